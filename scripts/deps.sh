@@ -1,0 +1,20 @@
+# Installs the Debian packages the build and tests need, only when one is missing.
+qm_packages=(build-essential cmake ninja-build pkg-config libgtest-dev googletest
+             qt6-base-dev fonts-liberation2 bzip2)
+
+qm_install_deps() {
+  local missing=()
+  local p
+  for p in "${qm_packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  if [ ${#missing[@]} -gt 0 ]; then
+    echo "Installing: ${missing[*]}"
+    local sudo=""
+    [ "$(id -u)" -ne 0 ] && sudo="sudo"
+    $sudo apt-get update
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y "${missing[@]}"
+  fi
+}
+
+qm_jobs() { nproc 2>/dev/null || echo 2; }

@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and opens the bundled sample file in the viewer.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+. scripts/deps.sh
+qm_install_deps
+
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build -j "$(qm_jobs)"
+
+if [ ! -x build/ui/quillomar ]; then
+  echo "The viewer is not built yet: the core libraries and tools are ready in build/."
+  exit 0
+fi
+exec build/ui/quillomar "$PWD/samples/tarnwick.ged"
