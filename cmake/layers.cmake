@@ -19,17 +19,16 @@ function(qm_add_layer name)
   endif()
 endfunction()
 
-# One test program per folder of tests/, from every *_test.cpp in it.
-function(qm_add_tests name dir)
+# One test program per *_test.cpp in a folder of tests/, named <folder>_<file>,
+# so that a test that does not build holds back only itself.
+function(qm_add_tests prefix dir)
   cmake_parse_arguments(T "" "" "LINKS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
-  if(NOT sources)
-    return()
-  endif()
-  add_executable(${name} ${sources})
-  target_link_libraries(${name} PRIVATE ${T_LINKS} GTest::gtest GTest::gtest_main)
-  target_compile_definitions(${name} PRIVATE
-    QM_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
-    QM_TESTDATA_DIR="${CMAKE_SOURCE_DIR}/../shared/testdata")
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*_test.cpp)
+  foreach(src IN LISTS sources)
+    get_filename_component(stem ${src} NAME_WE)
+    set(name ${prefix}_${stem})
+    add_executable(${name} ${src})
+    target_link_libraries(${name} PRIVATE ${T_LINKS} qm_test_support GTest::gtest GTest::gtest_main)
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
+  endforeach()
 endfunction()
