@@ -1,0 +1,540 @@
+#include "model/date.h"
+
+#include "model/host.h"
+#include "model/text_utils.h"
+
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+constexpr std::size_t kMaxTokens = 15;
+constexpr std::size_t kMaxTokenChars = 7;
+constexpr long kMaxFieldValue = 65535; // day, month and year are 16-bit
+
+struct Token {
+  std::string Chars;
+  bool Numeric = true;
+  bool Truncated = false; // characters past the seventh were dropped
+};
+
+bool IsSeparator(char c) { return c == ' ' || c == '/' || c == '-'; }
+
+// Splits the text at blanks, "/" and "-" (runs of separators count as one;
+// separators at the ends open no empty token). A calendar escape such as
+// "@#DFRENCH R@" is one token up to its closing "@", blanks included.
+std::vector<Token> Tokenize(const std::string& text) {
+  std::vector<Token> tokens;
+  Token current;
+  bool open = false;
+  auto append = [&](char c) {
+    open = true;
+    if (c < '0' || c > '9') current.Numeric = false;
+    if (current.Chars.size() < kMaxTokenChars)
+      current.Chars.push_back(c);
+    else
+      current.Truncated = true;
+  };
+  auto close = [&]() {
+    if (open && tokens.size() < kMaxTokens) tokens.push_back(current);
+    current = Token();
+    open = false;
+  };
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (!open && c == '@' && i + 1 < text.size() && text[i + 1] == '#') {
+      const std::size_t end = text.find('@', i + 2);
+      if (end != std::string::npos) {
+        for (std::size_t k = i; k <= end; ++k) append(text[k]);
+        i = end;
+        continue;
+      }
+    }
+    if (IsSeparator(c))
+      close();
+    else
+      append(c);
+  }
+  close();
+  return tokens;
+}
+
+bool StartsWith(const std::string& s, const char* prefix) {
+  return s.rfind(prefix, 0) == 0;
+}
+
+int QualifierOf(const std::string& t) {
+  struct Word {
+    const char* Plain;
+    const char* Dotted;
+    int Code;
+  };
+  static const Word words[] = {
+      {"BEF", "BEF.", 1}, {"AFT", "AFT.", 2}, {"BET", "BET.", 3},
+      {"ABT", "ABT.", 6}, {"EST", "EST.", 7}, {"CIR", "CIR.", 8},
+      {"CAL", "CAL.", 9}, {"INT", "INT.", 10},
+  };
+  for (const Word& w : words)
+    if (t == w.Plain || StartsWith(t, w.Dotted)) return w.Code;
+  if (StartsWith(t, "FROM")) return 4;
+  if (t == "TO") return 5;
+  if (t == "AND") return 11;
+  return 0;
+}
+
+int CalendarEscapeOf(const std::string& t) {
+  static const char* const escapes[] = {"@#DG", "@#DJ", "@#DH",
+                                        "@#DF", "@#DR", "@#DU"};
+  for (int i = 0; i < 6; ++i)
+    if (StartsWith(t, escapes[i])) return i;
+  return -1;
+}
+
+int MonthOf(const std::string& t, int calendar) {
+  if (calendar == WDate::CalendarGregorian || calendar == WDate::CalendarJulian) {
+    static const char* const shortNames[] = {"JAN", "FEB", "MAR", "APR",
+                                             "MAY", "JUN", "JUL", "AUG",
+                                             "SEP", "OCT", "NOV", "DEC"};
+    // May has no four-letter form: it is only ever "MAY".
+    static const char* const longNames[] = {"JANU", "FEBR", "MARC", "APRI",
+                                            nullptr, "JUNE", "JULY", "AUGU",
+                                            "SEPT", "OCTO", "NOVE", "DECE"};
+    for (int i = 0; i < 12; ++i) {
+      if (t == shortNames[i]) return i + 1;
+      if (longNames[i] && t.size() >= 4 && t.compare(0, 4, longNames[i]) == 0)
+        return i + 1;
+    }
+  } else if (calendar == WDate::CalendarHebrew) {
+    static const char* const names[] = {"TSH", "CSH", "KSL", "TVT", "SHV",
+                                        "ADR", "ADS", "NSN", "IYR", "SVN",
+                                        "TMZ", "AAV", "ELL"};
+    for (int i = 0; i < 13; ++i)
+      if (t == names[i]) return i + 1;
+  } else if (calendar == WDate::CalendarFrench) {
+    static const char* const names[] = {"VEND", "BRUM", "FRIM", "NIVO", "PLUV",
+                                        "VENT", "GERM", "FLOR", "PRAI", "MESS",
+                                        "THER", "FRUC", "COMP"};
+    for (int i = 0; i < 13; ++i)
+      if (t.size() >= 4 && t.compare(0, 4, names[i]) == 0) return i + 1;
+  }
+  return 0;
+}
+
+// The value of an all-digit token; more than 7 digits counts as too large
+// for any field (the dropped digits must not shrink the number).
+long NumberOf(const Token& t) {
+  if (t.Truncated) return kMaxFieldValue + 1;
+  return std::strtol(t.Chars.c_str(), nullptr, 10);
+}
+
+bool IsNumber(const Token& t) {
+  return t.Numeric && !t.Chars.empty();
+}
+
+class Parser {
+public:
+  Parser(const std::vector<Token>& tokens, bool& notParsed)
+      : tokens_(tokens), notParsed_(notParsed) {}
+
+  std::size_t Remaining() const { return tokens_.size() - pos_; }
+  bool AtQualifier(int& code) const {
+    if (pos_ >= tokens_.size()) return false;
+    code = QualifierOf(tokens_[pos_].Chars);
+    return code != 0;
+  }
+  void Advance() { ++pos_; }
+
+  void ParsePart(DateRec& part) {
+    part = DateRec();
+    if (pos_ < tokens_.size()) {
+      const int calendar = CalendarEscapeOf(tokens_[pos_].Chars);
+      if (calendar >= 0) {
+        part.Calendar = static_cast<std::uint8_t>(calendar);
+        ++pos_;
+      }
+    }
+    if (Remaining() >= 3 && IsNumber(tokens_[pos_]) &&
+        IsNumber(tokens_[pos_ + 1]) && IsNumber(tokens_[pos_ + 2])) {
+      // Month, day, year as in 12/25/1900.
+      const long month = NumberOf(tokens_[pos_]);
+      const long day = NumberOf(tokens_[pos_ + 1]);
+      const long year = NumberOf(tokens_[pos_ + 2]);
+      if (month < 1 || month > 12) return;
+      part.Month = static_cast<std::uint16_t>(month);
+      if (day < 1 || day > 31) return;
+      part.Day = static_cast<std::uint16_t>(day);
+      if (year > kMaxFieldValue) {
+        notParsed_ = true;
+        return;
+      }
+      part.Year = static_cast<std::uint16_t>(year);
+      pos_ += 3;
+      return;
+    }
+    if (Remaining() >= 2 && IsNumber(tokens_[pos_]) &&
+        IsNumber(tokens_[pos_ + 1])) {
+      // Month and year as in 5 1900.
+      const long month = NumberOf(tokens_[pos_]);
+      const long year = NumberOf(tokens_[pos_ + 1]);
+      if (month < 1 || month > 12) return;
+      part.Month = static_cast<std::uint16_t>(month);
+      if (year > kMaxFieldValue) {
+        notParsed_ = true;
+        return;
+      }
+      part.Year = static_cast<std::uint16_t>(year);
+      pos_ += 2;
+      return;
+    }
+    while (pos_ < tokens_.size()) {
+      const Token& t = tokens_[pos_];
+      if (QualifierOf(t.Chars) != 0) return;
+      if (IsNumber(t)) {
+        const long n = NumberOf(t);
+        std::uint16_t* field;
+        if (n >= 32)
+          field = &part.Year;
+        else if (part.Day == 0)
+          field = &part.Day;
+        else if (part.Month != 0)
+          field = &part.Year;
+        else if (n < 13)
+          field = &part.Month;
+        else
+          field = &part.Year;
+        if (*field != 0) return;
+        if (n > kMaxFieldValue) {
+          notParsed_ = true;
+          return;
+        }
+        *field = static_cast<std::uint16_t>(n);
+      } else {
+        if (part.Month != 0) return;
+        const int month = MonthOf(t.Chars, part.Calendar);
+        if (month == 0) {
+          notParsed_ = true;
+          return;
+        }
+        part.Month = static_cast<std::uint16_t>(month);
+      }
+      ++pos_;
+    }
+  }
+
+private:
+  const std::vector<Token>& tokens_;
+  bool& notParsed_;
+  std::size_t pos_ = 0;
+};
+
+const char* const kMonthAbbreviations[] = {"Jan", "Feb", "Mar", "Apr",
+                                           "May", "Jun", "Jul", "Aug",
+                                           "Sep", "Oct", "Nov", "Dec"};
+
+// Order of two equal-day dates by their qualifiers; rows and columns are
+// none, BEF, AFT, ABT, EST, CIR, CAL.
+int QualifierIndex(int q) {
+  switch (q) {
+  case 0: return 0;
+  case 1: return 1;
+  case 2: return 2;
+  case 6: return 3;
+  case 7: return 4;
+  case 8: return 5;
+  case 9: return 6;
+  default: return -1;
+  }
+}
+
+constexpr int kQualifierOrder[7][7] = {
+    {0, 1, -1, 1, 1, 1, 1},        // none
+    {-1, 0, -1, -1, -1, -1, -1},   // BEF
+    {1, 1, 0, 1, 1, 1, 1},         // AFT
+    {-1, 1, -1, 0, 0, 0, 0},       // ABT
+    {-1, 1, -1, 0, 0, 1, 1},       // EST
+    {-1, 1, -1, 0, -1, 0, 1},      // CIR
+    {-1, 1, -1, 0, -1, -1, 0},     // CAL
+};
+
+} // namespace
+
+WDate::WDate(const std::string& text) { SetDateText(text); }
+
+void WDate::ClearAll() {
+  qualifier_ = 0;
+  secondQualifier_ = 0;
+  first_ = DateRec();
+  second_ = DateRec();
+  text_.clear();
+  noDate_ = false;
+  notParsed_ = false;
+}
+
+void WDate::SetDateText(const std::string& text) {
+  ClearAll();
+  if (text.empty()) {
+    noDate_ = true;
+    return;
+  }
+  if (text == "TODAY") {
+    const WCalendarDay today = Host().Today();
+    std::string formatted = std::to_string(today.Day) + " " +
+                            MonthAbbreviation(today.Month) + " ";
+    std::string year = std::to_string(today.Year);
+    if (today.Year >= 0 && year.size() < 4) year.insert(0, 4 - year.size(), '0');
+    formatted += year;
+    text_ = UpperCaseByTable(formatted);
+    if (today.Day >= 1 && today.Day <= 31 && today.Month >= 1 &&
+        today.Month <= 12 && today.Year >= 1 && today.Year <= kMaxFieldValue) {
+      first_.Day = static_cast<std::uint16_t>(today.Day);
+      first_.Month = static_cast<std::uint16_t>(today.Month);
+      first_.Year = static_cast<std::uint16_t>(today.Year);
+    } else {
+      // A clock that gives no calendar day: read what it gave as a text.
+      Parse();
+    }
+    return;
+  }
+  text_ = UpperCaseByTable(text);
+  Parse();
+}
+
+void WDate::Parse() {
+  const std::vector<Token> tokens = Tokenize(text_);
+  bool notParsed = false;
+  Parser parser(tokens, notParsed);
+  int code = 0;
+  if (parser.AtQualifier(code)) {
+    qualifier_ = static_cast<std::uint8_t>(code);
+    parser.Advance();
+  }
+  parser.ParsePart(first_);
+  // After a word that could not be placed, whatever follows is not read as
+  // a second part: the date counts as unparsed and shows its text.
+  if (notParsed) {
+    notParsed_ = true;
+    return;
+  }
+  if (parser.AtQualifier(code)) {
+    secondQualifier_ = static_cast<std::uint8_t>(code);
+    parser.Advance();
+  }
+  if (parser.Remaining() > 0) parser.ParsePart(second_);
+  notParsed_ = notParsed;
+}
+
+void WDate::SetDayMonthYear(int day, int month, int year) {
+  std::string text;
+  if (day != 0) text += std::to_string(day) + " ";
+  if (month >= 1 && month <= 12)
+    text += UpperCaseByTable(MonthAbbreviation(month)) + " ";
+  text += std::to_string(year);
+  SetDateText(text);
+}
+
+std::string WDate::GetDateDisplayText() const {
+  if (noDate_ || notParsed_) return text_;
+  std::string out;
+  switch (qualifier_) {
+  case QualBEF: out = "Bef "; break;
+  case QualAFT: out = "Aft "; break;
+  case QualABT: out = "Abt "; break;
+  case QualEST: out = "Est "; break;
+  case QualCIR: out = "Cir "; break;
+  case QualCAL: out = "Cal "; break;
+  case QualSay: out = "Say "; break;
+  default: break;
+  }
+  if (first_.Day != 0) out += std::to_string(first_.Day) + " ";
+  if (first_.Month >= 1 && first_.Month <= 12)
+    out += MonthAbbreviation(first_.Month) + " ";
+  if (first_.Year != 0) out += std::to_string(first_.Year);
+  if (first_.BC == 1) out += " BC";
+  if (second_.Year != 0) {
+    out += "/" + std::to_string(second_.Year);
+    if (second_.BC == 1) out += " BC";
+  }
+  return out;
+}
+
+int WDate::GetYear() const { return noDate_ ? 0 : first_.Year; }
+int WDate::GetMonth() const { return noDate_ ? 0 : first_.Month; }
+int WDate::GetDay() const { return noDate_ ? 0 : first_.Day; }
+std::string WDate::GetMonthName() const { return MonthAbbreviation(GetMonth()); }
+int WDate::GetQualifier() const { return noDate_ ? 0 : qualifier_; }
+int WDate::GetSecondQualifier() const { return noDate_ ? 0 : secondQualifier_; }
+
+std::string WDate::GetQualifierLetter() const {
+  switch (GetQualifier()) {
+  case QualBEF: return "b";
+  case QualAFT: return "a";
+  case QualABT:
+  case QualCIR: return "c";
+  case QualEST: return "e";
+  default: return std::string();
+  }
+}
+
+int WDate::CompareDate(const WDate* other) const {
+  if (other == nullptr || noDate_ || other->noDate_) return -2;
+  const bool parsed = !notParsed_;
+  const bool otherParsed = !other->notParsed_;
+  if (parsed && otherParsed) {
+    const DateRec& a = first_;
+    const DateRec& b = other->first_;
+    if (a.Year != b.Year) return a.Year < b.Year ? -1 : 1;
+    if (a.Month != b.Month) return a.Month < b.Month ? -1 : 1;
+    if (a.Day != b.Day) return a.Day < b.Day ? -1 : 1;
+    const int row = QualifierIndex(qualifier_);
+    const int column = QualifierIndex(other->qualifier_);
+    if (row < 0 || column < 0) return 0;
+    return kQualifierOrder[row][column];
+  }
+  if (parsed) return 1;
+  if (otherParsed) return -1;
+  return CompareBytes(text_, other->text_);
+}
+
+std::int32_t WDate::DayNumber(int precision) const {
+  if (noDate_) return 0;
+  static const int daysBefore[] = {0,   31,  59,  90,  120, 151,
+                                   181, 212, 243, 273, 304, 334};
+  const long y = first_.Year;
+  const int m = first_.Month;
+  const long prior = y - 1;
+  // C++ division truncates toward zero, as the count wants for year 0.
+  long n = 365 * prior + prior / 4 - prior / 100 + prior / 400;
+  if (m >= 3 && IsLeapYear(static_cast<int>(y))) n += 1;
+  if (precision >= 1 && m >= 2 && m <= 12) n += daysBefore[m - 1];
+  if (precision >= 2) n += first_.Day;
+  return static_cast<std::int32_t>(n);
+}
+
+bool WDate::StepDays(long long n) {
+  if (noDate_ || first_.Day == 0 || first_.Month == 0) return false;
+  DateRec part = first_;
+  const bool forward = n >= 0;
+  long long count = n < 0 ? -n : n;
+  const bool hasYear = part.Year != 0;
+  // Without a year the days run round one (leap) year for ever; once any
+  // odd day or month has been worked off, whole rounds change nothing.
+  constexpr long long kSettle = 70000;
+  if (!hasYear && count > kSettle) count = kSettle + (count - kSettle) % 366;
+  for (long long i = 0; i < count; ++i) {
+    if (forward) {
+      if (part.Day >= DaysInMonth(part.Month, part.Year)) {
+        part.Day = 1;
+        if (part.Month >= 12) {
+          part.Month = 1;
+          if (hasYear) {
+            if (part.Year >= kMaxFieldValue) return false;
+            ++part.Year;
+          }
+        } else {
+          ++part.Month;
+        }
+      } else {
+        ++part.Day;
+      }
+    } else {
+      if (part.Day > 1) {
+        --part.Day;
+      } else {
+        if (part.Month <= 1) {
+          part.Month = 12;
+          if (hasYear) {
+            if (part.Year <= 1) return false;
+            --part.Year;
+          }
+        } else {
+          --part.Month;
+        }
+        part.Day = static_cast<std::uint16_t>(DaysInMonth(part.Month, part.Year));
+      }
+    }
+  }
+  first_ = part;
+  return true;
+}
+
+bool WDate::StepMonths(long long n) {
+  if (noDate_ || first_.Month == 0) return false;
+  DateRec part = first_;
+  const bool forward = n >= 0;
+  long long count = n < 0 ? -n : n;
+  const bool hasYear = part.Year != 0;
+  constexpr long long kSettle = 100;
+  if (!hasYear && count > kSettle) count = kSettle + (count - kSettle) % 12;
+  for (long long i = 0; i < count; ++i) {
+    if (forward) {
+      if (part.Month >= 12) {
+        part.Month = 1;
+        if (hasYear) {
+          if (part.Year >= kMaxFieldValue) return false;
+          ++part.Year;
+        }
+      } else {
+        ++part.Month;
+      }
+    } else {
+      if (part.Month <= 1) {
+        part.Month = 12;
+        if (hasYear) {
+          if (part.Year <= 1) return false;
+          --part.Year;
+        }
+      } else {
+        --part.Month;
+      }
+    }
+    const int length = DaysInMonth(part.Month, part.Year);
+    if (part.Day > length) part.Day = static_cast<std::uint16_t>(length);
+  }
+  first_ = part;
+  return true;
+}
+
+bool WDate::AddDays(int n) { return StepDays(n); }
+bool WDate::SubtractDays(int n) { return StepDays(-static_cast<long long>(n)); }
+bool WDate::AddMonths(int n) { return StepMonths(n); }
+bool WDate::SubtractMonths(int n) {
+  return StepMonths(-static_cast<long long>(n));
+}
+bool WDate::AddYears(int n) { return ShiftYears(n); }
+bool WDate::SubtractYears(int n) { return ShiftYears(-static_cast<long long>(n)); }
+
+bool WDate::ShiftYears(long long n) {
+  if (noDate_ || first_.Year == 0) return false;
+  const long long year = first_.Year + n;
+  if (year < 1 || year > kMaxFieldValue) return false;
+  first_.Year = static_cast<std::uint16_t>(year);
+  return true;
+}
+
+WDate& WDate::SetDay(int value) {
+  if (!noDate_ && value >= 0 && value <= kMaxFieldValue)
+    first_.Day = static_cast<std::uint16_t>(value);
+  return *this;
+}
+
+WDate& WDate::SetMonth(int value) {
+  if (!noDate_ && value >= 0 && value <= kMaxFieldValue)
+    first_.Month = static_cast<std::uint16_t>(value);
+  return *this;
+}
+
+std::string WDate::MonthAbbreviation(int month) {
+  if (month < 1 || month > 12) return std::string();
+  return kMonthAbbreviations[month - 1];
+}
+
+bool WDate::IsLeapYear(int year) {
+  return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
+
+int WDate::DaysInMonth(int month, int year) {
+  static const int lengths[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (month < 1 || month > 12) return 31;
+  if (month == 2 && IsLeapYear(year)) return 29;
+  return lengths[month - 1];
+}

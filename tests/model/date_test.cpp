@@ -1,0 +1,397 @@
+#include "model/date.h"
+
+#include "model/host.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct ParseCase {
+  const char* Text;
+  bool Parsed;
+  int Qualifier, SecondQualifier, Calendar, Day, Month, Year, SecondYear;
+  const char* Display;
+};
+
+// A date as the derived readers build it: parts filled directly.
+class FilledDate : public WDate {
+public:
+  FilledDate(std::uint8_t qualifier, DateRec first, DateRec second = DateRec()) {
+    SetNoDateFlag(false);
+    SetQualifierCode(qualifier);
+    MutableFirstPart() = first;
+    MutableSecondPart() = second;
+  }
+};
+
+struct FixedClock : WHost {
+  WCalendarDay Today() const override { return {2024, 3, 5}; }
+};
+
+} // namespace
+
+TEST(Date, ParsesTextsIntoPartsAndDisplayForm) {
+  const std::vector<ParseCase> cases = {
+      // text, parsed, qual, qual2, calendar, day, month, year, year2, display
+      {"1 JAN 1900", true, 0, 0, 0, 1, 1, 1900, 0, "1 Jan 1900"},
+      {"JAN 1900", true, 0, 0, 0, 0, 1, 1900, 0, "Jan 1900"},
+      {"1900", true, 0, 0, 0, 0, 0, 1900, 0, "1900"},
+      {"15", true, 0, 0, 0, 15, 0, 0, 0, "15 "},
+      {"40", true, 0, 0, 0, 0, 0, 40, 0, "40"},
+      {"5 1900", true, 0, 0, 0, 0, 5, 1900, 0, "May 1900"},
+      {"1750/51", true, 0, 0, 0, 0, 0, 0, 0, ""},
+      {"1 JAN 1750/51", true, 0, 0, 0, 1, 1, 1750, 51, "1 Jan 1750/51"},
+      {"12/25/1900", true, 0, 0, 0, 25, 12, 1900, 0, "25 Dec 1900"},
+      {"25/12/1900", true, 0, 0, 0, 0, 0, 0, 0, ""},
+      {"12-25-1900", true, 0, 0, 0, 25, 12, 1900, 0, "25 Dec 1900"},
+      // Qualifiers and ranges.
+      {"abt 1850", true, 6, 0, 0, 0, 0, 1850, 0, "Abt 1850"},
+      {"BEF. 1900", true, 1, 0, 0, 0, 0, 1900, 0, "Bef 1900"},
+      {"AFT 3 MAR 1700", true, 2, 0, 0, 3, 3, 1700, 0, "Aft 3 Mar 1700"},
+      {"EST 1800", true, 7, 0, 0, 0, 0, 1800, 0, "Est 1800"},
+      {"CIR. 1800", true, 8, 0, 0, 0, 0, 1800, 0, "Cir 1800"},
+      {"CAL 1800", true, 9, 0, 0, 0, 0, 1800, 0, "Cal 1800"},
+      {"INT 1800", true, 10, 0, 0, 0, 0, 1800, 0, "1800"},
+      {"BET 1900 AND 1910", true, 3, 11, 0, 0, 0, 1900, 1910, "1900/1910"},
+      {"FROM 2 JAN 1900 TO 1910", true, 4, 5, 0, 2, 1, 1900, 1910, "2 Jan 1900/1910"},
+      {"ABT", true, 6, 0, 0, 0, 0, 0, 0, "Abt "},
+      {"BEFORE 1900", false, 0, 0, 0, 0, 0, 0, 0, "BEFORE 1900"},
+      // Calendars; the French escape holds a blank and still counts as one.
+      {"@#DHEBREW@ 1 TSH 5760", true, 0, 0, 2, 1, 1, 5760, 0, "1 Jan 5760"},
+      {"@#DJULIAN@ 5 MAR 1700", true, 0, 0, 1, 5, 3, 1700, 0, "5 Mar 1700"},
+      {"@#DFRENCH R@ 1 VEND 10", true, 0, 0, 3, 1, 1, 10, 0, "1 Jan 10"},
+      {"@#DHEBREW@ 1 ELL 5760", true, 0, 0, 2, 1, 13, 5760, 0, "1 5760"},
+      {"@#DHEBREW@ 1 JAN 5760", false, 0, 0, 2, 1, 0, 0, 0, "@#DHEBREW@ 1 JAN 5760"},
+      {"@#DROMAN@ 1 JAN 5", false, 0, 0, 4, 1, 0, 0, 0, "@#DROMAN@ 1 JAN 5"},
+      // Month names.
+      {"JANUARY 1900", true, 0, 0, 0, 0, 1, 1900, 0, "Jan 1900"},
+      {"SEPTEMBER", true, 0, 0, 0, 0, 9, 0, 0, "Sep "},
+      {"JA 1900", false, 0, 0, 0, 0, 0, 0, 0, "JA 1900"},
+      {"MAYBE 1900", false, 0, 0, 0, 0, 0, 0, 0, "MAYBE 1900"},
+      {"1 JAN 1900 XYZ", false, 0, 0, 0, 1, 1, 1900, 0, "1 JAN 1900 XYZ"},
+      // Padding and stray separators.
+      {"        1831", true, 0, 0, 0, 0, 0, 1831, 0, "1831"},
+      {"BEF  8 JUL 1337", true, 1, 0, 0, 8, 7, 1337, 0, "Bef 8 Jul 1337"},
+      {"1900 ", true, 0, 0, 0, 0, 0, 1900, 0, "1900"},
+      {"/12//1900/", true, 0, 0, 0, 0, 12, 1900, 0, "Dec 1900"},
+      {"   ", true, 0, 0, 0, 0, 0, 0, 0, ""},
+      // Numbers too large for their 16-bit field never wrap.
+      {"1 JAN 65535", true, 0, 0, 0, 1, 1, 65535, 0, "1 Jan 65535"},
+      {"1 JAN 65536", false, 0, 0, 0, 1, 1, 0, 0, "1 JAN 65536"},
+      {"12/25/70000", false, 0, 0, 0, 25, 12, 0, 0, "12/25/70000"},
+      {"5 70000", false, 0, 0, 0, 0, 5, 0, 0, "5 70000"},
+      {"1 JAN 19000000", false, 0, 0, 0, 1, 1, 0, 0, "1 JAN 19000000"},
+  };
+  for (const ParseCase& c : cases) {
+    SCOPED_TRACE(c.Text);
+    WDate date(c.Text);
+    EXPECT_TRUE(date.HasDate());
+    EXPECT_EQ(date.IsParsed(), c.Parsed);
+    EXPECT_EQ(date.GetQualifier(), c.Qualifier);
+    EXPECT_EQ(date.GetSecondQualifier(), c.SecondQualifier);
+    EXPECT_EQ(date.FirstPart().Calendar, c.Calendar);
+    EXPECT_EQ(date.GetDay(), c.Day);
+    EXPECT_EQ(date.GetMonth(), c.Month);
+    EXPECT_EQ(date.GetYear(), c.Year);
+    EXPECT_EQ(date.SecondPart().Year, c.SecondYear);
+    EXPECT_EQ(date.HasSecondPart(), c.SecondYear != 0);
+    EXPECT_EQ(date.GetDateDisplayText(), c.Display);
+  }
+}
+
+TEST(Date, StoresTextUpperCased) {
+  EXPECT_EQ(WDate("abt 1850").GetDateText(), "ABT 1850");
+  // Windows-1252 letters fold too (e with acute to E with acute).
+  EXPECT_EQ(WDate("\xE9t\xE9").GetDateText(), "\xC9T\xC9");
+}
+
+TEST(Date, EmptyTextHasNoDate) {
+  WDate date("");
+  EXPECT_FALSE(date.HasDate());
+  EXPECT_TRUE(date.IsParsed());
+  EXPECT_EQ(date.GetYear(), 0);
+  EXPECT_EQ(date.GetQualifier(), 0);
+  EXPECT_EQ(date.GetDateText(), "");
+  EXPECT_EQ(date.GetDateDisplayText(), "");
+  EXPECT_EQ(date.GetMonthName(), "");
+  EXPECT_EQ(date.DayNumber(2), 0);
+
+  // Setting a text again replaces everything the earlier one left.
+  WDate reused("ABT 1 JAN 1900 XYZ");
+  reused.SetDateText("1900");
+  EXPECT_TRUE(reused.IsParsed());
+  EXPECT_EQ(reused.GetQualifier(), 0);
+  EXPECT_EQ(reused.GetDay(), 0);
+  reused.SetDateText("");
+  EXPECT_FALSE(reused.HasDate());
+  EXPECT_EQ(reused.GetYear(), 0);
+}
+
+TEST(Date, OverlongTextIsBounded) {
+  // More tokens than are kept: the extra ones are ignored.
+  std::string manyTokens;
+  for (int i = 0; i < 200; ++i) manyTokens += "1 ";
+  WDate many(manyTokens);
+  EXPECT_TRUE(many.IsParsed());
+  EXPECT_EQ(many.GetYear(), 1);
+  EXPECT_EQ(many.SecondPart().Year, 1);
+
+  // Tokens 16 onwards are never read, so a bad word there does no harm.
+  WDate late("1 JAN 1900 1 1 1 1 1 1 1 1 1 1 1 1 XYZ");
+  EXPECT_TRUE(late.IsParsed());
+  EXPECT_EQ(late.GetYear(), 1900);
+
+  const std::string longWord(5000, 'x');
+  WDate word(longWord);
+  EXPECT_FALSE(word.IsParsed());
+  EXPECT_EQ(word.GetDateText(), std::string(5000, 'X'));
+
+  // An escape that never closes ends at the next blank like any token,
+  // rather than swallowing the rest of the text.
+  WDate unclosed("@#DJULIAN 1 JAN 1900");
+  EXPECT_TRUE(unclosed.IsParsed());
+  EXPECT_EQ(unclosed.FirstPart().Calendar, WDate::CalendarJulian);
+  EXPECT_EQ(unclosed.GetYear(), 1900);
+}
+
+TEST(Date, TodayComesFromTheHostClock) {
+  FixedClock clock;
+  SetHost(&clock);
+  WDate today("TODAY");
+  WDate lower("today");
+  SetHost(nullptr);
+  EXPECT_TRUE(today.HasDate());
+  EXPECT_TRUE(today.IsParsed());
+  EXPECT_EQ(today.GetDateText(), "5 MAR 2024");
+  EXPECT_EQ(today.GetDay(), 5);
+  EXPECT_EQ(today.GetMonth(), 3);
+  EXPECT_EQ(today.GetYear(), 2024);
+  // Only the exact upper-case word means today.
+  EXPECT_FALSE(lower.IsParsed());
+}
+
+TEST(Date, SetDayMonthYearBuildsAndParsesText) {
+  WDate date;
+  date.SetDayMonthYear(24, 8, 1965);
+  EXPECT_EQ(date.GetDateText(), "24 AUG 1965");
+  EXPECT_EQ(date.GetDay(), 24);
+  date.SetDayMonthYear(0, 0, 1965);
+  EXPECT_EQ(date.GetDateText(), "1965");
+  date.SetDayMonthYear(0, 13, 1900);
+  EXPECT_EQ(date.GetDateText(), "1900");
+  date.SetDayMonthYear(5, 3, 0);
+  EXPECT_EQ(date.GetDateText(), "5 MAR 0");
+  EXPECT_EQ(date.GetYear(), 0);
+  EXPECT_EQ(date.GetMonth(), 3);
+  // A year the field cannot hold is refused, not wrapped.
+  date.SetDayMonthYear(1, 1, 70000);
+  EXPECT_FALSE(date.IsParsed());
+  EXPECT_EQ(date.GetYear(), 0);
+}
+
+TEST(Date, QualifierLetterAndMonthName) {
+  const std::pair<const char*, const char*> letters[] = {
+      {"BEF 1900", "b"}, {"AFT 1900", "a"}, {"ABT 1900", "c"}, {"CIR 1900", "c"},
+      {"EST 1900", "e"}, {"CAL 1900", ""},  {"BET 1900 AND 1901", ""},
+      {"1900", ""},      {"", ""}};
+  for (const auto& [text, letter] : letters)
+    EXPECT_EQ(WDate(text).GetQualifierLetter(), letter) << text;
+  EXPECT_EQ(WDate("1 DEC 1900").GetMonthName(), "Dec");
+  EXPECT_EQ(WDate("@#DHEBREW@ ELL 5760").GetMonthName(), "");
+}
+
+TEST(Date, DisplayFormOfFilledParts) {
+  DateRec bc;
+  bc.BC = 1;
+  bc.Year = 44;
+  EXPECT_EQ(FilledDate(0, bc).GetDateDisplayText(), "44 BC");
+  DateRec dual;
+  dual.Year = 1711;
+  dual.BC = 1;
+  EXPECT_EQ(FilledDate(0, bc, dual).GetDateDisplayText(), "44 BC/1711 BC");
+  DateRec say;
+  say.Year = 1850;
+  EXPECT_EQ(FilledDate(WDate::QualSay, say).GetDateDisplayText(), "Say 1850");
+  DateRec odd;
+  odd.Month = 29; // a code outside 1-12 is left out of the display
+  odd.Year = 1850;
+  EXPECT_EQ(FilledDate(WDate::QualAFT, odd).GetDateDisplayText(), "Aft 1850");
+}
+
+TEST(Date, CompareDateOrdersAndIsAntisymmetric) {
+  struct Case {
+    const char* A;
+    const char* B;
+    int Expected;
+  };
+  const Case cases[] = {
+      {"1900", "ABT 1900", 1},
+      {"BEF 1900", "1900", -1},
+      {"1 JAN 1900", "JAN 1900", 1},
+      {"1899", "1900", -1},
+      {"JAN 1900", "FEB 1900", -1},
+      {"31 DEC 1899", "1900", -1},
+      {"2 JAN 1900", "1 JAN 1900", 1},
+      {"AFT 1900", "1900", 1},
+      {"AFT 1900", "BEF 1900", 1},
+      {"ABT 1900", "EST 1900", 0},
+      {"ABT 1900", "CAL 1900", 0},
+      {"EST 1900", "CIR 1900", 1},
+      {"CIR 1900", "CAL 1900", 1},
+      {"EST 1900", "CAL 1900", 1},
+      {"ABT 1900", "BEF 1900", 1},
+      {"BET 1900 AND 1910", "1900", 0},
+      {"INT 1900", "BEF 1900", 0},
+      {"FROM 1900", "AFT 1900", 0},
+      {"1 JAN 1900", "1 JAN 1900", 0},
+      // Parsed dates sort after unparsed ones; unparsed ones by their bytes.
+      {"1900", "XYZ", 1},
+      {"ABC", "ABD", -1},
+      {"AB", "ABC", -1},
+      {"\xC9T\xC9", "ZZZ", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.A) + " / " + c.B);
+    WDate a(c.A), b(c.B);
+    EXPECT_EQ(a.CompareDate(b), c.Expected);
+    EXPECT_EQ(b.CompareDate(a), -c.Expected);
+  }
+
+  // Every pair of qualifiers on the same day answers opposite ways round.
+  const char* qualifiers[] = {"", "BEF ", "AFT ", "BET ", "FROM ", "TO ", "ABT ",
+                              "EST ", "CIR ", "CAL ", "INT "};
+  for (const char* q1 : qualifiers)
+    for (const char* q2 : qualifiers) {
+      WDate a(std::string(q1) + "5 MAY 1900"), b(std::string(q2) + "5 MAY 1900");
+      EXPECT_EQ(a.CompareDate(b), -b.CompareDate(a)) << q1 << "/" << q2;
+    }
+}
+
+TEST(Date, CompareDateWithoutADateOnEitherSide) {
+  WDate none(""), dated("1900"), unparsed("XYZ");
+  EXPECT_EQ(none.CompareDate(dated), -2);
+  EXPECT_EQ(dated.CompareDate(none), -2);
+  EXPECT_EQ(unparsed.CompareDate(none), -2);
+  EXPECT_EQ(none.CompareDate(none), -2);
+  EXPECT_EQ(dated.CompareDate(nullptr), -2);
+}
+
+TEST(Date, DayNumberByPrecision) {
+  struct Case {
+    const char* Text;
+    int P0, P1, P2;
+  };
+  const Case cases[] = {
+      {"1 JAN 1", 0, 0, 1},
+      {"1 MAR 2000", 730120, 730179, 730180}, // leap year: the leap day counts
+      {"1 MAR 1900", 693595, 693654, 693655}, // century, no leap day
+      {"28 FEB 1900", 693595, 693626, 693654},
+      {"1900", 693595, 693595, 693595},
+      {"MAR", -364, -305, -305}, // no year: the leading terms truncate to 0
+  };
+  for (const Case& c : cases) {
+    WDate date(c.Text);
+    EXPECT_EQ(date.DayNumber(0), c.P0) << c.Text;
+    EXPECT_EQ(date.DayNumber(1), c.P1) << c.Text;
+    EXPECT_EQ(date.DayNumber(2), c.P2) << c.Text;
+  }
+}
+
+TEST(Date, DayMonthAndYearSteps) {
+  enum Op { AddD, SubD, AddM, SubM, AddY, SubY };
+  struct Case {
+    const char* Text;
+    Op Step;
+    int N;
+    bool Ok;
+    int Day, Month, Year;
+  };
+  const Case cases[] = {
+      {"28 FEB 1900", AddD, 1, true, 1, 3, 1900},
+      {"28 FEB 2000", AddD, 1, true, 29, 2, 2000},
+      {"29 FEB 2000", AddD, 1, true, 1, 3, 2000},
+      {"1 MAR 2000", SubD, 1, true, 29, 2, 2000},
+      {"1 MAR 1900", SubD, 1, true, 28, 2, 1900},
+      {"31 DEC 1899", AddD, 1, true, 1, 1, 1900},
+      {"1 JAN 1900", SubD, 1, true, 31, 12, 1899},
+      {"1 JAN 1900", AddD, -1, true, 31, 12, 1899},
+      {"1 JAN 1900", AddD, 365, true, 1, 1, 1901},
+      {"1 JAN 2000", AddD, 366, true, 1, 1, 2001},
+      {"1 JAN 2000", SubD, 0, true, 1, 1, 2000},
+      {"31 JAN 1901", AddM, 1, true, 28, 2, 1901},
+      {"31 JAN 2000", AddM, 1, true, 29, 2, 2000},
+      {"31 MAR 1901", SubM, 1, true, 28, 2, 1901},
+      {"15 DEC 1900", AddM, 1, true, 15, 1, 1901},
+      {"JAN 1900", SubM, 1, true, 0, 12, 1899},
+      {"JAN 1900", AddM, 24, true, 0, 1, 1902},
+      {"29 FEB 2000", AddY, 1, true, 29, 2, 2001},
+      {"1900", AddY, 5, true, 0, 0, 1905},
+      {"1900", SubY, 5, true, 0, 0, 1895},
+      {"1 JAN", SubD, 1, true, 31, 12, 0}, // no year to carry
+      // Refused steps change nothing.
+      {"JAN 1900", AddD, 1, false, 0, 1, 1900},
+      {"15", AddD, 1, false, 15, 0, 0},
+      {"15", SubD, 1, false, 15, 0, 0},
+      {"1900", AddM, 1, false, 0, 0, 1900},
+      {"15", AddY, 1, false, 15, 0, 0},
+      {"1 JAN 1", SubD, 1, false, 1, 1, 1},
+      {"31 DEC 65535", AddD, 1, false, 31, 12, 65535},
+      {"1 1", SubM, 1, false, 0, 1, 1},
+      {"1900", SubY, 1900, false, 0, 0, 1900},
+      {"1900", AddY, INT_MAX, false, 0, 0, 1900},
+      {"1 JAN 1900", SubD, INT_MIN, false, 1, 1, 1900},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.Text) + " step " + std::to_string(c.Step) + " by " +
+                 std::to_string(c.N));
+    WDate date(c.Text);
+    bool ok = false;
+    switch (c.Step) {
+    case AddD: ok = date.AddDays(c.N); break;
+    case SubD: ok = date.SubtractDays(c.N); break;
+    case AddM: ok = date.AddMonths(c.N); break;
+    case SubM: ok = date.SubtractMonths(c.N); break;
+    case AddY: ok = date.AddYears(c.N); break;
+    case SubY: ok = date.SubtractYears(c.N); break;
+    }
+    EXPECT_EQ(ok, c.Ok);
+    EXPECT_EQ(date.GetDay(), c.Day);
+    EXPECT_EQ(date.GetMonth(), c.Month);
+    EXPECT_EQ(date.GetYear(), c.Year);
+  }
+
+  WDate none("");
+  EXPECT_FALSE(none.AddDays(1));
+  EXPECT_FALSE(none.AddMonths(1));
+  EXPECT_FALSE(none.AddYears(1));
+
+  // Without a year the steps run round the same year for ever and end.
+  WDate noYear("1 JAN");
+  EXPECT_TRUE(noYear.AddDays(366));
+  EXPECT_EQ(noYear.GetDay(), 1);
+  EXPECT_EQ(noYear.GetMonth(), 1);
+  EXPECT_TRUE(noYear.AddDays(INT_MAX));
+  EXPECT_EQ(noYear.GetYear(), 0);
+  EXPECT_TRUE(noYear.SubtractMonths(INT_MAX));
+  EXPECT_EQ(noYear.GetYear(), 0);
+}
+
+TEST(Date, SetDayAndMonthChangeTheFirstPart) {
+  WDate date("24 AUG 1965");
+  date.SetDay(0);
+  EXPECT_EQ(date.GetDateDisplayText(), "Aug 1965");
+  date.SetDay(24).SetMonth(9);
+  EXPECT_EQ(date.GetDateDisplayText(), "24 Sep 1965");
+  EXPECT_EQ(date.GetDateText(), "24 AUG 1965");
+  date.SetDay(70000); // does not fit: ignored
+  EXPECT_EQ(date.GetDay(), 24);
+
+  WDate none("");
+  none.SetDay(5).SetMonth(5);
+  EXPECT_EQ(none.GetDay(), 0);
+  EXPECT_EQ(none.GetMonth(), 0);
+}
