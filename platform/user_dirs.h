@@ -1,0 +1,23 @@
+#pragma once
+// Where the program keeps its files on this system: the user's configuration
+// folder (the ini files), the user's data folder (files the program writes
+// beside its settings, such as the sender message), and the folder the
+// executable was started from (read-only once installed).
+#include <filesystem>
+#include <string>
+
+// $XDG_CONFIG_HOME/quillomar/ (default ~/.config/quillomar/), created when
+// first asked for. A relative or empty XDG_CONFIG_HOME is ignored.
+std::filesystem::path UserConfigDir();
+// $XDG_DATA_HOME/quillomar/ (default ~/.local/share/quillomar/), created when
+// first asked for.
+std::filesystem::path UserDataDir();
+// The settings file of that name in the configuration folder
+// ("quillomar.ini"; the self-viewing viewer uses "QMSE.ini").
+std::filesystem::path UserIniPath(const std::string& fileName);
+
+// The folder of the running executable (from /proc/self/exe), or the folder
+// given to SetExecutableDir; empty when neither is known.
+std::filesystem::path ExecutableDir();
+// Replaces the folder ExecutableDir answers (tests); empty restores it.
+void SetExecutableDir(const std::filesystem::path& folder);
