@@ -1,0 +1,442 @@
+#include "model/collection.h"
+
+#include <array>
+
+namespace {
+
+constexpr std::array<const char*, WABSCollection::RelationTypeCount> RelationTypeNames = {
+    "Unknown",  "Father",     "Father-Ado", "Father-Ste", "Father-God", "Father-Fst",
+    "Father-Oth", "Mother",   "Mother-Ado", "Mother-Ste", "Mother-God", "Mother-Fst",
+    "Mother-Oth", "Parent",   "Parent-Ado", "Parent-Ste", "Parent-God", "Parent-Fst",
+    "Parent-Oth", "Son",      "Son-Ado",    "Son-Ste",    "Son-God",    "Son-Fst",
+    "Son-Oth",  "Daughter",   "Dau-Ado",    "Dau-Ste",    "Dau-God",    "Dau-Fst",
+    "Dau-Oth",  "Child",      "Child-Ado",  "Child-Ste",  "Child-God",  "Child-Fst",
+    "Child-Oth"};
+
+constexpr const char* CRLF = "\r\n";
+
+} // namespace
+
+WABSCollection::WABSCollection() = default;
+
+WABSCollection::~WABSCollection() = default;
+
+void WABSCollection::Flush() {}
+
+void WABSCollection::AfterOpen() {}
+
+std::int32_t WABSCollection::IndexToRIN(std::int32_t individual) { return individual; }
+
+std::int32_t WABSCollection::RINToIndex(std::int32_t record) { return record; }
+
+std::int32_t WABSCollection::FindIndividualByID(const std::string&) { return 0; }
+
+std::int32_t WABSCollection::FindMarriageByID(const std::string&) { return 0; }
+
+std::int32_t WABSCollection::FindNoteByID(const std::string&) { return 0; }
+
+std::int32_t WABSCollection::FindSourceByID(const std::string&) { return 0; }
+
+std::int32_t WABSCollection::FindRepoByID(const std::string&) { return 0; }
+
+// Every helper below fetches what it needs and checks it: a family may name
+// an individual the file does not hold, and a link may name a missing family.
+
+std::int32_t WABSCollection::GetFather(std::int32_t i) {
+  if (i == 0)
+    return 0;
+  std::unique_ptr<WABSIndividual> individual = GetIndividual(i);
+  if (!individual || individual->GetParentFamilyCount() < 1)
+    return 0;
+  std::unique_ptr<WABSMarriage> family = GetMarriage(individual->GetParentFamily(1));
+  return family ? family->GetHusband() : 0;
+}
+
+std::int32_t WABSCollection::GetMother(std::int32_t i) {
+  if (i == 0)
+    return 0;
+  std::unique_ptr<WABSIndividual> individual = GetIndividual(i);
+  if (!individual || individual->GetParentFamilyCount() < 1)
+    return 0;
+  std::unique_ptr<WABSMarriage> family = GetMarriage(individual->GetParentFamily(1));
+  return family ? family->GetWife() : 0;
+}
+
+std::int32_t WABSCollection::GetCommonMarriage(std::int32_t a, std::int32_t b) {
+  if (a == 0 || b == 0)
+    return 0;
+  std::unique_ptr<WABSIndividual> first = GetIndividual(a);
+  std::unique_ptr<WABSIndividual> second = GetIndividual(b);
+  if (!first || !second)
+    return 0;
+  const std::int32_t firstCount = first->GetSpouseFamilyCount();
+  const std::int32_t secondCount = second->GetSpouseFamilyCount();
+  for (std::int32_t k = 1; k <= firstCount; ++k) {
+    const std::int32_t family = first->GetSpouseFamily(k);
+    if (family == 0)
+      continue;
+    for (std::int32_t m = 1; m <= secondCount; ++m)
+      if (second->GetSpouseFamily(m) == family)
+        return family;
+  }
+  return 0;
+}
+
+std::int32_t WABSCollection::GetSpouse(std::int32_t i, std::int32_t k) {
+  if (i == 0)
+    return 0;
+  std::unique_ptr<WABSIndividual> individual = GetIndividual(i);
+  if (!individual || k < 1 || k > individual->GetSpouseFamilyCount())
+    return 0;
+  std::unique_ptr<WABSMarriage> family = GetMarriage(individual->GetSpouseFamily(k));
+  if (!family)
+    return 0;
+  const std::int32_t husband = family->GetHusband();
+  return husband == i ? family->GetWife() : husband;
+}
+
+namespace {
+
+// The spouse as the father/mother/spouse walk picks it: the wife, or the
+// husband when i is the wife.
+std::int32_t WalkSpouse(WABSCollection& collection, std::int32_t i, std::int32_t k) {
+  if (i == 0)
+    return 0;
+  if (k < 1)
+    k = 1;
+  std::unique_ptr<WABSIndividual> individual = collection.GetIndividual(i);
+  if (!individual || k > individual->GetSpouseFamilyCount())
+    return 0;
+  std::unique_ptr<WABSMarriage> family = collection.GetMarriage(individual->GetSpouseFamily(k));
+  if (!family)
+    return 0;
+  const std::int32_t wife = family->GetWife();
+  return wife == i ? family->GetHusband() : wife;
+}
+
+} // namespace
+
+std::int32_t WABSCollection::GetFatherMotherSpouse(std::int32_t i, std::int32_t& kind,
+                                                   std::int32_t k) {
+  kind = 0;
+  if (std::int32_t father = GetFather(i)) {
+    kind = 1;
+    return father;
+  }
+  if (std::int32_t mother = GetMother(i)) {
+    kind = 2;
+    return mother;
+  }
+  if (std::int32_t spouse = WalkSpouse(*this, i, k)) {
+    kind = 3;
+    return spouse;
+  }
+  return 0;
+}
+
+std::int32_t WABSCollection::GetSpouseFatherMother(std::int32_t i, std::int32_t& kind,
+                                                   std::int32_t k) {
+  kind = 0;
+  if (std::int32_t spouse = WalkSpouse(*this, i, k)) {
+    kind = 3;
+    return spouse;
+  }
+  if (std::int32_t father = GetFather(i)) {
+    kind = 1;
+    return father;
+  }
+  if (std::int32_t mother = GetMother(i)) {
+    kind = 2;
+    return mother;
+  }
+  return 0;
+}
+
+bool WABSCollection::HasChildren(std::int32_t i) {
+  if (i == 0)
+    return false;
+  std::unique_ptr<WABSIndividual> individual = GetIndividual(i);
+  if (!individual)
+    return false;
+  const std::int32_t count = individual->GetSpouseFamilyCount();
+  for (std::int32_t k = 1; k <= count; ++k) {
+    std::unique_ptr<WABSMarriage> family = GetMarriage(individual->GetSpouseFamily(k));
+    if (family && family->GetChildCount() > 0)
+      return true;
+  }
+  return false;
+}
+
+std::int32_t WABSCollection::CountChildren(std::int32_t i) {
+  if (i == 0)
+    return 0;
+  std::unique_ptr<WABSIndividual> individual = GetIndividual(i);
+  if (!individual)
+    return 0;
+  std::int32_t children = 0;
+  const std::int32_t count = individual->GetSpouseFamilyCount();
+  for (std::int32_t k = 1; k <= count; ++k) {
+    std::unique_ptr<WABSMarriage> family = GetMarriage(individual->GetSpouseFamily(k));
+    if (family)
+      children += family->GetChildCount();
+  }
+  return children;
+}
+
+std::int32_t WABSCollection::CountChildrenOfSex(std::int32_t i, char sex) {
+  if (i == 0)
+    return 0;
+  std::unique_ptr<WABSIndividual> individual = GetIndividual(i);
+  if (!individual)
+    return 0;
+  std::int32_t children = 0;
+  const std::int32_t count = individual->GetSpouseFamilyCount();
+  for (std::int32_t k = 1; k <= count; ++k) {
+    std::unique_ptr<WABSMarriage> family = GetMarriage(individual->GetSpouseFamily(k));
+    if (!family)
+      continue;
+    const std::int32_t childCount = family->GetChildCount();
+    for (std::int32_t n = 1; n <= childCount; ++n) {
+      const std::int32_t number = family->GetChild(n);
+      if (number == 0)
+        continue;
+      std::unique_ptr<WABSIndividual> child = GetIndividual(number);
+      if (child && child->GetSex() == sex)
+        ++children;
+    }
+  }
+  return children;
+}
+
+std::int32_t WABSCollection::CountSons(std::int32_t i) { return CountChildrenOfSex(i, 'M'); }
+
+std::int32_t WABSCollection::CountDaughters(std::int32_t i) { return CountChildrenOfSex(i, 'F'); }
+
+std::int32_t WABSCollection::CountParents(std::int32_t i) {
+  if (i == 0)
+    return 0;
+  std::unique_ptr<WABSIndividual> individual = GetIndividual(i);
+  if (!individual)
+    return 0;
+  std::int32_t parents = 0;
+  const std::int32_t count = individual->GetParentFamilyCount();
+  for (std::int32_t k = 1; k <= count; ++k) {
+    std::unique_ptr<WABSMarriage> family = GetMarriage(individual->GetParentFamily(k));
+    if (!family)
+      continue;
+    if (family->GetHusband() != 0)
+      ++parents;
+    if (family->GetWife() != 0)
+      ++parents;
+  }
+  return parents;
+}
+
+bool WABSCollection::HasFamilyLinks(std::int32_t i) {
+  if (i == 0)
+    return false;
+  std::unique_ptr<WABSIndividual> individual = GetIndividual(i);
+  if (!individual)
+    return false;
+  return (individual->GetParentFamilyCount() > 0 && individual->GetParentFamily(1) != 0) ||
+         individual->GetSpouseFamilyCount() > 0;
+}
+
+bool WABSCollection::HasAnySource(std::int32_t i) {
+  if (i == 0)
+    return false;
+  std::unique_ptr<WABSIndividual> individual = GetIndividual(i);
+  if (!individual)
+    return false;
+  return individual->IndividualHasSource() || AnySpouseFamilyHasSource(i);
+}
+
+bool WABSCollection::HasAnyNote(std::int32_t i) {
+  if (i == 0)
+    return false;
+  std::unique_ptr<WABSIndividual> individual = GetIndividual(i);
+  if (!individual)
+    return false;
+  return individual->IndividualHasNote() || AnySpouseFamilyHasNote(i);
+}
+
+bool WABSCollection::AnySpouseFamilyHasSource(std::int32_t i) {
+  if (i == 0)
+    return false;
+  std::unique_ptr<WABSIndividual> individual = GetIndividual(i);
+  if (!individual)
+    return false;
+  const std::int32_t count = individual->GetSpouseFamilyCount();
+  for (std::int32_t k = 1; k <= count; ++k) {
+    std::unique_ptr<WABSMarriage> family = GetMarriage(individual->GetSpouseFamily(k));
+    if (family && family->GetMarriageCitationCount() > 0)
+      return true;
+  }
+  return false;
+}
+
+bool WABSCollection::AnySpouseFamilyHasNote(std::int32_t i) {
+  if (i == 0)
+    return false;
+  std::unique_ptr<WABSIndividual> individual = GetIndividual(i);
+  if (!individual)
+    return false;
+  const std::int32_t count = individual->GetSpouseFamilyCount();
+  for (std::int32_t k = 1; k <= count; ++k) {
+    std::unique_ptr<WABSMarriage> family = GetMarriage(individual->GetSpouseFamily(k));
+    if (family && !family->GetMarriageNoteText().empty())
+      return true;
+  }
+  return false;
+}
+
+namespace {
+
+bool FamilyHasSealing(WABSMarriage& family) {
+  const std::int32_t count = family.GetSealingCount();
+  for (std::int32_t n = 1; n <= count; ++n)
+    if (family.GetSealing(n))
+      return true;
+  return false;
+}
+
+} // namespace
+
+bool WABSCollection::HasLDSSealing(std::int32_t i, std::int32_t k) {
+  if (i == 0)
+    return false;
+  std::unique_ptr<WABSIndividual> individual = GetIndividual(i);
+  if (!individual)
+    return false;
+  const std::int32_t count = individual->GetSpouseFamilyCount();
+  if (k >= 1 && k <= count) {
+    std::unique_ptr<WABSMarriage> family = GetMarriage(individual->GetSpouseFamily(k));
+    return family && FamilyHasSealing(*family);
+  }
+  for (std::int32_t m = 1; m <= count; ++m) {
+    std::unique_ptr<WABSMarriage> family = GetMarriage(individual->GetSpouseFamily(m));
+    if (family && FamilyHasSealing(*family))
+      return true;
+  }
+  return false;
+}
+
+std::unique_ptr<WABSLDSEvent> WABSCollection::GetSpouseFamilySealing(std::int32_t i,
+                                                                     std::int32_t k,
+                                                                     std::int32_t n) {
+  if (i == 0)
+    return nullptr;
+  std::unique_ptr<WABSIndividual> individual = GetIndividual(i);
+  if (!individual || k < 1 || k > individual->GetSpouseFamilyCount())
+    return nullptr;
+  std::unique_ptr<WABSMarriage> family = GetMarriage(individual->GetSpouseFamily(k));
+  return family ? family->GetSealing(n) : nullptr;
+}
+
+std::string WABSCollection::GetSealingDateText(std::int32_t i, std::int32_t k, std::int32_t n) {
+  std::unique_ptr<WABSLDSEvent> sealing = GetSpouseFamilySealing(i, k, n);
+  return sealing ? sealing->GetEventDateText() : std::string();
+}
+
+std::string WABSCollection::GetSealingTempleText(std::int32_t i, std::int32_t k, std::int32_t n,
+                                                 bool live) {
+  std::unique_ptr<WABSLDSEvent> sealing = GetSpouseFamilySealing(i, k, n);
+  if (!sealing)
+    return std::string();
+  if (live && !sealing->GetLDSTempleFlag())
+    return "Live";
+  return sealing->GetEventPlaceText();
+}
+
+std::string WABSCollection::GetFullNameOf(std::int32_t i) {
+  if (i == 0)
+    return std::string();
+  std::unique_ptr<WABSIndividual> individual = GetIndividual(i);
+  return individual ? individual->GetFullNameText(true) : std::string();
+}
+
+std::string WABSCollection::GetDisplayNameOf(std::int32_t i) {
+  if (i == 0)
+    return std::string();
+  std::unique_ptr<WABSIndividual> individual = GetIndividual(i);
+  return individual ? individual->GetDisplayName() : std::string();
+}
+
+std::string WABSCollection::GetDisplayNameAndBirth(std::int32_t i) {
+  if (i == 0)
+    return std::string();
+  std::unique_ptr<WABSIndividual> individual = GetIndividual(i);
+  if (!individual)
+    return std::string();
+  return individual->GetDisplayName() + ", " + individual->GetVitalDatePlaceText(EventBirth, 1);
+}
+
+std::string WABSCollection::FamilyGroupText(std::int32_t i) {
+  if (i == 0)
+    return std::string();
+  std::unique_ptr<WABSIndividual> individual = GetIndividual(i);
+  if (!individual)
+    return std::string();
+
+  std::string text;
+  text += "Name :" + individual->GetDisplayName() + CRLF;
+  text += std::string("Sex    :") + individual->GetSex() + CRLF;
+  text += "Birth   :" + individual->GetVitalDatePlaceText(EventBirth, 1) + CRLF;
+  text += "Chr     :" + individual->GetVitalDatePlaceText(EventChristening, 1) + CRLF;
+  text += "Death :" + individual->GetVitalDatePlaceText(EventDeath, 1) + CRLF;
+  text += "Bur     :" + individual->GetVitalDatePlaceText(EventBurial, 1) + CRLF;
+  text += "Age     :" + individual->GetAgeText() + CRLF;
+  text += "Father :" + GetDisplayNameOf(GetFather(i)) + CRLF;
+  text += "Mother :" + GetDisplayNameOf(GetMother(i));
+
+  const std::int32_t familyCount = individual->GetSpouseFamilyCount();
+  if (familyCount < 1)
+    return text;
+
+  std::string families = CRLF;
+  for (std::int32_t k = 1; k <= familyCount; ++k) {
+    std::unique_ptr<WABSMarriage> family = GetMarriage(individual->GetSpouseFamily(k));
+    if (!family)
+      continue;
+    const std::int32_t spouse = family->GetOtherSpouse(i);
+    families += "Spouse: ";
+    families += spouse == 0 ? std::string("<No Given Name>") : GetDisplayNameOf(spouse);
+    families += CRLF;
+    families += "   Mar. Date: " + family->GetMarriageDateText() + ", " +
+                family->GetMarriagePlaceText() + CRLF;
+    family->SortChildren();
+    const std::int32_t childCount = family->GetChildCount();
+    for (std::int32_t n = 1; n <= childCount; ++n) {
+      const std::int32_t child = family->GetChild(n);
+      if (child <= 0)
+        continue;
+      std::string line = "   ";
+      line += HasChildren(child) ? "< " : "   ";
+      std::unique_ptr<WABSIndividual> member = GetIndividual(child);
+      const std::int32_t year = member ? member->GetVitalYear(EventBirth, 1) : 0;
+      line += year != 0 ? std::to_string(year) + " " : std::string(8, ' ');
+      line += member ? member->GetDisplayName() : std::string();
+      families += line + CRLF;
+    }
+  }
+  // The last line of the family part carries no line break.
+  families.resize(families.size() - 2);
+  return text + families;
+}
+
+std::string WABSCollection::RelationTypeName(std::int32_t index) {
+  if (index < 0 || index >= RelationTypeCount)
+    return std::string();
+  return RelationTypeNames[static_cast<std::size_t>(index)];
+}
+
+std::int32_t WABSCollection::ChildRelationType(std::int32_t parentType, char sex) {
+  if (parentType < 1 || parentType > 18)
+    return 0;
+  const std::int32_t qualifier = (parentType - 1) % 6;
+  if (sex == 'M' || sex == 'm')
+    return 19 + qualifier;
+  if (sex == 'F' || sex == 'f')
+    return 25 + qualifier;
+  return 31 + qualifier;
+}

@@ -1,0 +1,136 @@
+#pragma once
+// The abstract collection: one open genealogy file seen through the model.
+// Every reader implements the virtual operations (record objects by number,
+// counts, header information, the load, finding records by file ID); the
+// base class adds the family helpers that views, columns, rules and reports
+// call. Every record object returned is new and owned by the caller.
+#include "model/individual.h"
+#include "model/marriage.h"
+#include "model/records.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+// One row of header information for the General view and the reports.
+struct HeaderRec {
+  std::string Label;
+  std::string Value;
+  // Empty for a plain value, else comma-separated pixel positions at which
+  // the value's tab-separated pieces are drawn.
+  std::string TabStops;
+};
+
+// File kinds (GetFileKind).
+enum : std::uint8_t {
+  FileKindUnknown = 0,
+  FileKindGEDCOM = 1,
+  FileKindPAF = 2,
+  FileKindFTM = 4,
+  FileKindTMG = 5,
+};
+
+// Character sets (GetCharSet).
+enum : std::uint8_t {
+  CharSetANSI = 0,
+  CharSetANSEL = 1,
+  CharSetUTF8 = 2,
+};
+
+class WABSCollection {
+public:
+  // Readers never produce more header rows than this.
+  static constexpr std::size_t MaxHeaderRows = 100;
+  static constexpr std::int32_t RelationTypeCount = 37;
+
+  WABSCollection();
+  virtual ~WABSCollection();
+  WABSCollection(const WABSCollection&) = delete;
+  WABSCollection& operator=(const WABSCollection&) = delete;
+
+  // Writes the mapped view of the open file back; nothing calls it.
+  virtual void Flush();
+  // Size of the opened file in bytes with thousands separators.
+  virtual std::string GetFileSizeText() = 0;
+  // "dd mmm yyyy, h:mm AM/PM", empty when it cannot be read.
+  virtual std::string GetFileDateText() = 0;
+  // Called by the main window right after a successful Open.
+  virtual void AfterOpen();
+  virtual std::unique_ptr<WABSIndividual> GetIndividual(std::int32_t n) = 0;
+  virtual std::unique_ptr<WABSMarriage> GetMarriage(std::int32_t n) = 0;
+  virtual std::unique_ptr<WABSSubmitter> GetSubmitter() = 0;
+  virtual std::unique_ptr<WABSNote> GetNote(std::int32_t n) = 0;
+  virtual std::unique_ptr<WABSSource> GetSource(std::int32_t n) = 0;
+  virtual std::unique_ptr<WABSRepo> GetRepo(std::int32_t n) = 0;
+  virtual std::int32_t GetIndividualCount() = 0;
+  virtual std::int32_t GetMarriageCount() = 0;
+  virtual std::int32_t GetNoteCount() = 0;
+  virtual std::int32_t GetSourceCount() = 0;
+  // The header's caption and value rows, at most MaxHeaderRows.
+  virtual std::vector<HeaderRec> GetHeaderInfo() = 0;
+  // The raw header record.
+  virtual std::string GetHeaderText() = 0;
+  // A fixed not-available text ("N/A", "N/A/").
+  virtual std::string GetPlaceholderText() = 0;
+  // Individual number <-> the record number the file uses (base: the same).
+  virtual std::int32_t IndexToRIN(std::int32_t individual);
+  virtual std::int32_t RINToIndex(std::int32_t record);
+  // Loads the file: true when loaded, false when the user cancelled it from
+  // the wait window. Readers build their indexes here.
+  virtual bool Open() = 0;
+  // Numbers of the records with a file ID, 0 when not found.
+  virtual std::int32_t FindIndividualByID(const std::string& id);
+  virtual std::int32_t FindMarriageByID(const std::string& id);
+  virtual std::int32_t FindNoteByID(const std::string& id);
+  virtual std::int32_t FindSourceByID(const std::string& id);
+  virtual std::int32_t FindRepoByID(const std::string& id);
+
+  // Family helpers. Individual numbers in and out; a number that leads
+  // nowhere (0, missing individual or family) gives 0, false or "".
+  std::int32_t GetFather(std::int32_t i);
+  std::int32_t GetMother(std::int32_t i);
+  // The first of a's spouse families that is also one of b's.
+  std::int32_t GetCommonMarriage(std::int32_t a, std::int32_t b);
+  // The other spouse in i's k-th spouse family.
+  std::int32_t GetSpouse(std::int32_t i, std::int32_t k);
+  // The father (kind 1), else the mother (2), else the spouse in spouse
+  // family k (3; family 1 when k < 1); 0 and kind 0 when none.
+  std::int32_t GetFatherMotherSpouse(std::int32_t i, std::int32_t& kind, std::int32_t k);
+  // The same with the spouse tried first.
+  std::int32_t GetSpouseFatherMother(std::int32_t i, std::int32_t& kind, std::int32_t k);
+  bool HasChildren(std::int32_t i);
+  std::int32_t CountChildren(std::int32_t i);
+  std::int32_t CountChildrenOfSex(std::int32_t i, char sex);
+  std::int32_t CountSons(std::int32_t i);
+  std::int32_t CountDaughters(std::int32_t i);
+  std::int32_t CountParents(std::int32_t i);
+  bool HasFamilyLinks(std::int32_t i);
+  bool HasAnySource(std::int32_t i);
+  bool HasAnyNote(std::int32_t i);
+  bool AnySpouseFamilyHasSource(std::int32_t i);
+  bool AnySpouseFamilyHasNote(std::int32_t i);
+  // k outside 1..spouse-family count: any spouse family counts.
+  bool HasLDSSealing(std::int32_t i, std::int32_t k);
+  std::unique_ptr<WABSLDSEvent> GetSpouseFamilySealing(std::int32_t i, std::int32_t k,
+                                                       std::int32_t n);
+  std::string GetSealingDateText(std::int32_t i, std::int32_t k, std::int32_t n);
+  std::string GetSealingTempleText(std::int32_t i, std::int32_t k, std::int32_t n, bool live);
+  std::string GetFullNameOf(std::int32_t i);
+  std::string GetDisplayNameOf(std::int32_t i);
+  std::string GetDisplayNameAndBirth(std::int32_t i);
+  // A multi-line family-group summary of i (lines joined by CR LF).
+  std::string FamilyGroupText(std::int32_t i);
+
+  // "Unknown", "Father" ... "Child-Oth" for 0-36; empty otherwise.
+  static std::string RelationTypeName(std::int32_t index);
+  // The child's relationship that follows from a parent relationship.
+  static std::int32_t ChildRelationType(std::int32_t parentType, char sex);
+
+  std::uint8_t GetFileKind() const { return FileKind; }
+  std::uint8_t GetCharSet() const { return CharSet; }
+
+protected:
+  std::uint8_t FileKind = FileKindUnknown; // set by the reader
+  std::uint8_t CharSet = CharSetANSEL;     // the GEDCOM reader sets it from the header
+};

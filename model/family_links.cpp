@@ -1,0 +1,369 @@
+#include "model/family_links.h"
+
+#include "model/collection.h"
+#include "model/date.h"
+
+#include <cstring>
+#include <memory>
+#include <utility>
+#include <vector>
+
+// Block layout (28 bytes, as the arrays store it): three slots of 8 bytes
+// {id 32-bit, flag A, flag B, 2 bytes padding} and the 32-bit index of the
+// next block, 0 for the last.
+struct WLinkArray::Block {
+  WLink Slots[LinksPerBlock];
+  std::int32_t Next = 0;
+};
+
+namespace {
+
+constexpr std::size_t SlotBytes = 8;
+constexpr std::size_t NextOffset = SlotBytes * WLinkArray::LinksPerBlock;
+
+void PutInt(unsigned char* at, std::int32_t value) { std::memcpy(at, &value, sizeof value); }
+
+std::int32_t TakeInt(const unsigned char* at) {
+  std::int32_t value = 0;
+  std::memcpy(&value, at, sizeof value);
+  return value;
+}
+
+// Row layout (24 bytes): flags, 3 bytes padding, husband, wife, child count,
+// first block of the child chain, event id.
+constexpr std::size_t FlagsOffset = 0;
+constexpr std::size_t HusbandOffset = 4;
+constexpr std::size_t WifeOffset = 8;
+constexpr std::size_t ChildCountOffset = 12;
+constexpr std::size_t FirstBlockOffset = 16;
+constexpr std::size_t EventIDOffset = 20;
+
+constexpr std::uint8_t InBirthOrder = 0x02; // bit 1 of the flags
+
+} // namespace
+
+// --- WLinkArray -------------------------------------------------------------------
+
+WLinkArray::WLinkArray(std::int32_t expectedBlocks)
+    : WABSArrayIndex("", false, BlockSize, expectedBlocks) {}
+
+WLinkArray::~WLinkArray() = default;
+
+bool WLinkArray::ReadBlock(std::int32_t index, Block& block) {
+  const unsigned char* record = static_cast<const unsigned char*>(RecordAt(index));
+  if (!record)
+    return false;
+  for (std::int32_t s = 0; s < LinksPerBlock; ++s) {
+    const unsigned char* slot = record + SlotBytes * static_cast<std::size_t>(s);
+    block.Slots[s].ID = TakeInt(slot);
+    block.Slots[s].FlagA = slot[4];
+    block.Slots[s].FlagB = slot[5];
+  }
+  block.Next = TakeInt(record + NextOffset);
+  return true;
+}
+
+void WLinkArray::WriteBlock(std::int32_t index, const Block& block) {
+  unsigned char record[BlockSize] = {};
+  for (std::int32_t s = 0; s < LinksPerBlock; ++s) {
+    unsigned char* slot = record + SlotBytes * static_cast<std::size_t>(s);
+    PutInt(slot, block.Slots[s].ID);
+    slot[4] = block.Slots[s].FlagA;
+    slot[5] = block.Slots[s].FlagB;
+  }
+  PutInt(record + NextOffset, block.Next);
+  PutRecord(index, record);
+}
+
+std::int32_t WLinkArray::AddLinkBlock(std::int32_t id, std::uint8_t flagA, std::uint8_t flagB) {
+  Block block;
+  block.Slots[0] = WLink{id, flagA, flagB};
+  unsigned char record[BlockSize] = {};
+  const std::int32_t index = AddRecord(record);
+  WriteBlock(index, block);
+  return index;
+}
+
+bool WLinkArray::AddLink(std::int32_t firstBlock, bool allowDuplicates, std::uint8_t flagA,
+                         std::uint8_t flagB, std::int32_t id) {
+  if (id == 0)
+    return false; // an id of 0 would read as a free slot
+  std::int32_t index = firstBlock;
+  // A chain visits each block at most once; more steps mean a damaged chain.
+  for (std::int32_t steps = Count(); steps > 0; --steps) {
+    Block block;
+    if (!ReadBlock(index, block) || block.Slots[0].ID == 0)
+      return false;
+    for (WLink& slot : block.Slots) {
+      if (slot.ID == 0) {
+        slot = WLink{id, flagA, flagB};
+        WriteBlock(index, block);
+        return true;
+      }
+      if (!allowDuplicates && slot.ID == id)
+        return false;
+    }
+    if (block.Next == 0) {
+      block.Next = AddLinkBlock(id, flagA, flagB);
+      WriteBlock(index, block);
+      return true;
+    }
+    index = block.Next;
+  }
+  return false;
+}
+
+std::int32_t WLinkArray::BlockOfLink(std::int32_t firstBlock, std::int32_t n) {
+  if (n < 1)
+    return 0;
+  std::int32_t index = firstBlock;
+  std::int32_t skip = (n - 1) / LinksPerBlock;
+  if (skip >= Count())
+    return 0;
+  for (; skip > 0; --skip) {
+    Block block;
+    if (!ReadBlock(index, block) || block.Next == 0)
+      return 0;
+    index = block.Next;
+  }
+  return IsValidIndex(index) ? index : 0;
+}
+
+bool WLinkArray::GetLink(std::int32_t firstBlock, std::int32_t n, WLink& link) {
+  Block block;
+  const std::int32_t index = BlockOfLink(firstBlock, n);
+  if (index == 0 || !ReadBlock(index, block))
+    return false;
+  const WLink& slot = block.Slots[(n - 1) % LinksPerBlock];
+  if (slot.ID == 0)
+    return false;
+  link = slot;
+  return true;
+}
+
+std::int32_t WLinkArray::GetLinkID(std::int32_t firstBlock, std::int32_t n) {
+  WLink link;
+  return GetLink(firstBlock, n, link) ? link.ID : 0;
+}
+
+bool WLinkArray::SetLink(std::int32_t firstBlock, std::int32_t n, std::uint8_t flagA,
+                         std::uint8_t flagB, std::int32_t id) {
+  Block block;
+  const std::int32_t index = BlockOfLink(firstBlock, n);
+  if (index == 0 || !ReadBlock(index, block))
+    return false;
+  WLink& slot = block.Slots[(n - 1) % LinksPerBlock];
+  // Writing into a free slot would leave a gap before the chain's end, and
+  // writing 0 would open one.
+  if (slot.ID == 0 || id == 0)
+    return false;
+  slot = WLink{id, flagA, flagB};
+  WriteBlock(index, block);
+  return true;
+}
+
+void WLinkArray::ReplaceLink(std::int32_t firstBlock, std::int32_t oldID, std::uint8_t flagA,
+                             std::uint8_t flagB, std::int32_t newID) {
+  if (oldID == 0 || newID == 0)
+    return;
+  std::int32_t index = firstBlock;
+  for (std::int32_t steps = Count(); steps > 0 && index != 0; --steps) {
+    Block block;
+    if (!ReadBlock(index, block) || block.Slots[0].ID == 0)
+      return;
+    for (WLink& slot : block.Slots) {
+      if (slot.ID == oldID) {
+        slot = WLink{newID, flagA, flagB};
+        WriteBlock(index, block);
+        return;
+      }
+    }
+    index = block.Next;
+  }
+}
+
+std::int32_t WLinkArray::FindLinkSlot(std::int32_t firstBlock, std::int32_t id) {
+  if (id == 0)
+    return 0;
+  std::int32_t index = firstBlock;
+  std::int32_t base = 0;
+  for (std::int32_t steps = Count(); steps > 0 && index != 0; --steps) {
+    Block block;
+    if (!ReadBlock(index, block))
+      return 0;
+    for (std::int32_t s = 0; s < LinksPerBlock; ++s)
+      if (block.Slots[s].ID == id)
+        return base + s + 1;
+    base += LinksPerBlock;
+    index = block.Next;
+  }
+  return 0;
+}
+
+// --- WFamLinks --------------------------------------------------------------------
+
+struct WFamLinks::Row {
+  std::uint8_t Flags = 0;
+  std::int32_t Husband = 0;
+  std::int32_t Wife = 0;
+  std::int32_t ChildCount = 0;
+  std::int32_t FirstBlock = 0;
+  std::int32_t EventID = 0;
+};
+
+WFamLinks::WFamLinks(std::int32_t families)
+    : WABSArrayIndex("", false, RowSize, families > 0 ? families : 0),
+      Children(families > 0 ? families : 0) {
+  if (families > 0)
+    ExtendTo(families);
+}
+
+WFamLinks::~WFamLinks() = default;
+
+bool WFamLinks::ReadRow(std::int32_t family, Row& row) {
+  const unsigned char* record = static_cast<const unsigned char*>(RecordAt(family));
+  if (!record)
+    return false;
+  row.Flags = record[FlagsOffset];
+  row.Husband = TakeInt(record + HusbandOffset);
+  row.Wife = TakeInt(record + WifeOffset);
+  row.ChildCount = TakeInt(record + ChildCountOffset);
+  row.FirstBlock = TakeInt(record + FirstBlockOffset);
+  row.EventID = TakeInt(record + EventIDOffset);
+  return true;
+}
+
+void WFamLinks::WriteRow(std::int32_t family, const Row& row) {
+  unsigned char record[RowSize] = {};
+  record[FlagsOffset] = row.Flags;
+  PutInt(record + HusbandOffset, row.Husband);
+  PutInt(record + WifeOffset, row.Wife);
+  PutInt(record + ChildCountOffset, row.ChildCount);
+  PutInt(record + FirstBlockOffset, row.FirstBlock);
+  PutInt(record + EventIDOffset, row.EventID);
+  PutRecord(family, record);
+}
+
+std::int32_t WFamLinks::AddFamily() {
+  unsigned char record[RowSize] = {};
+  return AddRecord(record);
+}
+
+void WFamLinks::SetFamHusband(std::int32_t family, std::int32_t individual) {
+  Row row;
+  if (!ReadRow(family, row))
+    return;
+  row.Husband = individual;
+  WriteRow(family, row);
+}
+
+void WFamLinks::SetFamWife(std::int32_t family, std::int32_t individual) {
+  Row row;
+  if (!ReadRow(family, row))
+    return;
+  row.Wife = individual;
+  WriteRow(family, row);
+}
+
+void WFamLinks::SetFamEventID(std::int32_t family, std::int32_t id) {
+  Row row;
+  if (!ReadRow(family, row))
+    return;
+  row.EventID = id;
+  WriteRow(family, row);
+}
+
+std::int32_t WFamLinks::GetFamHusband(std::int32_t family) {
+  Row row;
+  return ReadRow(family, row) ? row.Husband : 0;
+}
+
+std::int32_t WFamLinks::GetFamWife(std::int32_t family) {
+  Row row;
+  return ReadRow(family, row) ? row.Wife : 0;
+}
+
+std::int32_t WFamLinks::GetFamEventID(std::int32_t family) {
+  Row row;
+  return ReadRow(family, row) ? row.EventID : 0;
+}
+
+void WFamLinks::AddFamChild(std::int32_t family, std::int32_t individual) {
+  Row row;
+  if (individual == 0 || !ReadRow(family, row))
+    return;
+  row.Flags = static_cast<std::uint8_t>(row.Flags & ~InBirthOrder);
+  if (row.FirstBlock == 0) {
+    row.FirstBlock = Children.AddLinkBlock(individual);
+    row.ChildCount = 1;
+  } else if (Children.AddLink(row.FirstBlock, false, 0, 0, individual)) {
+    ++row.ChildCount;
+  }
+  WriteRow(family, row);
+}
+
+std::int32_t WFamLinks::GetFamChildCount(std::int32_t family) {
+  Row row;
+  return ReadRow(family, row) ? row.ChildCount : 0;
+}
+
+std::int32_t WFamLinks::GetFamChild(std::int32_t family, std::int32_t n) {
+  Row row;
+  if (!ReadRow(family, row) || row.FirstBlock == 0 || n < 1 || n > row.ChildCount)
+    return 0;
+  return Children.GetLinkID(row.FirstBlock, n);
+}
+
+bool WFamLinks::FamChildrenSorted(std::int32_t family) {
+  Row row;
+  return ReadRow(family, row) && (row.Flags & InBirthOrder) != 0;
+}
+
+void WFamLinks::SortFamChildren(std::int32_t family, WABSCollection* collection) {
+  Row row;
+  if (!collection || !ReadRow(family, row) || row.ChildCount < 2 || row.FirstBlock == 0 ||
+      (row.Flags & InBirthOrder) != 0)
+    return;
+
+  // Each child with its first birth event, which owns the date compared.
+  struct Entry {
+    std::int32_t Child = 0;
+    std::unique_ptr<WABSVitEvent> Birth;
+    WDate* Date() const {
+      if (!Birth)
+        return nullptr;
+      WDate* date = Birth->GetEventDate();
+      // A date without text is no date: such children go after the dated.
+      return date && date->HasDate() ? date : nullptr;
+    }
+  };
+  std::vector<Entry> entries;
+  entries.reserve(static_cast<std::size_t>(row.ChildCount));
+  for (std::int32_t n = 1; n <= row.ChildCount; ++n) {
+    Entry entry;
+    entry.Child = Children.GetLinkID(row.FirstBlock, n);
+    if (entry.Child == 0)
+      break; // a chain shorter than its count: sort what is there
+    if (std::unique_ptr<WABSIndividual> individual = collection->GetIndividual(entry.Child))
+      entry.Birth = individual->GetVitalEvent(EventBirth, 1);
+    entries.push_back(std::move(entry));
+  }
+
+  // Selection by exchange: later dated entries that sort before move up;
+  // an undated entry is exchanged with whatever follows it.
+  for (std::size_t i = 0; i + 1 < entries.size(); ++i) {
+    WDate* d = entries[i].Date();
+    for (std::size_t j = i + 1; j < entries.size(); ++j) {
+      WDate* e = entries[j].Date();
+      if (!d || (e && d->CompareDate(e) > 0)) {
+        std::swap(entries[i], entries[j]);
+        d = e;
+      }
+    }
+  }
+
+  for (std::size_t k = 0; k < entries.size(); ++k)
+    Children.SetLink(row.FirstBlock, static_cast<std::int32_t>(k + 1), 0, 0, entries[k].Child);
+  row.Flags = static_cast<std::uint8_t>(row.Flags | InBirthOrder);
+  WriteRow(family, row);
+}

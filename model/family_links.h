@@ -1,0 +1,100 @@
+#pragma once
+// Family link tables, built by the readers whose files keep no ready-made
+// family records (GEDCOM, TMG) while they load.
+//
+// WLinkArray holds variable-length lists of links as chains of blocks of
+// three links each; a chain is named by the index of its first block. Links
+// are numbered 1, 2, 3 in the first block, 4, 5, 6 in the second, and so
+// on; the free slots of a chain are only at its end.
+//
+// WFamLinks is one row per family (husband, wife, child chain, a reader's
+// event id); the children are put in birth order the first time they are
+// asked for in order.
+//
+// Quiet bounds throughout: out-of-range numbers give 0 or false and writes
+// to them are ignored. Every chain walk is bounded by the number of blocks,
+// so a damaged chain cannot loop.
+#include "model/record_arrays.h"
+
+#include <cstdint>
+
+class WABSCollection;
+
+// One link: an id (0 marks a free slot) and two flag bytes.
+struct WLink {
+  std::int32_t ID = 0;
+  std::uint8_t FlagA = 0;
+  std::uint8_t FlagB = 0;
+};
+
+class WLinkArray : public WABSArrayIndex {
+public:
+  static constexpr std::int32_t LinksPerBlock = 3;
+  static constexpr std::int32_t BlockSize = 28;
+
+  explicit WLinkArray(std::int32_t expectedBlocks = 0);
+  ~WLinkArray() override;
+
+  // A new block holding the link in slot 1; returns its index.
+  std::int32_t AddLinkBlock(std::int32_t id, std::uint8_t flagA = 0, std::uint8_t flagB = 0);
+  // Appends the link to the chain: false when the chain is empty (its first
+  // slot is free) or, without duplicates, when the id is already there.
+  bool AddLink(std::int32_t firstBlock, bool allowDuplicates, std::uint8_t flagA,
+               std::uint8_t flagB, std::int32_t id);
+  // The id of link n; 0 when the chain is shorter.
+  std::int32_t GetLinkID(std::int32_t firstBlock, std::int32_t n);
+  // Link n; false when the chain has no such link.
+  bool GetLink(std::int32_t firstBlock, std::int32_t n, WLink& link);
+  // Overwrites link n; false when the chain has no such link.
+  bool SetLink(std::int32_t firstBlock, std::int32_t n, std::uint8_t flagA, std::uint8_t flagB,
+               std::int32_t id);
+  // Overwrites the first link whose id is oldID.
+  void ReplaceLink(std::int32_t firstBlock, std::int32_t oldID, std::uint8_t flagA,
+                   std::uint8_t flagB, std::int32_t newID);
+  // The number of the first link holding the id, 0 when absent.
+  std::int32_t FindLinkSlot(std::int32_t firstBlock, std::int32_t id);
+
+private:
+  struct Block;
+  bool ReadBlock(std::int32_t index, Block& block);
+  void WriteBlock(std::int32_t index, const Block& block);
+  // The index of the block that holds link n, 0 when the chain is shorter.
+  std::int32_t BlockOfLink(std::int32_t firstBlock, std::int32_t n);
+};
+
+class WFamLinks : public WABSArrayIndex {
+public:
+  static constexpr std::int32_t RowSize = 24;
+
+  // One zero row per family.
+  explicit WFamLinks(std::int32_t families);
+  ~WFamLinks() override;
+
+  // Appends a zero row; returns its family number.
+  std::int32_t AddFamily();
+  void SetFamHusband(std::int32_t family, std::int32_t individual);
+  void SetFamWife(std::int32_t family, std::int32_t individual);
+  void SetFamEventID(std::int32_t family, std::int32_t id);
+  std::int32_t GetFamHusband(std::int32_t family);
+  std::int32_t GetFamWife(std::int32_t family);
+  std::int32_t GetFamEventID(std::int32_t family);
+  // Adds a child once (a child already listed, and individual 0, are
+  // ignored) and marks the list as no longer in birth order.
+  void AddFamChild(std::int32_t family, std::int32_t individual);
+  std::int32_t GetFamChildCount(std::int32_t family);
+  std::int32_t GetFamChild(std::int32_t family, std::int32_t n);
+  // Puts the children in birth order (undated births last), once until the
+  // next AddFamChild. Nothing without a collection.
+  void SortFamChildren(std::int32_t family, WABSCollection* collection);
+  // The list is in birth order.
+  bool FamChildrenSorted(std::int32_t family);
+
+  WLinkArray& ChildLinks() { return Children; }
+
+private:
+  struct Row;
+  bool ReadRow(std::int32_t family, Row& row);
+  void WriteRow(std::int32_t family, const Row& row);
+
+  WLinkArray Children;
+};

@@ -1,0 +1,129 @@
+#include "platform/file_map.h"
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <limits>
+
+WFileMap::~WFileMap() { Close(); }
+
+bool WFileMap::Fail(const std::string& what) {
+  const int err = errno;
+  error_ = what + (path_.empty() ? std::string() : " " + path_) + ": " + std::strerror(err);
+  return false;
+}
+
+bool WFileMap::Open(const std::string& path, bool writable) {
+  Close();
+  path_ = path;
+  error_.clear();
+  const int fd = ::open(path.c_str(), (writable ? O_RDWR : O_RDONLY) | O_CLOEXEC);
+  if (fd < 0) return Fail("Cannot open");
+  struct stat st;
+  if (::fstat(fd, &st) != 0) {
+    Fail("Cannot read the size of");
+    ::close(fd);
+    return false;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    error_ = "Not a regular file: " + path;
+    ::close(fd);
+    return false;
+  }
+  fd_ = fd;
+  ownsFd_ = true;
+  writable_ = writable;
+  return true;
+}
+
+void WFileMap::Attach(int fd, bool writable, bool takeOwnership) {
+  Close();
+  path_.clear();
+  error_.clear();
+  fd_ = fd;
+  ownsFd_ = takeOwnership;
+  writable_ = writable;
+}
+
+std::int64_t WFileMap::FileSize() {
+  struct stat st;
+  if (fd_ < 0) return -1;
+  if (::fstat(fd_, &st) != 0) {
+    Fail("Cannot read the size of");
+    return -1;
+  }
+  return static_cast<std::int64_t>(st.st_size);
+}
+
+bool WFileMap::Map(std::uint64_t length) {
+  if (!Unmap()) return false;
+  if (fd_ < 0) {
+    error_ = "No file is open";
+    return false;
+  }
+  if (length == 0) return true;
+  if (length > static_cast<std::uint64_t>(std::numeric_limits<off_t>::max()) ||
+      length > static_cast<std::uint64_t>(std::numeric_limits<std::size_t>::max())) {
+    error_ = "Mapping too large";
+    return false;
+  }
+  const std::int64_t size = FileSize();
+  if (size < 0) return false;
+  if (static_cast<std::uint64_t>(size) < length) {
+    // Touching pages past the end of a file faults, so a read-only view
+    // must stay within the file; a writable one extends it first.
+    if (!writable_) {
+      error_ = "The file is shorter than the mapping" + (path_.empty() ? std::string() : ": " + path_);
+      return false;
+    }
+    // Reserve the blocks now: a store written through the view on a full
+    // disk would otherwise fault on the page instead of failing here.
+    int rc = ::posix_fallocate(fd_, static_cast<off_t>(size), static_cast<off_t>(length - size));
+    if (rc == EOPNOTSUPP || rc == EINVAL) {
+      do {
+        rc = ::ftruncate(fd_, static_cast<off_t>(length)) == 0 ? 0 : errno;
+      } while (rc == EINTR);
+    }
+    if (rc != 0) {
+      errno = rc;
+      return Fail("Cannot extend");
+    }
+  }
+  void* view = ::mmap(nullptr, static_cast<std::size_t>(length), writable_ ? PROT_READ | PROT_WRITE : PROT_READ,
+                      MAP_SHARED, fd_, 0);
+  if (view == MAP_FAILED) return Fail("Cannot map");
+  data_ = static_cast<std::uint8_t*>(view);
+  length_ = length;
+  return true;
+}
+
+bool WFileMap::Flush() {
+  if (data_ == nullptr || !writable_) return true;
+  if (::msync(data_, static_cast<std::size_t>(length_), MS_SYNC) != 0) return Fail("Cannot flush");
+  return true;
+}
+
+bool WFileMap::Unmap() {
+  if (data_ == nullptr) return true;
+  const int rc = ::munmap(data_, static_cast<std::size_t>(length_));
+  data_ = nullptr;
+  length_ = 0;
+  if (rc != 0) return Fail("Cannot unmap");
+  return true;
+}
+
+bool WFileMap::Close() {
+  bool ok = Flush();
+  ok = Unmap() && ok;
+  if (fd_ >= 0 && ownsFd_) {
+    if (::close(fd_) != 0) ok = Fail("Cannot close") && ok;
+  }
+  fd_ = -1;
+  ownsFd_ = false;
+  writable_ = false;
+  return ok;
+}

@@ -1,0 +1,68 @@
+#pragma once
+// A file mapped into memory with POSIX open/ftruncate/mmap/msync/munmap,
+// read-only or read-write (shared with the file). Operations answer false on
+// failure and keep the reason in ErrorText(); callers raise their own
+// exceptions with their own messages. Never raises.
+#include <cstdint>
+#include <string>
+
+#include "platform/errors.h"
+
+// Flushing, unmapping or closing a file, or reading or writing it, failed.
+// Shared by the mapped stores and the file streams.
+class EStreamError : public EQMError {
+public:
+  explicit EStreamError(const std::string& message) : EQMError(message) {}
+};
+
+class WFileMap {
+public:
+  WFileMap() = default;
+  // Unmaps the view and closes a descriptor this object opened.
+  ~WFileMap();
+  WFileMap(const WFileMap&) = delete;
+  WFileMap& operator=(const WFileMap&) = delete;
+
+  // Opens an existing regular file for reading, or reading and writing.
+  // Closes whatever was open before. False when the file is missing,
+  // unreadable or not a regular file.
+  bool Open(const std::string& path, bool writable);
+  // Works on an open descriptor. Unless `takeOwnership` is set, the caller
+  // keeps it and closes it itself (a held temporary file, whose lock lives on
+  // that descriptor). Closes whatever was open before.
+  void Attach(int fd, bool writable, bool takeOwnership = false);
+
+  // The open file's current size in bytes; -1 when it cannot be read.
+  std::int64_t FileSize();
+
+  // Maps the first `length` bytes of the file, replacing any earlier view
+  // (its data stays in the file). A writable map first extends a shorter
+  // file to `length` (the new bytes read as zero); a read-only map of more
+  // than the file holds fails. Length 0 leaves nothing mapped (Data() null).
+  bool Map(std::uint64_t length);
+  // Writes a writable view's changes to the file (msync); true when there is
+  // nothing to write.
+  bool Flush();
+  // Releases the view; the descriptor stays open.
+  bool Unmap();
+  // Flushes a writable view, releases it, and closes an owned descriptor.
+  bool Close();
+
+  std::uint8_t* Data() const { return data_; }
+  std::uint64_t Length() const { return length_; }
+  int Fd() const { return fd_; }
+  bool IsOpen() const { return fd_ >= 0; }
+  bool IsWritable() const { return writable_; }
+  const std::string& ErrorText() const { return error_; }
+
+private:
+  bool Fail(const std::string& what);
+
+  int fd_ = -1;
+  bool ownsFd_ = false;
+  bool writable_ = false;
+  std::uint8_t* data_ = nullptr;
+  std::uint64_t length_ = 0;
+  std::string path_;
+  std::string error_;
+};

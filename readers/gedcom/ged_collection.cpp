@@ -1,0 +1,314 @@
+#include "readers/gedcom/ged_collection.h"
+
+#include <sys/stat.h>
+
+#include <cstring>
+#include <ctime>
+
+#include "model/family_links.h"
+#include "model/host.h"
+#include "model/text_utils.h"
+#include "model/wait.h"
+#include "readers/gedcom/ged_individual.h"
+#include "readers/gedcom/ged_records.h"
+#include "readers/ind_links.h"
+
+namespace {
+
+// Record type of each GetRecordKind result.
+constexpr int kTypeOfKind[9] = {GedTypeIndividual, GedTypeFamily,  GedTypeObject, GedTypeNote, GedTypeRepo,
+                                GedTypeSource,     GedTypeSubmission, GedTypeOther, 0};
+
+std::string Trim(const std::string& s) {
+  size_t a = s.find_first_not_of(" \t");
+  if (a == std::string::npos) return {};
+  size_t b = s.find_last_not_of(" \t");
+  return s.substr(a, b - a + 1);
+}
+
+bool StartsWithUtf8Bom(const WGEDTextMMF& t) {
+  return t.TextSize() >= 3 && std::memcmp(t.TextStart(), "\xEF\xBB\xBF", 3) == 0;
+}
+
+} // namespace
+
+// ------------------------------------------------------------- WGEDIndIndex
+
+WGEDIndIndex::WGEDIndIndex(std::int32_t capacity)
+    : WABSArrayIndex(std::string(), false, static_cast<std::int32_t>(sizeof(WGEDIndEntry)), capacity > 0 ? capacity : 0) {}
+
+std::int32_t WGEDIndIndex::AddIndividualEntry(std::int32_t offset) {
+  WGEDIndEntry e;
+  e.Offset = offset;
+  return AddRecord(&e);
+}
+
+std::int32_t WGEDIndIndex::GetIndividualOffset(std::int32_t n) const {
+  const std::uint8_t* r = RecordAt(n);
+  if (!r) throw EIndexError(n);
+  std::int32_t offset;
+  std::memcpy(&offset, r, sizeof offset); // Offset is the entry's first field
+  return offset;
+}
+
+WGEDIndEntry& WGEDIndIndex::GetIndividualEntry(std::int32_t n) {
+  std::uint8_t* r = RecordAt(n);
+  if (!r) throw EIndexError(n);
+  return *reinterpret_cast<WGEDIndEntry*>(r);
+}
+
+// ----------------------------------------------------------- WGEDCollection
+
+WGEDCollection::WGEDCollection(const std::string& fileName)
+    : fileName_(fileName), text_(std::make_unique<WGEDTextMMF>(fileName)) {
+  FileKind = FileKindGEDCOM;
+}
+
+std::unique_ptr<WGEDCollection> WGEDCollection::FromText(std::string_view text) {
+  std::unique_ptr<WGEDCollection> c(new WGEDCollection());
+  c->text_ = WGEDTextMMF::FromText(text);
+  c->FileKind = FileKindGEDCOM;
+  return c;
+}
+
+WGEDCollection::~WGEDCollection() = default;
+
+std::string WGEDCollection::GetFileSizeText() {
+  return FormatThousands(static_cast<long long>(text_ ? text_->TextSize() : 0));
+}
+
+std::string WGEDCollection::GetFileDateText() {
+  struct stat st {};
+  if (fileName_.empty() || ::stat(fileName_.c_str(), &st) != 0) return {};
+  std::tm tm {};
+  if (!::localtime_r(&st.st_mtime, &tm)) return {};
+  static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                        "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  int hour12 = tm.tm_hour % 12 == 0 ? 12 : tm.tm_hour % 12;
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%02d %s %04d, %d:%02d %s", tm.tm_mday, kMonths[tm.tm_mon % 12],
+                tm.tm_year + 1900, hour12, tm.tm_min, tm.tm_hour < 12 ? "AM" : "PM");
+  return buf;
+}
+
+void WGEDCollection::AfterOpen() {
+  if (indLinks_) indLinks_->SortSpouseFamilies(*this);
+}
+
+std::int32_t WGEDCollection::RecordCount(int type) const {
+  if (type < 1 || type > 8 || !xrefs_[static_cast<size_t>(type) - 1]) return 0;
+  return xrefs_[static_cast<size_t>(type) - 1]->Count();
+}
+
+const char* WGEDCollection::RecordPosition(int type, std::int32_t n) const {
+  if (n < 1 || n > RecordCount(type) || !text_) return nullptr;
+  std::int32_t offset = type == GedTypeIndividual ? indIndex_->GetIndividualOffset(n)
+                                                  : offsets_[static_cast<size_t>(type) - 1]->GetOffset(n);
+  return text_->TextStart() + offset;
+}
+
+std::unique_ptr<WABSIndividual> WGEDCollection::GetIndividual(std::int32_t n) {
+  if (n < 1 || n > GetIndividualCount()) return nullptr;
+  return std::make_unique<WGEDIndividual>(*this, indIndex_->GetIndividualEntry(n), RecordPosition(GedTypeIndividual, n), n);
+}
+
+std::unique_ptr<WABSMarriage> WGEDCollection::GetMarriage(std::int32_t n) {
+  if (n < 1 || n > GetMarriageCount()) return nullptr;
+  return std::make_unique<WGEDMarriage>(*this, n, RecordPosition(GedTypeFamily, n));
+}
+
+std::unique_ptr<WABSNote> WGEDCollection::GetNote(std::int32_t n) {
+  const char* p = RecordPosition(GedTypeNote, n);
+  return p ? std::make_unique<WGEDNote>(*this, p) : nullptr;
+}
+
+std::unique_ptr<WABSSource> WGEDCollection::GetSource(std::int32_t n) {
+  const char* p = RecordPosition(GedTypeSource, n);
+  return p ? WGEDSource::FromRecord(*this, p) : nullptr;
+}
+
+std::unique_ptr<WABSRepo> WGEDCollection::GetRepo(std::int32_t n) {
+  const char* p = RecordPosition(GedTypeRepo, n);
+  return p ? std::make_unique<WGEDRepo>(*this, p) : nullptr;
+}
+
+std::int32_t WGEDCollection::Find(int type, const std::string& id) const {
+  const auto& index = xrefs_[static_cast<size_t>(type) - 1];
+  return id.empty() || !index ? 0 : index->FindXref(id);
+}
+
+std::string WGEDCollection::ConvertText(const std::string& text) const {
+  switch (CharSet) {
+  case CharSetANSEL: return AnselToAnsi(text);
+  case CharSetUTF8: return Utf8ToAnsi(text);
+  default: return text;
+  }
+}
+
+bool WGEDCollection::Open() {
+  if (!text_ || !text_->TextStart()) return false;
+  size_t size = text_->TextSize();
+  auto cap = [size](size_t per) {
+    size_t c = size / per;
+    return static_cast<std::int32_t>(c < 1024 ? 1024 : (c > 50000000 ? 50000000 : c));
+  };
+  indLinks_.reset();
+  famLinks_.reset();
+  indIndex_ = std::make_unique<WGEDIndIndex>(cap(150));
+  for (size_t i = 0; i < 8; ++i) {
+    std::int32_t c = i == 0 ? cap(150) : (i == 1 ? cap(400) : 0);
+    offsets_[i] = i == 0 ? nullptr : std::make_unique<WOffsetIndex>(c);
+    xrefs_[i] = std::make_unique<WXREFIndex>(c);
+  }
+  header_ = nullptr;
+  if (!WaitCancelled()) Scan();
+  if (!WaitCancelled()) BuildLinks();
+  CharSet = CharSetFromHeader();
+  return !WaitCancelled();
+}
+
+void WGEDCollection::Scan() {
+  const WGEDTextMMF& t = *text_;
+  const char* first = static_cast<const char*>(std::memchr(t.TextStart(), '0', t.TextSize()));
+  if (!first) return;
+  // The first record is the header, unless it carries a label: a file that
+  // starts without HEAD keeps its first record.
+  const char* start = first;
+  if (t.GetRecordKind(first) == GED_KIND_UNLABELLED) {
+    header_ = first;
+    start = t.NextLevel0Line(first);
+  }
+  std::int32_t labelled = 0;
+  for (const char* l = start; l && !WaitCancelled(); l = t.NextLevel0Line(l)) {
+    if (t.TextEnd() - l >= 4 && std::memcmp(l, "0 TR", 4) == 0) break;
+    std::string label = t.GetXref(t.At(l, 2), false);
+    if (label.empty()) continue;
+    int type = kTypeOfKind[t.GetRecordKind(l)];
+    if (type == 0) continue;
+    std::int32_t offset = static_cast<std::int32_t>(l - t.TextStart());
+    if (type == GedTypeIndividual) indIndex_->AddIndividualEntry(offset);
+    else offsets_[static_cast<size_t>(type) - 1]->AddOffset(offset);
+    xrefs_[static_cast<size_t>(type) - 1]->AddXref(label);
+    // Let the wait window redraw and its Cancel button work.
+    if (labelled++ % 500 == 0) Host().PumpMessages();
+  }
+  if (WaitCancelled()) return;
+  for (auto& x : xrefs_) x->SortIfNeeded();
+}
+
+void WGEDCollection::BuildLinks() {
+  const WGEDTextMMF& t = *text_;
+  std::int32_t people = GetIndividualCount();
+  std::int32_t families = GetMarriageCount();
+  indLinks_ = std::make_unique<WIndLinks>(people);
+  famLinks_ = std::make_unique<WFamLinks>(families);
+  for (std::int32_t i = 1; i <= people && !WaitCancelled(); ++i) {
+    t.ForEachRecordLine(RecordPosition(GedTypeIndividual, i), [&](const char* l) {
+      if (*l != '1') return;
+      bool famc = t.TagIs(l, "FAMC");
+      if (!famc && !t.TagIs(l, "FAMS")) return;
+      std::int32_t f = FindMarriageByID(t.GetPointer(l, 6));
+      if (!f) return;
+      if (famc) {
+        indLinks_->LinkParentFamily(i, false, f, 1, 7);
+        famLinks_->AddFamChild(f, i);
+      } else {
+        indLinks_->LinkSpouseFamily(i, f);
+      }
+    });
+  }
+  for (std::int32_t f = 1; f <= families && !WaitCancelled(); ++f) {
+    t.ForEachRecordLine(RecordPosition(GedTypeFamily, f), [&](const char* l) {
+      if (*l != '1') return;
+      int which = t.TagIs(l, "HUSB") ? 1 : t.TagIs(l, "WIFE") ? 2 : t.TagIs(l, "CHIL") ? 3 : 0;
+      if (!which) return;
+      std::int32_t i = FindIndividualByID(t.GetPointer(l, 6));
+      if (!i) return;
+      if (which == 1) {
+        famLinks_->SetFamHusband(f, i);
+        indLinks_->LinkSpouseFamily(i, f);
+      } else if (which == 2) {
+        famLinks_->SetFamWife(f, i);
+        indLinks_->LinkSpouseFamily(i, f);
+      } else {
+        famLinks_->AddFamChild(f, i);
+        indLinks_->LinkParentFamily(i, false, f, 1, 7);
+      }
+    });
+  }
+}
+
+std::uint8_t WGEDCollection::CharSetFromHeader() const {
+  if (!header_) return CharSetANSI;
+  const WGEDTextMMF& t = *text_;
+  for (const char* l = t.FirstSubLine(header_); l; l = t.NextRecordLine(l)) {
+    if (*l != '1' || !t.TagIs(l, "CHAR")) continue;
+    std::string v = UpperCaseByTable(Trim(t.GetValueAt(l, 6)));
+    if (v == "ANSEL") return CharSetANSEL;
+    if (v == "UTF-8") return CharSetUTF8;
+    return CharSetANSI;
+  }
+  // A byte-order mark says UTF-8 when the header does not say otherwise.
+  return StartsWithUtf8Bom(t) ? CharSetUTF8 : CharSetANSI;
+}
+
+std::vector<HeaderRec> WGEDCollection::GetHeaderInfo() {
+  std::vector<HeaderRec> rows;
+  if (!header_) return rows;
+  const WGEDTextMMF& t = *text_;
+  auto add = [&](const char* label, const char* line) {
+    if (rows.size() < MaxHeaderRows) rows.push_back({label, ConvertText(t.GetValueAt(line, 7)), {}});
+  };
+  for (const char* l = t.FirstSubLine(header_); l && rows.size() < MaxHeaderRows; l = t.NextRecordLine(l)) {
+    if (*l != '1') continue;
+    if (t.TagIs(l, "GEDC")) {
+      for (const char* s = t.NextRecordLine(l); s && *s == '2'; s = t.NextRecordLine(s)) {
+        if (t.TagIs(s, "VERS")) add("GEDC Version", s);
+        else if (t.TagIs(s, "FORM")) add("GEDC Form", s);
+      }
+    } else if (t.TagIs(l, "FILE")) {
+      add("File name", l);
+    } else if (t.TagIs(l, "DATE")) {
+      add("Date", l);
+      const char* next = t.NextLine(l, true);
+      if (next && t.TagIs(next, "TIME") && !rows.empty() && rows.back().Label == "Date") {
+        rows.back().Value += ' ';
+        rows.back().Value += ConvertText(t.GetValueAt(next, 7));
+      }
+    } else if (t.TagIs(l, "CHAR")) {
+      add("Char Set", l);
+    } else if (t.TagIs(l, "SOUR")) {
+      add("Source", l);
+      // Its sub-lines, up to the next level-1 line (or the end of the header).
+      for (const char* s = t.NextRecordLine(l); s && *s != '1'; s = t.NextRecordLine(s)) {
+        if (t.TagIs(s, "NAME")) add("Source Name", s);
+        else if (t.TagIs(s, "VERS")) add("Source Version", s);
+        else if (t.TagIs(s, "CORP")) add("Source Corp.", s);
+        else if (t.TagIs(s, "ADDR")) add("Source Address", s);
+      }
+    } else if (t.TagIs(l, "DEST")) {
+      add("Destination", l);
+    }
+  }
+  return rows;
+}
+
+std::string WGEDCollection::GetHeaderText() {
+  if (!header_) return {};
+  std::string s = ConvertText(text_->GetRecordText(header_));
+  return text_->UsesLineFeeds() ? GedLineFeedsToCrLf(s) : s;
+}
+
+std::unique_ptr<WABSSubmitter> WGEDCollection::GetSubmitter() {
+  if (!header_) return nullptr;
+  const WGEDTextMMF& t = *text_;
+  for (const char* l = t.FirstSubLine(header_); l; l = t.NextRecordLine(l)) {
+    if (*l != '1' || !t.TagIs(l, "SUBM")) continue;
+    std::string label = t.GetPointer(l, 7);
+    if (label.empty()) continue;
+    std::int32_t n = Find(GedTypeOther, label);
+    const char* p = RecordPosition(GedTypeOther, n);
+    return p ? std::make_unique<WGEDSubmitter>(*this, p) : nullptr;
+  }
+  return nullptr;
+}

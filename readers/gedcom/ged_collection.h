@@ -1,0 +1,113 @@
+#pragma once
+// The GEDCOM reader: a collection over one mapped GEDCOM file. Loading does
+// not parse records; it finds where every labelled level-0 record starts,
+// indexes those positions and labels by record type, and builds the family
+// links. Every record object is bound to a remembered position and reads the
+// text from there on demand.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/collection.h"
+#include "readers/gedcom/ged_text.h"
+#include "readers/offset_index.h"
+#include "readers/xref_index.h"
+
+class WFamLinks;
+class WIndLinks;
+
+// The per-individual entry the load writes (the offset) and the individual
+// record fills on its first visit (tag distances from the record's start).
+struct WGEDIndEntry {
+  std::int32_t Offset = 0;
+  std::uint16_t Name = 0, AFN = 0, Note = 0, Birt = 0, Chr = 0, Deat = 0, Buri = 0, Chan = 0, Bapl = 0,
+                Endl = 0, Slgc = 0;
+  char Sex = 'U';
+  std::uint8_t Flags = 0;
+};
+// Entry flags.
+enum : std::uint8_t {
+  GedEntryFilled = 1u << 0,     // the tag distances are filled
+  GedEntryManyNotes = 1u << 1,  // more than one level-1 NOTE line
+  GedEntryFarLines = 1u << 2,   // a line lies too far for a distance: walk the record
+};
+
+class WGEDIndIndex : public WABSArrayIndex {
+public:
+  explicit WGEDIndIndex(std::int32_t capacity = 0);
+  std::int32_t AddIndividualEntry(std::int32_t offset);
+  // Both raise EIndexError for n outside 1..Count(). The entry lives in the
+  // array's store: it stays valid while no entry is added.
+  std::int32_t GetIndividualOffset(std::int32_t n) const;
+  WGEDIndEntry& GetIndividualEntry(std::int32_t n);
+};
+
+// Record types, the order of the eight index pairs.
+enum : int {
+  GedTypeIndividual = 1, GedTypeFamily = 2, GedTypeNote = 3, GedTypeSource = 4, GedTypeOther = 5,
+  GedTypeSubmission = 6, GedTypeRepo = 7, GedTypeObject = 8
+};
+
+class WGEDCollection : public WABSCollection {
+public:
+  // Maps the file read-only; its open errors pass to the caller.
+  explicit WGEDCollection(const std::string& fileName);
+  // Over a text held in memory (tests, extracted payloads).
+  static std::unique_ptr<WGEDCollection> FromText(std::string_view text);
+  ~WGEDCollection() override;
+
+  std::string GetFileSizeText() override;
+  std::string GetFileDateText() override;
+  void AfterOpen() override;
+  std::unique_ptr<WABSIndividual> GetIndividual(std::int32_t n) override;
+  std::unique_ptr<WABSMarriage> GetMarriage(std::int32_t n) override;
+  std::unique_ptr<WABSSubmitter> GetSubmitter() override;
+  std::unique_ptr<WABSNote> GetNote(std::int32_t n) override;
+  std::unique_ptr<WABSSource> GetSource(std::int32_t n) override;
+  std::unique_ptr<WABSRepo> GetRepo(std::int32_t n) override;
+  std::int32_t GetIndividualCount() override { return RecordCount(GedTypeIndividual); }
+  std::int32_t GetMarriageCount() override { return RecordCount(GedTypeFamily); }
+  std::int32_t GetNoteCount() override { return RecordCount(GedTypeNote); }
+  std::int32_t GetSourceCount() override { return RecordCount(GedTypeSource); }
+  std::vector<HeaderRec> GetHeaderInfo() override;
+  std::string GetHeaderText() override;
+  std::string GetPlaceholderText() override { return "N/A"; }
+  bool Open() override;
+  std::int32_t FindIndividualByID(const std::string& id) override { return Find(GedTypeIndividual, id); }
+  std::int32_t FindMarriageByID(const std::string& id) override { return Find(GedTypeFamily, id); }
+  std::int32_t FindNoteByID(const std::string& id) override { return Find(GedTypeNote, id); }
+  std::int32_t FindSourceByID(const std::string& id) override { return Find(GedTypeSource, id); }
+  std::int32_t FindRepoByID(const std::string& id) override { return Find(GedTypeRepo, id); }
+
+  // Text converted by the file's character set (ANSEL, UTF-8 or none).
+  std::string ConvertText(const std::string& text) const;
+  const WGEDTextMMF& Text() const { return *text_; }
+  WIndLinks* GetIndividualLinks() { return indLinks_.get(); }
+  WFamLinks* GetFamilyLinks() { return famLinks_.get(); }
+  // Record count and position of record n of a type (null outside 1..count).
+  std::int32_t RecordCount(int type) const;
+  const char* RecordPosition(int type, std::int32_t n) const;
+  // The start of the HEAD record, or null.
+  const char* HeaderPosition() const { return header_; }
+
+private:
+  WGEDCollection() = default;
+  std::int32_t Find(int type, const std::string& id) const;
+  void Scan();
+  void BuildLinks();
+  std::uint8_t CharSetFromHeader() const;
+
+  std::string fileName_;
+  std::unique_ptr<WGEDTextMMF> text_;
+  const char* header_ = nullptr;
+  // Made by the load: the individuals' entries, the offsets of types 2..8
+  // (slot 0 stays empty) and the labels of all eight types.
+  std::unique_ptr<WGEDIndIndex> indIndex_;
+  std::array<std::unique_ptr<WOffsetIndex>, 8> offsets_;
+  std::array<std::unique_ptr<WXREFIndex>, 8> xrefs_;
+  std::unique_ptr<WIndLinks> indLinks_;
+  std::unique_ptr<WFamLinks> famLinks_;
+};

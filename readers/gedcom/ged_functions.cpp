@@ -1,0 +1,62 @@
+#include "readers/gedcom/ged_functions.h"
+
+#include "model/records.h"
+#include "readers/gedcom/ged_collection.h"
+#include "readers/gedcom/ged_records.h"
+#include "readers/gedcom/ged_text.h"
+
+std::unique_ptr<WABSNote> ReadGedcomNote(WGEDCollection& collection, const WGEDTextMMF& text, const char* noteLine) {
+  if (!text.Contains(noteLine)) return nullptr;
+  std::string label = text.GetPointer(noteLine, 6);
+  if (!label.empty()) {
+    std::int32_t n = collection.FindNoteByID(label);
+    return n ? collection.GetNote(n) : nullptr;
+  }
+  auto note = std::make_unique<WABSNote>();
+  int level = text.GetLineLevel(noteLine);
+  for (const std::string& line : text.GetContinuedLines(text.At(noteLine, 6)))
+    note->AddNoteLine(collection.ConvertText(line));
+  // Nested NOTE lines one level down add their text; sibling NOTE lines are
+  // walked over; anything else at this level or above ends the note.
+  for (const char* l = text.NextLine(noteLine, true); l; l = text.NextLine(l, true)) {
+    int lv = text.GetLineLevel(l);
+    if (lv < level || (lv == level && !text.TagIs(l, "NOTE"))) break;
+    if (lv == level + 1 && text.TagIs(l, "NOTE")) {
+      for (const std::string& line : text.GetContinuedLines(text.At(l, 6)))
+        note->AddNoteLine(collection.ConvertText(line));
+    }
+  }
+  return note;
+}
+
+std::unique_ptr<WABSSource> GetCitedSource(WGEDCollection& collection, const WGEDTextMMF& text, const char* sourLine) {
+  if (!text.Contains(sourLine)) return nullptr;
+  std::string label = text.GetPointer(sourLine, 6);
+  if (!label.empty()) {
+    std::int32_t n = collection.FindSourceByID(label);
+    return n ? collection.GetSource(n) : nullptr;
+  }
+  return WGEDSource::Inline(collection, sourLine);
+}
+
+bool CollectNoteSourceRefs(WGEDCollection& collection, const WGEDTextMMF& text, const char* record,
+                           std::vector<std::int32_t>& sources, std::size_t sourceCapacity,
+                           std::vector<std::int32_t>& notes, std::size_t noteCapacity) {
+  sources.clear();
+  notes.clear();
+  if (!text.Contains(record)) return false;
+  text.ForEachRecordLine(record, [&](const char* l) {
+    bool isNote = text.TagIs(l, "NOTE");
+    if (!isNote && !text.TagIs(l, "SOUR")) return;
+    std::string label = text.GetPointer(l, 6);
+    if (label.empty()) return;
+    if (isNote) {
+      std::int32_t n = collection.FindNoteByID(label);
+      if (n && notes.size() < noteCapacity) notes.push_back(n);
+    } else {
+      std::int32_t n = collection.FindSourceByID(label);
+      if (n && sources.size() < sourceCapacity) sources.push_back(n);
+    }
+  });
+  return true;
+}

@@ -1,0 +1,24 @@
+#pragma once
+// Shared routines of the GEDCOM record classes: a note read from a NOTE line
+// (inline text or a pointer to a note record), the source a SOUR line cites,
+// and the note and source references of a whole record.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class WABSNote;
+class WABSSource;
+class WGEDCollection;
+class WGEDTextMMF;
+
+// Null for an absent line or a pointer to a missing note record.
+std::unique_ptr<WABSNote> ReadGedcomNote(WGEDCollection& collection, const WGEDTextMMF& text, const char* noteLine);
+// The source record the line points to (null when it does not exist), or an
+// inline source made from the line when its value is not a pointer.
+std::unique_ptr<WABSSource> GetCitedSource(WGEDCollection& collection, const WGEDTextMMF& text, const char* sourLine);
+// Every NOTE and SOUR line of the record, at any level, that points to a
+// record the collection knows, appended in file order while the list has room.
+bool CollectNoteSourceRefs(WGEDCollection& collection, const WGEDTextMMF& text, const char* record,
+                           std::vector<std::int32_t>& sources, std::size_t sourceCapacity,
+                           std::vector<std::int32_t>& notes, std::size_t noteCapacity);

@@ -1,0 +1,355 @@
+#include "readers/gedcom/ged_individual.h"
+
+#include "model/date.h"
+#include "model/family_links.h"
+#include "readers/gedcom/ged_collection.h"
+#include "readers/gedcom/ged_functions.h"
+#include "readers/gedcom/ged_records.h"
+#include "readers/gedcom/ged_text.h"
+#include "readers/ind_links.h"
+
+namespace {
+
+constexpr std::size_t kMaxOtherEvents = 499;
+
+// Tags of the "other" events, gathered in file order.
+const char* const kOtherEventTags[] = {"SSN ", "CHRA", "PROB", "EDUC", "GRAD", "CONF", "EMIG", "NCHI",
+                                       "RELI", "IMMI", "RESI", "NATI", "RETI", "WILL", "CONL", "TITL",
+                                       "CREM", "FCOM", "BAPM", "ORDN", "EVEN", "ASSO", "ADOP", "PROP",
+                                       "DSCR", "BLES", "CENS", "CAST", "OCCU", "NATU"};
+
+const char* At(const char* record, std::uint16_t distance) { return distance ? record + distance : nullptr; }
+
+// Stores line - record as a distance; false when it does not fit.
+bool Distance(const char* record, const char* line, std::uint16_t& out) {
+  out = 0;
+  if (!line) return true;
+  std::ptrdiff_t d = line - record;
+  if (d < 1 || d > 65535) return false;
+  out = static_cast<std::uint16_t>(d);
+  return true;
+}
+
+} // namespace
+
+// ----------------------------------------------------------- WGEDIndividual
+
+WGEDIndividual::WGEDIndividual(WGEDCollection& collection, WGEDIndEntry& entry, const char* record,
+                               std::int32_t number)
+    : WABSIndividual(number), coll_(collection), text_(collection.Text()), entry_(entry), record_(record) {
+  SetIndividualRecord(number);
+}
+
+WGEDIndividual::~WGEDIndividual() { ReleaseIndividual(); }
+
+void WGEDIndividual::ClearIndividualCache() {
+  WGEDIndEntry cleared;
+  cleared.Offset = entry_.Offset;
+  entry_ = cleared;
+  lines_ = Lines();
+}
+
+void WGEDIndividual::SetIndividualRecord(std::int64_t record) {
+  changeDate_.reset();
+  changeDateRead_ = false;
+  citations_.clear();
+  citationsGathered_ = false;
+  otherEvents_.clear();
+  eventsGathered_ = false;
+  if (record < 1) {
+    record_ = nullptr;
+    lines_ = Lines();
+    return;
+  }
+  Number = static_cast<std::int32_t>(record);
+  FillLines();
+}
+
+void WGEDIndividual::FillLines() {
+  lines_ = Lines();
+  if (!record_) return;
+  if ((entry_.Flags & GedEntryFilled) && !(entry_.Flags & GedEntryFarLines)) {
+    const char* r = record_;
+    lines_ = {At(r, entry_.Name), At(r, entry_.AFN),  At(r, entry_.Note), At(r, entry_.Birt),
+              At(r, entry_.Chr),  At(r, entry_.Deat), At(r, entry_.Buri), At(r, entry_.Chan),
+              At(r, entry_.Bapl), At(r, entry_.Endl), At(r, entry_.Slgc)};
+    return;
+  }
+  bool filled = entry_.Flags & GedEntryFilled;
+  if (!filled) ClearIndividualCache();
+  std::uint8_t flags = GedEntryFilled;
+  char sex = 'U';
+  text_.ForEachRecordLine(record_, [&](const char* l) {
+    if (*l != '1') return;
+    if (text_.TagIs(l, "NAME")) {
+      if (!lines_.Name) lines_.Name = l;
+    } else if (text_.TagIs(l, "NOTE")) {
+      if (!lines_.Note) lines_.Note = l;
+      else flags |= GedEntryManyNotes;
+    } else if (text_.TagIs(l, "SEX ")) {
+      // "1 SEX" without a value reads as unknown, never as the next line.
+      std::string v = text_.GetValueAt(l, 6);
+      sex = v.empty() ? 'U' : v[0];
+    } else if (text_.TagIs(l, "AFN ")) {
+      lines_.AfnValue = text_.At(l, 6);
+    } else if (text_.TagIs(l, "BIRT")) lines_.Birt = l;
+    else if (text_.TagIs(l, "CHR ")) lines_.Chr = l;
+    else if (text_.TagIs(l, "DEAT")) lines_.Deat = l;
+    else if (text_.TagIs(l, "BURI")) lines_.Buri = l;
+    else if (text_.TagIs(l, "CHAN")) lines_.Chan = l;
+    else if (text_.TagIs(l, "BAPL") || text_.TagIs(l, "CONS")) lines_.Bapl = l;
+    else if (text_.TagIs(l, "ENDL")) lines_.Endl = l;
+    else if (text_.TagIs(l, "SLGC")) lines_.Slgc = l;
+  });
+  if (filled) return; // a far-lines record: the entry already holds sex and flags
+  WGEDIndEntry& e = entry_;
+  bool fits = Distance(record_, lines_.Name, e.Name) & Distance(record_, lines_.AfnValue, e.AFN) &
+              Distance(record_, lines_.Note, e.Note) & Distance(record_, lines_.Birt, e.Birt) &
+              Distance(record_, lines_.Chr, e.Chr) & Distance(record_, lines_.Deat, e.Deat) &
+              Distance(record_, lines_.Buri, e.Buri) & Distance(record_, lines_.Chan, e.Chan) &
+              Distance(record_, lines_.Bapl, e.Bapl) & Distance(record_, lines_.Endl, e.Endl) &
+              Distance(record_, lines_.Slgc, e.Slgc);
+  // A line too far for its distance makes every later visit walk the record
+  // again instead of storing a distance that would wrap.
+  if (!fits) flags |= GedEntryFarLines;
+  e.Sex = sex;
+  e.Flags = flags;
+}
+
+std::string WGEDIndividual::GetIndividualID() { return record_ ? text_.GetXref(text_.At(record_, 2), true) : std::string(); }
+
+std::string WGEDIndividual::GetCustomID() {
+  std::string id;
+  bool found = false;
+  text_.ForEachRecordLine(record_, [&](const char* l) {
+    if (!found && *l == '1' && text_.TagIs(l, "REFN")) {
+      id = text_.GetValueAt(l, 6);
+      found = true;
+    }
+  });
+  return id;
+}
+
+std::string WGEDIndividual::GetAFN() { return text_.GetLineValue(lines_.AfnValue); }
+
+char WGEDIndividual::GetSex() { return record_ ? entry_.Sex : 'U'; }
+
+WDate* WGEDIndividual::GetChangeDate() {
+  if (!changeDateRead_) {
+    changeDateRead_ = true;
+    if (lines_.Chan) {
+      int level = text_.GetLineLevel(lines_.Chan);
+      for (const char* l = text_.NextLine(lines_.Chan, true); l; l = text_.NextLine(l, true)) {
+        if (text_.GetLineLevel(l) <= level) break;
+        if (text_.TagIs(l, "DATE")) {
+          changeDate_ = std::make_unique<WDate>(text_.GetValueAt(l, 6));
+          break;
+        }
+      }
+    }
+  }
+  return changeDate_.get();
+}
+
+std::unique_ptr<WABSName> WGEDIndividual::GetIndividualName() {
+  return lines_.Name ? std::make_unique<WGEDName>(coll_, lines_.Name) : nullptr;
+}
+
+void WGEDIndividual::GatherOtherEvents() {
+  if (eventsGathered_) return;
+  eventsGathered_ = true;
+  text_.ForEachRecordLine(record_, [&](const char* l) {
+    if (*l != '1' || otherEvents_.size() >= kMaxOtherEvents) return;
+    for (const char* tag : kOtherEventTags) {
+      if (text_.TagIs(l, tag)) {
+        otherEvents_.push_back(l);
+        return;
+      }
+    }
+  });
+}
+
+std::int32_t WGEDIndividual::GetVitalEventCount(std::int32_t type) {
+  switch (type) {
+  case EventBirth: return lines_.Birt ? 1 : 0;
+  case EventDeath: return lines_.Deat ? 1 : 0;
+  case EventChristening: return lines_.Chr ? 1 : 0;
+  case EventBurial: return lines_.Buri ? 1 : 0;
+  case EventOther: GatherOtherEvents(); return static_cast<std::int32_t>(otherEvents_.size());
+  default: return 0;
+  }
+}
+
+std::unique_ptr<WABSVitEvent> WGEDIndividual::GetVitalEvent(std::int32_t type, std::int32_t n) {
+  const char* line = nullptr;
+  switch (type) {
+  case EventBirth: line = lines_.Birt; break;
+  case EventDeath: line = lines_.Deat; break;
+  case EventChristening: line = lines_.Chr; break;
+  case EventBurial: line = lines_.Buri; break;
+  case EventOther:
+    GatherOtherEvents();
+    if (n >= 1 && static_cast<size_t>(n) <= otherEvents_.size()) line = otherEvents_[static_cast<size_t>(n) - 1];
+    break;
+  default: break;
+  }
+  return line ? std::make_unique<WGEDVitEvent>(coll_, line) : nullptr;
+}
+
+std::unique_ptr<WABSLDSEvent> WGEDIndividual::GetLDSEvent(std::int32_t ordinance) {
+  const char* line = ordinance == LDSBaptism ? lines_.Bapl
+                     : ordinance == LDSEndowment ? lines_.Endl
+                     : ordinance == LDSSealingToParents ? lines_.Slgc
+                                                        : nullptr;
+  return line ? std::make_unique<WGEDLDSEvent>(coll_, line) : nullptr;
+}
+
+std::int32_t WGEDIndividual::GetParentFamilyCount() {
+  WIndLinks* links = coll_.GetIndividualLinks();
+  return links ? links->ParentFamilyCount(Number) : 0;
+}
+
+std::int32_t WGEDIndividual::GetParentFamily(std::int32_t n) {
+  WIndLinks* links = coll_.GetIndividualLinks();
+  return links ? links->ParentFamilyAt(Number, n) : 0;
+}
+
+bool WGEDIndividual::GetParentFamilyRelations(std::int32_t n, std::int32_t& family, std::int32_t& fatherRelation,
+                                              std::int32_t& motherRelation) {
+  family = GetParentFamily(n);
+  if (!family) {
+    fatherRelation = motherRelation = 0;
+    return false;
+  }
+  fatherRelation = 1; // "Father"
+  motherRelation = 7; // "Mother"
+  return true;
+}
+
+std::int32_t WGEDIndividual::GetSpouseFamilyCount() {
+  WIndLinks* links = coll_.GetIndividualLinks();
+  return links ? links->SpouseFamilyCount(Number) : 0;
+}
+
+std::int32_t WGEDIndividual::GetSpouseFamily(std::int32_t n) {
+  WIndLinks* links = coll_.GetIndividualLinks();
+  return links ? links->SpouseFamilyAt(Number, n) : 0;
+}
+
+void WGEDIndividual::GatherCitations() {
+  if (citationsGathered_) return;
+  citationsGathered_ = true;
+  text_.ForEachRecordLine(record_, [&](const char* l) {
+    if (*l == '1' && citations_.size() < GedMaxCitations && text_.TagIs(l, "SOUR")) citations_.push_back(l);
+  });
+}
+
+std::int32_t WGEDIndividual::GetIndividualCitationCount() {
+  GatherCitations();
+  return static_cast<std::int32_t>(citations_.size());
+}
+
+std::unique_ptr<WABSCitation> WGEDIndividual::GetIndividualCitation(std::int32_t n) {
+  GatherCitations();
+  if (n < 1 || static_cast<size_t>(n) > citations_.size()) return nullptr;
+  return std::make_unique<WGEDCitation>(coll_, citations_[static_cast<size_t>(n) - 1]);
+}
+
+std::unique_ptr<WABSNote> WGEDIndividual::GetIndividualNote() {
+  if (!lines_.Note) return nullptr;
+  std::unique_ptr<WABSNote> note = ReadGedcomNote(coll_, text_, lines_.Note);
+  if (!note || !(entry_.Flags & GedEntryManyNotes)) return note;
+  for (const char* l = text_.NextRecordLine(lines_.Note); l; l = text_.NextRecordLine(l)) {
+    if (*l != '1' || !text_.TagIs(l, "NOTE")) continue;
+    std::unique_ptr<WABSNote> other = ReadGedcomNote(coll_, text_, l);
+    if (!other) continue;
+    note->AddNoteLine("");
+    note->AddNoteLine(other->GetNoteText());
+  }
+  return note;
+}
+
+std::string WGEDIndividual::GetIndividualRecordText() {
+  std::string raw = text_.GetRecordText(record_);
+  return coll_.ConvertText(text_.UsesLineFeeds() ? GedLineFeedsToCrLf(raw) : raw);
+}
+
+bool WGEDIndividual::GetIndividualNoteSourceRefs(std::vector<std::int32_t>& sources, std::size_t sourceCapacity,
+                                                 std::vector<std::int32_t>& notes, std::size_t noteCapacity) {
+  return CollectNoteSourceRefs(coll_, text_, record_, sources, sourceCapacity, notes, noteCapacity);
+}
+
+// ------------------------------------------------------------- WGEDMarriage
+
+WGEDMarriage::WGEDMarriage(WGEDCollection& collection, std::int32_t number, const char* record)
+    : WABSMarriage(number), coll_(collection), text_(collection.Text()), record_(record) {
+  if (!record_) throw EIndexError(number);
+  WFamLinks* fam = coll_.GetFamilyLinks();
+  ChildCount = fam ? fam->GetFamChildCount(number) : 0;
+  text_.ForEachRecordLine(record_, [&](const char* l) {
+    if (text_.TagIs(l, "SLGS")) slgs_ = l;
+    else if (text_.TagIs(l, "MARR")) marr_ = l;
+    else if (text_.TagIs(l, "SOUR")) {
+      if (citations_.size() < GedMaxCitations) citations_.push_back(l);
+    } else if (text_.TagIs(l, "NOTE")) {
+      if (!note_) note_ = l;
+    }
+  });
+  CitationCount = static_cast<std::int32_t>(citations_.size());
+}
+
+WGEDMarriage::~WGEDMarriage() = default;
+
+void WGEDMarriage::LoadMarriageDate() {
+  if (MarriageDate || !marr_) return;
+  // The first DATE among MARR's sub-lines, wherever it stands.
+  const char* date = nullptr;
+  text_.ForEachSubLine(marr_, [&](const char* l) {
+    if (!date && text_.TagIs(l, "DATE")) date = l;
+  });
+  if (date) text_.ReadDateLine(MarriageDate, date, false);
+}
+
+std::int32_t WGEDMarriage::GetHusband() {
+  WFamLinks* fam = coll_.GetFamilyLinks();
+  return fam ? fam->GetFamHusband(Number) : 0;
+}
+
+std::int32_t WGEDMarriage::GetWife() {
+  WFamLinks* fam = coll_.GetFamilyLinks();
+  return fam ? fam->GetFamWife(Number) : 0;
+}
+
+std::int32_t WGEDMarriage::GetChild(std::int32_t n) {
+  WFamLinks* fam = coll_.GetFamilyLinks();
+  return fam ? fam->GetFamChild(Number, n) : 0;
+}
+
+std::int32_t WGEDMarriage::GetSpouseCount() { return (GetHusband() ? 1 : 0) + (GetWife() ? 1 : 0); }
+
+void WGEDMarriage::SortChildren() {
+  WFamLinks* fam = coll_.GetFamilyLinks();
+  if (fam) fam->SortFamChildren(Number, &coll_);
+}
+
+std::unique_ptr<WABSLDSEvent> WGEDMarriage::GetSealing(std::int32_t) {
+  return slgs_ ? std::make_unique<WGEDLDSEvent>(coll_, slgs_) : nullptr;
+}
+
+std::string WGEDMarriage::GetMarriagePlaceText() {
+  return marr_ ? coll_.ConvertText(text_.GetPlaceValue(marr_)) : std::string();
+}
+
+std::string WGEDMarriage::GetMarriageRecordText() { return coll_.ConvertText(text_.GetRecordText(record_)); }
+
+std::unique_ptr<WABSCitation> WGEDMarriage::GetMarriageCitation(std::int32_t n) {
+  if (n < 1 || static_cast<size_t>(n) > citations_.size()) return nullptr;
+  return std::make_unique<WGEDCitation>(coll_, citations_[static_cast<size_t>(n) - 1]);
+}
+
+std::unique_ptr<WABSNote> WGEDMarriage::GetMarriageNote() { return ReadGedcomNote(coll_, text_, note_); }
+
+bool WGEDMarriage::GetMarriageNoteSourceRefs(std::vector<std::int32_t>& sources, std::size_t sourceCapacity,
+                                             std::vector<std::int32_t>& notes, std::size_t noteCapacity) {
+  return CollectNoteSourceRefs(coll_, text_, record_, sources, sourceCapacity, notes, noteCapacity);
+}

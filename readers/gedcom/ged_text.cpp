@@ -1,0 +1,240 @@
+#include "readers/gedcom/ged_text.h"
+
+#include <climits>
+#include <cstring>
+
+#include "model/date.h"
+#include "readers/read_only_mmf.h"
+
+namespace {
+
+inline bool IsBreak(char c) { return c == '\r' || c == '\n'; }
+inline bool IsWhite(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+} // namespace
+
+// ---------------------------------------------------------------- WTextMMF
+
+WTextMMF::WTextMMF(const std::string& fileName) : map_(std::make_unique<WMMFReadOnly>(fileName)) {
+  const char* data = reinterpret_cast<const char*>(map_->GetMemory());
+  begin_ = data;
+  end_ = data ? data + map_->GetSize() : nullptr;
+}
+
+WTextMMF::~WTextMMF() = default;
+
+void WTextMMF::AdoptText(std::string_view text) {
+  memory_.assign(text.data(), text.size());
+  begin_ = memory_.data();
+  end_ = memory_.data() + memory_.size();
+}
+
+std::unique_ptr<WTextMMF> WTextMMF::FromText(std::string_view text) {
+  std::unique_ptr<WTextMMF> t(new WTextMMF());
+  t->AdoptText(text);
+  return t;
+}
+
+const char* WTextMMF::LineEnd(const char* pos) const {
+  if (!pos || pos < begin_ || pos >= end_) return end_;
+  const char* p = pos;
+  while (p < end_ && !IsBreak(*p)) ++p;
+  return p;
+}
+
+const char* WTextMMF::NextLine(const char* pos, bool skipWhite) const {
+  if (!pos || pos < begin_ || pos >= end_) return nullptr;
+  const char* p = LineEnd(pos);
+  if (p >= end_) return nullptr;
+  if (skipWhite) {
+    while (p < end_ && IsWhite(*p)) ++p;
+  } else {
+    if (*p == '\r' && p + 1 < end_ && p[1] == '\n') ++p;
+    ++p;
+  }
+  return p < end_ ? p : nullptr;
+}
+
+const char* WTextMMF::NextLevel0Line(const char* pos) const {
+  if (!pos || pos < begin_ || pos >= end_) return nullptr;
+  const char* last = end_ - 1; // the '0' must follow the break inside the data
+  for (const char* p = pos; p < last; ++p) {
+    if (IsBreak(*p) && p[1] == '0') return p + 1;
+  }
+  return nullptr;
+}
+
+bool WTextMMF::UsesLineFeeds() const {
+  if (usesLineFeeds_ < 0) {
+    const char* p = begin_;
+    while (p && p < end_ && !IsBreak(*p)) ++p;
+    usesLineFeeds_ = (p && p < end_ && *p == '\n') ? 1 : 0;
+  }
+  return usesLineFeeds_ == 1;
+}
+
+// ------------------------------------------------------------- WGEDTextMMF
+
+std::unique_ptr<WGEDTextMMF> WGEDTextMMF::FromText(std::string_view text) {
+  std::unique_ptr<WGEDTextMMF> t(new WGEDTextMMF());
+  t->AdoptText(text);
+  return t;
+}
+
+const char* WGEDTextMMF::At(const char* line, size_t offset) const {
+  if (!line || line < TextStart() || line > TextEnd()) return nullptr;
+  const char* end = LineEnd(line);
+  if (static_cast<size_t>(end - line) < offset) return end;
+  return line + offset;
+}
+
+bool WGEDTextMMF::TagIs(const char* line, const char* tag) const {
+  if (!Contains(line)) return false;
+  const char* end = TextEnd();
+  for (int i = 0; i < 4; ++i) {
+    const char* p = line + 2 + i;
+    if (p >= end) return i == 3 && tag[3] == ' ';
+    char c = *p;
+    if (c == tag[i]) continue;
+    if (i == 3 && tag[3] == ' ' && IsBreak(c)) continue;
+    return false;
+  }
+  return true;
+}
+
+const char* WGEDTextMMF::NextRecordLine(const char* line) const {
+  const char* next = NextLine(line, true);
+  return (next && *next != '0') ? next : nullptr;
+}
+
+const char* WGEDTextMMF::FirstSubLine(const char* record) const { return NextRecordLine(record); }
+
+const char* WGEDTextMMF::RecordEnd(const char* record) const {
+  const char* next = NextLevel0Line(record);
+  return next ? next : TextEnd();
+}
+
+std::string WGEDTextMMF::GetXref(const char* pos, bool dropFirstLetter) const {
+  if (!Contains(pos)) return {};
+  const char* end = LineEnd(pos);
+  const char* open = static_cast<const char*>(std::memchr(pos, '@', static_cast<size_t>(end - pos)));
+  if (!open) return {};
+  const char* close = static_cast<const char*>(std::memchr(open + 1, '@', static_cast<size_t>(end - open - 1)));
+  if (!close) return {};
+  const char* first = open + 1;
+  if (dropFirstLetter && first < close) ++first;
+  return std::string(first, close);
+}
+
+std::string WGEDTextMMF::GetPointer(const char* line, size_t valueOffset) const {
+  const char* p = At(line, valueOffset);
+  if (!p) return {};
+  const char* end = LineEnd(p);
+  while (p < end && *p == ' ') ++p;
+  while (end > p && end[-1] == ' ') --end;
+  if (end - p < 3 || *p != '@' || end[-1] != '@' || p[1] == '#') return {};
+  if (std::memchr(p + 1, '@', static_cast<size_t>(end - p - 2))) return {};
+  return std::string(p + 1, end - 1);
+}
+
+std::string WGEDTextMMF::GetRecordText(const char* record) const {
+  if (!Contains(record)) return {};
+  return std::string(record, RecordEnd(record));
+}
+
+std::string WGEDTextMMF::GetLineValue(const char* pos) const {
+  if (!Contains(pos)) return {};
+  const char* end = LineEnd(pos);
+  const char* p = pos;
+  while (p < end && *p == ' ') ++p;
+  while (end > p && (end[-1] == ' ' || end[-1] == '\r')) --end;
+  std::string value;
+  value.reserve(static_cast<size_t>(end - p));
+  for (; p < end; ++p) {
+    value += *p;
+    if (*p == '@' && p + 1 < end && p[1] == '@') ++p; // "@@" is a literal '@'
+  }
+  return value;
+}
+
+int WGEDTextMMF::GetRecordKind(const char* line) const {
+  if (!Contains(line)) return GED_KIND_UNLABELLED;
+  const char* end = LineEnd(line);
+  const char* open = static_cast<const char*>(std::memchr(line, '@', static_cast<size_t>(end - line)));
+  if (!open) return GED_KIND_UNLABELLED;
+  const char* close = static_cast<const char*>(std::memchr(open + 1, '@', static_cast<size_t>(end - open - 1)));
+  if (!close) return GED_KIND_UNLABELLED;
+  const char* t = close + 1;
+  while (t < end && *t == ' ') ++t;
+  if (t >= end) return GED_KIND_OTHER;
+  if (*t == 'F') return GED_KIND_FAM;
+  if (end - t < 4) return GED_KIND_OTHER;
+  std::string_view tag(t, 4);
+  if (tag == "INDI") return GED_KIND_INDI;
+  if (tag == "OBJE") return GED_KIND_OBJE;
+  if (tag == "NOTE") return GED_KIND_NOTE;
+  if (tag == "REPO") return GED_KIND_REPO;
+  if (tag == "SOUR") return GED_KIND_SOUR;
+  if (tag == "SUBN") return GED_KIND_SUBN;
+  return GED_KIND_OTHER;
+}
+
+std::vector<std::string> WGEDTextMMF::GetContinuedLines(const char* valuePos) const {
+  std::vector<std::string> lines;
+  if (!valuePos || valuePos < TextStart() || valuePos > TextEnd()) return lines;
+  lines.push_back(GetLineValue(valuePos));
+  for (const char* l = NextLine(valuePos, true); l; l = NextLine(l, true)) {
+    if (TagIs(l, "CONC")) {
+      lines.back() += GetValueAt(l, 6);
+    } else if (TagIs(l, "CONT")) {
+      lines.push_back(GetValueAt(l, 6));
+    } else {
+      break;
+    }
+  }
+  return lines;
+}
+
+int WGEDTextMMF::GetLineLevel(const char* line) const {
+  if (!Contains(line)) return 0;
+  const char* end = LineEnd(line);
+  const char* p = line;
+  long long level = 0;
+  bool any = false;
+  for (; p < end && *p != ' '; ++p) {
+    if (*p < '0' || *p > '9') return 0;
+    any = true;
+    if (level < INT_MAX / 10) level = level * 10 + (*p - '0');
+    else level = INT_MAX; // saturates instead of wrapping
+  }
+  return any ? static_cast<int>(level > INT_MAX ? INT_MAX : level) : 0;
+}
+
+void WGEDTextMMF::ReadDateLine(std::unique_ptr<WDate>& slot, const char* line, bool lookAtNext) const {
+  if (slot) return;
+  const char* l = lookAtNext ? NextLine(line, true) : line;
+  if (l && TagIs(l, "DATE")) slot = std::make_unique<WDate>(GetValueAt(l, 6));
+}
+
+std::string WGEDTextMMF::GetPlaceValue(const char* eventLine) const {
+  for (const char* l = NextLine(eventLine, true); l && *l == '2'; l = NextLine(l, true)) {
+    if (TagIs(l, "PLAC")) return GetValueAt(l, 6);
+  }
+  return {};
+}
+
+std::string GetTrimmedText(const WGEDTextMMF& text, const char* pos) {
+  std::string value = text.GetLineValue(pos);
+  if (value.size() > 255) value.resize(255);
+  return value;
+}
+
+std::string GedLineFeedsToCrLf(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() + text.size() / 16);
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) out += '\r';
+    out += text[i];
+  }
+  return out;
+}

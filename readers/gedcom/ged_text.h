@@ -1,0 +1,141 @@
+#pragma once
+// The mapped text of a GEDCOM file and the line routines every GEDCOM record
+// class walks it with. The reader never copies the file: a line position is a
+// pointer into the mapped bytes, and every walk stops at the end of the data
+// (the mapping has no terminating zero byte). Positions are null for "none".
+//
+// Line grammar: a level (only its first character is usually looked at), one
+// blank, the tag as the four bytes at positions 2..5, then an optional value
+// from position 6 (or 7). Values read at a fixed position never reach past
+// the end of their own line.
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class WMMFReadOnly;
+class WDate;
+
+class WTextMMF {
+public:
+  // Maps an existing file read-only; the mapped-file open errors pass on.
+  explicit WTextMMF(const std::string& fileName);
+  // A text held in memory (a copy is kept), read exactly like a mapped file.
+  static std::unique_ptr<WTextMMF> FromText(std::string_view text);
+  virtual ~WTextMMF();
+  WTextMMF(const WTextMMF&) = delete;
+  WTextMMF& operator=(const WTextMMF&) = delete;
+
+  const char* TextStart() const { return begin_; }
+  const char* TextEnd() const { return end_; }
+  size_t TextSize() const { return static_cast<size_t>(end_ - begin_); }
+  bool Contains(const char* pos) const { return pos && pos >= begin_ && pos < end_; }
+
+  // The next line after the one holding pos: with skipWhite, the first
+  // character that is not a blank, tab, CR or LF. Null at the end of data.
+  const char* NextLine(const char* pos, bool skipWhite = true) const;
+  // The next '0' that directly follows a CR or LF; null when none.
+  const char* NextLevel0Line(const char* pos) const;
+  // The first CR or LF at or after pos, or the end of the data.
+  const char* LineEnd(const char* pos) const;
+  // True when the file's first line break is a line feed.
+  bool UsesLineFeeds() const;
+
+protected:
+  WTextMMF() = default;
+  // Keeps a copy of text as the data (the in-memory form).
+  void AdoptText(std::string_view text);
+
+private:
+  std::unique_ptr<WMMFReadOnly> map_;
+  std::string memory_;
+  const char* begin_ = nullptr;
+  const char* end_ = nullptr;
+  mutable int usesLineFeeds_ = -1;
+};
+
+// Record kinds of a level-0 line (GetRecordKind).
+enum : int {
+  GED_KIND_INDI = 0, GED_KIND_FAM = 1, GED_KIND_OBJE = 2, GED_KIND_NOTE = 3, GED_KIND_REPO = 4,
+  GED_KIND_SOUR = 5, GED_KIND_SUBN = 6, GED_KIND_OTHER = 7, GED_KIND_UNLABELLED = 8
+};
+
+class WGEDTextMMF : public WTextMMF {
+public:
+  explicit WGEDTextMMF(const std::string& fileName) : WTextMMF(fileName) {}
+  static std::unique_ptr<WGEDTextMMF> FromText(std::string_view text);
+
+  // The text between the first '@' on the line at or after pos and the next
+  // '@' on the same line, without its first character when asked; empty
+  // when the line holds no such pair (or the label is empty). Kept in full.
+  std::string GetXref(const char* pos, bool dropFirstLetter) const;
+  // The label of a pointer value: the value from the given offset of the
+  // line, trimmed, is exactly "@label@" with no other '@' in it (so "@@" is
+  // a literal '@' and "see @N1@" is text). Empty when it is not a pointer.
+  std::string GetPointer(const char* line, size_t valueOffset = 6) const;
+  // Every byte from the record's line up to the next level-0 line, or to the
+  // end of the data when none follows.
+  std::string GetRecordText(const char* record) const;
+  // The text from pos, leading blanks skipped, to the end of the line,
+  // trailing blanks removed; "@@" reads as "@".
+  std::string GetLineValue(const char* pos) const;
+  // The value read from a fixed offset of a line, clamped to that line.
+  std::string GetValueAt(const char* line, size_t offset) const { return GetLineValue(At(line, offset)); }
+  // Record kind 0..8 of a level-0 line.
+  int GetRecordKind(const char* line) const;
+  // The value at pos and the CONC/CONT lines that follow it.
+  std::vector<std::string> GetContinuedLines(const char* valuePos) const;
+  // The level as a number (the characters before the first blank).
+  int GetLineLevel(const char* line) const;
+  // Fills an empty date slot from a DATE line (the given one, or the one
+  // after it when lookAtNext).
+  void ReadDateLine(std::unique_ptr<WDate>& slot, const char* line, bool lookAtNext) const;
+  // The value of the first PLAC line among the level-2 lines directly after
+  // an event line.
+  std::string GetPlaceValue(const char* eventLine) const;
+
+  // Helpers shared by the record classes.
+  // line + offset, but never past the end of that line.
+  const char* At(const char* line, size_t offset) const;
+  // The line's first character (its level character), 0 for none.
+  char LevelChar(const char* line) const { return Contains(line) ? *line : '\0'; }
+  // The tag bytes at positions 2..5 equal tag (4 characters). A tag whose
+  // fourth character is a blank also matches when the line ends there.
+  bool TagIs(const char* line, const char* tag) const;
+  // The first line of the record after its level-0 line, and the walk to
+  // the next line whose first character is '0' (null when the record ends).
+  const char* FirstSubLine(const char* record) const;
+  const char* NextRecordLine(const char* line) const;
+  // Distance-bounded end of a record (next level-0 line or the end).
+  const char* RecordEnd(const char* record) const;
+  // Calls visit(subLine) for the sub-lines of a line of level a: the
+  // following lines of level a + 1, up to the first line of level a or less.
+  template <typename F>
+  void ForEachSubLine(const char* line, F&& visit) const {
+    if (!Contains(line)) return;
+    int level = GetLineLevel(line);
+    for (const char* l = NextLine(line, true); l; l = NextLine(l, true)) {
+      int lv = GetLineLevel(l);
+      if (lv <= level) break;
+      if (lv == level + 1) visit(l);
+    }
+  }
+  // Calls visit(line) for every line of a record after its level-0 line, up
+  // to the next line whose first character is '0'.
+  template <typename F>
+  void ForEachRecordLine(const char* record, F&& visit) const {
+    for (const char* l = FirstSubLine(record); l; l = NextRecordLine(l)) visit(l);
+  }
+
+private:
+  WGEDTextMMF() = default;
+};
+
+// Every LF not already after a CR becomes CR LF (raw record texts of files
+// that break lines with LF alone).
+std::string GedLineFeedsToCrLf(std::string_view text);
+
+// GetTrimmedText: the text from pos, leading blanks skipped, to the end of its
+// line, trailing blanks removed, at most 255 characters.
+std::string GetTrimmedText(const WGEDTextMMF& text, const char* pos);

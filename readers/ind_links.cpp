@@ -1,0 +1,172 @@
+#include "readers/ind_links.h"
+
+#include <memory>
+
+#include "model/collection.h"
+#include "model/date.h"
+
+namespace {
+constexpr std::uint8_t kSpousesOrdered = 1u << 1;
+constexpr std::int32_t kMaxOrdered = 512;
+} // namespace
+
+WIndLinks::WIndLinks(std::int32_t individuals) {
+  rows_.resize(individuals > 0 ? static_cast<size_t>(individuals) : 0);
+  links_.reserve(rows_.size() / 3);
+}
+
+WIndLinks::Row* WIndLinks::RowOf(std::int32_t individual) {
+  if (individual < 1 || individual > Count()) return nullptr;
+  return &rows_[static_cast<size_t>(individual) - 1];
+}
+
+const WIndLinks::Row* WIndLinks::RowOf(std::int32_t individual) const {
+  if (individual < 1 || individual > Count()) return nullptr;
+  return &rows_[static_cast<size_t>(individual) - 1];
+}
+
+bool WIndLinks::AddToChain(std::int32_t& head, bool allowDuplicates, std::int32_t family, std::uint8_t f,
+                           std::uint8_t m) {
+  // Remember the last link by index: the append below may move the links.
+  std::int32_t last = 0;
+  for (std::int32_t at = head; at; at = links_[static_cast<size_t>(at) - 1].Next) {
+    if (!allowDuplicates && links_[static_cast<size_t>(at) - 1].Family == family) return false;
+    last = at;
+  }
+  links_.push_back({family, f, m, 0});
+  std::int32_t added = static_cast<std::int32_t>(links_.size());
+  if (last) links_[static_cast<size_t>(last) - 1].Next = added;
+  else head = added;
+  return true;
+}
+
+const WIndLinks::Link* WIndLinks::ChainAt(std::int32_t head, std::int32_t k) const {
+  for (std::int32_t at = head, i = 1; at; at = links_[static_cast<size_t>(at) - 1].Next, ++i)
+    if (i == k) return &links_[static_cast<size_t>(at) - 1];
+  return nullptr;
+}
+
+WIndLinks::Link* WIndLinks::ChainAt(std::int32_t head, std::int32_t k) {
+  return const_cast<Link*>(static_cast<const WIndLinks*>(this)->ChainAt(head, k));
+}
+
+void WIndLinks::LinkParentFamily(std::int32_t individual, bool allowDuplicates, std::int32_t family,
+                                 std::uint8_t fatherRelation, std::uint8_t motherRelation) {
+  Row* r = RowOf(individual);
+  if (!r || family == 0) return;
+  if (r->FirstParent == 0) {
+    r->FirstParent = family;
+    r->FatherRelation = fatherRelation;
+    r->MotherRelation = motherRelation;
+    r->ParentCount = 1;
+    return;
+  }
+  if (!allowDuplicates && r->FirstParent == family) return;
+  std::int32_t head = r->ParentOverflow;
+  if (AddToChain(head, allowDuplicates, family, fatherRelation, motherRelation)) {
+    r->ParentOverflow = head;
+    ++r->ParentCount;
+  }
+}
+
+void WIndLinks::LinkSpouseFamily(std::int32_t individual, std::int32_t family) {
+  Row* r = RowOf(individual);
+  if (!r || family == 0) return;
+  if (r->FirstSpouse == 0) {
+    r->FirstSpouse = family;
+    r->SpouseCount = 1;
+    return;
+  }
+  if (r->FirstSpouse == family) return;
+  std::int32_t head = r->SpouseOverflow;
+  if (AddToChain(head, false, family, 0, 0)) {
+    r->SpouseOverflow = head;
+    ++r->SpouseCount;
+  }
+}
+
+std::int32_t WIndLinks::ParentFamilyCount(std::int32_t individual) const {
+  const Row* r = RowOf(individual);
+  return r ? r->ParentCount : 0;
+}
+
+std::int32_t WIndLinks::SpouseFamilyCount(std::int32_t individual) const {
+  const Row* r = RowOf(individual);
+  return r ? r->SpouseCount : 0;
+}
+
+std::int32_t WIndLinks::ParentFamilyAt(std::int32_t individual, std::int32_t k) const {
+  std::int32_t family = 0;
+  std::uint8_t f = 0, m = 0;
+  return ParentFamilyLinkAt(individual, k, family, f, m) ? family : 0;
+}
+
+std::int32_t WIndLinks::SpouseFamilyAt(std::int32_t individual, std::int32_t k) const {
+  const Row* r = RowOf(individual);
+  if (!r || k < 1 || k > r->SpouseCount) return 0;
+  if (k == 1) return r->FirstSpouse;
+  const Link* l = ChainAt(r->SpouseOverflow, k - 1);
+  return l ? l->Family : 0;
+}
+
+bool WIndLinks::ParentFamilyLinkAt(std::int32_t individual, std::int32_t k, std::int32_t& family,
+                                   std::uint8_t& fatherRelation, std::uint8_t& motherRelation) const {
+  const Row* r = RowOf(individual);
+  if (!r || k < 1 || k > r->ParentCount) return false;
+  if (k == 1) {
+    family = r->FirstParent;
+    fatherRelation = r->FatherRelation;
+    motherRelation = r->MotherRelation;
+    return true;
+  }
+  const Link* l = ChainAt(r->ParentOverflow, k - 1);
+  if (!l) return false;
+  family = l->Family;
+  fatherRelation = l->Father;
+  motherRelation = l->Mother;
+  return true;
+}
+
+void WIndLinks::SortSpouseFamilies(WABSCollection& collection) {
+  struct Entry {
+    std::int32_t Family;
+    std::unique_ptr<WABSMarriage> Marriage;
+    const WDate* Date;
+  };
+  for (std::int32_t i = 1; i <= Count(); ++i) {
+    Row& r = rows_[static_cast<size_t>(i) - 1];
+    if (r.SpouseCount <= 1 || (r.Flags & kSpousesOrdered)) continue;
+    std::int32_t n = r.SpouseCount < kMaxOrdered ? r.SpouseCount : kMaxOrdered;
+    std::vector<Entry> entries;
+    entries.reserve(static_cast<size_t>(n));
+    for (std::int32_t k = 1; k <= n; ++k) {
+      Entry e{SpouseFamilyAt(i, k), nullptr, nullptr};
+      e.Marriage = collection.GetMarriage(e.Family);
+      if (e.Marriage) {
+        const WDate* d = e.Marriage->GetMarriageDate();
+        if (d && d->HasDate()) e.Date = d;
+      }
+      entries.push_back(std::move(e));
+    }
+    // Selection sort: dated families ascend, undated ones move behind them.
+    for (size_t a = 0; a + 1 < entries.size(); ++a) {
+      const WDate* d = entries[a].Date;
+      for (size_t b = a + 1; b < entries.size(); ++b) {
+        const WDate* e = entries[b].Date;
+        if (!d || (e && d->CompareDate(e) > 0)) {
+          std::swap(entries[a], entries[b]);
+          d = e;
+        }
+      }
+    }
+    r.FirstSpouse = entries[0].Family;
+    for (size_t k = 1; k < entries.size(); ++k) {
+      Link* l = ChainAt(r.SpouseOverflow, static_cast<std::int32_t>(k));
+      if (l) {
+        l->Family = entries[k].Family;
+        l->Father = l->Mother = 0;
+      }
+    }
+    r.Flags |= kSpousesOrdered;
+  }
+}

@@ -1,0 +1,61 @@
+#pragma once
+// For every individual of a collection, the families in which the individual
+// is a child (parent families) and those in which it is a spouse. The first
+// link of each kind sits in the individual's fixed row (most people have one
+// of each); further links go to chained overflow blocks.
+#include <cstdint>
+#include <vector>
+
+class WABSCollection;
+
+class WIndLinks {
+public:
+  // Rows 1..individuals, all empty.
+  explicit WIndLinks(std::int32_t individuals);
+
+  // Individual numbers outside 1..n are ignored.
+  void LinkParentFamily(std::int32_t individual, bool allowDuplicates, std::int32_t family,
+                        std::uint8_t fatherRelation, std::uint8_t motherRelation);
+  void LinkSpouseFamily(std::int32_t individual, std::int32_t family);
+
+  std::int32_t ParentFamilyCount(std::int32_t individual) const;
+  std::int32_t SpouseFamilyCount(std::int32_t individual) const;
+  // Family of the k-th link (1-based), 0 when out of range.
+  std::int32_t ParentFamilyAt(std::int32_t individual, std::int32_t k) const;
+  std::int32_t SpouseFamilyAt(std::int32_t individual, std::int32_t k) const;
+  bool ParentFamilyLinkAt(std::int32_t individual, std::int32_t k, std::int32_t& family,
+                          std::uint8_t& fatherRelation, std::uint8_t& motherRelation) const;
+  // Orders every individual's spouse families by marriage date (undated
+  // ones last), once per individual; at most the first 512 are ordered.
+  void SortSpouseFamilies(WABSCollection& collection);
+
+  std::int32_t Count() const { return static_cast<std::int32_t>(rows_.size()); }
+
+private:
+  struct Link {
+    std::int32_t Family = 0;
+    std::uint8_t Father = 0;
+    std::uint8_t Mother = 0;
+    std::int32_t Next = 0; // index + 1 of the next link of the chain, 0 last
+  };
+  struct Row {
+    std::uint8_t Flags = 0; // bit 1: spouse families ordered
+    std::uint8_t FatherRelation = 0;
+    std::uint8_t MotherRelation = 0;
+    std::int32_t ParentCount = 0;
+    std::int32_t FirstParent = 0;
+    std::int32_t ParentOverflow = 0; // index + 1 in links_, 0 none
+    std::int32_t SpouseCount = 0;
+    std::int32_t FirstSpouse = 0;
+    std::int32_t SpouseOverflow = 0;
+  };
+  Row* RowOf(std::int32_t individual);
+  const Row* RowOf(std::int32_t individual) const;
+  // Appends to a chain unless (without duplicates) the family is in it.
+  bool AddToChain(std::int32_t& head, bool allowDuplicates, std::int32_t family, std::uint8_t f, std::uint8_t m);
+  const Link* ChainAt(std::int32_t head, std::int32_t k) const;
+  Link* ChainAt(std::int32_t head, std::int32_t k);
+
+  std::vector<Row> rows_;
+  std::vector<Link> links_;
+};

@@ -1,0 +1,17 @@
+#include "readers/offset_index.h"
+
+#include <cstring>
+
+EIndexError::EIndexError(std::int32_t index) : EQMError("Error: In valid index value = " + std::to_string(index)) {}
+
+WOffsetIndex::WOffsetIndex(std::int32_t capacity) : WABSArrayIndex(std::string(), false, 4, capacity > 0 ? capacity : 0) {}
+
+std::int32_t WOffsetIndex::AddOffset(std::int32_t offset) { return AddRecord(&offset); }
+
+std::int32_t WOffsetIndex::GetOffset(std::int32_t n) const {
+  const std::uint8_t* r = RecordAt(n);
+  if (!r) throw EIndexError(n);
+  std::int32_t offset;
+  std::memcpy(&offset, r, sizeof offset);
+  return offset;
+}

@@ -1,0 +1,128 @@
+#include "readers/reader_chooser.h"
+
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "model/collection.h"
+#include "readers/gedcom/ged_collection.h"
+
+namespace {
+
+// Reads at most count bytes from the start of a file; false when it cannot
+// be opened.
+bool ReadFirstBytes(const std::string& fileName, size_t count, std::vector<unsigned char>& out) {
+  out.clear();
+  std::FILE* f = std::fopen(fileName.c_str(), "rb");
+  if (!f) return false;
+  out.resize(count);
+  size_t got = std::fread(out.data(), 1, count, f);
+  std::fclose(f);
+  out.resize(got);
+  return true;
+}
+
+// A 4-byte field as text ending at its first zero byte.
+std::string FieldText(const std::vector<unsigned char>& bytes, size_t at) {
+  std::string s;
+  for (size_t i = at; i < at + 4 && i < bytes.size() && bytes[i] != 0; ++i) s += static_cast<char>(bytes[i]);
+  return s;
+}
+
+bool IsAcceptedTmgVersion(const std::string& v) {
+  return v == "4.0" || v == "4.0a" || v == "4.0c" || v == "4.0d";
+}
+
+} // namespace
+
+std::string LowerCaseExtension(const std::string& fileName) {
+  size_t slash = fileName.find_last_of('/');
+  size_t start = slash == std::string::npos ? 0 : slash + 1;
+  size_t dot = fileName.find_last_of('.');
+  if (dot == std::string::npos || dot < start) return {};
+  std::string ext = fileName.substr(dot);
+  for (char& c : ext)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return ext;
+}
+
+uint8_t FileKindFromExtension(const std::string& extension) {
+  if (extension == ".ged" || extension == ".sub") return FILE_KIND_GEDCOM;
+  if (extension == ".paf") return FILE_KIND_PAF;
+  if (extension == ".ftw") return FILE_KIND_FTM;
+  if (extension == ".tmg") return FILE_KIND_TMG;
+  return FILE_KIND_UNKNOWN;
+}
+
+bool IsUnicodeTextFile(const std::string& fileName) {
+  std::vector<unsigned char> b;
+  if (!ReadFirstBytes(fileName, 3, b) || b.size() < 2) return false;
+  // Both byte orders of UTF-16 are refused alike.
+  return (b[0] == 0xFF && b[1] == 0xFE) || (b[0] == 0xFE && b[1] == 0xFF);
+}
+
+int DetectPafVersion(const std::string& fileName) {
+  std::vector<unsigned char> b;
+  if (!ReadFirstBytes(fileName, 12, b) || b.size() < 12) return PAF_VERSION_UNKNOWN;
+  std::string at8 = FieldText(b, 8);
+  if (at8 == "300") return PAF_VERSION_3;
+  if (at8 == "400") return PAF_VERSION_4;
+  if (at8 == "PAF" && FieldText(b, 4) == "500") return PAF_VERSION_5;
+  return PAF_VERSION_UNKNOWN;
+}
+
+std::string ReadProjectVersion(const std::string& fileName) {
+  std::FILE* f = std::fopen(fileName.c_str(), "rb");
+  if (!f) throw ETMGProjectReadError("Cannot read the file " + fileName);
+  std::string line;
+  int c;
+  // A project file's first line is short; a bound keeps a huge line-less
+  // file from being read whole.
+  while (line.size() < 4096 && (c = std::fgetc(f)) != EOF && c != '\r' && c != '\n') line += static_cast<char>(c);
+  bool failed = std::ferror(f) != 0;
+  std::fclose(f);
+  if (failed) throw ETMGProjectReadError("Cannot read the file " + fileName);
+  std::vector<std::string> words;
+  size_t start = 0;
+  for (;;) {
+    size_t blank = line.find(' ', start);
+    if (blank == std::string::npos) {
+      if (start < line.size()) words.push_back(line.substr(start));
+      break;
+    }
+    words.push_back(line.substr(start, blank - start));
+    start = blank + 1;
+  }
+  if (words.size() == 3 && words[0] == "TMG" && words[1] == "Version") return words[2];
+  return {};
+}
+
+std::unique_ptr<WABSCollection> OpenCollectionForFile(const std::string& fileName, std::string& reason, uint8_t kind) {
+  if (kind == FILE_KIND_UNKNOWN) kind = FileKindFromExtension(LowerCaseExtension(fileName));
+  switch (kind) {
+  case FILE_KIND_GEDCOM:
+    if (IsUnicodeTextFile(fileName)) {
+      reason = "Error: Cannot read unicode GEDCOM file\r" + fileName;
+      return nullptr;
+    }
+    return std::make_unique<WGEDCollection>(fileName);
+  case FILE_KIND_PAF: {
+    int version = DetectPafVersion(fileName);
+    // The PAF collections are created here once their reader is built; until
+    // then every PAF file is refused like an unknown version.
+    (void)version;
+    reason = "Unknown PAF file format";
+    return nullptr;
+  }
+  case FILE_KIND_TMG: {
+    std::string version = ReadProjectVersion(fileName);
+    // Accepted versions lead to the TMG collection once its reader is built.
+    (void)IsAcceptedTmgVersion(version);
+    reason = "Unsupported TMG database version";
+    return nullptr;
+  }
+  default:
+    reason = "Unknown file format";
+    return nullptr;
+  }
+}

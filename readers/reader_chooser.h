@@ -1,0 +1,47 @@
+#pragma once
+// Turns a file name into an unloaded reader collection: the kind comes from
+// the extension, then the first bytes or the first line are checked where a
+// kind has versions or variants this viewer cannot read. Expected refusals
+// come back as a reason text; file errors of an existing file pass on as
+// exceptions. The chooser never loads: the caller calls Open.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/errors.h"
+
+class WABSCollection;
+
+// File kinds (the collection's file-kind byte).
+enum : uint8_t {
+  FILE_KIND_UNKNOWN = 0,
+  FILE_KIND_GEDCOM = 1,
+  FILE_KIND_PAF = 2,
+  FILE_KIND_FTM = 4,
+  FILE_KIND_TMG = 5
+};
+
+// PAF version codes of DetectPafVersion.
+enum : int { PAF_VERSION_UNKNOWN = 1, PAF_VERSION_3 = 300, PAF_VERSION_4 = 400, PAF_VERSION_5 = 500 };
+
+// A TMG project file that cannot be opened or read.
+class ETMGProjectReadError : public EQMError {
+public:
+  using EQMError::EQMError;
+};
+
+// kind 0 takes the kind from the extension. On failure: null and reason set;
+// on success the reason is left as it was.
+std::unique_ptr<WABSCollection> OpenCollectionForFile(const std::string& fileName, std::string& reason,
+                                                      uint8_t kind = FILE_KIND_UNKNOWN);
+// Extension with its dot, already lower case; exact comparison.
+uint8_t FileKindFromExtension(const std::string& extension);
+// The lower-cased extension of the last path component ("" when none).
+std::string LowerCaseExtension(const std::string& fileName);
+// True when the file starts with a UTF-16 byte-order mark (FF FE or FE FF).
+bool IsUnicodeTextFile(const std::string& fileName);
+// 300, 400, 500, or 1 when unrecognised or unreadable.
+int DetectPafVersion(const std::string& fileName);
+// The third word of a first line "TMG Version <word>", else "".
+// Raises ETMGProjectReadError when the file cannot be opened.
+std::string ReadProjectVersion(const std::string& fileName);

@@ -1,0 +1,45 @@
+#include "seviewer/file_range.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+bool WriteAll(int fd, const std::uint8_t* data, std::size_t count) {
+  while (count > 0) {
+    const ssize_t w = ::write(fd, data, count);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) return false;
+    data += w;
+    count -= static_cast<std::size_t>(w);
+  }
+  return true;
+}
+
+} // namespace
+
+bool CopyFileRange(int source, std::uint64_t offset, const std::string& targetPath,
+                   std::uint64_t length) {
+  if (source < 0) return false;
+  const int target = ::open(targetPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (target < 0) return false;
+  bool ok = ::lseek(source, static_cast<off_t>(offset), SEEK_SET) >= 0;
+  std::uint64_t copied = 0;
+  std::uint8_t buffer[1024];
+  while (ok && copied < length) {
+    const std::size_t want =
+        length - copied < sizeof buffer ? static_cast<std::size_t>(length - copied) : sizeof buffer;
+    const ssize_t got = ::read(source, buffer, want);
+    if (got < 0 && errno == EINTR) continue;
+    // A file that ends early is a failed copy, not a shorter one.
+    if (got <= 0) {
+      ok = false;
+      break;
+    }
+    ok = WriteAll(target, buffer, static_cast<std::size_t>(got));
+    copied += static_cast<std::uint64_t>(got);
+  }
+  if (::close(target) != 0) ok = false;
+  return ok;
+}

@@ -1,0 +1,190 @@
+#include "model/family_links.h"
+#include "tests/support/fake_collection.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+std::vector<int> ChainIDs(WLinkArray& links, int first, int upTo) {
+  std::vector<int> ids;
+  for (int n = 1; n <= upTo; ++n)
+    ids.push_back(links.GetLinkID(first, n));
+  return ids;
+}
+
+std::vector<int> Children(WFamLinks& families, int family) {
+  std::vector<int> ids;
+  for (int n = 1; n <= families.GetFamChildCount(family); ++n)
+    ids.push_back(families.GetFamChild(family, n));
+  return ids;
+}
+
+} // namespace
+
+TEST(LinkArray, ChainsOverSeveralBlocks) {
+  WLinkArray links;
+  const int first = links.AddLinkBlock(10, 1, 2);
+  for (int id = 11; id <= 16; ++id)
+    EXPECT_TRUE(links.AddLink(first, false, 0, 0, id));
+  EXPECT_EQ(links.Count(), 3); // 7 links in blocks of three
+  EXPECT_EQ(ChainIDs(links, first, 9), (std::vector<int>{10, 11, 12, 13, 14, 15, 16, 0, 0}));
+  EXPECT_EQ(links.GetLinkID(first, 0), 0);
+  EXPECT_EQ(links.GetLinkID(first, -1), 0);
+  EXPECT_EQ(links.FindLinkSlot(first, 14), 5);
+  EXPECT_EQ(links.FindLinkSlot(first, 99), 0);
+
+  WLink link;
+  ASSERT_TRUE(links.GetLink(first, 1, link));
+  EXPECT_EQ(link.ID, 10);
+  EXPECT_EQ(link.FlagA, 1);
+  EXPECT_EQ(link.FlagB, 2);
+  EXPECT_FALSE(links.GetLink(first, 8, link));
+  EXPECT_FALSE(links.GetLink(first, 10, link));
+
+  EXPECT_TRUE(links.SetLink(first, 5, 7, 8, 40));
+  ASSERT_TRUE(links.GetLink(first, 5, link));
+  EXPECT_EQ(link.ID, 40);
+  EXPECT_EQ(link.FlagA, 7);
+  EXPECT_FALSE(links.SetLink(first, 8, 0, 0, 50)); // past the last link
+  EXPECT_FALSE(links.SetLink(first, 12, 0, 0, 50));
+
+  links.ReplaceLink(first, 16, 3, 3, 60);
+  EXPECT_EQ(links.GetLinkID(first, 7), 60);
+  links.ReplaceLink(first, 99, 0, 0, 61); // absent: nothing changes
+  EXPECT_EQ(ChainIDs(links, first, 7), (std::vector<int>{10, 11, 12, 13, 40, 15, 60}));
+}
+
+TEST(LinkArray, DuplicatesEmptyChainsAndInterleaving) {
+  WLinkArray links;
+  const int a = links.AddLinkBlock(1);
+  const int b = links.AddLinkBlock(100);
+  for (int k = 2; k <= 5; ++k) {
+    EXPECT_TRUE(links.AddLink(a, false, 0, 0, k));
+    EXPECT_TRUE(links.AddLink(b, false, 0, 0, 100 + k));
+  }
+  EXPECT_FALSE(links.AddLink(a, false, 0, 0, 4)); // already in the second block
+  EXPECT_TRUE(links.AddLink(a, true, 0, 0, 4));
+  EXPECT_EQ(ChainIDs(links, a, 7), (std::vector<int>{1, 2, 3, 4, 5, 4, 0}));
+  EXPECT_EQ(ChainIDs(links, b, 6), (std::vector<int>{100, 102, 103, 104, 105, 0}));
+  EXPECT_EQ(links.FindLinkSlot(a, 4), 4);
+
+  // A block whose first slot is free is an empty chain: nothing is added.
+  const int empty = links.AddRecord(nullptr);
+  EXPECT_FALSE(links.AddLink(empty, false, 0, 0, 7));
+  EXPECT_EQ(links.GetLinkID(empty, 1), 0);
+  for (int bad : {0, -1, 999}) {
+    EXPECT_FALSE(links.AddLink(bad, true, 0, 0, 7));
+    EXPECT_EQ(links.GetLinkID(bad, 1), 0);
+    EXPECT_EQ(links.FindLinkSlot(bad, 1), 0);
+    EXPECT_FALSE(links.SetLink(bad, 1, 0, 0, 7));
+    links.ReplaceLink(bad, 1, 0, 0, 7);
+  }
+}
+
+TEST(LinkArray, DamagedChainThatLoopsEnds) {
+  WLinkArray links;
+  const int first = links.AddLinkBlock(1);
+  links.AddLink(first, false, 0, 0, 2);
+  links.AddLink(first, false, 0, 0, 3);
+  const int second = links.AddLinkBlock(4);
+  links.AddLink(second, false, 0, 0, 5);
+  links.AddLink(second, false, 0, 0, 6);
+  // Both blocks full, each pointing at the other.
+  std::int32_t next = second;
+  std::memcpy(links.RecordAt(first) + 24, &next, 4);
+  next = first;
+  std::memcpy(links.RecordAt(second) + 24, &next, 4);
+
+  EXPECT_FALSE(links.AddLink(first, false, 0, 0, 7));
+  EXPECT_EQ(links.FindLinkSlot(first, 99), 0);
+  EXPECT_EQ(links.GetLinkID(first, 6), 6);
+  EXPECT_EQ(links.GetLinkID(first, 300), 0);
+  links.ReplaceLink(first, 99, 0, 0, 1);
+}
+
+TEST(FamLinks, RowsAndChildren) {
+  WFamLinks families(2);
+  EXPECT_EQ(families.Count(), 2);
+  families.SetFamHusband(1, 10);
+  families.SetFamWife(1, 11);
+  families.SetFamEventID(1, 77);
+  EXPECT_EQ(families.GetFamHusband(1), 10);
+  EXPECT_EQ(families.GetFamWife(1), 11);
+  EXPECT_EQ(families.GetFamEventID(1), 77);
+  EXPECT_EQ(families.GetFamHusband(2), 0);
+  EXPECT_EQ(families.AddFamily(), 3);
+
+  for (int child : {5, 6, 5, 0, 7, 8, 9})
+    families.AddFamChild(1, child);
+  EXPECT_EQ(families.GetFamChildCount(1), 5);
+  EXPECT_EQ(Children(families, 1), (std::vector<int>{5, 6, 7, 8, 9}));
+  EXPECT_EQ(families.GetFamChild(1, 0), 0);
+  EXPECT_EQ(families.GetFamChild(1, 6), 0);
+  EXPECT_EQ(families.GetFamChild(2, 1), 0);
+  EXPECT_EQ(families.GetFamChildCount(2), 0);
+
+  for (int bad : {0, -1, 4}) {
+    families.SetFamHusband(bad, 1);
+    families.AddFamChild(bad, 1);
+    EXPECT_EQ(families.GetFamHusband(bad), 0);
+    EXPECT_EQ(families.GetFamWife(bad), 0);
+    EXPECT_EQ(families.GetFamEventID(bad), 0);
+    EXPECT_EQ(families.GetFamChildCount(bad), 0);
+    EXPECT_EQ(families.GetFamChild(bad, 1), 0);
+  }
+  EXPECT_EQ(families.Count(), 3);
+}
+
+TEST(FamLinks, SortPutsChildrenInBirthOrderOnce) {
+  qmtest::FakeCollection c;
+  const int late = c.Person("Late /X/").Born("1905").Number;
+  const int undated = c.Person("None /X/").Number;
+  const int early = c.Person("Early /X/").Born("1 JAN 1900").Number;
+  const int blank = c.Person("Blank /X/").Born("").Number; // a date without text
+  const int middle = c.Person("Mid /X/").Born("1903").Number;
+
+  WFamLinks families(1);
+  for (int child : {late, undated, early})
+    families.AddFamChild(1, child);
+  families.SortFamChildren(1, nullptr); // no collection: nothing
+  EXPECT_EQ(Children(families, 1), (std::vector<int>{late, undated, early}));
+  EXPECT_FALSE(families.FamChildrenSorted(1));
+
+  families.SortFamChildren(1, &c);
+  EXPECT_EQ(Children(families, 1), (std::vector<int>{early, late, undated}));
+  EXPECT_TRUE(families.FamChildrenSorted(1));
+
+  // Sorted once: a changed date does not reorder until a child is added.
+  c.PersonData(late)->Events[0].Date = "1890";
+  families.SortFamChildren(1, &c);
+  EXPECT_EQ(Children(families, 1), (std::vector<int>{early, late, undated}));
+  families.AddFamChild(1, blank);
+  families.AddFamChild(1, middle);
+  EXPECT_FALSE(families.FamChildrenSorted(1));
+  families.SortFamChildren(1, &c);
+  const std::vector<int> order = Children(families, 1);
+  ASSERT_EQ(order.size(), 5u);
+  EXPECT_EQ((std::vector<int>{order[0], order[1], order[2]}),
+            (std::vector<int>{late, early, middle}));
+  // The undated and the blank-dated child come after every dated one.
+  EXPECT_TRUE((order[3] == undated && order[4] == blank) ||
+              (order[3] == blank && order[4] == undated));
+}
+
+TEST(FamLinks, SortHandlesLargeFamiliesAndMissingChildren) {
+  qmtest::FakeCollection c;
+  WFamLinks families(1);
+  const int count = 600; // more than any fixed table would hold
+  for (int k = 0; k < count; ++k)
+    families.AddFamChild(1, c.Person("C /X/").Born(std::to_string(2000 - k)).Number);
+  families.AddFamChild(1, 5000); // names an individual the file lacks
+  families.SortFamChildren(1, &c);
+  const std::vector<int> order = Children(families, 1);
+  ASSERT_EQ(order.size(), static_cast<std::size_t>(count + 1));
+  for (int k = 0; k < count; ++k)
+    EXPECT_EQ(order[static_cast<std::size_t>(k)], count - k) << k;
+  EXPECT_EQ(order.back(), 5000);
+}

@@ -1,0 +1,240 @@
+// Building a self-viewing file: the trailer's bytes, the file's layout, the
+// progress lines, and that every failure ends the build without "Finished".
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+#include "output/compress/self_viewer_trailer.h"
+#include "output/selfview/qm_make_se.h"
+#include "seviewer/expander.h"
+#include "seviewer/file_range.h"
+#include "seviewer/trailer_reader.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<std::uint8_t>;
+
+std::uint32_t Get32(const std::uint8_t* p) {
+  return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
+         std::uint32_t(p[3]) << 24;
+}
+
+TEST(SelfViewerTrailer, BytesAtTheirOffsets) {
+  SelfViewerTrailer t;
+  t.ArchiveOffset = 0x01020304;
+  t.BlockCount = 7;
+  t.FirstIndividual = -2;
+  t.AllowExtract = 1;
+  t.Created = 45292.75; // 31 Dec 2023, 18:00
+  t.FileName = "family.ged";
+  t.Title = std::string(40, 't'); // longer than its 32 bytes
+  t.Phone = "555";
+  t.Message = std::string(2000, 'm');
+  t.Mark = SelfViewerTrailer::GedcomMark;
+  const auto b = t.Encode();
+  ASSERT_EQ(b.size(), 1497u);
+  EXPECT_EQ(Get32(&b[0]), 0x01020304u);
+  EXPECT_EQ(Get32(&b[4]), 7u);
+  EXPECT_EQ(Get32(&b[8]), 0xFFFFFFFEu);
+  EXPECT_EQ(b[12], 1);
+  double created = 0;
+  std::memcpy(&created, &b[13], 8);
+  EXPECT_EQ(created, 45292.75);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(&b[21])), "family.ged");
+  EXPECT_TRUE(std::all_of(b.begin() + 21 + 10, b.begin() + 85, [](std::uint8_t c) { return c == 0; }));
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(&b[85]), 31), std::string(31, 't'));
+  EXPECT_EQ(b[85 + 31], 0);
+  EXPECT_EQ(b[437], '5');
+  // The message keeps its first 1023 characters and a zero.
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(&b[469]), 1023), std::string(1023, 'm'));
+  EXPECT_EQ(b[469 + 1023], 0);
+  EXPECT_EQ((Bytes{b[1493], b[1494], b[1495], b[1496]}), (Bytes{0xEF, 0xBE, 0xAD, 0xDE}));
+  // Every text field not set is all zeros.
+  for (std::size_t at : {117u, 181u, 245u, 309u, 373u})
+    EXPECT_TRUE(std::all_of(b.begin() + static_cast<long>(at), b.begin() + static_cast<long>(at) + 64,
+                            [](std::uint8_t c) { return c == 0; }))
+        << at;
+
+  const SelfViewerTrailer back = SelfViewerTrailer::Decode(b.data());
+  EXPECT_EQ(back.Title, std::string(31, 't'));
+  EXPECT_EQ(back.Message.size(), 1023u);
+  EXPECT_EQ(back.FirstIndividual, -2);
+}
+
+class BuilderTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "qmbuildXXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    Dir = pattern;
+    fs::create_directory(Dir / "tmp");
+    const char* old = std::getenv("TMPDIR");
+    OldTmp = old ? old : "";
+    HadTmp = old != nullptr;
+    // The builder's temporary archive goes here, so the test sees it go.
+    setenv("TMPDIR", (Dir / "tmp").c_str(), 1);
+    Stub = PathOf("qmse");
+    Write(Stub, Bytes{'#', '!', 's', 't', 'u', 'b', 0, 1, 2, 3, 0xFF});
+    Report.AddLine = [this](const std::string& line) { Lines.push_back(line); };
+    Report.ShowErrorBox = [this](const std::string& text) { Boxes.push_back(text); };
+  }
+  void TearDown() override {
+    if (HadTmp) setenv("TMPDIR", OldTmp.c_str(), 1);
+    else unsetenv("TMPDIR");
+    fs::remove_all(Dir);
+  }
+  std::string PathOf(const std::string& name) const { return (Dir / name).string(); }
+  void Write(const std::string& path, const Bytes& bytes) {
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                static_cast<std::streamsize>(bytes.size()));
+  }
+  static Bytes Read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+  bool Finished() const {
+    for (const auto& l : Lines)
+      if (l.rfind("Finished", 0) == 0) return true;
+    return false;
+  }
+  void Prepare(WQMMakeSE& make, const std::string& source, const std::string& output) {
+    make.SetSenderInfo("royal92.ged", "Royal Families", "A. Sender", "a@example.org", "1 Lane",
+                       "Town", "https://example.org", "555-0100", std::string(2000, 'x'));
+    make.SetViewOptions(17, true);
+    make.SetSourceFile(source);
+    make.SetOutputFile(output);
+    make.SetStubFile(Stub);
+    make.SetClock([] { return 45000.25; });
+  }
+
+  fs::path Dir;
+  std::string Stub;
+  std::string OldTmp;
+  bool HadTmp = false;
+  WSelfViewerReport Report;
+  std::vector<std::string> Lines;
+  std::vector<std::string> Boxes;
+};
+
+TEST_F(BuilderTest, BuiltFileReadsBackAndExpands) {
+  const std::string gedcom = std::string(QM_TESTDATA_DIR) + "/gedcom/public/royal92.ged";
+  if (!fs::exists(gedcom)) GTEST_SKIP() << "no test data";
+  const std::string output = PathOf("royal.se");
+  WQMMakeSE make;
+  Prepare(make, gedcom, output);
+  ASSERT_TRUE(make.BuildSelfViewer(Report));
+  EXPECT_TRUE(Boxes.empty());
+
+  const Bytes file = Read(output);
+  const Bytes stub = Read(Stub);
+  const std::size_t stubSize = stub.size();
+  ASSERT_GT(file.size(), stubSize + 1497);
+  EXPECT_TRUE(std::equal(stub.begin(), stub.end(), file.begin()));
+  EXPECT_EQ((Bytes(file.end() - 4, file.end())), (Bytes{0xEF, 0xBE, 0xAD, 0xDE}));
+  EXPECT_EQ(std::string(file.begin() + static_cast<long>(stubSize),
+                        file.begin() + static_cast<long>(stubSize) + 4),
+            "KZAR");
+  EXPECT_EQ((fs::status(output).permissions() & fs::perms::all),
+            fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                fs::perms::others_read | fs::perms::others_exec);
+
+  const std::vector<std::string> expected = {
+      "Creating: " + output, "Compressing: " + gedcom, "   Estimated blocks to compress = 1",
+      "   Block 1/1 - 100% done"};
+  ASSERT_EQ(Lines.size(), 5u);
+  EXPECT_EQ(std::vector<std::string>(Lines.begin(), Lines.begin() + 4), expected);
+  std::string size = std::to_string(file.size());
+  for (std::size_t at = size.size(); at > 3; at -= 3) size.insert(at - 3, ",");
+  EXPECT_EQ(Lines[4], "Finished: file size = " + size + " bytes");
+
+  SelfViewerTrailer trailer;
+  ASSERT_TRUE(ReadSelfViewerTrailer(output, trailer));
+  EXPECT_EQ(trailer, make.GetTrailer());
+  EXPECT_EQ(trailer.ArchiveOffset, stubSize);
+  EXPECT_EQ(trailer.BlockCount, 1u);
+  EXPECT_EQ(trailer.FirstIndividual, 17);
+  EXPECT_EQ(trailer.AllowExtract, 1);
+  EXPECT_EQ(trailer.Created, 45000.25);
+  EXPECT_EQ(trailer.Title, "Royal Families");
+  EXPECT_EQ(trailer.Message, std::string(1023, 'x'));
+  // The 1497 bytes before the end are exactly the trailer's encoding.
+  const auto encoded = trailer.Encode();
+  EXPECT_TRUE(std::equal(encoded.begin(), encoded.end(), file.end() - 1497));
+
+  // The viewer's way back: copy the archive out, expand it.
+  const int fd = ::open(output.c_str(), O_RDONLY);
+  ASSERT_GE(fd, 0);
+  const std::string archive = PathOf("payload.qz");
+  ASSERT_TRUE(CopyFileRange(fd, trailer.ArchiveOffset, archive,
+                            file.size() - trailer.ArchiveOffset - 1497));
+  ::close(fd);
+  TExpander expander;
+  expander.ExpandFile(archive, PathOf("payload.ged"), trailer.BlockCount);
+  EXPECT_TRUE(Read(PathOf("payload.ged")) == Read(gedcom));
+  EXPECT_TRUE(fs::is_empty(Dir / "tmp")); // the temporary archive is gone
+}
+
+TEST_F(BuilderTest, EmptyGedcomGivesZeroBlocks) {
+  const std::string source = PathOf("empty.ged");
+  Write(source, {});
+  const std::string output = PathOf("empty.se");
+  WQMMakeSE make;
+  Prepare(make, source, output);
+  ASSERT_TRUE(make.BuildSelfViewer(Report));
+  const Bytes file = Read(output);
+  EXPECT_EQ(file.size(), Read(Stub).size() + 4 + 1497);
+  EXPECT_EQ(make.GetTrailer().BlockCount, 0u);
+  EXPECT_EQ(Lines[2], "   Estimated blocks to compress = 0");
+  EXPECT_TRUE(Finished());
+}
+
+TEST_F(BuilderTest, FailuresEndTheBuild) {
+  const std::string source = PathOf("small.ged");
+  Write(source, Bytes(100, 'g'));
+  const std::string box = "Error creating Self-Viewing GEDCOM.\rCan not create the file ";
+  struct Case {
+    const char* Name;
+    std::string Source, Output, Stub;
+    std::vector<std::string> FirstLines;
+  };
+  const std::string out = PathOf("out.se");
+  const Case cases[] = {
+      {"no output path", source, "", Stub,
+       {"Error Creating: ", "Please review your options for the Self-Viewing GEDCOM file name"}},
+      {"no source path", "", out, Stub,
+       {"Error Creating: " + out, "Please review your options for the Self-Viewing GEDCOM file name"}},
+      {"no stub path", source, out, "",
+       {"Error Creating: " + out, "Please review your options for the Self-Viewing GEDCOM file name"}},
+      {"output cannot be created", source, PathOf("no/dir/out.se"), Stub,
+       {"Error Creating: " + PathOf("no/dir/out.se")}},
+      {"stub missing", source, out, PathOf("missing-stub"), {"Creating: " + out}},
+      {"source missing", PathOf("missing.ged"), out, Stub,
+       {"Creating: " + out, "Compressing: " + PathOf("missing.ged"),
+        "Error Compressing: " + PathOf("missing.ged")}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Lines.clear();
+    Boxes.clear();
+    WQMMakeSE make;
+    Prepare(make, c.Source, c.Output);
+    make.SetStubFile(c.Stub);
+    EXPECT_FALSE(make.BuildSelfViewer(Report));
+    EXPECT_EQ(Lines, c.FirstLines);
+    EXPECT_FALSE(Finished());
+    EXPECT_EQ(Boxes, std::vector<std::string>{box + c.Output});
+    EXPECT_TRUE(fs::is_empty(Dir / "tmp"));
+  }
+}
+
+} // namespace

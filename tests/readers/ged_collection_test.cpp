@@ -1,0 +1,383 @@
+// The GEDCOM collection and its records over one small hand-written file,
+// read with LF, CR LF and CR line breaks.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "model/date.h"
+#include "model/host.h"
+#include "model/wait.h"
+#include "readers/gedcom/ged_collection.h"
+#include "readers/gedcom/ged_individual.h"
+#include "readers/gedcom/ged_records.h"
+
+namespace {
+
+std::string ReadFixture() {
+  std::ifstream in(std::string(QM_SOURCE_DIR) + "/tests/fixtures/gedcom/family.ged", std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+std::string WithBreaks(const std::string& text, const std::string& brk) {
+  std::string out;
+  for (char c : text) {
+    if (c == '\n') out += brk;
+    else out += c;
+  }
+  return out;
+}
+
+std::string NoteText(std::unique_ptr<WABSNote> note) { return note ? note->GetNoteText() : "<none>"; }
+
+class GedCollectionTest : public ::testing::TestWithParam<const char*> {
+protected:
+  void SetUp() override {
+    std::string fixture = ReadFixture();
+    ASSERT_FALSE(fixture.empty());
+    c_ = WGEDCollection::FromText(WithBreaks(fixture, GetParam()));
+    ASSERT_TRUE(c_->Open());
+    c_->AfterOpen();
+  }
+  std::unique_ptr<WGEDCollection> c_;
+};
+
+TEST_P(GedCollectionTest, CountsLabelsAndHeader) {
+  EXPECT_EQ(c_->GetIndividualCount(), 6); // the record after the trailer is not indexed
+  EXPECT_EQ(c_->GetMarriageCount(), 2);
+  EXPECT_EQ(c_->GetNoteCount(), 2);
+  EXPECT_EQ(c_->GetSourceCount(), 1);
+  EXPECT_EQ(c_->GetCharSet(), CharSetANSEL); // "ansel " in lower case with a blank
+  EXPECT_EQ(c_->FindIndividualByID("I99"), 0);
+  // Labels that share their first 16 characters are different people.
+  EXPECT_EQ(c_->FindIndividualByID("LONGLABEL1234567A"), 5);
+  EXPECT_EQ(c_->FindIndividualByID("LONGLABEL1234567B"), 6);
+  EXPECT_EQ(c_->FindMarriageByID("F2"), 2);
+  EXPECT_EQ(c_->FindRepoByID("R1"), 1);
+  EXPECT_EQ(c_->FindNoteByID(""), 0);
+
+  std::vector<std::pair<std::string, std::string>> expected = {
+      {"Source", "QMTEST"},          {"Source Name", "Quillomar Test"}, {"Source Version", "1.0"},
+      {"Source Corp.", "Tarnwick"},  {"Source Address", "1 Main St"},  {"Destination", "ANY"},
+      {"Date", "1 JAN 2020 12:34"},  {"File name", "family.ged"},      {"GEDC Version", "5.5"},
+      {"GEDC Form", "LINEAGE-LINKED"}, {"Char Set", "ansel"}};
+  std::vector<HeaderRec> rows = c_->GetHeaderInfo();
+  ASSERT_EQ(rows.size(), expected.size());
+  for (size_t i = 0; i < rows.size(); ++i) {
+    EXPECT_EQ(rows[i].Label, expected[i].first);
+    EXPECT_EQ(rows[i].Value, expected[i].second);
+    EXPECT_EQ(rows[i].TabStops, "");
+  }
+  std::string header = c_->GetHeaderText();
+  EXPECT_EQ(header.rfind("0 HEAD", 0), 0u);
+  EXPECT_EQ(header.find("0 @SUBM"), std::string::npos);
+  if (std::string(GetParam()) != "\r") {
+    EXPECT_NE(header.find("\r\n1 SOUR QMTEST\r\n"), std::string::npos);
+  }
+  EXPECT_EQ(c_->GetPlaceholderText(), "N/A");
+}
+
+TEST_P(GedCollectionTest, QuietBoundsOfTheRecordAccessors) {
+  for (std::int32_t n : {0, -1, 7, 1000}) EXPECT_FALSE(c_->GetIndividual(n)) << n;
+  for (std::int32_t n : {0, 3}) EXPECT_FALSE(c_->GetMarriage(n)) << n;
+  for (std::int32_t n : {0, 3}) EXPECT_FALSE(c_->GetNote(n)) << n;
+  for (std::int32_t n : {0, 2}) EXPECT_FALSE(c_->GetSource(n)) << n;
+  for (std::int32_t n : {0, 2}) EXPECT_FALSE(c_->GetRepo(n)) << n;
+  auto john = c_->GetIndividual(1);
+  std::int32_t fam = -1, fr = -1, mr = -1;
+  EXPECT_FALSE(john->GetParentFamilyRelations(1, fam, fr, mr)); // he has no parents
+  EXPECT_FALSE(john->GetVitalEvent(6, 3));
+  EXPECT_FALSE(john->GetVitalEvent(5, 1));
+  EXPECT_FALSE(john->GetIndividualCitation(0));
+  EXPECT_FALSE(john->GetLDSEvent(9));
+}
+
+TEST_P(GedCollectionTest, IndividualBasics) {
+  auto john = c_->GetIndividual(1);
+  EXPECT_EQ(john->GetIndividualID(), "1");
+  EXPECT_EQ(john->GetCustomID(), "R-17");
+  EXPECT_EQ(john->GetAFN(), "1234-AB");
+  EXPECT_EQ(john->GetSex(), 'M');
+  EXPECT_EQ(c_->GetIndividual(3)->GetSex(), 'U'); // "1 SEX" without a value
+  EXPECT_EQ(c_->GetIndividual(2)->GetSex(), 'F');
+  ASSERT_NE(john->GetChangeDate(), nullptr);
+  EXPECT_EQ(john->GetChangeDate()->GetYear(), 2001);
+  EXPECT_EQ(john->GetCreateDate(), nullptr);
+  std::string raw = john->GetIndividualRecordText();
+  EXPECT_EQ(raw.rfind("0 @I1@ INDI", 0), 0u);
+  EXPECT_NE(raw.find("Ren\xE9" "e"), std::string::npos); // converted from ANSEL
+  EXPECT_EQ(raw.find("0 @I2@"), std::string::npos);
+  // A second object on the same individual reads the cached distances.
+  auto again = c_->GetIndividual(1);
+  EXPECT_EQ(again->GetVitalDateText(1, 1), "2 FEB 1851");
+}
+
+TEST_P(GedCollectionTest, Names) {
+  struct Case {
+    std::int32_t individual;
+    const char *given, *surname, *prefix, *suffix;
+  } cases[] = {
+      {1, "John", "Smith", "", " Jr"},
+      {2, "Maria", "Doe-Smith", "Dr.", "PhD"}, // GIVN, SURN, NPFX, NSFX win
+      {3, "Peter Smith", "", "", ""},
+      {4, "Paul", "Smith", "", ""},
+  };
+  for (const Case& k : cases) {
+    auto name = c_->GetIndividual(k.individual)->GetIndividualName();
+    ASSERT_TRUE(name) << k.individual;
+    EXPECT_EQ(name->GetGivenName(), k.given) << k.individual;
+    EXPECT_EQ(name->GetSurname(), k.surname) << k.individual;
+    EXPECT_EQ(name->GetNamePrefix(), k.prefix) << k.individual;
+    EXPECT_EQ(name->GetNameSuffix(), k.suffix) << k.individual;
+  }
+  auto name = c_->GetIndividual(1)->GetIndividualName();
+  EXPECT_EQ(name->GetNameCitationCount(), 1);
+  EXPECT_EQ(name->GetNameCitation(1)->GetCitationDetail(), "p. 4");
+  EXPECT_FALSE(name->GetNameCitation(2));
+  EXPECT_EQ(NoteText(name->GetNameNote()), "name note");
+}
+
+TEST_P(GedCollectionTest, VitalAndOtherEvents) {
+  auto john = c_->GetIndividual(1);
+  EXPECT_EQ(john->GetVitalEventCount(1), 1);
+  auto birth = john->GetVitalEvent(1, 1);
+  EXPECT_EQ(birth->GetEventDateText(), "2 FEB 1851"); // the last BIRT line
+  EXPECT_EQ(birth->GetEventPlaceText(), "Ren\xE9" "e, France");
+  EXPECT_EQ(birth->GetEventPlace()->GetPlaceCitationCount(), 1);
+  EXPECT_FALSE(birth->EventHasNote());
+  EXPECT_EQ(john->GetVitalDateText(3, 1), "5 FEB 1851");
+  EXPECT_EQ(john->GetVitalPlaceText(2, 1), "Paris");
+  EXPECT_EQ(john->GetVitalDateText(4, 1), "");
+  EXPECT_EQ(john->GetVitalPlaceText(4, 1), "Paris");
+  ASSERT_EQ(john->GetVitalEventCount(6), 2);
+  auto occu = john->GetVitalEvent(6, 1);
+  EXPECT_EQ(occu->GetEventName(), "Occupation");
+  EXPECT_EQ(occu->GetEventDescription(), "Occupation");
+  EXPECT_EQ(NoteText(occu->GetEventNote()), "Farmer");
+  auto even = john->GetVitalEvent(6, 2);
+  EXPECT_EQ(even->GetEventName(), "Event");
+  EXPECT_EQ(even->GetEventDescription(), "Military");
+  EXPECT_EQ(even->GetEventDateText(), "1870");
+  EXPECT_EQ(c_->GetIndividual(2)->GetVitalEventCount(1), 0);
+  EXPECT_FALSE(c_->GetIndividual(2)->GetVitalEvent(1, 1));
+}
+
+TEST_P(GedCollectionTest, LdsOrdinances) {
+  auto john = c_->GetIndividual(1);
+  auto bapl = john->GetLDSEvent(7);
+  ASSERT_TRUE(bapl);
+  EXPECT_EQ(bapl->GetEventDateText(), "COMPLETED"); // status word where no date is
+  EXPECT_TRUE(bapl->GetLDSTempleFlag());
+  EXPECT_EQ(bapl->GetEventPlaceText(), "SLAKE");
+  auto endl = john->GetLDSEvent(8);
+  EXPECT_EQ(endl->GetEventDateText(), "1 MAY 1900");
+  auto place = endl->GetEventPlace();
+  ASSERT_TRUE(place); // a nameless place, never none
+  EXPECT_EQ(place->GetPlaceName(), "");
+  EXPECT_FALSE(endl->GetLDSTempleFlag());
+}
+
+TEST_P(GedCollectionTest, NotesAndCitations) {
+  auto john = c_->GetIndividual(1);
+  // The first NOTE points to N1; the second is inline and added after an
+  // empty line.
+  EXPECT_EQ(NoteText(john->GetIndividualNote()),
+            "First line\r\nsecond lineend\r\n\r\nsecond notecontinued");
+  // "see @N1@" is text, not a pointer.
+  EXPECT_EQ(NoteText(c_->GetIndividual(4)->GetIndividualNote()), "see @N1@");
+  EXPECT_EQ(NoteText(c_->GetNote(2)), "after empty");
+  auto n2 = c_->GetNote(2);
+  EXPECT_EQ(n2->GetNoteLineCount(), 1);
+
+  ASSERT_EQ(john->GetIndividualCitationCount(), 2);
+  auto cit = john->GetIndividualCitation(1);
+  EXPECT_EQ(cit->GetCitationDetail(), "page \xFC"); // converted by the file's set
+  auto source = cit->GetCitationSource();
+  ASSERT_TRUE(source);
+  EXPECT_EQ(source->GetSourceTitle(), "Parish Register"); // the later TITL wins
+  auto inlineCit = john->GetIndividualCitation(2);
+  auto inlineSource = inlineCit->GetCitationSource();
+  ASSERT_TRUE(inlineSource);
+  EXPECT_EQ(inlineSource->GetSourceTitle(), "Family Bible");
+  EXPECT_EQ(inlineSource->GetSourceRecordText(), "");
+  EXPECT_EQ(NoteText(inlineCit->GetCitationNote()), "seen in 1990");
+
+  auto* ged = dynamic_cast<WGEDIndividual*>(john.get());
+  ASSERT_NE(ged, nullptr);
+  std::vector<std::int32_t> sources, notes;
+  EXPECT_TRUE(ged->GetIndividualNoteSourceRefs(sources, 10, notes, 10));
+  EXPECT_EQ(sources, (std::vector<std::int32_t>{1, 1, 1})); // name, place and record level
+  EXPECT_EQ(notes, (std::vector<std::int32_t>{1}));
+  EXPECT_TRUE(ged->GetIndividualNoteSourceRefs(sources, 2, notes, 0));
+  EXPECT_EQ(sources.size(), 2u);
+  EXPECT_TRUE(notes.empty());
+}
+
+TEST_P(GedCollectionTest, SourcesRepositoriesSubmitter) {
+  auto s = c_->GetSource(1);
+  EXPECT_EQ(s->GetSourceAuthor(), "Clerk\r\nSecond clerk");
+  EXPECT_EQ(s->GetSourcePublication(), "1900");
+  EXPECT_EQ(s->GetSourceCallNumber(), "C-1");
+  EXPECT_EQ(s->GetSourceAbbreviation(), "PR");
+  EXPECT_EQ(s->GetSourceRepoNumber(), 1);
+  EXPECT_TRUE(s->SourceHasRepo());
+  EXPECT_EQ(NoteText(s->GetSourceNote()), "source note");
+  EXPECT_EQ(NoteText(s->GetSourceText()), "source text");
+  EXPECT_EQ(s->GetSourceRecordText().rfind("0 @S1@ SOUR", 0), 0u);
+
+  auto r = c_->GetRepo(1);
+  EXPECT_EQ(r->GetRepoName(), "City\rArchive");
+  EXPECT_FALSE(r->GetRepoNote());
+  auto a = r->GetRepoAddress();
+  ASSERT_TRUE(a);
+  EXPECT_EQ(a->GetAddressText(), "5 Archive Rd");
+  EXPECT_EQ(a->GetAddressCity(), "Lyon");
+  EXPECT_EQ(a->GetAddressCountry(), "France");
+  EXPECT_EQ(a->GetAddressPhone(), "");
+
+  auto sub = c_->GetSubmitter();
+  ASSERT_TRUE(sub);
+  EXPECT_EQ(sub->GetSubmitterName(), "Ann Submitter");
+  EXPECT_EQ(sub->GetSubmitterAddress1(), "12 High St");
+  EXPECT_EQ(sub->GetSubmitterAddress2(), "Springfield");
+  EXPECT_EQ(sub->GetSubmitterAddress3(), "USA");
+  EXPECT_EQ(sub->GetSubmitterCountry(), "USA");
+  EXPECT_EQ(sub->GetSubmitterPhone(), "555-1234");
+  EXPECT_EQ(sub->GetSubmitterEmail(), "ann@example.com");
+  EXPECT_EQ(sub->GetSubmitterRecordText().rfind("0 @SUBMITTER1@ SUBM", 0), 0u);
+}
+
+TEST_P(GedCollectionTest, FamiliesAndLinks) {
+  auto f1 = c_->GetMarriage(1);
+  EXPECT_EQ(f1->GetHusband(), 1);
+  EXPECT_EQ(f1->GetWife(), 2);
+  EXPECT_EQ(f1->GetSpouseCount(), 2);
+  EXPECT_EQ(f1->GetChildCount(), 2); // the CHIL that names nobody is ignored
+  f1->SortChildren();
+  EXPECT_EQ(f1->GetChild(1), 4); // born 1880; Peter has no birth
+  EXPECT_EQ(f1->GetChild(2), 3);
+  EXPECT_EQ(f1->GetChild(3), 0);
+  // The DATE after PLAC under MARR still is the marriage date.
+  EXPECT_EQ(f1->GetMarriageDateText(), "10 JUN 1875");
+  EXPECT_EQ(f1->GetMarriagePlaceText(), "Lyon");
+  EXPECT_EQ(f1->GetMarriageCitationCount(), 1);
+  EXPECT_EQ(f1->GetSealingCount(), 1);
+  EXPECT_EQ(f1->GetSealing(1)->GetEventDateText(), "1 JAN 1990");
+  EXPECT_EQ(NoteText(f1->GetMarriageNote()), "family note");
+  EXPECT_EQ(f1->GetMarriageRecordText().rfind("0 @F1@ FAM", 0), 0u);
+  auto f2 = c_->GetMarriage(2);
+  EXPECT_EQ(f2->GetSpouseCount(), 1);
+  EXPECT_EQ(f2->GetSealingCount(), 0);
+  EXPECT_FALSE(f2->GetSealing(1));
+
+  auto john = c_->GetIndividual(1);
+  ASSERT_EQ(john->GetSpouseFamilyCount(), 2);
+  EXPECT_EQ(john->GetSpouseFamily(1), 2); // married 1870, before 1875
+  EXPECT_EQ(john->GetSpouseFamily(2), 1);
+  EXPECT_TRUE(john->HasNoParents());
+  auto peter = c_->GetIndividual(3);
+  EXPECT_EQ(peter->GetParentFamilyCount(), 1); // FAMC and CHIL link once
+  std::int32_t fam = 0, fr = 0, mr = 0;
+  EXPECT_TRUE(peter->GetParentFamilyRelations(1, fam, fr, mr));
+  EXPECT_EQ(fam, 1);
+  EXPECT_EQ(fr, 1);
+  EXPECT_EQ(mr, 7);
+  EXPECT_EQ(c_->GetFather(6), 1);
+  EXPECT_EQ(c_->GetMother(6), 0);
+  EXPECT_EQ(c_->GetFather(5), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(LineBreaks, GedCollectionTest, ::testing::Values("\n", "\r\n", "\r"),
+                         [](const auto& info) {
+                           std::string p = info.param;
+                           return p == "\n" ? std::string("LF") : p == "\r\n" ? std::string("CRLF") : std::string("CR");
+                         });
+
+struct CancellingHost : WHost {
+  void PumpMessages() override { CancelWait(); }
+};
+
+TEST(GedLoadTest, CancelDuringTheScan) {
+  CancellingHost host;
+  SetHost(&host);
+  auto c = WGEDCollection::FromText(ReadFixture());
+  EXPECT_FALSE(c->Open());
+  SetHost(nullptr);
+  // A later cancellable wait clears the flag; the next load then succeeds.
+  ShowWaitDialog("Reading.  Please Wait...", false, true);
+  HideWaitDialog();
+  auto again = WGEDCollection::FromText(ReadFixture());
+  EXPECT_TRUE(again->Open());
+}
+
+TEST(GedLoadTest, SmallAndDamagedFiles) {
+  struct Case {
+    const char* text;
+    int individuals, families;
+    std::uint8_t charSet;
+  } cases[] = {
+      {"0 HEAD\n0 TRLR\n", 0, 0, CharSetANSI},
+      {"\xEF\xBB\xBF" "0 HEAD\n0 @I1@ INDI\n1 NAME A\n", 1, 0, CharSetUTF8}, // no trailer, BOM without CHAR
+      {"\xEF\xBB\xBF" "0 HEAD\n1 CHAR ANSI\n0 @I1@ INDI\n", 1, 0, CharSetANSI},
+      {"no zero digit here", 0, 0, CharSetANSI},
+      {"0 HEAD\n1 CHAR UTF-8\n0 @I10@ INDI\n0 @I2@ INDI\n0 @F1@ FAM\n1 HUSB @I2@\n1 WIFE @X@\n0 @F2@ FAM", 2, 2,
+       CharSetUTF8},
+      {"0 HEAD\n0 @I1 INDI\n0 @@ INDI\n0 INDI\n0 TR", 0, 0, CharSetANSI},
+      {"0 @I1@ INDI\n1 NAME No /Header/\n0 TRLR\n", 1, 0, CharSetANSI}, // no HEAD: the record still counts
+  };
+  for (const Case& k : cases) {
+    auto c = WGEDCollection::FromText(k.text);
+    EXPECT_TRUE(c->Open()) << k.text;
+    c->AfterOpen();
+    EXPECT_EQ(c->GetIndividualCount(), k.individuals) << k.text;
+    EXPECT_EQ(c->GetMarriageCount(), k.families) << k.text;
+    EXPECT_EQ(c->GetCharSet(), k.charSet) << k.text;
+    for (std::int32_t i = 1; i <= c->GetIndividualCount(); ++i) (void)c->GetDisplayNameAndBirth(i);
+  }
+  auto c = WGEDCollection::FromText(cases[4].text);
+  ASSERT_TRUE(c->Open());
+  EXPECT_EQ(c->FindIndividualByID("I2"), 2); // labels out of order are found
+  EXPECT_EQ(c->GetMarriage(1)->GetHusband(), 2);
+  EXPECT_EQ(c->GetMarriage(1)->GetWife(), 0); // a label that names nobody
+}
+
+TEST(GedLoadTest, RecordWalkEdgeCases) {
+  std::string text = "0 HEAD\n0 @I1@ INDI\n  1 NAME Space /Indented/\n\t1 SEX M\n1 BIRT\n   2 DATE 1 JAN 1900\n"
+                     "1 NAME Second /Name/\n1 NOTE @N404@\n1 NOTE other text\n";
+  for (int i = 0; i < 120; ++i) text += "1 SOUR @S1@\n";
+  text += "0 @F1@ FAM\n1 MARR\n2 PLAC Here\n";
+  for (int i = 0; i < 120; ++i) text += "2 SOUR @S1@\n";
+  text += "0 @S1@ SOUR\n1 TITL T\n0 TRLR\n";
+  auto c = WGEDCollection::FromText(text);
+  ASSERT_TRUE(c->Open());
+  auto ind = c->GetIndividual(1);
+  EXPECT_EQ(ind->GetSex(), 'M'); // indented lines read like the others
+  EXPECT_EQ(ind->GetVitalDateText(1, 1), "1 JAN 1900");
+  EXPECT_EQ(ind->GetIndividualName()->GetSurname(), "Indented"); // the first NAME
+  // The first NOTE points nowhere: no note, whatever the others hold.
+  EXPECT_FALSE(ind->GetIndividualNote());
+  EXPECT_EQ(ind->GetIndividualCitationCount(), 99);
+  EXPECT_TRUE(ind->GetIndividualCitation(99));
+  EXPECT_FALSE(ind->GetIndividualCitation(100));
+  auto fam = c->GetMarriage(1);
+  EXPECT_EQ(fam->GetMarriageCitationCount(), 99);
+  EXPECT_EQ(fam->GetMarriageDateText(), "");
+  EXPECT_EQ(fam->GetMarriagePlaceText(), "Here");
+}
+
+TEST(GedLoadTest, TagDistancesBeyondTheirWidth) {
+  // A birth far down a huge record is still found (the distance would wrap).
+  std::string text = "0 HEAD\n0 @I1@ INDI\n1 NAME A /B/\n";
+  for (int i = 0; i < 3000; ++i) text += "1 NOTE padding line number " + std::to_string(i) + "\n";
+  text += "1 BIRT\n2 DATE 1 JAN 1900\n1 SEX F\n0 TRLR\n";
+  auto c = WGEDCollection::FromText(text);
+  ASSERT_TRUE(c->Open());
+  for (int pass = 0; pass < 2; ++pass) {
+    auto ind = c->GetIndividual(1);
+    EXPECT_EQ(ind->GetVitalDateText(1, 1), "1 JAN 1900");
+    EXPECT_EQ(ind->GetSex(), 'F');
+  }
+}
+
+} // namespace

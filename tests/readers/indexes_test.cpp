@@ -1,0 +1,99 @@
+// The reader's shared indexes: record offsets, cross-reference labels and
+// the individual link table.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "readers/ind_links.h"
+#include "readers/offset_index.h"
+#include "readers/xref_index.h"
+
+namespace {
+
+TEST(OffsetIndexTest, AddsAndRaisesOutOfRange) {
+  WOffsetIndex index(2);
+  EXPECT_EQ(index.AddOffset(10), 1);
+  EXPECT_EQ(index.AddOffset(20), 2);
+  EXPECT_EQ(index.AddOffset(30), 3); // grows past its capacity
+  EXPECT_EQ(index.GetOffset(2), 20);
+  for (int n : {0, 4, -1}) {
+    try {
+      index.GetOffset(n);
+      ADD_FAILURE() << n;
+    } catch (const EIndexError& e) {
+      EXPECT_EQ(e.Message(), "Error: In valid index value = " + std::to_string(n));
+    }
+  }
+}
+
+TEST(XrefIndexTest, AscendingLabelsAreNeverSorted) {
+  WXREFIndex index;
+  for (int i = 1; i <= 120; ++i) index.AddXref(std::string("I").append(std::to_string(i)));
+  EXPECT_FALSE(index.IsOutOfOrder());
+  EXPECT_EQ(index.FindXref("I1"), 1);
+  EXPECT_EQ(index.FindXref("I120"), 120);
+  EXPECT_EQ(index.FindXref("I121"), 0);
+  EXPECT_EQ(index.FindXref(""), 0);
+}
+
+TEST(XrefIndexTest, OutOfOrderLabelsAreFoundAfterTheSort) {
+  WXREFIndex index;
+  const char* labels[] = {"I10", "I2", "X", "ABCDEFGHIJKLMNOPQ", "ABCDEFGHIJKLMNOPR", "I1"};
+  for (const char* l : labels) index.AddXref(l);
+  index.AddXref(""); // absent: ignored
+  EXPECT_EQ(index.Count(), 6);
+  EXPECT_TRUE(index.IsOutOfOrder());
+  index.SortIfNeeded();
+  EXPECT_FALSE(index.IsOutOfOrder());
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(index.FindXref(labels[i]), i + 1) << labels[i];
+  // Labels sharing their first 16 characters stay apart; a prefix is no match.
+  EXPECT_EQ(index.FindXref("ABCDEFGHIJKLMNOP"), 0);
+  EXPECT_EQ(index.FindXref("ABCDEFGHIJKLMNOPQR"), 0);
+}
+
+TEST(XrefIndexTest, DuplicateLabelsFindOneOfThem) {
+  WXREFIndex index;
+  index.AddXref("I1");
+  index.AddXref("I1");
+  index.SortIfNeeded();
+  std::int32_t n = index.FindXref("I1");
+  EXPECT_TRUE(n == 1 || n == 2);
+}
+
+TEST(XrefIndexTest, CompareRejectsAbsentTexts) {
+  EXPECT_THROW(CompareXrefText(nullptr, 0, "a", 1), ECompareError);
+  EXPECT_EQ(CompareXrefText("ab", 2, "abc", 3), -1);
+  EXPECT_EQ(CompareXrefText("b", 1, "a", 1), 1);
+  EXPECT_EQ(CompareXrefText("\xE9", 1, "z", 1), 1); // bytes compare unsigned
+}
+
+TEST(IndLinksTest, FirstLinksAndOverflowChains) {
+  WIndLinks links(3);
+  links.LinkParentFamily(1, false, 5, 1, 7);
+  links.LinkParentFamily(1, false, 5, 1, 7); // no duplicates
+  links.LinkParentFamily(1, false, 6, 2, 8);
+  links.LinkParentFamily(1, false, 6, 2, 8);
+  links.LinkParentFamily(1, true, 6, 3, 9); // the reader that allows them
+  EXPECT_EQ(links.ParentFamilyCount(1), 3);
+  std::int32_t fam = 0;
+  std::uint8_t f = 0, m = 0;
+  ASSERT_TRUE(links.ParentFamilyLinkAt(1, 2, fam, f, m));
+  EXPECT_EQ(fam, 6);
+  EXPECT_EQ(f, 2);
+  EXPECT_EQ(m, 8);
+  EXPECT_FALSE(links.ParentFamilyLinkAt(1, 4, fam, f, m));
+  for (int k = 1; k <= 4; ++k) links.LinkSpouseFamily(2, 10 + k);
+  links.LinkSpouseFamily(2, 12);
+  EXPECT_EQ(links.SpouseFamilyCount(2), 4);
+  EXPECT_EQ(links.SpouseFamilyAt(2, 4), 14);
+  // Quiet bounds.
+  EXPECT_EQ(links.SpouseFamilyAt(2, 0), 0);
+  EXPECT_EQ(links.SpouseFamilyAt(2, 5), 0);
+  EXPECT_EQ(links.ParentFamilyCount(0), 0);
+  EXPECT_EQ(links.ParentFamilyCount(4), 0);
+  links.LinkSpouseFamily(4, 1); // ignored
+  links.LinkParentFamily(-1, false, 1, 1, 7);
+  EXPECT_EQ(links.SpouseFamilyCount(3), 0);
+}
+
+} // namespace

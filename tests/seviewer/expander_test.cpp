@@ -1,0 +1,299 @@
+// Compress-then-expand round trips, and damaged archives: every damage is
+// an error to the caller, never a crash, a hang or a wrong success.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "output/compress/archive_file.h"
+#include "output/compress/block_man.h"
+#include "output/compress/res_compress.h"
+#include "seviewer/expander.h"
+#include "seviewer/struc_ari_decoder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<std::uint8_t>;
+
+class ExpanderTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "qmexpXXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    Dir = pattern;
+  }
+  void TearDown() override { fs::remove_all(Dir); }
+
+  std::string PathOf(const std::string& name) const { return (Dir / name).string(); }
+  void Write(const std::string& path, const Bytes& bytes) {
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                static_cast<std::streamsize>(bytes.size()));
+  }
+  static Bytes Read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+  // Compresses the file and answers the block count.
+  std::uint32_t Compress(const std::string& source, const std::string& archive,
+                         std::vector<std::string>* lines = nullptr) {
+    std::uint32_t blocks = 0;
+    WRESCompress compress;
+    EXPECT_TRUE(compress.CompressFile(
+        [lines](const std::string& line) {
+          if (lines) lines->push_back(line);
+        },
+        source, blocks, archive));
+    return blocks;
+  }
+  void ExpectRoundTrip(const std::string& source, std::uint32_t expectedBlocks) {
+    const std::string archive = PathOf("rt.qz");
+    const std::string out = PathOf("rt.out");
+    const std::uint32_t blocks = Compress(source, archive);
+    EXPECT_EQ(blocks, expectedBlocks) << source;
+    TExpander expander;
+    EXPECT_EQ(expander.ExpandFile(archive, out, blocks), 1);
+    EXPECT_TRUE(Read(out) == Read(source)) << source;
+  }
+
+  fs::path Dir;
+};
+
+TEST_F(ExpanderTest, RoundTripsAreLossless) {
+  const std::size_t block = TBlockMan::MaxBlockSize;
+  std::mt19937 rng(5);
+  Bytes random(block);
+  for (auto& b : random) b = static_cast<std::uint8_t>(rng());
+  Bytes mixed(block + 1);
+  for (std::size_t i = 0; i < mixed.size(); ++i)
+    mixed[i] = i % 1000 < 600 ? static_cast<std::uint8_t>("0 @I1@ INDI\r\n"[i % 13]) : 0;
+  struct Case {
+    const char* Name;
+    Bytes Data;
+    std::uint32_t Blocks;
+  };
+  const Case cases[] = {
+      {"empty", {}, 0},
+      {"one byte", {'x'}, 1},
+      {"one zero byte", {0}, 1},
+      {"equal bytes", Bytes(block, 'e'), 1},
+      {"equal zeros", Bytes(block, 0), 1},
+      {"random", random, 1},
+      {"one past a block", mixed, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const std::string source = PathOf("source");
+    Write(source, c.Data);
+    ExpectRoundTrip(source, c.Blocks);
+  }
+}
+
+TEST_F(ExpanderTest, RealGedcomFilesRoundTrip) {
+  const fs::path dir = fs::path(QM_TESTDATA_DIR) / "gedcom";
+  int files = 0;
+  for (const char* name : {"public/royal92.ged", "public/pres2020.ged"}) {
+    const fs::path file = dir / name;
+    if (!fs::exists(file)) continue;
+    ++files;
+    ExpectRoundTrip(file.string(), WRESCompress::EstimateBlocks(fs::file_size(file)));
+  }
+  for (const char* sub : {"edge", "encoding", "malformed"}) {
+    if (!fs::is_directory(dir / sub)) continue;
+    for (const auto& entry : fs::directory_iterator(dir / sub)) {
+      if (!entry.is_regular_file() || entry.file_size() > 2000000) continue;
+      ++files;
+      ExpectRoundTrip(entry.path().string(), WRESCompress::EstimateBlocks(entry.file_size()));
+    }
+  }
+  EXPECT_GT(files, 0);
+}
+
+TEST_F(ExpanderTest, ProgressLinesUseCeilingEstimate) {
+  struct Case {
+    std::size_t Size;
+    std::vector<std::string> Lines;
+  };
+  const std::size_t block = TBlockMan::MaxBlockSize;
+  const Case cases[] = {
+      {0, {"   Estimated blocks to compress = 0"}},
+      {block, {"   Estimated blocks to compress = 1", "   Block 1/1 - 100% done"}},
+      {2 * block + 1,
+       {"   Estimated blocks to compress = 3", "   Block 1/3 - 33% done", "   Block 2/3 - 66% done",
+        "   Block 3/3 - 100% done"}},
+  };
+  for (const Case& c : cases) {
+    const std::string source = PathOf("source");
+    Write(source, Bytes(c.Size, 'q'));
+    std::vector<std::string> lines;
+    Compress(source, PathOf("p.qz"), &lines);
+    EXPECT_EQ(lines, c.Lines) << c.Size;
+  }
+}
+
+TEST_F(ExpanderTest, ZeroBlocksMakeAnEmptyFileAndMissingSourceFails) {
+  const std::string source = PathOf("empty");
+  Write(source, {});
+  const std::string archive = PathOf("z.qz");
+  EXPECT_EQ(Compress(source, archive), 0u);
+  EXPECT_EQ(Read(archive), (Bytes{'K', 'Z', 'A', 'R'}));
+  const std::string out = PathOf("z.out");
+  Write(out, {'o', 'l', 'd'});
+  TExpander expander;
+  expander.ExpandFile(archive, out, 0);
+  EXPECT_TRUE(Read(out).empty());
+
+  std::uint32_t blocks = 7;
+  std::vector<std::string> lines;
+  WRESCompress compress;
+  EXPECT_FALSE(compress.CompressFile([&lines](const std::string& l) { lines.push_back(l); },
+                                     PathOf("missing"), blocks, PathOf("m.qz")));
+  EXPECT_EQ(blocks, 0u);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0], "Error Compressing: " + PathOf("missing"));
+  EXPECT_FALSE(fs::exists(PathOf("m.qz")));
+}
+
+TEST_F(ExpanderTest, UnwritableArchiveFailsAndLeavesNoFile) {
+  const std::string source = PathOf("source");
+  Write(source, Bytes(1000, 'a'));
+  std::uint32_t blocks = 0;
+  WRESCompress compress;
+  EXPECT_FALSE(compress.CompressFile({}, source, blocks, PathOf("no/such/dir.qz")));
+  if (fs::exists("/dev/full")) {
+    // Writes fail once the buffer is flushed: the archive is removed.
+    EXPECT_FALSE(compress.CompressFile({}, source, blocks, "/dev/full"));
+  }
+}
+
+// The damage table: each case changes a sound two-block archive and must
+// raise one of the archive's errors. A flipped bit that the decoder never
+// uses (padding, a larger size on the last block) may expand correctly, but
+// nothing may ever expand to wrong bytes without an error.
+TEST_F(ExpanderTest, DamagedArchivesAlwaysRaise) {
+  const std::string source = PathOf("source");
+  Bytes data;
+  const std::string text = "0 @I12@ INDI\r\n1 NAME John /Smith/\r\n1 BIRT\r\n2 DATE 1 JAN 1900\r\n";
+  std::mt19937 rng(9);
+  while (data.size() < TBlockMan::MaxBlockSize + 3000) {
+    data.insert(data.end(), text.begin(), text.end());
+    data.push_back(static_cast<std::uint8_t>('0' + rng() % 10));
+  }
+  Write(source, data);
+  const std::string archivePath = PathOf("sound.qz");
+  ASSERT_EQ(Compress(source, archivePath), 2u);
+  const Bytes sound = Read(archivePath);
+  const std::size_t firstSize = std::size_t(sound[12]) | std::size_t(sound[13]) << 8 |
+                                std::size_t(sound[14]) << 16 | std::size_t(sound[15]) << 24;
+  const std::size_t second = 4 + 20 + firstSize;
+  ASSERT_LT(second + 20, sound.size());
+
+  auto put32 = [](Bytes& a, std::size_t at, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) a[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(v >> (8 * i));
+  };
+  struct Case {
+    std::string Name;
+    Bytes Archive;
+    std::uint32_t Blocks;
+    bool MustRaise;
+  };
+  std::vector<Case> cases;
+  auto add = [&](std::string name, Bytes a, std::uint32_t blocks = 2, bool mustRaise = true) {
+    cases.push_back({std::move(name), std::move(a), blocks, mustRaise});
+  };
+  {
+    Bytes a = sound;
+    a[0] = 'Q';
+    add("archive signature", a);
+  }
+  {
+    Bytes a = sound;
+    a[second] = 'd';
+    add("second block signature", a);
+  }
+  for (std::uint32_t v : {std::uint32_t(TBlockMan::MaxBlockSize + 1), 0xFFFFFFFFu}) {
+    Bytes a = sound;
+    put32(a, 16, v);
+    add("primary index " + std::to_string(v), a);
+    a = sound;
+    put32(a, 20, v);
+    add("virtual index " + std::to_string(v), a);
+  }
+  {
+    Bytes a = sound;
+    put32(a, 16, a[20] | a[21] << 8 | a[22] << 16 | a[23] << 24);
+    add("primary equals virtual", a);
+  }
+  {
+    Bytes a = sound;
+    put32(a, 8, ~(a[8] | a[9] << 8 | a[10] << 16 | std::uint32_t(a[11]) << 24));
+    add("crc", a);
+  }
+  {
+    Bytes a = sound;
+    put32(a, 12, 1); // compressed size far too small: the reader runs out
+    add("compressed size", a);
+  }
+  add("truncated in block 2", Bytes(sound.begin(), sound.begin() + static_cast<long>(second + 30)));
+  add("truncated in block 1", Bytes(sound.begin(), sound.begin() + 100));
+  add("header only", Bytes(sound.begin(), sound.begin() + 24), 1);
+  add("more blocks than stored", sound, 3);
+  add("huge block count", sound, 0xFFFFFFFFu);
+  // Flip single bits across both blocks' coded data and headers.
+  for (std::size_t at = 8; at < sound.size(); at += sound.size() / 97 + 1) {
+    Bytes a = sound;
+    a[at] ^= static_cast<std::uint8_t>(1u << (at % 8));
+    add("bit flip at " + std::to_string(at), a, 2, false);
+  }
+  {
+    // Coded data that decodes to one endless zero run.
+    Bytes a(sound.begin(), sound.begin() + 24);
+    put32(a, 12, 4000);
+    a.insert(a.end(), 4000, 0x00);
+    add("zeros", a, 1);
+    Bytes b(sound.begin(), sound.begin() + 24);
+    put32(b, 12, 4000);
+    b.insert(b.end(), 4000, 0xFF);
+    add("ones", b, 1);
+  }
+
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const std::string path = PathOf("bad.qz");
+    Write(path, c.Archive);
+    TExpander expander;
+    bool raised = false;
+    try {
+      expander.ExpandFile(path, PathOf("bad.out"), c.Blocks);
+    } catch (const EQMError&) {
+      raised = true;
+    }
+    if (c.MustRaise) {
+      EXPECT_TRUE(raised);
+    } else if (!raised) {
+      EXPECT_TRUE(Read(PathOf("bad.out")) == data);
+    }
+  }
+}
+
+TEST_F(ExpanderTest, CRCMismatchStillWritesEveryBlock) {
+  const std::string source = PathOf("source");
+  Bytes data(TBlockMan::MaxBlockSize + 10, 'k');
+  Write(source, data);
+  const std::string archive = PathOf("c.qz");
+  ASSERT_EQ(Compress(source, archive), 2u);
+  Bytes a = Read(archive);
+  a[8] ^= 1; // first block's stored CRC
+  Write(archive, a);
+  TExpander expander;
+  EXPECT_THROW(expander.ExpandFile(archive, PathOf("c.out"), 2), ECRCError);
+  EXPECT_TRUE(Read(PathOf("c.out")) == data);
+}
+
+} // namespace

@@ -1,0 +1,194 @@
+// The shared grid, the selection button and the Windows-1252 conversion.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QImage>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <QThread>
+#include <functional>
+
+#include "model/wait.h"
+
+#include "tests/ui/qt_app.h"
+#include "ui/ansi_text.h"
+#include "ui/controls/grid.h"
+#include "ui/controls/qt_wait_display.h"
+#include "ui/controls/selection_button.h"
+#include "ui/controls/wait_dialog.h"
+
+namespace {
+
+TEST(AnsiText, HighRangeAndRoundTrip) {
+  // 0x80 is the euro sign, 0x8A Š, 0x9F Ÿ: not the Latin-1 controls.
+  const std::string ansi = "\x80\x8A\x9F\xE9 Dubois";
+  const QString text = AnsiToQString(ansi);
+  EXPECT_EQ(text, QString::fromUtf8("€ŠŸé Dubois"));
+  EXPECT_EQ(QStringToAnsi(text), ansi);
+  EXPECT_EQ(QStringToAnsi(QString::fromUtf8("ж")), "?");
+}
+
+class TableSource : public WGridSource {
+public:
+  int rows = 3;
+  bool hasData = true;
+  int GridRowCount() const override { return rows; }
+  int GridColumnCount() const override { return 2; }
+  QString GridHeaderText(int c) const override { return c == 0 ? "Type" : "Date"; }
+  QString GridCellText(int r, int c) const override {
+    return QString("r%1c%2").arg(r).arg(c);
+  }
+  WCellColors GridCellColors(int r, int c) const override {
+    if (r == 2 && c == 1) return {65535, 255}; // yellow on red
+    return {};
+  }
+  bool GridHasData() const override { return hasData; }
+};
+
+TEST(Grid, AsksTheSourceAndKeepsTheSelectionClipped) {
+  TestApp();
+  TableSource source;
+  WGrid grid;
+  grid.SetSource(&source);
+  EXPECT_EQ(grid.RowCount(), 3);
+  EXPECT_EQ(grid.Model().headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), "Date");
+  EXPECT_EQ(grid.Model().index(1, 0).data().toString(), "r2c0");
+  EXPECT_EQ(grid.Model().index(1, 1).data(Qt::BackgroundRole).value<QColor>(),
+            QColor(255, 255, 0));
+  EXPECT_EQ(grid.Model().index(1, 1).data(Qt::ForegroundRole).value<QColor>(), QColor(255, 0, 0));
+
+  QList<int> selected;
+  QObject::connect(&grid, &WGrid::RowSelected, [&](int row) { selected << row; });
+  grid.SelectRow(3);
+  EXPECT_EQ(grid.SelectedRow(), 3);
+  EXPECT_EQ(selected, QList<int>{3});
+
+  source.rows = 2; // fewer rows after a refresh: the selection is clipped
+  grid.Refresh();
+  EXPECT_EQ(grid.SelectedRow(), 2);
+  source.hasData = false; // nothing to draw: the cells answer nothing
+  grid.Refresh();
+  EXPECT_FALSE(grid.Model().index(0, 0).data().isValid());
+}
+
+TEST(Grid, DrawsTheSelectedRowFrameAndTheHeaderEdge) {
+  TestApp();
+  TableSource source;
+  WGrid grid;
+  grid.resize(200, 120);
+  grid.SetSource(&source);
+  grid.SetColumnWidths({60, 60});
+  grid.SelectRow(1);
+  grid.show();
+  QImage image(grid.size(), QImage::Format_RGB32);
+  grid.render(&image);
+  const QRect cell = grid.visualRect(grid.Model().index(0, 0));
+  const QPoint origin = grid.viewport()->mapTo(&grid, QPoint(0, 0));
+  // Black frame along the top of the selected row, and its left edge.
+  EXPECT_EQ(QColor(image.pixel(origin + QPoint(cell.left() + 30, cell.top()))), QColor(Qt::black));
+  EXPECT_EQ(QColor(image.pixel(origin + QPoint(cell.left(), cell.top() + 5))), QColor(Qt::black));
+  // An unselected row: white fill, silver line on the right edge.
+  const QRect below = grid.visualRect(grid.Model().index(1, 0));
+  EXPECT_EQ(QColor(image.pixel(origin + QPoint(below.right(), below.top() + 5))),
+            QColor(192, 192, 192));
+  // The header: white line along its top, grey along its bottom.
+  const int headerBottom = grid.horizontalHeader()->height() - 1;
+  EXPECT_EQ(QColor(image.pixel(10, 0 + grid.frameWidth())), QColor(Qt::white));
+  EXPECT_EQ(QColor(image.pixel(10, headerBottom + grid.frameWidth())), QColor(128, 128, 128));
+}
+
+TEST(SelectionButton, ItemsSeparatorsAndCaption) {
+  TestApp();
+  WSelectionButton button;
+  button.SetItemString("a;b;-;c");
+  EXPECT_EQ(button.Menu()->actions().size(), 4);
+  EXPECT_TRUE(button.Menu()->actions().at(2)->isSeparator());
+  int changed = 0;
+  QObject::connect(&button, &WSelectionButton::ItemChange, [&] { ++changed; });
+  button.Menu()->actions().at(3)->trigger(); // "c"
+  EXPECT_EQ(button.ItemSelected(), 3);
+  EXPECT_EQ(changed, 1);
+
+  button.SetItemString("a;b;-;c"); // the same text twice: one set of entries
+  EXPECT_EQ(button.Menu()->actions().size(), 4);
+
+  button.SetUpdateCaption(true);
+  button.SetItemString("=;<;<=;>;>=");
+  button.SetItemSelected(1);
+  EXPECT_EQ(button.CaptionText(), "=");
+  button.SetItemSelected(99); // out of range: the caption is not read from outside
+  EXPECT_EQ(button.CaptionText(), "=");
+}
+
+TEST(SelectionButton, EmptyPiecesLongListsAndAmpersands) {
+  TestApp();
+  WSelectionButton button;
+  button.SetItemString("a;;b;");
+  ASSERT_EQ(button.SelectableCount(), 3); // no empty last entry
+  EXPECT_EQ(button.ItemText(2), "");
+  QStringList many;
+  for (int i = 0; i < 700; ++i) many << QString("Child %1").arg(i);
+  button.SetItemString(many.join(';')); // far more than the old fixed table
+  EXPECT_EQ(button.SelectableCount(), 700);
+  button.SetUpdateCaption(true);
+  button.SetItemString("Tom & Jerry");
+  button.ChooseItem(1);
+  EXPECT_EQ(button.CaptionText(), "Tom & Jerry");
+  EXPECT_EQ(button.text(), "Tom && Jerry"); // shown literally, not as a keyboard mark
+}
+
+} // namespace
+
+namespace {
+
+bool WaitUntil(const std::function<bool()>& done) {
+  QElapsedTimer t;
+  t.start();
+  while (!done() && t.elapsed() < 3000) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QThread::msleep(10);
+  }
+  return done();
+}
+
+TEST(WaitWindow, DelayedShowOwnerDisabledAndCancel) {
+  TestApp();
+  QWidget owner;
+  owner.show();
+  ShowWaitDialog("Reading.  Please Wait...", false, true, &owner);
+  TWaitDlg* dialog = QtWaitDisplay().Window();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_FALSE(dialog->isVisible()); // not before the delay
+  EXPECT_TRUE(owner.isEnabled());
+  ShowWaitDialog("Sorting.  Please Wait...", false, false); // nested
+  EXPECT_FALSE(dialog->ButCancel()->isVisible());
+  HideWaitDialog();
+  ASSERT_TRUE(WaitUntil([&] { return dialog->isVisible(); }));
+  EXPECT_EQ(dialog->LabMsg()->text(), "Reading.  Please Wait...");
+  EXPECT_FALSE(owner.isEnabled());
+  ShowWaitDialog("Reading.  Please Wait...", false, true); // Cancel back for the test
+  dialog->ButCancel()->click();
+  EXPECT_TRUE(WaitCancelled());
+  HideWaitDialog();
+  HideWaitDialog();
+  EXPECT_TRUE(owner.isEnabled());
+  EXPECT_EQ(QtWaitDisplay().Window(), nullptr);
+  EXPECT_EQ(WaitDepth(), 0);
+}
+
+TEST(WaitWindow, ShortWorkNeverShowsIt) {
+  TestApp();
+  QWidget owner;
+  owner.show();
+  ShowWaitDialog("Sorting.  Please Wait...", false, false, &owner);
+  QPointer<TWaitDlg> dialog = QtWaitDisplay().Window();
+  HideWaitDialog();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(owner.isEnabled());
+  EXPECT_FALSE(dialog); // destroyed without ever showing
+}
+
+} // namespace

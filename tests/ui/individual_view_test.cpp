@@ -1,0 +1,174 @@
+// The Individual view's rows and ages, over small families and the sample.
+#include <gtest/gtest.h>
+
+#include <QPlainTextEdit>
+
+#include "model/date.h"
+#include "model/settings.h"
+#include "readers/reader_chooser.h"
+#include "tests/support/fake_collection.h"
+#include "tests/ui/qt_app.h"
+#include "ui/views/individual_events.h"
+#include "ui/views/individual_view.h"
+
+namespace {
+
+using qmtest::FakeCollection;
+using qmtest::ScopedOption;
+
+TEST(FormatEventAge, Table) {
+  struct Case {
+    const char* reference;
+    const char* date;
+    bool christening;
+    const char* age;
+  };
+  const Case cases[] = {
+      {"1 JAN 1900", "1 JAN 1900", false, "-----"},
+      {"1 JAN 1900", "2 JAN 1950", false, "50"},
+      {"1 JAN 1900", "1 JUN 1869", false, "-30"}, // a parent born before
+      {"1 JAN 1900", "1 JUN 1899", false, "0"},   // under a year: never "-0"
+      {"1 JAN 1900", "1 JAN 1912", true, "[12]"},
+      {"1 JAN 1900", "1 JUN 1896", true, "[-3]"},
+      {"1 JAN 1900", "", false, ""},
+      {"1 JAN 1900", "JAN", false, ""}, // no year
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.reference) + " / " + c.date);
+    WDate reference(c.reference), date(c.date);
+    EXPECT_EQ(FormatEventAge(&reference, &date, c.christening), c.age);
+  }
+  WDate date("1950");
+  EXPECT_EQ(FormatEventAge(nullptr, &date, false), "");
+}
+
+std::vector<std::string> Labels(const std::vector<IndInfoRec>& rows) {
+  std::vector<std::string> out;
+  for (const IndInfoRec& r : rows) out.push_back(r.EventType);
+  return out;
+}
+
+// 1 Ann, christened only, her parents 2 and 3, a second parent family 4+5,
+// married 6 without a date, one child 7.
+struct Ann {
+  FakeCollection c;
+  qmtest::DefaultNameOptions names;
+  Ann() {
+    c.Person("Ann /Roe/", 'F').Christened("1 JAN 1900", "York").Died("5 MAY 1960");
+    c.Person("Tom /Roe/", 'M').Born("1 JUN 1869");
+    c.Person("Eve /Roe/", 'F').Born("1875");
+    c.Person("Sam /Poe/", 'M');
+    c.Person("Ida /Poe/", 'F');
+    c.Person("Max /Kay/", 'M').Born("1898");
+    c.Person("Lot /Kay/", 'F').Born("1 JUN 1925");
+    c.Family(2, 3).Child(1);
+    c.Family(4, 5).Child(1);
+    c.Family(6, 1).Child(7);
+  }
+};
+
+TEST(IndividualEvents, RowsWithoutChronologicalOrder) {
+  TestApp();
+  Ann a;
+  ScopedOption chrono(WOptions::Chrono, "F");
+  a.c.Kind() = 2;
+  const auto rows = BuildIndividualEventTable(a.c, nullptr, false, 1);
+  const std::vector<std::string> expected = {
+      "REF / AFN / Custom", "Name", "Birth", "Christening", "Death", "Burial",
+      "Father (P)", "Mother (P)", "Father", "Mother", "Marriage 1 (1)", "     Daughter"};
+  a.c.Kind() = 1;
+  EXPECT_EQ(Labels(BuildIndividualEventTable(a.c, nullptr, false, 1)), expected);
+  EXPECT_EQ(rows[0].EventType, "RIN / AFN / Custom"); // not a GEDCOM file
+  EXPECT_EQ(rows[1].RecNo, 1);
+  EXPECT_EQ(rows[1].InfoText, "Ann /Roe/");
+  // Christened only: ages in brackets, the christening itself "-----".
+  EXPECT_EQ(rows[3].AgeText, "-----");
+  EXPECT_EQ(rows[3].InfoText, "York");
+  EXPECT_EQ(rows[4].AgeText, "[60]");
+  EXPECT_EQ(rows[6].RecNo, 2);
+  EXPECT_EQ(rows[6].AgeText, "[-30]");
+  EXPECT_EQ(rows[10].RecNo, 6);
+  EXPECT_EQ(rows[10].InfoText.rfind("Max /Kay/, m. ", 0), 0u);
+  EXPECT_EQ(rows[11].RecNo, 7);
+  EXPECT_EQ(rows[11].AgeText, "[25]");
+}
+
+TEST(IndividualEvents, ChronologicalOrder) {
+  TestApp();
+  Ann a;
+  ScopedOption chrono(WOptions::Chrono, "T");
+  a.c.Kind() = 2;
+  const auto rows = BuildIndividualEventTable(a.c, nullptr, false, 1);
+  // Missing Birth and Burial rows go; ID and Name stay on top; rows without
+  // a usable date come first (by label, their texts being equal), then the
+  // rest by date; marriages lose their number and children their indent.
+  const std::vector<std::string> expected = {
+      "RIN / AFN / Custom", "Name",        "Father",   "Marriage", "Mother",
+      "Father (P)",         "Mother (P)", "Christening", "Daughter", "Death"};
+  EXPECT_EQ(Labels(rows), expected);
+}
+
+TEST(IndividualEvents, SingleParentFamilyHasNoMark) {
+  TestApp();
+  FakeCollection c;
+  qmtest::DefaultNameOptions names;
+  c.Person("Kid /Roe/", 'M').Born("1 JAN 1900");
+  c.Person("Dad /Roe/", 'M').Born("1 JUN 1899");
+  c.Family(2, 0).Child(1);
+  const auto rows = BuildIndividualEventTable(c, nullptr, false, 1);
+  ASSERT_EQ(rows.size(), 4u); // ID, Name, Father, Birth (Chrono drops the rest)
+  EXPECT_EQ(rows[2].EventType, "Father");
+  EXPECT_EQ(rows[2].AgeText, "0"); // under a year before: no minus sign
+  EXPECT_EQ(rows[3].AgeText, "-----");
+  EXPECT_TRUE(BuildIndividualEventTable(c, nullptr, false, 9).empty());
+}
+
+TEST(IndividualEvents, SampleFile) {
+  WTestEnvironment env;
+  std::string reason;
+  auto c = OpenCollectionForFile(QM_SOURCE_DIR "/samples/tarnwick.ged", reason);
+  ASSERT_NE(c, nullptr) << reason;
+  ASSERT_TRUE(c->Open());
+  ScopedOption chrono(WOptions::Chrono, "T");
+  // John (4): born 3 JUN 1828, christened, a residence, died 1899, parents
+  // William (1802) and Margaret (ABT 1805), married Sarah in 1853.
+  const auto rows = BuildIndividualEventTable(*c, nullptr, false, 4);
+  std::map<std::string, std::string> ages;
+  for (const IndInfoRec& r : rows) ages[r.EventType] = r.AgeText;
+  EXPECT_EQ(rows[0].EventType, "REF / AFN / Custom");
+  EXPECT_EQ(ages["Birth"], "-----");
+  EXPECT_EQ(ages["Christening"], "0");
+  EXPECT_EQ(ages["Death"], "71");
+  EXPECT_EQ(ages["Father"], "-26");
+  EXPECT_EQ(ages["Marriage"], "24");
+  // In date order after ID and Name: parents, birth, christening, ...
+  EXPECT_EQ(rows[2].EventType, "Father");
+  EXPECT_EQ(rows[4].EventType, "Birth");
+  EXPECT_EQ(rows.back().EventType, "Death");
+  for (const IndInfoRec& r : rows) {
+    if (r.EventType == "Birth") {
+      EXPECT_EQ(r.SourcesText.rfind("1) ", 0), 0u);
+    }
+  }
+}
+
+TEST(IndividualPage, SelectionIsClippedToRowOne) {
+  WTestEnvironment env;
+  FakeCollection c;
+  qmtest::DefaultNameOptions names;
+  c.Person("Big /One/", 'M').Born("1900").Died("1950").Buried("1950").Christened("1900");
+  c.Person("Small /One/", 'F');
+  TIndividualPage page;
+  page.resize(600, 400);
+  page.FillIndividualPage(&c, nullptr, 1, false);
+  page.GridIndividual()->SelectRow(5);
+  EXPECT_EQ(page.SelectedRow(), 5);
+  page.FillIndividualPage(&c, nullptr, 2, false); // two rows only
+  EXPECT_EQ(page.SelectedRow(), 1);
+  EXPECT_EQ(page.GridIndividual()->SelectedRow(), 1);
+  page.FillIndividualPage(nullptr, nullptr, 0, false); // no file: empty
+  EXPECT_EQ(page.GridIndividual()->RowCount(), 0);
+  EXPECT_TRUE(page.MemIndNotes()->toPlainText().isEmpty());
+}
+
+} // namespace

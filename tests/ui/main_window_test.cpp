@@ -1,0 +1,408 @@
+// The main window: start-up, every way of opening a file and its refusals,
+// the recent list, tabs and pages, raw mode, Reload and the ini at close.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QFile>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QUrl>
+
+#include "model/settings.h"
+#include "model/wait.h"
+#include "tests/support/fake_collection.h"
+#include "tests/ui/qt_app.h"
+#include "ui/controls/selection_button.h"
+#include "ui/main_window.h"
+#include "ui/navigator.h"
+#include "ui/viewer_profile.h"
+#include "ui/views/individual_view.h"
+
+namespace {
+
+const QString kSample = QStringLiteral(QM_SOURCE_DIR "/samples/tarnwick.ged");
+
+class MainWindowTest : public ::testing::Test {
+protected:
+  WTestEnvironment env;
+
+  QString Write(const QString& name, const QByteArray& bytes) {
+    const QString path = QDir(env.Path()).filePath(name);
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(bytes);
+    return path;
+  }
+  QString CopyOfSample(const QString& name = "copy.ged") {
+    const QString path = QDir(env.Path()).filePath(name);
+    QFile::copy(kSample, path);
+    return path;
+  }
+  static std::unique_ptr<TDiziAppForm> Window(const QStringList& args = {},
+                                              WViewerProfile profile = WViewerProfile::Quillomar()) {
+    return std::make_unique<TDiziAppForm>(profile, args);
+  }
+  static QString Status(TDiziAppForm& w, int n) { return w.StatusPanel(n)->text(); }
+  // Checks the window is back to "no file" and still usable.
+  static void ExpectEmpty(TDiziAppForm& w) {
+    EXPECT_EQ(w.OpenCollection, nullptr);
+    EXPECT_TRUE(w.OpenFileName.isEmpty());
+    EXPECT_EQ(w.windowTitle(), "Tarnwick Quillomar 1.07");
+    EXPECT_FALSE(w.Loading);
+    EXPECT_TRUE(w.PanMainArea()->isEnabled());
+    for (int n = 1; n <= 4; ++n) EXPECT_TRUE(Status(w, n).isEmpty()) << n;
+    EXPECT_EQ(WaitDepth(), 0);
+    EXPECT_EQ(BusyCursorDepth(), 0);
+  }
+};
+
+TEST_F(MainWindowTest, OpensTheSampleFromTheCommandLine) {
+  auto w = Window({kSample});
+  w->FormShow();
+  ASSERT_NE(w->OpenCollection, nullptr);
+  EXPECT_EQ(w->windowTitle(), "Tarnwick Quillomar 1.07 - " + kSample);
+  EXPECT_EQ(Status(*w, 1), "I: 31");
+  EXPECT_EQ(Status(*w, 2), "F: 10");
+  EXPECT_EQ(Status(*w, 4).left(3), "S: ");
+  EXPECT_EQ(w->StatsFileName, "tarnwick.ged");
+  EXPECT_TRUE(w->StatsImporting.endsWith(" seconds"));
+  EXPECT_EQ(w->StatsImporting.section('.', 1).section(' ', 0, 0).size(), 3); // three decimals
+  EXPECT_EQ(w->IndScroll()->GetActiveIndividual(), 1);
+  EXPECT_TRUE(w->IndScroll()->CaptionText().startsWith(" 1 - William /Tarnwick/"));
+  // A first run starts on the stored tab's default, General.
+  EXPECT_EQ(w->TabControl()->currentIndex(), 0);
+  w->MenuTabClick(2);
+  EXPECT_EQ(w->IndividualPage()->Rows().at(1).InfoText, "William /Tarnwick/");
+  EXPECT_EQ(WOptions::GetOption(WOptions::File1), kSample.toStdString());
+  EXPECT_EQ(w->QuickFindTypeButton()->ItemText(2), "Find REF:");
+}
+
+TEST_F(MainWindowTest, StartUpTable) {
+  const QString first = CopyOfSample("first.ged");
+  struct Case {
+    const char* what;
+    QStringList args;
+    const char* loadLast;
+    QString file1;
+    bool opened;
+    int active;
+  };
+  const Case cases[] = {
+      {"file argument wins, LastID not applied", {kSample}, "T", first, true, 1},
+      {"dash arguments only: last file", {"-x", "--y"}, "T", first, true, 5},
+      {"LoadLastFile off", {}, "F", first, false, 0},
+      {"no last file", {}, "T", QString(), false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    env.Reopen();
+    WOptions::SetOption(WOptions::LoadLastFile, c.loadLast);
+    WOptions::SetOption(WOptions::File1, c.file1.toStdString());
+    WOptions::SetOptionInt(WOptions::LastID, 5);
+    auto w = Window(c.args);
+    w->FormShow();
+    EXPECT_EQ(w->OpenCollection != nullptr, c.opened);
+    EXPECT_EQ(w->IndScroll()->GetActiveIndividual(), c.active);
+  }
+  EXPECT_TRUE(env.prompts.Messages.isEmpty()) << env.prompts.Messages.join("|").toStdString();
+}
+
+TEST_F(MainWindowTest, MissingLastFileIsReportedAndLeavesTheRecentList) {
+  const QString gone = QDir(env.Path()).filePath("gone.ged");
+  WOptions::SetOption(WOptions::File1, gone.toStdString());
+  WOptions::SetOption(WOptions::File2, kSample.toStdString());
+  auto w = Window();
+  w->FormShow();
+  ASSERT_EQ(env.prompts.Messages.size(), 1);
+  EXPECT_EQ(env.prompts.Messages[0],
+            "The file: " + gone + "\rdoes not exist.  Please select another file.");
+  EXPECT_EQ(WOptions::GetOption(WOptions::File1), kSample.toStdString());
+  EXPECT_EQ(WOptions::GetOption(WOptions::File2), "");
+  EXPECT_EQ(w->RecentFileAction(1)->text(), kSample);
+  EXPECT_FALSE(w->RecentFileAction(2)->isVisible());
+  ExpectEmpty(*w);
+}
+
+TEST_F(MainWindowTest, EveryEntryOpensAFile) {
+  auto w = Window();
+  w->FormShow();
+  // The File menu's open dialog, starting in OpenDir and remembering the folder.
+  const QString a = CopyOfSample("a.ged");
+  WOptions::SetOption(WOptions::OpenDir, "/nowhere/");
+  env.prompts.FileAnswers.push_back(a);
+  w->ActFileOpenExecute();
+  EXPECT_EQ(env.prompts.LastStartDir, "/nowhere/");
+  EXPECT_EQ(w->OpenFileName, a);
+  EXPECT_EQ(WOptions::GetOption(WOptions::OpenDir), (env.Path() + "/").toStdString());
+  // A cancelled chooser changes nothing.
+  w->ActFileOpenExecute();
+  EXPECT_EQ(w->OpenFileName, a);
+  // A drop opens the first local file, whatever its path length; the rest
+  // are ignored.
+  QString longName = QString(300, 'n') + ".ged";
+  const QString deep = QDir(env.Path()).filePath(QString(120, 'd'));
+  QDir().mkpath(deep);
+  const QString dropped = QDir(deep).filePath(longName.right(200));
+  QFile::copy(kSample, dropped);
+  ASSERT_GT(dropped.size(), 260);
+  const QString other = CopyOfSample("other.ged");
+  w->DropFiles({QUrl("https://example.com/x.ged"), QUrl::fromLocalFile(dropped),
+                QUrl::fromLocalFile(other)});
+  EXPECT_EQ(w->OpenFileName, dropped);
+  // The directory panel.
+  w->FileListBoxChange(other);
+  EXPECT_EQ(w->OpenFileName, other);
+  // The recent list: File1 is now "other", File2 the dropped file.
+  w->LastFileClick(2);
+  EXPECT_EQ(w->OpenFileName, dropped);
+  EXPECT_EQ(WOptions::GetOption(WOptions::File1), dropped.toStdString());
+  EXPECT_EQ(WOptions::GetOption(WOptions::File2), other.toStdString());
+  EXPECT_EQ(WOptions::GetOption(WOptions::File3), a.toStdString());
+  EXPECT_TRUE(env.prompts.Messages.isEmpty());
+  // The same path again does nothing, not even a reload.
+  WABSCollection* before = w->OpenCollection.get();
+  EXPECT_TRUE(w->OpenGenealogyFile(dropped, 0));
+  EXPECT_EQ(w->OpenCollection.get(), before);
+}
+
+TEST_F(MainWindowTest, RefusalsLeaveTheWindowEmptyAndUsable) {
+  const QString ftw = Write("family.ftw", "0 HEAD\n");
+  const QString unicode = Write("wide.ged", QByteArray("\xFF\xFE" "0\0 \0H\0", 8));
+  struct Case {
+    QString path;
+    QString message;
+  };
+  const Case cases[] = {
+      {ftw, "Unknown file format"},
+      {unicode, "Error: Cannot read unicode GEDCOM file\r" + unicode},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path.toStdString());
+    env.prompts.Messages.clear();
+    auto w = Window({kSample});
+    w->FormShow();
+    ASSERT_NE(w->OpenCollection, nullptr);
+    EXPECT_FALSE(w->OpenGenealogyFile(c.path, 0));
+    EXPECT_EQ(env.prompts.Messages, QStringList{c.message});
+    ExpectEmpty(*w); // the previous file is not restored
+    EXPECT_EQ(w->IndScroll()->Collection(), nullptr);
+    EXPECT_EQ(w->IndividualPage()->Rows().size(), 0u);
+    // Refused once, the same path can be tried again.
+    env.prompts.Messages.clear();
+    EXPECT_FALSE(w->OpenGenealogyFile(c.path, 0));
+    EXPECT_EQ(env.prompts.Messages.size(), 1);
+    EXPECT_TRUE(w->OpenGenealogyFile(kSample, 0));
+    EXPECT_NE(w->OpenCollection, nullptr);
+  }
+}
+
+// A collection whose load fails the way a reader's does.
+class ThrowingCollection : public qmtest::FakeCollection {
+public:
+  bool Open() override { throw EQMError("Error reading the file: damaged record"); }
+};
+
+TEST_F(MainWindowTest, ReaderErrorAndCancelledLoad) {
+  bool cancel = false;
+  WViewerProfile profile = WViewerProfile::Quillomar();
+  profile.Chooser = [&cancel](const std::string&, std::string&, std::uint8_t) {
+    std::unique_ptr<WABSCollection> c;
+    if (cancel) {
+      auto fake = std::make_unique<qmtest::FakeCollection>();
+      fake->OpenResult = false; // what a load cancelled from the wait window returns
+      c = std::move(fake);
+    } else {
+      c = std::make_unique<ThrowingCollection>();
+    }
+    return c;
+  };
+  auto w = Window({}, profile);
+  w->FormShow();
+  EXPECT_FALSE(w->OpenGenealogyFile(kSample, 0));
+  EXPECT_EQ(env.prompts.Messages, QStringList{"Error reading the file: damaged record"});
+  ExpectEmpty(*w);
+  cancel = true;
+  env.prompts.Messages.clear();
+  EXPECT_FALSE(w->OpenGenealogyFile(kSample, 0));
+  EXPECT_TRUE(env.prompts.Messages.isEmpty()); // no message of its own
+  ExpectEmpty(*w);
+  EXPECT_EQ(WOptions::GetOption(WOptions::File1), ""); // not added to the recent list
+}
+
+// A host whose message pump presses the wait window's Cancel button.
+class CancellingHost : public WHost {
+public:
+  int pumps = 0;
+  void PumpMessages() override {
+    ++pumps;
+    CancelWait();
+  }
+};
+
+TEST_F(MainWindowTest, CancelDuringARealLoad) {
+  QByteArray big = "0 HEAD\n1 CHAR ASCII\n";
+  for (int i = 1; i <= 3000; ++i) big += "0 @I" + QByteArray::number(i) + "@ INDI\n1 NAME A /B/\n";
+  big += "0 TRLR\n";
+  const QString path = Write("big.ged", big);
+  auto w = Window();
+  w->FormShow();
+  CancellingHost host;
+  SetHost(&host);
+  const bool opened = w->OpenGenealogyFile(path, 0);
+  SetHost(nullptr);
+  InstallQtHooks();
+  ASSERT_GT(host.pumps, 0);
+  EXPECT_FALSE(opened);
+  ExpectEmpty(*w);
+}
+
+TEST_F(MainWindowTest, ClosingWhileLoadingIsDeferred) {
+  auto w = Window();
+  w->FormShow();
+  w->show();
+  w->Loading = true; // as while a reader pumps messages
+  EXPECT_FALSE(w->close());
+  EXPECT_TRUE(w->OpenGenealogyFile(kSample, 0)); // ignored, not run on half-built state
+  EXPECT_EQ(w->OpenCollection, nullptr);
+  w->Loading = false;
+}
+
+TEST_F(MainWindowTest, ReloadKeepsTheIndividualAndSurvivesAVanishedFile) {
+  const QString path = CopyOfSample();
+  auto w = Window({path});
+  w->FormShow();
+  w->IndScroll()->SetActiveIndividual(7);
+  w->ActReLoadExecute();
+  ASSERT_NE(w->OpenCollection, nullptr);
+  EXPECT_EQ(w->IndScroll()->GetActiveIndividual(), 7);
+  EXPECT_EQ(w->OpenFileName, path);
+  // The file goes away: everything built on the old collection is gone,
+  // the message is shown and the window is empty.
+  QFile::remove(path);
+  w->ActReLoadExecute();
+  EXPECT_EQ(env.prompts.Messages.size(), 1);
+  EXPECT_EQ(w->IndScroll()->Collection(), nullptr);
+  EXPECT_EQ(w->IndividualPage()->Rows().size(), 0u);
+  ExpectEmpty(*w);
+  w->IdleUpdate();
+  EXPECT_FALSE(w->Action("ActReLoad")->isEnabled());
+  w->RefreshActiveView(); // nothing left to point at a freed collection
+  w->IndScroll()->GoToFather();
+}
+
+TEST_F(MainWindowTest, TabsPagesAndSidePanel) {
+  WOptions::SetOptionBool(WOptions::LastPanelState, false);
+  auto w = Window({kSample});
+  w->FormShow();
+  ASSERT_EQ(w->TabControl()->count(), 10);
+  const char* const texts[] = {"General",     "Individual", "Family",  "Pedigree", "Descendants",
+                               "List",        "Highlighted", "Islands", "Sources",  "Internet"};
+  const int pages[] = {0, 1, 2, 3, 4, 5, 5, 6, 9, 7};
+  for (int i = 0; i < 10; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(w->TabControl()->tabText(i), texts[i]);
+    w->MenuTabClick(i + 1); // F2 .. F11
+    EXPECT_EQ(w->TabControl()->currentIndex(), i);
+    EXPECT_EQ(w->NBMain()->currentIndex(), pages[i]);
+    EXPECT_EQ(w->HighlightedMode, i == 6);
+    EXPECT_EQ(WOptions::GetOptionInt(WOptions::LastTab), i);
+  }
+  EXPECT_EQ(w->Action("MenuTab7")->shortcut(), QKeySequence(Qt::Key_F8));
+  // Side panel: the same button twice hides it, another switches its page.
+  EXPECT_FALSE(w->PanLeftPanel()->isVisibleTo(w.get()));
+  w->ShowLeftPanelPage(0, true);
+  EXPECT_TRUE(w->PanLeftPanel()->isVisibleTo(w.get()));
+  w->ShowLeftPanelPage(2, true);
+  EXPECT_TRUE(w->PanLeftPanel()->isVisibleTo(w.get()));
+  EXPECT_EQ(w->NBLeftPanel()->currentIndex(), 2);
+  w->ShowLeftPanelPage(2, true);
+  EXPECT_FALSE(w->PanLeftPanel()->isVisibleTo(w.get()));
+  w->ShowLeftPanelPage(2, false); // forced open
+  EXPECT_TRUE(w->PanLeftPanel()->isVisibleTo(w.get()));
+}
+
+TEST_F(MainWindowTest, RawDataModeOnlyForGedcom) {
+  auto w = Window({kSample});
+  w->FormShow();
+  w->MenuTabClick(2);
+  w->IdleUpdate();
+  EXPECT_TRUE(w->Action("ActToolRaw")->isEnabled());
+  w->ActToolRawExecute();
+  EXPECT_TRUE(w->RawDataMode);
+  EXPECT_EQ(w->IndividualPage()->NBIndividual()->currentIndex(), 1);
+  EXPECT_TRUE(w->IndividualPage()->MemIndividual()->toPlainText().startsWith("0 @I1@ INDI"));
+  w->ActToolRawExecute();
+  EXPECT_EQ(w->IndividualPage()->NBIndividual()->currentIndex(), 0);
+
+  // Another kind of file: the command is disabled and does nothing.
+  WViewerProfile profile = WViewerProfile::Quillomar();
+  profile.Chooser = [](const std::string&, std::string&, std::uint8_t) {
+    auto fake = std::make_unique<qmtest::FakeCollection>();
+    fake->Person("Ann /Roe/", 'F');
+    fake->Kind() = 2;
+    return std::unique_ptr<WABSCollection>(std::move(fake));
+  };
+  auto paf = Window({kSample}, profile);
+  paf->FormShow();
+  ASSERT_NE(paf->OpenCollection, nullptr);
+  paf->IdleUpdate();
+  EXPECT_FALSE(paf->Action("ActToolRaw")->isEnabled());
+  paf->ActToolRawExecute();
+  EXPECT_FALSE(paf->RawDataMode);
+  EXPECT_EQ(paf->QuickFindTypeButton()->ItemText(2), "Find RIN:");
+}
+
+TEST_F(MainWindowTest, IniRoundTripAtClose) {
+  {
+    WOptions::SetOption(WOptions::LoadLastFile, "T");
+    auto w = Window({kSample});
+    w->FormShow();
+    w->MenuTabClick(2);
+    w->IndScroll()->SetActiveIndividual(4);
+    w->ShowLeftPanelPage(2, true); // another page: switches, stays shown
+    w->show();
+    w->close();
+  }
+  const QString ini = env.ReadIni();
+  EXPECT_TRUE(ini.contains("LastID=4")) << ini.toStdString();
+  EXPECT_TRUE(ini.contains("LastTab=1"));
+  EXPECT_TRUE(ini.contains("LastPanelState=T"));
+  EXPECT_TRUE(ini.contains("LastPanel=2"));
+  EXPECT_TRUE(ini.contains("File1=" + kSample));
+  EXPECT_TRUE(ini.contains("[List]"));
+  EXPECT_TRUE(ini.contains("String=1,2,7,65,67,19,18"));
+  EXPECT_TRUE(ini.contains("DesColumns=65,67,19,59,60"));
+  EXPECT_TRUE(ini.contains("ShowCmd="));
+  // The next start comes back to the same file, tab and individual.
+  env.Reopen();
+  auto again = Window();
+  again->FormShow();
+  ASSERT_NE(again->OpenCollection, nullptr);
+  EXPECT_EQ(again->TabControl()->currentIndex(), 1);
+  EXPECT_EQ(again->IndScroll()->GetActiveIndividual(), 4);
+  EXPECT_TRUE(again->PanLeftPanel()->isVisibleTo(again.get()));
+  EXPECT_EQ(again->NBLeftPanel()->currentIndex(), 2);
+}
+
+TEST_F(MainWindowTest, HandEditedIniNeverStopsStartUp) {
+  env.WriteIni("[General]\nLastTab=77\nLastPanel=-3\nLastPanelWidth=999999\nShowCmd=2\n"
+               "Left=-5000\nTop=-5000\nRight=-4000\nBottom=-4000\nDesColumns=1,x,3\n"
+               "[List]\nString=;;garbage\n");
+  {
+    auto w = Window();
+    w->FormShow();
+    EXPECT_EQ(w->TabControl()->currentIndex(), 9); // clamped to the last tab
+    EXPECT_EQ(w->LeftPanelPage, 0);
+    EXPECT_EQ(w->ListColumnSpec, "1,2,7,65,67,19,18");
+    EXPECT_EQ(w->DesColumnSpec, "65,67,19,59,60");
+    EXPECT_FALSE(w->isMinimized());
+    const QRect screen = w->screen()->availableGeometry();
+    EXPECT_TRUE(screen.intersects(w->geometry()));
+  }
+  EXPECT_TRUE(env.ReadIni().contains("String=1,2,7,65,67,19,18"));
+}
+
+} // namespace

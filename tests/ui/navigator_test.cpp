@@ -1,0 +1,173 @@
+// The navigator: moves, history, the F/M/S buttons, the spouse menu and
+// the highlighted walk, over a small family declared in the test.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QMenu>
+#include <QScrollBar>
+#include <QToolButton>
+#include <set>
+
+#include "tests/support/fake_collection.h"
+#include "tests/ui/qt_app.h"
+#include "ui/controls/selection_button.h"
+#include "ui/highlighter.h"
+#include "ui/navigator.h"
+
+namespace {
+
+using qmtest::FakeCollection;
+
+// 1 John + 2 Mary -> 3 Ann (born 1930, has a child), 4 Bob (no birth year)
+// 1 John + (no wife) -> 5 Carl (1940)
+// 3 Ann + 6 Tom & Jerry -> 7 Dan
+struct Family {
+  FakeCollection c;
+  qmtest::DefaultNameOptions names;
+  Family() {
+    c.Person("John /Smith/", 'M').Born("1 JAN 1900", "Leeds");
+    c.Person("Mary /Jones/", 'F');
+    c.Person("Ann /Smith/", 'F').Born("1930");
+    c.Person("Bob /Smith/", 'M');
+    c.Person("Carl /Smith/", 'M').Born("1940");
+    c.Person("Tom & Jerry /Roe/", 'M');
+    c.Person("Dan /Roe/", 'M');
+    c.Family(1, 2).Married("1925").Child(4).Child(3);
+    c.Family(1, 0).Child(5);
+    c.Family(6, 3).Child(7);
+  }
+};
+
+class SetHighlighter : public WIndividualHighlighter {
+public:
+  std::set<int> on;
+  bool IsHighlighted(int i) const override { return on.count(i) != 0; }
+  std::uint32_t GetHLBackColor() const override { return 65535; }
+  std::uint32_t GetHLTextColor() const override { return 0; }
+};
+
+class NavigatorTest : public ::testing::Test {
+protected:
+  WTestEnvironment env;
+  Family fam;
+  WIndScroll nav;
+  int changes = 0;
+  void SetUp() override {
+    nav.resize(400, 41);
+    QObject::connect(&nav, &WIndScroll::Changed, [this] { ++changes; });
+    nav.AttachCollection(&fam.c);
+  }
+};
+
+TEST_F(NavigatorTest, CaptionAndParentButtons) {
+  EXPECT_EQ(nav.GetActiveIndividual(), 1);
+  EXPECT_EQ(nav.CaptionText(), " 1 - John /Smith/ [I1], 1 JAN 1900, Leeds");
+  EXPECT_TRUE(nav.CaptionHint().startsWith("Name :John /Smith/ [I1]"));
+  EXPECT_FALSE(nav.FatherButton()->isEnabled()); // no parents
+  nav.GoToFather(); // does nothing
+  EXPECT_EQ(nav.GetActiveIndividual(), 1);
+  changes = 0;
+  nav.SetActiveIndividual(7);
+  EXPECT_EQ(changes, 1); // once per move
+  EXPECT_TRUE(nav.FatherButton()->isEnabled());
+  EXPECT_EQ(nav.FatherButton()->toolTip(), "Tom & Jerry /Roe/ [I6]");
+  nav.GoToMother();
+  EXPECT_EQ(nav.GetActiveIndividual(), 3);
+  nav.GoToFather();
+  EXPECT_EQ(nav.GetActiveIndividual(), 1);
+  nav.SetActiveIndividual(99); // outside the view: position 1
+  EXPECT_EQ(nav.GetActiveIndividual(), 1);
+  nav.SetActiveIndividual(0); // ignored
+  nav.SetActiveIndividual(-4);
+  EXPECT_EQ(nav.GetActiveIndividual(), 1);
+}
+
+TEST_F(NavigatorTest, BackAndForwardHistory) {
+  nav.SetActiveIndividual(2); // A
+  nav.SetActiveIndividual(3); // B
+  nav.SetActiveIndividual(4); // C
+  ASSERT_TRUE(nav.CanGoBack());
+  EXPECT_FALSE(nav.CanGoForward());
+  nav.GoBack();
+  EXPECT_EQ(nav.GetActiveIndividual(), 3);
+  nav.GoBack();
+  EXPECT_EQ(nav.GetActiveIndividual(), 2);
+  nav.GoForward();
+  EXPECT_EQ(nav.GetActiveIndividual(), 3);
+  nav.GoForward();
+  EXPECT_EQ(nav.GetActiveIndividual(), 4);
+  EXPECT_FALSE(nav.CanGoForward());
+  nav.GoBack();
+  EXPECT_TRUE(nav.CanGoForward());
+  nav.UserScroll(QAbstractSlider::SliderSingleStepAdd); // a user scroll clears forward
+  EXPECT_EQ(nav.GetActiveIndividual(), 4);
+  EXPECT_FALSE(nav.CanGoForward());
+  nav.GoBack();
+  EXPECT_EQ(nav.GetActiveIndividual(), 3);
+}
+
+TEST_F(NavigatorTest, SpouseMenuOneEntryPerPerson) {
+  nav.BuildSpouseMenu();
+  // Family 1 (its children declared Bob, Ann), then family 2 without a wife.
+  const std::vector<int>& entries = nav.SpouseMenuEntries();
+  ASSERT_EQ(entries.size(), 5u);
+  EXPECT_EQ(entries[0], 2);
+  EXPECT_EQ(entries[3], 0);
+  EXPECT_EQ(entries[4], 5);
+  WSelectionButton* s = nav.SpouseButton();
+  EXPECT_EQ(s->ItemText(1), "Spouse: Mary /Jones/ [I2]");
+  EXPECT_EQ(s->ItemText(4), "Spouse: <No Given Name>");
+  EXPECT_EQ(s->ItemText(5), "      1940 Carl /Smith/ [I5]");
+  EXPECT_EQ(s->CaptionText(), "S"); // kept when an item is chosen
+  // Children in birth order; the one with children of her own is marked
+  // "< "; no birth year gives eight blanks.
+  EXPECT_EQ(s->ItemText(2), "   < 1930 Ann /Smith/ [I3]");
+  EXPECT_EQ(s->ItemText(3), "              Bob /Smith/ [I4]");
+  s->ChooseItem(5);
+  EXPECT_EQ(nav.GetActiveIndividual(), 5);
+  // A name holding "&" and ";" stays one literal entry.
+  nav.SetActiveIndividual(3);
+  nav.BuildSpouseMenu();
+  EXPECT_EQ(s->ItemText(1), "Spouse: Tom & Jerry /Roe/ [I6]");
+  EXPECT_EQ(s->SelectableCount(), 2);
+}
+
+TEST_F(NavigatorTest, HighlightedWalkStopsAtTheEnds) {
+  SetHighlighter h;
+  h.on = {3, 6};
+  EXPECT_FALSE(nav.NextHighlightedButton()->isEnabled());
+  nav.NextHighlighted(); // without a highlighter: nothing
+  EXPECT_EQ(nav.GetActiveIndividual(), 1);
+  nav.AttachHighlighter(&h);
+  EXPECT_TRUE(nav.NextHighlightedButton()->isEnabled());
+  nav.NextHighlighted();
+  EXPECT_EQ(nav.GetActiveIndividual(), 3);
+  nav.NextHighlighted();
+  EXPECT_EQ(nav.GetActiveIndividual(), 6);
+  nav.NextHighlighted(); // no wrap-around
+  EXPECT_EQ(nav.GetActiveIndividual(), 6);
+  nav.PrevHighlighted();
+  EXPECT_EQ(nav.GetActiveIndividual(), 3);
+  nav.PrevHighlighted();
+  EXPECT_EQ(nav.GetActiveIndividual(), 3);
+  nav.AttachHighlighter(nullptr);
+}
+
+TEST(Navigator, WithoutCollectionOrIndividuals) {
+  WTestEnvironment env;
+  WIndScroll nav;
+  nav.GoToIndividual(3);
+  nav.GoBack();
+  EXPECT_EQ(nav.CaptionText(), "");
+  EXPECT_FALSE(nav.ScrollBar()->isEnabled());
+  EXPECT_FALSE(nav.FatherButton()->isEnabled());
+  FakeCollection empty;
+  nav.AttachCollection(&empty);
+  EXPECT_FALSE(nav.ScrollerEnabled());
+  EXPECT_EQ(nav.CaptionText(), "");
+  nav.GoToFather();
+  nav.BuildSpouseMenu();
+  EXPECT_TRUE(nav.SpouseMenuEntries().empty());
+}
+
+} // namespace

@@ -1,0 +1,108 @@
+#pragma once
+// Shared by the widget tests: one offscreen application for the process,
+// a fresh config folder per test, and a prompt service that records what
+// would have been shown and answers with what the test queued.
+#include <QDir>
+#include <QFile>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <cstdlib>
+#include <deque>
+#include <memory>
+
+#include "model/settings.h"
+#include "ui/application.h"
+#include "ui/qt_host.h"
+#include "ui/prompt_service.h"
+
+inline WApplication& TestApp() {
+  static int argc = 1;
+  static char name[] = "quillomar-test";
+  static char* argv[] = {name, nullptr};
+  static WApplication* app = [] {
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    auto* created = new WApplication(argc, argv);
+    InstallQtHooks();
+    return created;
+  }();
+  return *app;
+}
+
+class WRecordingPrompts : public WPromptService {
+public:
+  QStringList Messages; // every message and error, in order
+  std::deque<QString> FileAnswers;
+  std::deque<bool> YesNoAnswers;
+  int ModalCount = 0;
+
+  void ShowMessage(QWidget*, const QString& text) override { Messages << text; }
+  void ShowError(QWidget*, const QString& text) override { Messages << text; }
+  bool AskYesNo(QWidget*, const QString&, const QString& text) override {
+    Messages << text;
+    if (YesNoAnswers.empty()) return false;
+    const bool answer = YesNoAnswers.front();
+    YesNoAnswers.pop_front();
+    return answer;
+  }
+  QString ChooseOpenFile(QWidget*, const QString&, const QString& startDir, const QString&,
+                         const QString&) override {
+    LastStartDir = startDir;
+    if (FileAnswers.empty()) return {};
+    const QString answer = FileAnswers.front();
+    FileAnswers.pop_front();
+    return answer;
+  }
+  int RunModal(QDialog*) override {
+    ++ModalCount;
+    return 1;
+  }
+  QString LastStartDir;
+};
+
+// A fresh config and data folder for one test, and the recording prompts
+// installed for its life.
+class WTestEnvironment {
+public:
+  WTestEnvironment() {
+    TestApp();
+    setenv("XDG_CONFIG_HOME", QDir(dir_.path()).filePath("config").toLocal8Bit().constData(), 1);
+    setenv("XDG_DATA_HOME", QDir(dir_.path()).filePath("data").toLocal8Bit().constData(), 1);
+    QDir().mkpath(QDir(dir_.path()).filePath("config/quillomar"));
+    SetPrompts(&prompts);
+    Reopen();
+  }
+  ~WTestEnvironment() {
+    CloseIniFile();
+    SetPrompts(nullptr);
+  }
+  // A fresh settings file object and option cache, as at program start;
+  // first-use dialogs and the update check stay off unless a test asks.
+  void Reopen() {
+    OpenIniFile("quillomar.ini");
+    WOptions::InitOptions();
+    WOptions::SetOptionBool(WOptions::MailingList, false);
+    WOptions::SetOptionBool(WOptions::CheckUpdates, false);
+    WOptions::SetOptionBool(WOptions::DispInitHelp, false);
+  }
+  // Writes the ini file as if the program had started with it.
+  void WriteIni(const QString& text) {
+    CloseIniFile();
+    QFile f(IniPath());
+    f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    f.write(text.toUtf8());
+    f.close();
+    Reopen();
+  }
+  QString ReadIni() const {
+    QFile f(IniPath());
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return QString::fromUtf8(f.readAll());
+  }
+  QString Path() const { return dir_.path(); }
+  QString IniPath() const { return QDir(dir_.path()).filePath("config/quillomar/quillomar.ini"); }
+  WRecordingPrompts prompts;
+
+private:
+  QTemporaryDir dir_;
+};

@@ -1,0 +1,110 @@
+// qmload FILE... [--dump N]
+//
+// Opens each file through the reader chooser, loads it headless and prints
+// one tab-separated line per file: path, file kind, individuals, families,
+// notes, sources, load seconds. A refused or failed file prints its reason
+// and makes the exit status non-zero. --dump N also prints individual N's
+// display name, birth and death texts and its parents' and spouses' names.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "model/collection.h"
+#include "platform/errors.h"
+#include "readers/reader_chooser.h"
+
+namespace {
+
+// Reader texts are Windows-1252; the terminal wants UTF-8.
+std::string ToUtf8(const std::string& ansi) {
+  static const char16_t k80[32] = {0x20AC, 0x81,   0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                   0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x8D,   0x017D, 0x8F,
+                                   0x90,   0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                   0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x9D,   0x017E, 0x0178};
+  std::string out;
+  for (unsigned char c : ansi) {
+    unsigned cp = c >= 0x80 && c < 0xA0 ? k80[c - 0x80] : c;
+    if (cp == '\r') continue;
+    if (cp < 0x80) out += static_cast<char>(cp);
+    else if (cp < 0x800) {
+      out += static_cast<char>(0xC0 | (cp >> 6));
+      out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+      out += static_cast<char>(0xE0 | (cp >> 12));
+      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+  }
+  return out;
+}
+
+void Dump(WABSCollection& c, std::int32_t n) {
+  auto ind = c.GetIndividual(n);
+  if (!ind) {
+    std::cout << "individual " << n << ": none\n";
+    return;
+  }
+  std::cout << "name\t" << ToUtf8(ind->GetDisplayName()) << "\n";
+  std::cout << "birth\t" << ToUtf8(ind->GetVitalDatePlaceText(1, 1)) << "\n";
+  std::cout << "death\t" << ToUtf8(ind->GetVitalDatePlaceText(2, 1)) << "\n";
+  std::cout << "father\t" << ToUtf8(c.GetDisplayNameOf(c.GetFather(n))) << "\n";
+  std::cout << "mother\t" << ToUtf8(c.GetDisplayNameOf(c.GetMother(n))) << "\n";
+  for (std::int32_t k = 1; k <= ind->GetSpouseFamilyCount(); ++k)
+    std::cout << "spouse\t" << ToUtf8(c.GetDisplayNameOf(c.GetSpouse(n, k))) << "\n";
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> files;
+  std::int32_t dump = 0;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    if (a == "--dump" && i + 1 < argc) {
+      dump = static_cast<std::int32_t>(std::strtol(argv[++i], nullptr, 10));
+    } else if (a.size() > 1 && a[0] == '-') {
+      std::cerr << "usage: qmload FILE... [--dump N]\n";
+      return 2;
+    } else {
+      files.push_back(a);
+    }
+  }
+  if (files.empty()) {
+    std::cerr << "usage: qmload FILE... [--dump N]\n";
+    return 2;
+  }
+  int status = 0;
+  for (const std::string& file : files) {
+    try {
+      std::string reason;
+      auto start = std::chrono::steady_clock::now();
+      std::unique_ptr<WABSCollection> c = OpenCollectionForFile(file, reason);
+      if (!c) {
+        std::cout << file << "\trefused\t" << ToUtf8(reason) << "\n";
+        status = 1;
+        continue;
+      }
+      if (!c->Open()) {
+        std::cout << file << "\tcancelled\n";
+        status = 1;
+        continue;
+      }
+      c->AfterOpen();
+      double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      char secs[32];
+      std::snprintf(secs, sizeof secs, "%.3f", seconds);
+      std::cout << file << '\t' << int(c->GetFileKind()) << '\t' << c->GetIndividualCount() << '\t'
+                << c->GetMarriageCount() << '\t' << c->GetNoteCount() << '\t' << c->GetSourceCount() << '\t'
+                << secs << "\n";
+      if (dump) Dump(*c, dump);
+    } catch (const EQMError& e) {
+      std::cout << file << "\terror\t" << ToUtf8(e.Message()) << "\n";
+      status = 1;
+    }
+  }
+  return status;
+}

@@ -1,0 +1,21 @@
+#pragma once
+// The viewer's application object. No exception may cross the Qt event
+// loop: one that leaves an event handler is shown in a message box with its
+// text, and the loop goes on.
+#include <QApplication>
+#include <functional>
+
+class WApplication : public QApplication {
+  Q_OBJECT
+public:
+  WApplication(int& argc, char** argv);
+  bool notify(QObject* receiver, QEvent* event) override;
+};
+
+// Runs a handler's body and shows the text of any exception that leaves it,
+// for code paths that are not reached through WApplication::notify (tests,
+// calls made before the loop runs). Returns false when one was caught.
+bool RunGuarded(const std::function<void()>& body);
+
+// Shows the text of the exception being handled (inside a catch block).
+void ReportCurrentException();

@@ -1,0 +1,4 @@
+// quillomar: the genealogy file viewer.
+#include "ui/startup.h"
+
+int main(int argc, char** argv) { return RunQuillomar(argc, argv); }

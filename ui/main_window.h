@@ -1,0 +1,194 @@
+#pragma once
+// The one main window of the viewer, TDiziAppForm: menus, toolbar, the
+// navigator, the tab strip over the notebook of views, the side panel and
+// the status bar, with the window's whole state. The same window serves
+// the self-viewing viewer through its profile.
+#include <QMainWindow>
+#include <QStringList>
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ui/viewer_profile.h"
+
+class QAction;
+class QLabel;
+class QSplitter;
+class QStackedWidget;
+class QTabBar;
+class QToolButton;
+class WABSCollection;
+class WIndividualHighlighter;
+class WIndScroll;
+class WSelectionButton;
+class TDirectoryPanel;
+class TIndividualPage;
+
+// Main notebook pages (13 = page 5 in highlighted mode).
+enum : int {
+  PageGeneral = 0,
+  PageIndividual = 1,
+  PageFamily = 2,
+  PagePedigree = 3,
+  PageDescendants = 4,
+  PageList = 5,
+  PageIslands = 6,
+  PageInternet = 7,
+  PageNotes = 8,
+  PageSources = 9,
+  PageObjects = 10,
+  PageSubmitters = 11,
+  PageSender = 12,
+  PageHighlighted = 13,
+};
+
+// The name of a page number (0-13), as the tab strip shows it.
+QString PageName(int page);
+
+// The first argument that does not begin with "-"; empty when none.
+QString FirstFileArgument(const QStringList& arguments);
+
+class TDiziAppForm : public QMainWindow {
+  Q_OBJECT
+public:
+  // Arguments are the command line without the program and without Qt's
+  // own options, paths already made absolute.
+  TDiziAppForm(const WViewerProfile& profile, const QStringList& arguments,
+               QWidget* parent = nullptr);
+  ~TDiziAppForm() override;
+
+  // --- life cycle
+  void FormShow();
+  void FormClose();
+  // Runs the update handlers of the commands and flushes the options, as
+  // the idle action does whenever the application becomes idle.
+  void IdleUpdate();
+
+  // --- opening files
+  bool OpenGenealogyFile(const QString& path, int kind);
+  void RebuildRecentMenu();
+  void ActFileOpenExecute();
+  void LastFileClick(int n);
+  void FileListBoxChange(const QString& path);
+  // The first local file of a drop.
+  void DropFiles(const QList<QUrl>& urls);
+  void ActReLoadExecute();
+
+  // --- tabs and pages
+  void BuildTabStrip();
+  void TabControlChange();
+  void MenuTabClick(int tag);
+  void RefreshActiveView();
+  void RefreshActiveViewLight();
+  void InvalidateViews();
+  void TabControlResize();
+  void ActToolRawExecute();
+  void ShowLeftPanelPage(int tag, bool toggle);
+
+  // --- state (names every Part of the window uses)
+  std::unique_ptr<WABSCollection> OpenCollection;
+  QString OpenFileName;
+  bool Loading = false;
+  std::array<bool, 15> PageStale{};
+  int ViewMode = 1;
+  bool HighlightedMode = false;
+  bool RawDataMode = false;
+  bool FirstTabOnBuild = true;
+  int LeftPanelPage = 0;
+  std::unique_ptr<WIndividualHighlighter> HighlightGroup;
+  int ChosenIslandRow = -1;
+  int QuickFindMode = 1;
+  bool QuickFindBusy = false;
+  // The column specifications of the "List", "DesList" and "IslandList"
+  // sets, kept until the column sets themselves land.
+  std::string ListColumnSpec, DesColumnSpec, IslandColumnSpec;
+  // File statistics for the General view: file name and load time.
+  QString StatsFileName, StatsImporting;
+
+  // --- parts, for the other views and the tests
+  const WViewerProfile& Profile() const { return profile_; }
+  WIndScroll* IndScroll() const { return navigator_; }
+  QTabBar* TabControl() const { return tabs_; }
+  QStackedWidget* NBMain() const { return notebook_; }
+  QStackedWidget* NBLeftPanel() const { return left_notebook_; }
+  QWidget* PanLeftPanel() const { return left_panel_; }
+  QWidget* PanMainArea() const { return main_area_; }
+  TIndividualPage* IndividualPage() const { return individual_page_; }
+  TDirectoryPanel* DirectoryPanel() const { return directory_panel_; }
+  WSelectionButton* QuickFindTypeButton() const { return quick_find_type_; }
+  QLabel* StatusPanel(int n) const;
+  QAction* RecentFileAction(int n) const;
+  QAction* Action(const QString& name) const;
+  const std::vector<int>& TabPages() const { return profile_.TabPages; }
+
+protected:
+  void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+
+private:
+  // FormCreate and its steps, in order.
+  void FormCreate();
+  void FormDestroy();
+  void BuildQuickHelpTopics();
+  void CreateNetDirect();
+  void CreateBrowser();
+  void ApplyOptionsToWindow();
+  void RegisterFileAssociation();
+  void InitWindowState();
+  void LoadColumnSets();
+  void ApplyColumnWidths();
+  void SetupGridHeaders();
+  void ApplyFontSizes();
+  void ShowQuickHelp(int topic);
+  void SetDescendantsControls();
+  void StoreColumnWidths();
+
+  // Opening.
+  void TearDownCollection(bool forgetSelections);
+  void ForgetViewSelections();
+  void ResetFindState();
+  void PrepareFindLists();
+  void UpdateHighlightText();
+  void ImportTimerTimer();
+  void SetQuickFindMode(int mode);
+  void SyncQuickFindText();
+  bool Busy() const;
+  void EndLoad();
+
+  // Building the window.
+  void BuildActions();
+  void BuildMenus();
+  void BuildToolbar();
+  void BuildCentral();
+  void BuildLeftPanel();
+  void BuildStatusBar();
+  void UpdateActions();
+  void IndScrollChange();
+  void SwitchNotePages();
+  void RestoreLayout();
+
+  WViewerProfile profile_;
+  QStringList arguments_;
+  bool shown_ = false;
+  bool close_pending_ = false;
+  bool destroyed_ = false;
+
+  WIndScroll* navigator_ = nullptr;
+  QTabBar* tabs_ = nullptr;
+  QStackedWidget* notebook_ = nullptr;
+  QSplitter* splitter_ = nullptr;
+  QWidget* left_panel_ = nullptr;
+  QStackedWidget* left_notebook_ = nullptr;
+  QWidget* main_area_ = nullptr;
+  TIndividualPage* individual_page_ = nullptr;
+  TDirectoryPanel* directory_panel_ = nullptr;
+  WSelectionButton* quick_find_type_ = nullptr;
+  std::array<QLabel*, 5> status_{};
+  std::array<QAction*, 10> recent_{};
+  std::vector<QAction*> tab_actions_;
+  QMenu* file_menu_ = nullptr;
+};

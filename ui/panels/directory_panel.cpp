@@ -1,0 +1,100 @@
+#include "ui/panels/directory_panel.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QListWidget>
+#include <QResizeEvent>
+
+TDirectoryPanel::TDirectoryPanel(QWidget* parent)
+    : QWidget(parent), drives_(new QComboBox(this)), dirs_(new QListWidget(this)),
+      files_(new QListWidget(this)) {
+  drives_->addItem(QStringLiteral("/"));
+  drives_->addItem(QDir::homePath());
+  drives_->setGeometry(5, 4, 140, 22);
+  dirs_->setGeometry(5, 30, 140, 150);
+  files_->setGeometry(5, 186, 140, 150);
+  connect(drives_, &QComboBox::activated, this,
+          [this](int index) { SetDirectory(drives_->itemText(index)); });
+  connect(dirs_, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
+    SetDirectory(QDir(folder_).absoluteFilePath(item->data(Qt::UserRole).toString()));
+  });
+  auto choose = [this](QListWidgetItem* item) {
+    if (item) emit FileChosen(QDir(folder_).absoluteFilePath(item->data(Qt::UserRole).toString()));
+  };
+  connect(files_, &QListWidget::itemClicked, this, choose);
+  connect(files_, &QListWidget::itemActivated, this, choose);
+  SetFileMask(QStringLiteral("*.ged;*.paf;*.sub;*.tmg"));
+  SetDirectory(QDir::homePath());
+}
+
+void TDirectoryPanel::SetFileMask(const QString& mask) {
+  patterns_ = mask.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+  Fill();
+}
+
+bool TDirectoryPanel::SetDirectory(const QString& folder) {
+  const QFileInfo info(folder);
+  if (folder.isEmpty() || !info.isDir() || !info.isExecutable()) return false;
+  folder_ = QDir::cleanPath(info.absoluteFilePath());
+  {
+    const QSignalBlocker block(drives_);
+    drives_->setCurrentIndex(std::max(0, drives_->findText(Drive())));
+  }
+  Fill();
+  return true;
+}
+
+QString TDirectoryPanel::Drive() const {
+  const QString home = QDir::homePath();
+  return folder_.startsWith(home) ? home : QStringLiteral("/");
+}
+
+QStringList TDirectoryPanel::FileNames() const {
+  QStringList names;
+  for (int i = 0; i < files_->count(); ++i) names << files_->item(i)->text();
+  return names;
+}
+
+void TDirectoryPanel::Fill() {
+  dirs_->clear();
+  files_->clear();
+  if (folder_.isEmpty()) return;
+  QDir dir(folder_);
+  if (!dir.isRoot()) {
+    auto* up = new QListWidgetItem(QStringLiteral(".."), dirs_);
+    up->setData(Qt::UserRole, QStringLiteral(".."));
+  }
+  for (const QString& name : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase)) {
+    auto* item = new QListWidgetItem(name, dirs_);
+    item->setData(Qt::UserRole, name);
+  }
+  // The mask matches without regard to case, as the original file list did.
+  const QStringList files = QDir(folder_, QString(), QDir::Name | QDir::IgnoreCase, QDir::Files)
+                                .entryList();
+  for (const QString& name : files) {
+    bool match = false;
+    for (const QString& p : patterns_)
+      if (QDir::match(p.toLower(), name.toLower())) match = true;
+    if (!match) continue;
+    auto* item = new QListWidgetItem(name, files_);
+    item->setData(Qt::UserRole, name);
+  }
+}
+
+void TDirectoryPanel::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  const int w = std::max(1, width() - 10);
+  drives_->setFixedWidth(w);
+  dirs_->setFixedWidth(w);
+  files_->setFixedWidth(w);
+  const int h = height() - dirs_->y() - dirs_->height() - 6;
+  files_->move(5, dirs_->y() + dirs_->height() + 6);
+  if (h <= 0) {
+    files_->setFixedHeight(1);
+    files_->hide();
+  } else {
+    files_->setFixedHeight(h);
+    files_->show();
+  }
+}

@@ -1,0 +1,76 @@
+#include "ui/prompt_service.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QStringList>
+
+namespace {
+WPromptService qt_prompts;
+WPromptService* current_prompts = &qt_prompts;
+
+// The system's texts break lines with a lone CR, which a Qt message box
+// does not show as a break.
+QString Shown(const QString& text) {
+  QString out = text;
+  out.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  out.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  return out;
+}
+
+QString AppTitle() {
+  const QString name = QApplication::applicationName();
+  return name.isEmpty() ? QStringLiteral("Quillomar") : name;
+}
+} // namespace
+
+void WPromptService::ShowMessage(QWidget* parent, const QString& text) {
+  QMessageBox::information(parent, AppTitle(), Shown(text));
+}
+
+void WPromptService::ShowError(QWidget* parent, const QString& text) {
+  QMessageBox::critical(parent, AppTitle(), Shown(text));
+}
+
+bool WPromptService::AskYesNo(QWidget* parent, const QString& caption, const QString& text) {
+  return QMessageBox::question(parent, caption.isEmpty() ? AppTitle() : caption, Shown(text),
+                               QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
+QString WPromptService::ChooseOpenFile(QWidget* parent, const QString& caption,
+                                       const QString& startDir, const QString& filter,
+                                       const QString& defaultSuffix) {
+  QFileDialog dialog(parent, caption, startDir, PipeFilterToQtFilter(filter));
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setDefaultSuffix(defaultSuffix);
+  if (dialog.exec() != QDialog::Accepted) return {};
+  const QStringList files = dialog.selectedFiles();
+  return files.isEmpty() ? QString() : files.first();
+}
+
+int WPromptService::RunModal(QDialog* dialog) { return dialog ? dialog->exec() : 0; }
+
+WPromptService& Prompts() { return *current_prompts; }
+
+void SetPrompts(WPromptService* service) { current_prompts = service ? service : &qt_prompts; }
+
+QString PipeFilterToQtFilter(const QString& filter) {
+  const QStringList parts = filter.split(QLatin1Char('|'));
+  QStringList out;
+  for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+    QStringList patterns = parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    // Qt matches case-sensitively on Linux; offer both cases of each pattern
+    // so that "FAMILY.GED" shows beside "family.ged".
+    QStringList both;
+    for (const QString& p : patterns) {
+      const QString lower = p.toLower();
+      const QString upper = p.toUpper();
+      if (!both.contains(lower)) both << lower;
+      if (!both.contains(upper)) both << upper;
+    }
+    out << parts[i] + QStringLiteral(" (") + both.join(QLatin1Char(' ')) + QLatin1Char(')');
+  }
+  return out.join(QStringLiteral(";;"));
+}

@@ -1,0 +1,33 @@
+#pragma once
+// Every message box, question and file chooser of the viewer goes through
+// this service, so that widget tests can answer them without a screen.
+#include <QString>
+
+class QWidget;
+class QDialog;
+
+class WPromptService {
+public:
+  virtual ~WPromptService() = default;
+  // A plain message box with an OK button.
+  virtual void ShowMessage(QWidget* parent, const QString& text);
+  // A message box for a failure (an exception's text, a refusal).
+  virtual void ShowError(QWidget* parent, const QString& text);
+  // A question with Yes and No; true for Yes.
+  virtual bool AskYesNo(QWidget* parent, const QString& caption, const QString& text);
+  // An open-file chooser; an empty result means the user cancelled.
+  // The filter is in the "Caption|pattern;pattern|Caption|pattern" form.
+  virtual QString ChooseOpenFile(QWidget* parent, const QString& caption, const QString& startDir,
+                                 const QString& filter, const QString& defaultSuffix);
+  // Runs a modal dialog; returns its result code.
+  virtual int RunModal(QDialog* dialog);
+};
+
+// The service in force; never null (the Qt one until another is installed).
+WPromptService& Prompts();
+// Installs a service (not owned); null restores the Qt one.
+void SetPrompts(WPromptService* service);
+
+// "All Files (*.ged)|*.ged;*.paf|GEDCOM (*.ged)|*.ged" -> Qt's
+// "All Files (*.ged) (*.ged *.paf);;GEDCOM (*.ged) (*.ged)".
+QString PipeFilterToQtFilter(const QString& filter);

@@ -1,0 +1,7 @@
+#include "ui/qt_text_measure.h"
+
+#include "ui/ansi_text.h"
+
+int WQtTextMeasure::TextWidth(const std::string& text) const {
+  return metrics_.horizontalAdvance(AnsiToQString(text));
+}
