@@ -12,11 +12,8 @@
 
 class WIniFile;
 
-// Raised when a settings text file cannot be created, read or written.
-class EInOutError : public EQMError {
-public:
-  using EQMError::EQMError;
-};
+// A settings text file that cannot be created, read or written raises
+// EInOutError (platform/errors.h).
 
 // --- The ini layer ---------------------------------------------------------
 // The ini file lives in the user's configuration folder under the given

@@ -9,3 +9,16 @@ public:
   explicit EQMError(const std::string& message) : std::runtime_error(message) {}
   std::string Message() const { return what(); }
 };
+
+// A file could not be read, written, flushed or closed: the input/output
+// failure that program start-up reports as "Error with I/O".
+class EInOutError : public EQMError {
+public:
+  using EQMError::EQMError;
+};
+
+// Reading or writing a file stream or a mapped file failed.
+class EStreamError : public EQMError {
+public:
+  using EQMError::EQMError;
+};

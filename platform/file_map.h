@@ -8,12 +8,8 @@
 
 #include "platform/errors.h"
 
-// Flushing, unmapping or closing a file, or reading or writing it, failed.
-// Shared by the mapped stores and the file streams.
-class EStreamError : public EQMError {
-public:
-  explicit EStreamError(const std::string& message) : EQMError(message) {}
-};
+// Flushing, unmapping or closing a file, or reading or writing it, raises
+// EStreamError (platform/errors.h), shared with the file streams.
 
 class WFileMap {
 public:

@@ -24,10 +24,10 @@ enum : uint8_t {
 // PAF version codes of DetectPafVersion.
 enum : int { PAF_VERSION_UNKNOWN = 1, PAF_VERSION_3 = 300, PAF_VERSION_4 = 400, PAF_VERSION_5 = 500 };
 
-// A TMG project file that cannot be opened or read.
-class ETMGProjectReadError : public EQMError {
+// A TMG project file that cannot be opened or read: an input/output error.
+class ETMGProjectReadError : public EInOutError {
 public:
-  using EQMError::EQMError;
+  using EInOutError::EInOutError;
 };
 
 // kind 0 takes the kind from the extension. On failure: null and reason set;

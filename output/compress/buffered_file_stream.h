@@ -14,11 +14,8 @@ public:
   explicit ESeekError(const std::string& message) : EQMError(message) {}
 };
 
-// The file could not be opened or created, or a read or write failed.
-class EStreamError : public EQMError {
-public:
-  explicit EStreamError(const std::string& message) : EQMError(message) {}
-};
+// EStreamError (platform/errors.h): the file could not be opened or created,
+// or a read or write failed.
 
 enum class TStreamMode {
   OpenRead,      // an existing file, read only
