@@ -1,5 +1,7 @@
 #include "model/collection.h"
 
+#include "model/islands.h"
+
 #include <array>
 
 namespace {
@@ -42,31 +44,75 @@ std::int32_t WABSCollection::FindRepoByID(const std::string&) { return 0; }
 // Every helper below fetches what it needs and checks it: a family may name
 // an individual the file does not hold, and a link may name a missing family.
 
-std::int32_t WABSCollection::GetFather(std::int32_t i) {
-  if (i == 0)
-    return 0;
-  std::unique_ptr<WABSIndividual> individual = GetIndividual(i);
+namespace {
+
+// Individual i, or none for 0 or a number the file does not hold.
+std::unique_ptr<WABSIndividual> FetchIndividual(WABSCollection& collection, std::int32_t i) {
+  return i == 0 ? nullptr : collection.GetIndividual(i);
+}
+
+// The first parent family of individual i, or none.
+std::unique_ptr<WABSMarriage> FirstParentFamily(WABSCollection& collection, std::int32_t i) {
+  std::unique_ptr<WABSIndividual> individual = FetchIndividual(collection, i);
   if (!individual || individual->GetParentFamilyCount() < 1)
+    return nullptr;
+  return collection.GetMarriage(individual->GetParentFamily(1));
+}
+
+// Hands each spouse family of individual i that can be fetched to `visit`,
+// in order, until `visit` answers true; answers whether one did.
+template <class Visit>
+bool AnySpouseFamily(WABSCollection& collection, std::int32_t i, Visit visit) {
+  std::unique_ptr<WABSIndividual> individual = FetchIndividual(collection, i);
+  if (!individual)
+    return false;
+  const std::int32_t count = individual->GetSpouseFamilyCount();
+  for (std::int32_t k = 1; k <= count; ++k) {
+    std::unique_ptr<WABSMarriage> family = collection.GetMarriage(individual->GetSpouseFamily(k));
+    if (family && visit(*family))
+      return true;
+  }
+  return false;
+}
+
+// The spouse as the father/mother/spouse walk picks it: the wife, or the
+// husband when i is the wife.
+std::int32_t WalkSpouse(WABSCollection& collection, std::int32_t i, std::int32_t k) {
+  if (k < 1)
+    k = 1;
+  std::unique_ptr<WABSIndividual> individual = FetchIndividual(collection, i);
+  if (!individual || k > individual->GetSpouseFamilyCount())
     return 0;
-  std::unique_ptr<WABSMarriage> family = GetMarriage(individual->GetParentFamily(1));
+  std::unique_ptr<WABSMarriage> family = collection.GetMarriage(individual->GetSpouseFamily(k));
+  if (!family)
+    return 0;
+  const std::int32_t wife = family->GetWife();
+  return wife == i ? family->GetHusband() : wife;
+}
+
+bool FamilyHasSealing(WABSMarriage& family) {
+  const std::int32_t count = family.GetSealingCount();
+  for (std::int32_t n = 1; n <= count; ++n)
+    if (family.GetSealing(n))
+      return true;
+  return false;
+}
+
+} // namespace
+
+std::int32_t WABSCollection::GetFather(std::int32_t i) {
+  std::unique_ptr<WABSMarriage> family = FirstParentFamily(*this, i);
   return family ? family->GetHusband() : 0;
 }
 
 std::int32_t WABSCollection::GetMother(std::int32_t i) {
-  if (i == 0)
-    return 0;
-  std::unique_ptr<WABSIndividual> individual = GetIndividual(i);
-  if (!individual || individual->GetParentFamilyCount() < 1)
-    return 0;
-  std::unique_ptr<WABSMarriage> family = GetMarriage(individual->GetParentFamily(1));
+  std::unique_ptr<WABSMarriage> family = FirstParentFamily(*this, i);
   return family ? family->GetWife() : 0;
 }
 
 std::int32_t WABSCollection::GetCommonMarriage(std::int32_t a, std::int32_t b) {
-  if (a == 0 || b == 0)
-    return 0;
-  std::unique_ptr<WABSIndividual> first = GetIndividual(a);
-  std::unique_ptr<WABSIndividual> second = GetIndividual(b);
+  std::unique_ptr<WABSIndividual> first = FetchIndividual(*this, a);
+  std::unique_ptr<WABSIndividual> second = FetchIndividual(*this, b);
   if (!first || !second)
     return 0;
   const std::int32_t firstCount = first->GetSpouseFamilyCount();
@@ -83,9 +129,7 @@ std::int32_t WABSCollection::GetCommonMarriage(std::int32_t a, std::int32_t b) {
 }
 
 std::int32_t WABSCollection::GetSpouse(std::int32_t i, std::int32_t k) {
-  if (i == 0)
-    return 0;
-  std::unique_ptr<WABSIndividual> individual = GetIndividual(i);
+  std::unique_ptr<WABSIndividual> individual = FetchIndividual(*this, i);
   if (!individual || k < 1 || k > individual->GetSpouseFamilyCount())
     return 0;
   std::unique_ptr<WABSMarriage> family = GetMarriage(individual->GetSpouseFamily(k));
@@ -94,27 +138,6 @@ std::int32_t WABSCollection::GetSpouse(std::int32_t i, std::int32_t k) {
   const std::int32_t husband = family->GetHusband();
   return husband == i ? family->GetWife() : husband;
 }
-
-namespace {
-
-// The spouse as the father/mother/spouse walk picks it: the wife, or the
-// husband when i is the wife.
-std::int32_t WalkSpouse(WABSCollection& collection, std::int32_t i, std::int32_t k) {
-  if (i == 0)
-    return 0;
-  if (k < 1)
-    k = 1;
-  std::unique_ptr<WABSIndividual> individual = collection.GetIndividual(i);
-  if (!individual || k > individual->GetSpouseFamilyCount())
-    return 0;
-  std::unique_ptr<WABSMarriage> family = collection.GetMarriage(individual->GetSpouseFamily(k));
-  if (!family)
-    return 0;
-  const std::int32_t wife = family->GetWife();
-  return wife == i ? family->GetHusband() : wife;
-}
-
-} // namespace
 
 std::int32_t WABSCollection::GetFatherMotherSpouse(std::int32_t i, std::int32_t& kind,
                                                    std::int32_t k) {
@@ -153,58 +176,29 @@ std::int32_t WABSCollection::GetSpouseFatherMother(std::int32_t i, std::int32_t&
 }
 
 bool WABSCollection::HasChildren(std::int32_t i) {
-  if (i == 0)
-    return false;
-  std::unique_ptr<WABSIndividual> individual = GetIndividual(i);
-  if (!individual)
-    return false;
-  const std::int32_t count = individual->GetSpouseFamilyCount();
-  for (std::int32_t k = 1; k <= count; ++k) {
-    std::unique_ptr<WABSMarriage> family = GetMarriage(individual->GetSpouseFamily(k));
-    if (family && family->GetChildCount() > 0)
-      return true;
-  }
-  return false;
+  return AnySpouseFamily(*this, i, [](WABSMarriage& family) { return family.GetChildCount() > 0; });
 }
 
 std::int32_t WABSCollection::CountChildren(std::int32_t i) {
-  if (i == 0)
-    return 0;
-  std::unique_ptr<WABSIndividual> individual = GetIndividual(i);
-  if (!individual)
-    return 0;
   std::int32_t children = 0;
-  const std::int32_t count = individual->GetSpouseFamilyCount();
-  for (std::int32_t k = 1; k <= count; ++k) {
-    std::unique_ptr<WABSMarriage> family = GetMarriage(individual->GetSpouseFamily(k));
-    if (family)
-      children += family->GetChildCount();
-  }
+  AnySpouseFamily(*this, i, [&children](WABSMarriage& family) {
+    children += family.GetChildCount();
+    return false;
+  });
   return children;
 }
 
 std::int32_t WABSCollection::CountChildrenOfSex(std::int32_t i, char sex) {
-  if (i == 0)
-    return 0;
-  std::unique_ptr<WABSIndividual> individual = GetIndividual(i);
-  if (!individual)
-    return 0;
   std::int32_t children = 0;
-  const std::int32_t count = individual->GetSpouseFamilyCount();
-  for (std::int32_t k = 1; k <= count; ++k) {
-    std::unique_ptr<WABSMarriage> family = GetMarriage(individual->GetSpouseFamily(k));
-    if (!family)
-      continue;
-    const std::int32_t childCount = family->GetChildCount();
+  AnySpouseFamily(*this, i, [&](WABSMarriage& family) {
+    const std::int32_t childCount = family.GetChildCount();
     for (std::int32_t n = 1; n <= childCount; ++n) {
-      const std::int32_t number = family->GetChild(n);
-      if (number == 0)
-        continue;
-      std::unique_ptr<WABSIndividual> child = GetIndividual(number);
+      std::unique_ptr<WABSIndividual> child = FetchIndividual(*this, family.GetChild(n));
       if (child && child->GetSex() == sex)
         ++children;
     }
-  }
+    return false;
+  });
   return children;
 }
 
@@ -213,9 +207,7 @@ std::int32_t WABSCollection::CountSons(std::int32_t i) { return CountChildrenOfS
 std::int32_t WABSCollection::CountDaughters(std::int32_t i) { return CountChildrenOfSex(i, 'F'); }
 
 std::int32_t WABSCollection::CountParents(std::int32_t i) {
-  if (i == 0)
-    return 0;
-  std::unique_ptr<WABSIndividual> individual = GetIndividual(i);
+  std::unique_ptr<WABSIndividual> individual = FetchIndividual(*this, i);
   if (!individual)
     return 0;
   std::int32_t parents = 0;
@@ -233,9 +225,7 @@ std::int32_t WABSCollection::CountParents(std::int32_t i) {
 }
 
 bool WABSCollection::HasFamilyLinks(std::int32_t i) {
-  if (i == 0)
-    return false;
-  std::unique_ptr<WABSIndividual> individual = GetIndividual(i);
+  std::unique_ptr<WABSIndividual> individual = FetchIndividual(*this, i);
   if (!individual)
     return false;
   return (individual->GetParentFamilyCount() > 0 && individual->GetParentFamily(1) != 0) ||
@@ -243,90 +233,40 @@ bool WABSCollection::HasFamilyLinks(std::int32_t i) {
 }
 
 bool WABSCollection::HasAnySource(std::int32_t i) {
-  if (i == 0)
-    return false;
-  std::unique_ptr<WABSIndividual> individual = GetIndividual(i);
-  if (!individual)
-    return false;
-  return individual->IndividualHasSource() || AnySpouseFamilyHasSource(i);
+  std::unique_ptr<WABSIndividual> individual = FetchIndividual(*this, i);
+  return individual && (individual->IndividualHasSource() || AnySpouseFamilyHasSource(i));
 }
 
 bool WABSCollection::HasAnyNote(std::int32_t i) {
-  if (i == 0)
-    return false;
-  std::unique_ptr<WABSIndividual> individual = GetIndividual(i);
-  if (!individual)
-    return false;
-  return individual->IndividualHasNote() || AnySpouseFamilyHasNote(i);
+  std::unique_ptr<WABSIndividual> individual = FetchIndividual(*this, i);
+  return individual && (individual->IndividualHasNote() || AnySpouseFamilyHasNote(i));
 }
 
 bool WABSCollection::AnySpouseFamilyHasSource(std::int32_t i) {
-  if (i == 0)
-    return false;
-  std::unique_ptr<WABSIndividual> individual = GetIndividual(i);
-  if (!individual)
-    return false;
-  const std::int32_t count = individual->GetSpouseFamilyCount();
-  for (std::int32_t k = 1; k <= count; ++k) {
-    std::unique_ptr<WABSMarriage> family = GetMarriage(individual->GetSpouseFamily(k));
-    if (family && family->GetMarriageCitationCount() > 0)
-      return true;
-  }
-  return false;
+  return AnySpouseFamily(*this, i,
+                         [](WABSMarriage& family) { return family.GetMarriageCitationCount() > 0; });
 }
 
 bool WABSCollection::AnySpouseFamilyHasNote(std::int32_t i) {
-  if (i == 0)
-    return false;
-  std::unique_ptr<WABSIndividual> individual = GetIndividual(i);
-  if (!individual)
-    return false;
-  const std::int32_t count = individual->GetSpouseFamilyCount();
-  for (std::int32_t k = 1; k <= count; ++k) {
-    std::unique_ptr<WABSMarriage> family = GetMarriage(individual->GetSpouseFamily(k));
-    if (family && !family->GetMarriageNoteText().empty())
-      return true;
-  }
-  return false;
+  return AnySpouseFamily(*this, i,
+                         [](WABSMarriage& family) { return !family.GetMarriageNoteText().empty(); });
 }
-
-namespace {
-
-bool FamilyHasSealing(WABSMarriage& family) {
-  const std::int32_t count = family.GetSealingCount();
-  for (std::int32_t n = 1; n <= count; ++n)
-    if (family.GetSealing(n))
-      return true;
-  return false;
-}
-
-} // namespace
 
 bool WABSCollection::HasLDSSealing(std::int32_t i, std::int32_t k) {
-  if (i == 0)
-    return false;
-  std::unique_ptr<WABSIndividual> individual = GetIndividual(i);
+  std::unique_ptr<WABSIndividual> individual = FetchIndividual(*this, i);
   if (!individual)
     return false;
-  const std::int32_t count = individual->GetSpouseFamilyCount();
-  if (k >= 1 && k <= count) {
+  if (k >= 1 && k <= individual->GetSpouseFamilyCount()) {
     std::unique_ptr<WABSMarriage> family = GetMarriage(individual->GetSpouseFamily(k));
     return family && FamilyHasSealing(*family);
   }
-  for (std::int32_t m = 1; m <= count; ++m) {
-    std::unique_ptr<WABSMarriage> family = GetMarriage(individual->GetSpouseFamily(m));
-    if (family && FamilyHasSealing(*family))
-      return true;
-  }
-  return false;
+  return AnySpouseFamily(*this, i, FamilyHasSealing);
 }
 
 std::unique_ptr<WABSLDSEvent> WABSCollection::GetSpouseFamilySealing(std::int32_t i,
                                                                      std::int32_t k,
                                                                      std::int32_t n) {
-  if (i == 0)
-    return nullptr;
-  std::unique_ptr<WABSIndividual> individual = GetIndividual(i);
+  std::unique_ptr<WABSIndividual> individual = FetchIndividual(*this, i);
   if (!individual || k < 1 || k > individual->GetSpouseFamilyCount())
     return nullptr;
   std::unique_ptr<WABSMarriage> family = GetMarriage(individual->GetSpouseFamily(k));
@@ -349,32 +289,24 @@ std::string WABSCollection::GetSealingTempleText(std::int32_t i, std::int32_t k,
 }
 
 std::string WABSCollection::GetFullNameOf(std::int32_t i) {
-  if (i == 0)
-    return std::string();
-  std::unique_ptr<WABSIndividual> individual = GetIndividual(i);
+  std::unique_ptr<WABSIndividual> individual = FetchIndividual(*this, i);
   return individual ? individual->GetFullNameText(true) : std::string();
 }
 
 std::string WABSCollection::GetDisplayNameOf(std::int32_t i) {
-  if (i == 0)
-    return std::string();
-  std::unique_ptr<WABSIndividual> individual = GetIndividual(i);
+  std::unique_ptr<WABSIndividual> individual = FetchIndividual(*this, i);
   return individual ? individual->GetDisplayName() : std::string();
 }
 
 std::string WABSCollection::GetDisplayNameAndBirth(std::int32_t i) {
-  if (i == 0)
-    return std::string();
-  std::unique_ptr<WABSIndividual> individual = GetIndividual(i);
+  std::unique_ptr<WABSIndividual> individual = FetchIndividual(*this, i);
   if (!individual)
     return std::string();
   return individual->GetDisplayName() + ", " + individual->GetVitalDatePlaceText(EventBirth, 1);
 }
 
 std::string WABSCollection::FamilyGroupText(std::int32_t i) {
-  if (i == 0)
-    return std::string();
-  std::unique_ptr<WABSIndividual> individual = GetIndividual(i);
+  std::unique_ptr<WABSIndividual> individual = FetchIndividual(*this, i);
   if (!individual)
     return std::string();
 

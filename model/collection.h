@@ -38,6 +38,8 @@ enum : std::uint8_t {
   CharSetUTF8 = 2,
 };
 
+class WCollectionAnalysis;
+
 class WABSCollection {
 public:
   // Readers never produce more header rows than this.
@@ -48,6 +50,11 @@ public:
   virtual ~WABSCollection();
   WABSCollection(const WABSCollection&) = delete;
   WABSCollection& operator=(const WABSCollection&) = delete;
+
+  // The islands, counts and generations of this collection (model/islands.h)
+  // are made on first use and freed with the collection.
+  friend WCollectionAnalysis& CollectionAnalysis(WABSCollection& collection);
+  friend void ReleaseCollectionAnalysis(const WABSCollection* collection);
 
   // Writes the mapped view of the open file back; nothing calls it.
   virtual void Flush();
@@ -133,4 +140,9 @@ public:
 protected:
   std::uint8_t FileKind = FileKindUnknown; // set by the reader
   std::uint8_t CharSet = CharSetANSEL;     // the GEDCOM reader sets it from the header
+
+private:
+  // Freed by the destructor, so nothing outlives the collection it was
+  // computed over.
+  mutable std::unique_ptr<WCollectionAnalysis> Analysis;
 };

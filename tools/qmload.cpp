@@ -1,10 +1,18 @@
-// qmload FILE... [--dump N]
+// qmload FILE... [--dump N] [--highlight CONDITIONS]... [--islands] [--sort KIND]... [--relative N]
 //
 // Opens each file through the reader chooser, loads it headless and prints
 // one tab-separated line per file: path, file kind, individuals, families,
 // notes, sources, load seconds. A refused or failed file prints its reason
 // and makes the exit status non-zero. --dump N also prints individual N's
 // display name, birth and death texts and its parents' and spouses' names.
+// --highlight CONDITIONS (a condition string such as "+29:1SMITH", repeatable)
+// prints, per file: "highlight", the conditions, the individuals highlighted,
+// the seconds of Prepare and of asking every individual.
+// --islands prints "islands", the island count, the size of the biggest and
+// the seconds of computing them. --sort KIND (repeatable) sorts a list of
+// the whole file by a column kind and prints "sort", the kind, the first
+// individual and the seconds; --relative N is the reference individual of
+// the relationship kinds (default 1).
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -13,7 +21,11 @@
 #include <string>
 #include <vector>
 
+#include "model/analysis/attrib_kinds.h"
+#include "model/analysis/highlight_group.h"
+#include "model/analysis/sorted_lists.h"
 #include "model/collection.h"
+#include "model/islands.h"
 #include "platform/errors.h"
 #include "readers/reader_chooser.h"
 
@@ -57,24 +69,83 @@ void Dump(WABSCollection& c, std::int32_t n) {
     std::cout << "spouse\t" << ToUtf8(c.GetDisplayNameOf(c.GetSpouse(n, k))) << "\n";
 }
 
+// Prepares a condition group and asks it about every individual, timed.
+void RunHighlight(WABSCollection& c, const std::string& conditions) {
+  using Clock = std::chrono::steady_clock;
+  WHLGroup group(&c);
+  group.SetConditionString(conditions);
+  const auto start = Clock::now();
+  group.CalculateHighlights();
+  const auto prepared = Clock::now();
+  std::int32_t count = 0;
+  for (std::int32_t i = 1; i <= c.GetIndividualCount(); ++i)
+    if (group.IsHighlighted(i))
+      ++count;
+  const auto asked = Clock::now();
+  char times[64];
+  std::snprintf(times, sizeof times, "%.3f\t%.3f", std::chrono::duration<double>(prepared - start).count(),
+                std::chrono::duration<double>(asked - prepared).count());
+  std::cout << "highlight\t" << conditions << '\t' << count << '\t' << times << "\n";
+}
+
+// Computes the islands, timed.
+void RunIslands(WABSCollection& c) {
+  const auto start = std::chrono::steady_clock::now();
+  WCollectionAnalysis& analysis = CollectionAnalysis(c);
+  const std::int32_t count = analysis.GetIslandCount();
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  char secs[32];
+  std::snprintf(secs, sizeof secs, "%.3f", seconds);
+  std::cout << "islands\t" << count << '\t' << analysis.GetIslandSize(1) << '\t' << secs << "\n";
+}
+
+// Sorts a list of the whole file by a column kind, timed.
+void RunSort(WABSCollection& c, std::int32_t kind, std::int32_t reference) {
+  std::unique_ptr<WAttrib> attribute = CreateAttrib(kind, &c);
+  if (!attribute) {
+    std::cout << "sort\t" << kind << "\tno such kind\n";
+    return;
+  }
+  attribute->SetAttribReference(reference);
+  const auto start = std::chrono::steady_clock::now();
+  WColSortIterator list(std::string(), &c, c.GetIndividualCount());
+  list.SortByAttribute(attribute.get(), true);
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  char secs[32];
+  std::snprintf(secs, sizeof secs, "%.3f", seconds);
+  std::cout << "sort\t" << kind << '\t' << list.IndividualAt(1) << '\t' << secs << "\n";
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
   std::vector<std::string> files;
   std::int32_t dump = 0;
+  std::vector<std::string> highlights;
+  bool islands = false;
+  std::vector<std::int32_t> sorts;
+  std::int32_t relative = 1;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--dump" && i + 1 < argc) {
       dump = static_cast<std::int32_t>(std::strtol(argv[++i], nullptr, 10));
+    } else if (a == "--highlight" && i + 1 < argc) {
+      highlights.push_back(argv[++i]);
+    } else if (a == "--islands") {
+      islands = true;
+    } else if (a == "--sort" && i + 1 < argc) {
+      sorts.push_back(static_cast<std::int32_t>(std::strtol(argv[++i], nullptr, 10)));
+    } else if (a == "--relative" && i + 1 < argc) {
+      relative = static_cast<std::int32_t>(std::strtol(argv[++i], nullptr, 10));
     } else if (a.size() > 1 && a[0] == '-') {
-      std::cerr << "usage: qmload FILE... [--dump N]\n";
+      std::cerr << "usage: qmload FILE... [--dump N] [--highlight CONDITIONS]... [--islands] [--sort KIND]... [--relative N]\n";
       return 2;
     } else {
       files.push_back(a);
     }
   }
   if (files.empty()) {
-    std::cerr << "usage: qmload FILE... [--dump N]\n";
+    std::cerr << "usage: qmload FILE... [--dump N] [--highlight CONDITIONS]... [--islands] [--sort KIND]... [--relative N]\n";
     return 2;
   }
   int status = 0;
@@ -101,6 +172,13 @@ int main(int argc, char** argv) {
                 << c->GetMarriageCount() << '\t' << c->GetNoteCount() << '\t' << c->GetSourceCount() << '\t'
                 << secs << "\n";
       if (dump) Dump(*c, dump);
+      for (const std::string& conditions : highlights)
+        RunHighlight(*c, conditions);
+      if (islands)
+        RunIslands(*c);
+      for (std::int32_t kind : sorts)
+        RunSort(*c, kind, relative);
+      ReleaseCollectionAnalysis(c.get());
     } catch (const EQMError& e) {
       std::cout << file << "\terror\t" << ToUtf8(e.Message()) << "\n";
       status = 1;

@@ -2,6 +2,7 @@
 
 #include "model/date.h"
 #include "model/settings.h"
+#include "model/text_measure.h"
 
 #include <algorithm>
 
@@ -639,8 +640,16 @@ DefaultNameOptions::DefaultNameOptions()
       PreSuf(WOptions::PreSuf, "T"), Flag(WOptions::FNValueFlag, "T"),
       Value(WOptions::FNValue, "1"), AgeCalc(WOptions::AgeCalcCB, "T") {}
 
-FixedHost::FixedHost(WCalendarDay today, int dpi) : TodayValue(today), Dpi(dpi) { SetHost(this); }
+// The screen resolution is asked once and cached, so a host with another
+// resolution starts and ends with a fresh answer.
+FixedHost::FixedHost(WCalendarDay today, int dpi) : TodayValue(today), Dpi(dpi) {
+  SetHost(this);
+  ResetLargeFontsCache();
+}
 
-FixedHost::~FixedHost() { SetHost(nullptr); }
+FixedHost::~FixedHost() {
+  SetHost(nullptr);
+  ResetLargeFontsCache();
+}
 
 } // namespace qmtest

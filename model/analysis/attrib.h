@@ -1,0 +1,157 @@
+#pragma once
+// Column attributes and their sort-key caches.
+//
+// A column attribute computes one value of an individual for a list: the
+// text of a list cell and a sort key of one of five types. The 22 attribute
+// classes of the 68 column kinds are in attrib_kinds.h.
+//
+// A sorted list builds one key cache (a WAttribArray subclass) per sort, so
+// that each key is computed once per individual and not once per
+// comparison. Caches are addressed by individual number 1..N.
+#include "model/record_arrays.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class WABSCollection;
+class WCollectionIterator;
+class WDate;
+
+// Sort types of attributes.
+enum : std::int32_t {
+  SortTypeText = 1,
+  SortTypeInteger = 2,
+  SortTypeDate = 3,
+  SortTypeAge = 4,
+  SortTypeFloat = 5,
+};
+
+// Pixel offsets of the tab-separated parts of a cell text.
+struct WTabStops {
+  std::int32_t Count = 0;
+  std::int32_t Stops[3] = {0, 0, 0};
+};
+
+class WAttrib {
+public:
+  WAttrib(WABSCollection* collection, std::int32_t kind);
+  virtual ~WAttrib();
+  WAttrib(const WAttrib&) = delete;
+  WAttrib& operator=(const WAttrib&) = delete;
+
+  // Stores the collection (subclasses add a preparation step).
+  virtual void SetAttribCollection(WABSCollection* collection);
+  // The cell text; `family` is the 1-based spouse-family index for the
+  // kinds that show something of one family.
+  virtual std::string GetAttribText(std::int32_t individual, std::int32_t family) = 0;
+  virtual std::int32_t GetAttribInt(std::int32_t individual);
+  virtual long double GetAttribFloat(std::int32_t individual);
+  // The text used as a date key.
+  virtual std::string GetAttribSortText(std::int32_t individual);
+
+  void SetAttribReference(std::int32_t individual) { Reference = individual; }
+  std::int32_t GetAttribReference() const { return Reference; }
+  std::int32_t GetAttribKind() const { return Kind; }
+  // Null when the text has no tab-separated parts.
+  const WTabStops* GetAttribTabStops() const { return TabStops.Count > 0 ? &TabStops : nullptr; }
+  std::int32_t GetAttribSortType() const { return SortType; }
+  WABSCollection* GetAttribCollection() const { return Collection; }
+
+protected:
+  WABSCollection* Collection = nullptr; // not owned; may be null
+  std::int32_t Kind = 0;
+  std::int32_t SortType = SortTypeText;
+  std::int32_t Reference = 0;
+  WTabStops TabStops;
+};
+
+// The key cache of one sort. Filled at construction from the rows of the
+// list being sorted (Count and IndividualAt), yielding to the message loop
+// every 50 rows.
+class WAttribArray : public WABSArrayIndex {
+public:
+  WAttribArray(WCollectionIterator* iterator, std::int32_t n, WAttrib* attribute, std::int32_t recordSize);
+  ~WAttribArray() override;
+
+  std::int32_t KeyCount() const { return N; }
+  WAttrib* GetAttribute() const { return Attribute; }
+  WCollectionIterator* GetIterator() const { return Iterator; }
+  // The compare function for SortRecords of the list (context: this cache).
+  virtual WCompareFunc CompareFunction() const = 0;
+
+protected:
+  // Calls store(individual) for every row of the list.
+  template <class Store> void FillKeys(Store&& store);
+
+  WCollectionIterator* Iterator = nullptr; // not owned
+  WAttrib* Attribute = nullptr;            // not owned
+  std::int32_t N = 0;
+};
+
+class WAttribStrArray : public WAttribArray {
+public:
+  static constexpr std::int32_t KeyLength = 47;
+  WAttribStrArray(WCollectionIterator* iterator, std::int32_t n, WAttrib* attribute);
+  void StoreKey(std::int32_t individual, const std::string& key);
+  std::string ReadKey(std::int32_t individual) const;
+  WCompareFunc CompareFunction() const override;
+  // The key of a text: accents stripped, upper-cased, at most 47 bytes.
+  static std::string MakeKey(const std::string& text);
+};
+
+class WAttribIntArray : public WAttribArray {
+public:
+  WAttribIntArray(WCollectionIterator* iterator, std::int32_t n, WAttrib* attribute);
+  void StoreKey(std::int32_t individual, std::int32_t key);
+  std::int32_t ReadKey(std::int32_t individual) const;
+  WCompareFunc CompareFunction() const override;
+};
+
+// Date keys keep the whole date text and are parsed once, when stored.
+class WAttribDateArray : public WAttribArray {
+public:
+  WAttribDateArray(WCollectionIterator* iterator, std::int32_t n, WAttrib* attribute);
+  ~WAttribDateArray() override;
+  void StoreKey(std::int32_t individual, const std::string& dateText);
+  // Null for an empty key.
+  const WDate* ReadKey(std::int32_t individual) const;
+  WCompareFunc CompareFunction() const override;
+
+private:
+  std::vector<WDate> Dates; // slot k-1 is the date of key slot k
+};
+
+struct WAgeKey {
+  bool Known = false;
+  bool Approximate = false;
+  std::int32_t Years = 0;
+  bool OpenEnded = false;
+};
+
+class WAttribAgeArray : public WAttribArray {
+public:
+  WAttribAgeArray(WCollectionIterator* iterator, std::int32_t n, WAttrib* attribute);
+  void StoreKey(std::int32_t individual, const WAgeKey& key);
+  WAgeKey ReadKey(std::int32_t individual) const;
+  WCompareFunc CompareFunction() const override;
+  // The key of an age text such as "~45?" or "[73]".
+  static WAgeKey ParseAge(const std::string& text);
+};
+
+class WAttribFloatArray : public WAttribArray {
+public:
+  WAttribFloatArray(WCollectionIterator* iterator, std::int32_t n, WAttrib* attribute);
+  void StoreKey(std::int32_t individual, long double key);
+  long double ReadKey(std::int32_t individual) const;
+  WCompareFunc CompareFunction() const override;
+};
+
+// A new cache of the attribute's sort type, filled.
+std::unique_ptr<WAttribArray> CreateAttribArray(WCollectionIterator* iterator, std::int32_t n, WAttrib* attribute);
+
+// The comparisons of two keys, as the caches' compare functions use them.
+int CompareTextKeys(const std::string& a, const std::string& b);
+int CompareDateKeys(const WDate* a, const WDate* b);
+int CompareAgeKeys(const WAgeKey& a, const WAgeKey& b);

@@ -1,0 +1,207 @@
+#pragma once
+// The 68 list-column kinds: captions, default widths, the order in which
+// the column chooser offers them, and the attribute classes that compute
+// their texts and sort keys.
+#include "model/analysis/attrib.h"
+#include "model/date_diff.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class WRelCalc;
+
+inline constexpr std::int32_t ColumnKindCount = 68;
+
+// Short (grid header) or long (chooser, printed headings) caption of a
+// kind; empty outside 1..68. Kind 2 reads "RIN" here; column sets show
+// "REF" for GEDCOM files.
+std::string ColumnKindCaption(std::int32_t kind, bool longCaption);
+// Default width in pixels; 0 outside 1..68.
+std::int32_t ColumnKindDefaultWidth(std::int32_t kind);
+// The kind at a position 1..68 of the chooser's order, 0 otherwise.
+std::int32_t KindAtDisplayPosition(std::int32_t position);
+// The position of a kind, 0 when it is not in the table.
+std::int32_t DisplayPositionOfKind(std::int32_t kind);
+// A new attribute of the kind's class over the collection; null outside
+// 1..68.
+std::unique_ptr<WAttrib> CreateAttrib(std::int32_t kind, WABSCollection* collection);
+
+// Kind 1: the individual number.
+class WAttribIndex : public WAttrib {
+public:
+  explicit WAttribIndex(WABSCollection* collection);
+  std::string GetAttribText(std::int32_t individual, std::int32_t family) override;
+  std::int32_t GetAttribInt(std::int32_t individual) override;
+};
+
+// Kinds 2 (the file's ID), 3 (AFN), 48 (custom ID).
+class WAttribID : public WAttrib {
+public:
+  WAttribID(WABSCollection* collection, std::int32_t kind);
+  void SetAttribCollection(WABSCollection* collection) override;
+  std::string GetAttribText(std::int32_t individual, std::int32_t family) override;
+  std::int32_t GetAttribInt(std::int32_t individual) override;
+
+private:
+  void DecideSortType();
+};
+
+// Kinds 4-7, 46, 47: name parts and Soundex codes.
+class WAttribName : public WAttrib {
+public:
+  WAttribName(WABSCollection* collection, std::int32_t kind);
+  std::string GetAttribText(std::int32_t individual, std::int32_t family) override;
+};
+
+// Kind 8: the first line of the note.
+class WAttribNote : public WAttrib {
+public:
+  explicit WAttribNote(WABSCollection* collection);
+  std::string GetAttribText(std::int32_t individual, std::int32_t family) override;
+};
+
+// Kind 9: the sex letter.
+class WAttribSex : public WAttrib {
+public:
+  explicit WAttribSex(WABSCollection* collection);
+  std::string GetAttribText(std::int32_t individual, std::int32_t family) override;
+};
+
+// Kinds 10, 12, 14, 16, 42, 54, 55, 65, 67.
+class WAttribDate : public WAttrib {
+public:
+  WAttribDate(WABSCollection* collection, std::int32_t kind);
+  std::string GetAttribText(std::int32_t individual, std::int32_t family) override;
+  std::string GetAttribSortText(std::int32_t individual) override;
+};
+
+// Kinds 11, 13, 15, 17, 41, 66, 68.
+class WAttribPlace : public WAttrib {
+public:
+  WAttribPlace(WABSCollection* collection, std::int32_t kind);
+  std::string GetAttribText(std::int32_t individual, std::int32_t family) override;
+};
+
+// Kinds 18, 43-45, 49-51, 53, 56, 57: father, mother or spouse by name.
+class WAttribFMS : public WAttrib {
+public:
+  WAttribFMS(WABSCollection* collection, std::int32_t kind);
+  std::string GetAttribText(std::int32_t individual, std::int32_t family) override;
+};
+
+// Kinds 19 (age), 20 (married age), 59, 60 (father's, mother's age at the
+// birth).
+class WAttribAge : public WAttrib {
+public:
+  WAttribAge(WABSCollection* collection, std::int32_t kind);
+  std::string GetAttribText(std::int32_t individual, std::int32_t family) override;
+
+private:
+  WDateDiff Difference; // reused, started clean for every row
+};
+
+// Kinds 21-23: "Yes" or "No".
+class WAttribHas : public WAttrib {
+public:
+  WAttribHas(WABSCollection* collection, std::int32_t kind);
+  std::string GetAttribText(std::int32_t individual, std::int32_t family) override;
+};
+
+// Kind 24.
+class WAttribNumMarriages : public WAttrib {
+public:
+  explicit WAttribNumMarriages(WABSCollection* collection);
+  std::string GetAttribText(std::int32_t individual, std::int32_t family) override;
+  std::int32_t GetAttribInt(std::int32_t individual) override;
+};
+
+// Kind 25.
+class WAttribNumParents : public WAttrib {
+public:
+  explicit WAttribNumParents(WABSCollection* collection);
+  std::string GetAttribText(std::int32_t individual, std::int32_t family) override;
+  std::int32_t GetAttribInt(std::int32_t individual) override;
+};
+
+// Kind 26.
+class WAttribNumChildren : public WAttrib {
+public:
+  explicit WAttribNumChildren(WABSCollection* collection);
+  std::string GetAttribText(std::int32_t individual, std::int32_t family) override;
+  std::int32_t GetAttribInt(std::int32_t individual) override;
+};
+
+// Kinds 27 (ancestors), 61 (largest ancestor generation).
+class WAttribNumAnc : public WAttrib {
+public:
+  WAttribNumAnc(WABSCollection* collection, std::int32_t kind);
+  std::string GetAttribText(std::int32_t individual, std::int32_t family) override;
+  std::int32_t GetAttribInt(std::int32_t individual) override;
+};
+
+// Kinds 28 (descendants), 62 (largest descendant generation).
+class WAttribNumDes : public WAttrib {
+public:
+  WAttribNumDes(WABSCollection* collection, std::int32_t kind);
+  std::string GetAttribText(std::int32_t individual, std::int32_t family) override;
+  std::int32_t GetAttribInt(std::int32_t individual) override;
+};
+
+// Kind 29: "B", "E", "P", "S" or "-" each, tab-separated.
+class WAttribLDS : public WAttrib {
+public:
+  WAttribLDS(WABSCollection* collection, std::int32_t kind);
+  std::string GetAttribText(std::int32_t individual, std::int32_t family) override;
+};
+
+// Kinds 30, 32, 34, 36: ordinance dates.
+class WAttribLDSDate : public WAttrib {
+public:
+  WAttribLDSDate(WABSCollection* collection, std::int32_t kind);
+  std::string GetAttribText(std::int32_t individual, std::int32_t family) override;
+  std::string GetAttribSortText(std::int32_t individual) override;
+};
+
+// Kinds 31, 33, 35, 37: ordinance temples.
+class WAttribLDSTemple : public WAttrib {
+public:
+  WAttribLDSTemple(WABSCollection* collection, std::int32_t kind);
+  std::string GetAttribText(std::int32_t individual, std::int32_t family) override;
+};
+
+// Kinds 38 (relationship), 39 and 52 (common ancestor) to the reference.
+class WAttribRelation : public WAttrib {
+public:
+  WAttribRelation(WABSCollection* collection, std::int32_t kind);
+  ~WAttribRelation() override;
+  void SetAttribCollection(WABSCollection* collection) override;
+  std::string GetAttribText(std::int32_t individual, std::int32_t family) override;
+
+private:
+  std::unique_ptr<WRelCalc> Calculator;
+};
+
+// Kind 40: "Yes" while living.
+class WAttribALive : public WAttrib {
+public:
+  explicit WAttribALive(WABSCollection* collection);
+  std::string GetAttribText(std::int32_t individual, std::int32_t family) override;
+};
+
+// Kind 58: the position of the individual's island by size.
+class WAttribIsland : public WAttrib {
+public:
+  explicit WAttribIsland(WABSCollection* collection);
+  void SetAttribCollection(WABSCollection* collection) override;
+  std::string GetAttribText(std::int32_t individual, std::int32_t family) override;
+  std::int32_t GetAttribInt(std::int32_t individual) override;
+};
+
+// Kinds 63, 64: average ancestor and descendant generations.
+class WAttribAvgGens : public WAttrib {
+public:
+  WAttribAvgGens(WABSCollection* collection, std::int32_t kind);
+  std::string GetAttribText(std::int32_t individual, std::int32_t family) override;
+  long double GetAttribFloat(std::int32_t individual) override;
+};

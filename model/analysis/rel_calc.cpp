@@ -1,0 +1,200 @@
+#include "model/analysis/rel_calc.h"
+
+#include "model/collection.h"
+#include "model/islands.h"
+
+#include <algorithm>
+#include <deque>
+
+namespace {
+
+// Words of each relationship: male, female, either.
+struct Words {
+  const char* Male;
+  const char* Female;
+  const char* Either;
+};
+constexpr Words kSibling{"Brother", "Sister", "Brother or Sister"};
+constexpr Words kNephew{"Nephew", "Neice", "Nephew or Neice"};
+constexpr Words kChild{"Son", "Daughter", "Son or Daughter"};
+constexpr Words kParent{"Father", "Mother", "Parent"};
+constexpr Words kUncle{"Uncle", "Aunt", "Uncle or Aunt"};
+
+std::string Word(const Words& words, char sex) {
+  return sex == 'M' ? words.Male : (sex == 'F' ? words.Female : words.Either);
+}
+
+// "", "G", "GG", "GGG", then "4G", "5G" ...
+std::string Greats(std::int32_t n) {
+  if (n <= 0)
+    return std::string();
+  if (n <= 3)
+    return std::string(static_cast<std::size_t>(n), 'G');
+  return std::to_string(n) + "G";
+}
+
+std::string Cousin(std::int32_t r, std::int32_t o) {
+  std::string text = std::to_string(std::min(r, o) - 1) + "C";
+  if (r != o)
+    text += std::to_string(r > o ? r - o : o - r) + "R";
+  return text;
+}
+
+} // namespace
+
+WRelCalc::WRelCalc(WABSCollection* collection) : collection_(collection) {}
+
+WRelCalc::~WRelCalc() = default;
+
+std::string WRelCalc::RelationshipName(std::int32_t r, std::int32_t o, char sex) {
+  if (r < 0 || o < 0)
+    return std::string();
+  if (r == 0) {
+    if (o == 0)
+      return "* Selected Person *";
+    if (o == 1)
+      return Word(kChild, sex);
+    if (o == 2)
+      return "Grand " + Word(kChild, sex);
+    return Greats(o - 2) + " Grand " + Word(kChild, sex);
+  }
+  if (r == 1) {
+    if (o == 0)
+      return Word(kParent, sex);
+    if (o == 1)
+      return Word(kSibling, sex);
+    if (o == 2)
+      return Word(kNephew, sex);
+    if (o == 3)
+      return "Grand " + Word(kNephew, sex);
+    return Greats(o - 3) + " Grand " + Word(kNephew, sex);
+  }
+  if (r == 2) {
+    if (o == 0)
+      return "Grand " + Word(kParent, sex);
+    if (o == 1)
+      return Word(kUncle, sex);
+    if (o == 2)
+      return "1st Cousin";
+    return "1C" + std::to_string(o - 2) + "R";
+  }
+  if (r == 3) {
+    if (o == 0)
+      return Greats(1) + " Grand " + Word(kParent, sex);
+    if (o == 1)
+      return "Great " + Word(kUncle, sex);
+    return Cousin(r, o);
+  }
+  if (o == 0)
+    return Greats(r - 2) + " Grand " + Word(kParent, sex);
+  if (o == 1)
+    return Greats(r - 3) + " Great " + Word(kUncle, sex);
+  return Cousin(r, o);
+}
+
+// Least distances by a breadth-first walk up the parent families: the
+// first time a person is reached is by a shortest line.
+void WRelCalc::MarkAncestors(std::int32_t reference) {
+  std::fill(distance_.begin(), distance_.end(), -1);
+  markedReference_ = reference;
+  marked_ = true;
+  const std::int32_t n = static_cast<std::int32_t>(distance_.size()) - 1;
+  if (reference < 1 || reference > n)
+    return;
+  const WFamilyGraph* graph = CollectionAnalysis(*collection_).Graph();
+  if (!graph)
+    return;
+  std::deque<std::int32_t> queue;
+  distance_[static_cast<std::size_t>(reference)] = 0;
+  queue.push_back(reference);
+  while (!queue.empty()) {
+    const std::int32_t p = queue.front();
+    queue.pop_front();
+    const std::int32_t next = distance_[static_cast<std::size_t>(p)] + 1;
+    graph->ForEachParent(p, [&](std::int32_t q) {
+      if (q >= 1 && q <= n && distance_[static_cast<std::size_t>(q)] < 0) {
+        distance_[static_cast<std::size_t>(q)] = next;
+        queue.push_back(q);
+      }
+    });
+  }
+}
+
+// Depth first from the other person, father's side before mother's, with
+// an explicit stack whose visiting order is the recursive walk's: the
+// first ancestor of the reference met at the least distance wins.
+void WRelCalc::FindCommonAncestor(std::int32_t other) {
+  const std::int32_t n = static_cast<std::int32_t>(distance_.size()) - 1;
+  if (other < 1 || other > n)
+    return;
+  const WFamilyGraph* graph = CollectionAnalysis(*collection_).Graph();
+  if (!graph)
+    return;
+  if (visited_.size() != distance_.size())
+    visited_.assign(distance_.size(), 0);
+  if (++stamp_ == 0) {
+    std::fill(visited_.begin(), visited_.end(), 0);
+    stamp_ = 1;
+  }
+  struct Entry {
+    std::int32_t Person;
+    std::int32_t Depth;
+  };
+  std::vector<Entry> stack{{other, 0}};
+  std::vector<std::int32_t> parents;
+  while (!stack.empty()) {
+    const Entry entry = stack.back();
+    stack.pop_back();
+    const std::int32_t p = entry.Person;
+    if (p < 1 || p > n || visited_[static_cast<std::size_t>(p)] == stamp_)
+      continue;
+    visited_[static_cast<std::size_t>(p)] = stamp_;
+    const std::int32_t d = distance_[static_cast<std::size_t>(p)];
+    if (d >= 0) {
+      // An ancestor of the reference (or the reference): its own
+      // ancestors are not walked.
+      if (d < r_) {
+        commonAncestor_ = p;
+        r_ = d;
+        o_ = entry.Depth;
+      }
+      continue;
+    }
+    parents.clear();
+    graph->ForEachParent(p, [&](std::int32_t q) { parents.push_back(q); });
+    for (auto it = parents.rbegin(); it != parents.rend(); ++it)
+      stack.push_back(Entry{*it, entry.Depth + 1});
+  }
+}
+
+std::string WRelCalc::CalcRelationship(std::int32_t reference, std::int32_t other) {
+  commonAncestor_ = 0;
+  r_ = 65535;
+  o_ = 65535;
+  if (!collection_)
+    return std::string();
+  const std::int32_t n = collection_->GetIndividualCount();
+  if (distance_.size() != static_cast<std::size_t>(n > 0 ? n : 0) + 1) {
+    distance_.assign(static_cast<std::size_t>(n > 0 ? n : 0) + 1, -1);
+    visited_.clear();
+    marked_ = false;
+  }
+  if (!marked_ || reference != markedReference_)
+    MarkAncestors(reference);
+  FindCommonAncestor(other);
+  if (commonAncestor_ == 0)
+    return std::string();
+  std::unique_ptr<WABSIndividual> person = collection_->GetIndividual(other);
+  return RelationshipName(r_, o_, person ? person->GetSex() : 'U');
+}
+
+std::string WRelCalc::GetCommonAncestorName(std::int32_t reference, std::int32_t other, bool displayName) {
+  if (!collection_ || commonAncestor_ == 0 || commonAncestor_ == reference || commonAncestor_ == other)
+    return std::string();
+  std::unique_ptr<WABSIndividual> ancestor = collection_->GetIndividual(commonAncestor_);
+  if (!ancestor)
+    return std::string();
+  if (displayName)
+    return ancestor->GetDisplayName();
+  return ancestor->GetSurnameText() + ", " + ancestor->GetGivenNameText();
+}

@@ -1,0 +1,54 @@
+#pragma once
+// How one individual (the other person) is related by blood to a reference
+// individual (the selected person): their closest common ancestor through
+// parent families, and the English name of the two generation distances,
+// such as "Father", "1st Cousin" or "2C1R". Half relations and relations
+// by marriage are not told apart.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class WABSCollection;
+
+class WRelCalc {
+public:
+  explicit WRelCalc(WABSCollection* collection);
+  ~WRelCalc();
+  WRelCalc(const WRelCalc&) = delete;
+  WRelCalc& operator=(const WRelCalc&) = delete;
+
+  // The relationship name, empty without collection or common ancestor.
+  std::string CalcRelationship(std::int32_t reference, std::int32_t other);
+  // The common ancestor of the last CalcRelationship for the same pair;
+  // empty when none, or when it is the reference or the other person.
+  // displayName: the display name; otherwise "Surname, Given".
+  std::string GetCommonAncestorName(std::int32_t reference, std::int32_t other, bool displayName);
+
+  // The last result: common ancestor (0 none), generations from the
+  // reference (R) and from the other person (O) up to it.
+  std::int32_t GetCommonAncestor() const { return commonAncestor_; }
+  std::int32_t GetReferenceDistance() const { return r_; }
+  std::int32_t GetOtherDistance() const { return o_; }
+
+  // The name of a relationship from the two distances and the other
+  // person's sex letter ('M', 'F', anything else).
+  static std::string RelationshipName(std::int32_t r, std::int32_t o, char sex);
+
+private:
+  void MarkAncestors(std::int32_t reference);
+  void FindCommonAncestor(std::int32_t other);
+
+  WABSCollection* collection_ = nullptr;
+  std::int32_t markedReference_ = 0;
+  bool marked_ = false;
+  // Least generations from the marked reference up to each individual, -1
+  // when not an ancestor.
+  std::vector<std::int32_t> distance_;
+  // Per-call stamps of the other person's walk.
+  std::vector<std::uint32_t> visited_;
+  std::uint32_t stamp_ = 0;
+  std::int32_t commonAncestor_ = 0;
+  std::int32_t r_ = 65535;
+  std::int32_t o_ = 65535;
+};

@@ -1,0 +1,569 @@
+#include "model/islands.h"
+
+#include "model/analysis/sorted_lists.h"
+#include "model/collection.h"
+#include "model/host.h"
+#include "model/settings.h"
+
+#include <utility>
+
+namespace {
+
+// Record fetches between two turns of the message loop while the family
+// links are read.
+constexpr std::int32_t kGraphPumpEvery = 500;
+constexpr std::int64_t kIslandPumpEvery = 50;
+constexpr std::int32_t kWitnessPumpEvery = 2000;
+
+std::int32_t ListAt(const std::vector<std::int32_t>& start, const std::vector<std::int32_t>& items,
+                    std::int32_t i, std::int32_t n) {
+  if (i < 1 || static_cast<std::size_t>(i) + 1 >= start.size() || n < 1)
+    return 0;
+  const std::int32_t first = start[static_cast<std::size_t>(i)];
+  if (n > start[static_cast<std::size_t>(i) + 1] - first)
+    return 0;
+  return items[static_cast<std::size_t>(first + n - 1)];
+}
+
+std::int32_t ListCount(const std::vector<std::int32_t>& start, std::int32_t i) {
+  if (i < 1 || static_cast<std::size_t>(i) + 1 >= start.size())
+    return 0;
+  return start[static_cast<std::size_t>(i) + 1] - start[static_cast<std::size_t>(i)];
+}
+
+} // namespace
+
+// --- WFamilyGraph ------------------------------------------------------------
+
+WFamilyGraph::WFamilyGraph(WABSCollection& collection) {
+  individualCount_ = std::max<std::int32_t>(collection.GetIndividualCount(), 0);
+  familyCount_ = std::max<std::int32_t>(collection.GetMarriageCount(), 0);
+  const std::size_t n = static_cast<std::size_t>(individualCount_);
+  const std::size_t m = static_cast<std::size_t>(familyCount_);
+  individualExists_.assign(n + 1, 0);
+  parentStart_.assign(n + 2, 0);
+  spouseStart_.assign(n + 2, 0);
+  std::int32_t fetched = 0;
+  for (std::int32_t i = 1; i <= individualCount_; ++i) {
+    if (++fetched % kGraphPumpEvery == 0)
+      Host().PumpMessages();
+    parentStart_[static_cast<std::size_t>(i)] = static_cast<std::int32_t>(parents_.size());
+    spouseStart_[static_cast<std::size_t>(i)] = static_cast<std::int32_t>(spouses_.size());
+    std::unique_ptr<WABSIndividual> individual = collection.GetIndividual(i);
+    if (!individual)
+      continue;
+    individualExists_[static_cast<std::size_t>(i)] = 1;
+    for (std::int32_t k = 1, c = individual->GetParentFamilyCount(); k <= c; ++k)
+      parents_.push_back(individual->GetParentFamily(k));
+    for (std::int32_t k = 1, c = individual->GetSpouseFamilyCount(); k <= c; ++k)
+      spouses_.push_back(individual->GetSpouseFamily(k));
+  }
+  parentStart_[n + 1] = static_cast<std::int32_t>(parents_.size());
+  spouseStart_[n + 1] = static_cast<std::int32_t>(spouses_.size());
+
+  familyExists_.assign(m + 1, 0);
+  husband_.assign(m + 1, 0);
+  wife_.assign(m + 1, 0);
+  childStart_.assign(m + 2, 0);
+  for (std::int32_t f = 1; f <= familyCount_; ++f) {
+    if (++fetched % kGraphPumpEvery == 0)
+      Host().PumpMessages();
+    childStart_[static_cast<std::size_t>(f)] = static_cast<std::int32_t>(children_.size());
+    std::unique_ptr<WABSMarriage> family = collection.GetMarriage(f);
+    if (!family)
+      continue;
+    familyExists_[static_cast<std::size_t>(f)] = 1;
+    husband_[static_cast<std::size_t>(f)] = family->GetHusband();
+    wife_[static_cast<std::size_t>(f)] = family->GetWife();
+    for (std::int32_t k = 1, c = family->GetChildCount(); k <= c; ++k)
+      children_.push_back(family->GetChild(k));
+  }
+  childStart_[m + 1] = static_cast<std::int32_t>(children_.size());
+}
+
+bool WFamilyGraph::IndividualExists(std::int32_t i) const {
+  return i >= 1 && i <= individualCount_ && individualExists_[static_cast<std::size_t>(i)] != 0;
+}
+
+bool WFamilyGraph::FamilyExists(std::int32_t f) const {
+  return f >= 1 && f <= familyCount_ && familyExists_[static_cast<std::size_t>(f)] != 0;
+}
+
+std::int32_t WFamilyGraph::ParentFamilyCount(std::int32_t i) const { return ListCount(parentStart_, i); }
+std::int32_t WFamilyGraph::ParentFamily(std::int32_t i, std::int32_t n) const {
+  return ListAt(parentStart_, parents_, i, n);
+}
+std::int32_t WFamilyGraph::SpouseFamilyCount(std::int32_t i) const { return ListCount(spouseStart_, i); }
+std::int32_t WFamilyGraph::SpouseFamily(std::int32_t i, std::int32_t n) const {
+  return ListAt(spouseStart_, spouses_, i, n);
+}
+std::int32_t WFamilyGraph::Husband(std::int32_t f) const {
+  return FamilyExists(f) ? husband_[static_cast<std::size_t>(f)] : 0;
+}
+std::int32_t WFamilyGraph::Wife(std::int32_t f) const {
+  return FamilyExists(f) ? wife_[static_cast<std::size_t>(f)] : 0;
+}
+std::int32_t WFamilyGraph::ChildCount(std::int32_t f) const { return ListCount(childStart_, f); }
+std::int32_t WFamilyGraph::Child(std::int32_t f, std::int32_t n) const {
+  return ListAt(childStart_, children_, f, n);
+}
+
+// --- WCollectionAnalysis: islands -------------------------------------------
+
+WCollectionAnalysis::WCollectionAnalysis(WABSCollection& collection) : collection_(collection) {}
+
+WCollectionAnalysis::~WCollectionAnalysis() = default;
+
+const WFamilyGraph* WCollectionAnalysis::Graph() {
+  if (!graph_ && !buildingGraph_) {
+    buildingGraph_ = true;
+    try {
+      graph_ = std::make_unique<WFamilyGraph>(collection_);
+    } catch (...) {
+      buildingGraph_ = false;
+      throw;
+    }
+    buildingGraph_ = false;
+  }
+  return graph_.get();
+}
+
+void WCollectionAnalysis::Step() {
+  if (++steps_ % kIslandPumpEvery == 0)
+    Host().PumpMessages();
+}
+
+void WCollectionAnalysis::CalcIslands() {
+  if (islandOf_ || calculating_)
+    return;
+  calculating_ = true;
+  struct ClearFlag {
+    bool& flag;
+    ~ClearFlag() { flag = false; }
+  } clearFlag{calculating_};
+
+  const WFamilyGraph* graph = Graph();
+  if (!graph)
+    return;
+  const std::int32_t n = graph->IndividualCount();
+
+  // Witness links both ways, as an adjacency list for the fill.
+  std::vector<std::vector<std::int32_t>> witnessLinks;
+  if (WOptions::GetOptionBool(WOptions::IslandWit)) {
+    witnessLinks.resize(static_cast<std::size_t>(n) + 1);
+    for (std::int32_t i = 1; i <= n; ++i) {
+      if (i % kWitnessPumpEvery == 0)
+        Host().PumpMessages();
+      std::unique_ptr<WABSIndividual> individual = collection_.GetIndividual(i);
+      if (!individual)
+        continue;
+      for (std::int32_t w = 1, c = individual->GetWitnessCount(); w <= c; ++w) {
+        std::unique_ptr<WABSWitness> witness = individual->GetWitness(w);
+        if (!witness)
+          continue;
+        for (std::int32_t p : {witness->GetWitnessPrincipal1(), witness->GetWitnessPrincipal2()}) {
+          if (p < 1 || p > n || p == i)
+            continue;
+          witnessLinks[static_cast<std::size_t>(i)].push_back(p);
+          witnessLinks[static_cast<std::size_t>(p)].push_back(i);
+        }
+      }
+    }
+  }
+
+  familyIsland_ = std::make_unique<WIntArray>(std::string(), graph->FamilyCount());
+  islandSize_ = std::make_unique<WIntArray>(std::string(), 1);
+  islandFamilies_ = std::make_unique<WIntArray>(std::string(), 1);
+  islandFirst_ = std::make_unique<WIntArray>(std::string(), 1);
+  islandCount_ = 0;
+  // Filled before it is published, so that a handler run by the pump sees
+  // either no islands or all of them.
+  auto building = std::make_unique<WIntArray>(std::string(), n);
+  std::int32_t nextIsland = 1;
+  std::vector<std::int32_t> stack;
+  for (std::int32_t i = 1; i <= n; ++i) {
+    Step();
+    if (building->GetInt(i) != 0)
+      continue;
+    // Flood from i with an explicit stack of individuals.
+    const std::int32_t a = nextIsland;
+    stack.clear();
+    stack.push_back(i);
+    while (!stack.empty()) {
+      const std::int32_t b = stack.back();
+      stack.pop_back();
+      if (b < 1 || b > n || building->GetInt(b) != 0)
+        continue;
+      Step();
+      building->SetInt(b, a);
+      islandSize_->IncrementInt(a);
+      if (islandFirst_->GetInt(a) == 0)
+        islandFirst_->SetInt(a, b);
+      auto floodFamily = [&](std::int32_t f) {
+        if (!graph->FamilyExists(f) || familyIsland_->GetInt(f) != 0)
+          return;
+        familyIsland_->SetInt(f, a);
+        islandFamilies_->IncrementInt(a);
+        stack.push_back(graph->Husband(f));
+        stack.push_back(graph->Wife(f));
+        for (std::int32_t k = 1, c = graph->ChildCount(f); k <= c; ++k)
+          stack.push_back(graph->Child(f, k));
+      };
+      for (std::int32_t k = 1, c = graph->ParentFamilyCount(b); k <= c; ++k)
+        floodFamily(graph->ParentFamily(b, k));
+      for (std::int32_t k = 1, c = graph->SpouseFamilyCount(b); k <= c; ++k)
+        floodFamily(graph->SpouseFamily(b, k));
+      if (!witnessLinks.empty())
+        for (std::int32_t p : witnessLinks[static_cast<std::size_t>(b)])
+          stack.push_back(p);
+    }
+    ++islandCount_;
+    ++nextIsland;
+    islandSize_->AppendInt(0);
+    islandFamilies_->AppendInt(0);
+    islandFirst_->AppendInt(0);
+  }
+
+  auto order = std::make_unique<WIslandSortIndex>(std::string(), islandCount_);
+  for (std::int32_t i = 1; i <= n; ++i)
+    order->CountIslandMember(building->GetInt(i));
+  order->SortIslandsBySize();
+  positionOfIsland_.assign(static_cast<std::size_t>(islandCount_) + 1, 0);
+  for (std::int32_t position = 1; position <= islandCount_; ++position) {
+    const std::int32_t island = order->GetIslandAt(position);
+    if (island >= 1 && island <= islandCount_)
+      positionOfIsland_[static_cast<std::size_t>(island)] = position;
+  }
+  islandOrder_ = std::move(order);
+  islandOf_ = std::move(building);
+}
+
+std::int32_t WCollectionAnalysis::GetIslandCount() {
+  CalcIslands();
+  return islandOf_ ? islandCount_ : 0;
+}
+
+std::int32_t WCollectionAnalysis::IslandAtPosition(std::int32_t position) const {
+  if (!islandOf_ || !islandOrder_ || position < 1 || position > islandCount_)
+    return 0;
+  return islandOrder_->GetIslandAt(position);
+}
+
+std::int32_t WCollectionAnalysis::GetIslandSize(std::int32_t position) const {
+  const std::int32_t island = IslandAtPosition(position);
+  return island ? islandSize_->GetInt(island) : 0;
+}
+
+std::int32_t WCollectionAnalysis::GetIslandMarriageCount(std::int32_t position) const {
+  const std::int32_t island = IslandAtPosition(position);
+  return island ? islandFamilies_->GetInt(island) : 0;
+}
+
+std::int32_t WCollectionAnalysis::GetIslandFirstIndividual(std::int32_t position) const {
+  const std::int32_t island = IslandAtPosition(position);
+  return island ? islandFirst_->GetInt(island) : 0;
+}
+
+std::int32_t WCollectionAnalysis::GetIslandNoteCount(std::int32_t) const { return 0; }
+
+std::int32_t WCollectionAnalysis::GetIslandSourceCount(std::int32_t) const { return 0; }
+
+std::int32_t WCollectionAnalysis::GetIslandNumberOf(std::int32_t individual) const {
+  return islandOf_ ? islandOf_->GetInt(individual) : 0;
+}
+
+std::int32_t WCollectionAnalysis::GetIslandRankOf(std::int32_t individual) {
+  CalcIslands();
+  const std::int32_t island = GetIslandNumberOf(individual);
+  if (island < 1 || static_cast<std::size_t>(island) >= positionOfIsland_.size())
+    return 0;
+  return positionOfIsland_[static_cast<std::size_t>(island)];
+}
+
+std::unique_ptr<WIslandIterator> WCollectionAnalysis::CreateIslandIterator(std::int32_t position) {
+  CalcIslands();
+  const std::int32_t island = IslandAtPosition(position);
+  if (island == 0)
+    return nullptr;
+  return std::make_unique<WIslandIterator>(std::string(), island, &collection_, islandOf_.get(), 0);
+}
+
+void WCollectionAnalysis::SelectIsland(std::int32_t position) {
+  if (islandView_) {
+    ClearIslandSelection();
+    return;
+  }
+  CalcIslands();
+  if (IslandAtPosition(position) != 0)
+    islandView_ = CreateIslandIterator(position);
+}
+
+void WCollectionAnalysis::ClearIslandSelection() { islandView_.reset(); }
+
+std::int32_t WCollectionAnalysis::GetViewCount() {
+  return islandView_ ? islandView_->Count() : collection_.GetIndividualCount();
+}
+
+std::int32_t WCollectionAnalysis::ViewToIndividual(std::int32_t position) {
+  return islandView_ ? islandView_->IndividualAt(position) : position;
+}
+
+std::int32_t WCollectionAnalysis::IndividualToView(std::int32_t individual) {
+  if (!islandView_)
+    return individual;
+  return individual > 0 ? islandView_->RowOfIndividual(individual) : 0;
+}
+
+// --- Counts and generations -------------------------------------------------
+
+std::uint32_t WCollectionAnalysis::NextStamp() {
+  const WFamilyGraph* graph = graph_.get();
+  const std::size_t size = static_cast<std::size_t>(graph ? graph->IndividualCount() : 0) + 1;
+  if (stamp_.size() != size)
+    stamp_.assign(size, 0);
+  if (++currentStamp_ == 0) {
+    // After four billion walks the stamps wrap: start the marks afresh.
+    std::fill(stamp_.begin(), stamp_.end(), 0);
+    currentStamp_ = 1;
+  }
+  return currentStamp_;
+}
+
+std::vector<std::uint8_t>& WCollectionAnalysis::OnPath(std::int32_t n) {
+  if (onPath_.size() != static_cast<std::size_t>(n) + 1)
+    onPath_.assign(static_cast<std::size_t>(n) + 1, 0);
+  return onPath_;
+}
+
+std::int32_t WCollectionAnalysis::CountReachable(std::int32_t i, bool ancestors) {
+  std::unique_ptr<WIntArray>& cache = ancestors ? ancestorCount_ : descendantCount_;
+  const WFamilyGraph* graph = Graph();
+  if (!graph || i < 1 || i > graph->IndividualCount())
+    return 0;
+  if (!cache) {
+    cache = std::make_unique<WIntArray>(std::string(), graph->IndividualCount());
+    cache->FillInts(-1);
+  }
+  const std::int32_t cached = cache->GetInt(i);
+  if (cached != -1)
+    return cached;
+
+  const std::uint32_t stamp = NextStamp();
+  const std::int32_t n = graph->IndividualCount();
+  std::vector<std::int32_t> stack;
+  auto push = [&](std::int32_t p) {
+    if (p >= 1 && p <= n && stamp_[static_cast<std::size_t>(p)] != stamp)
+      stack.push_back(p);
+  };
+  stamp_[static_cast<std::size_t>(i)] = stamp;
+  if (ancestors)
+    graph->ForEachParent(i, push);
+  else
+    graph->ForEachChild(i, push);
+  std::int32_t count = 0;
+  while (!stack.empty()) {
+    const std::int32_t p = stack.back();
+    stack.pop_back();
+    if (stamp_[static_cast<std::size_t>(p)] == stamp)
+      continue;
+    stamp_[static_cast<std::size_t>(p)] = stamp;
+    ++count;
+    if (ancestors)
+      graph->ForEachParent(p, push);
+    else
+      graph->ForEachChild(p, push);
+  }
+  cache->SetInt(i, count);
+  return count;
+}
+
+std::int32_t WCollectionAnalysis::CountAncestors(std::int32_t i) { return CountReachable(i, true); }
+
+std::int32_t WCollectionAnalysis::CountDescendants(std::int32_t i) { return CountReachable(i, false); }
+
+std::int32_t WCollectionAnalysis::MaxGenerations(std::int32_t i, bool ancestors) {
+  if (i == 0)
+    return -1;
+  const WFamilyGraph* graph = Graph();
+  if (!graph || i < 1 || i > graph->IndividualCount())
+    return 0;
+  std::unique_ptr<WIntArray>& cache = ancestors ? maxAncestorGens_ : maxDescendantGens_;
+  if (!cache) {
+    cache = std::make_unique<WIntArray>(std::string(), graph->IndividualCount());
+    cache->FillInts(-1);
+  }
+  if (cache->GetInt(i) != -1)
+    return cache->GetInt(i);
+
+  const std::int32_t n = graph->IndividualCount();
+  // Whether a person is on the current path; set on entry, cleared on exit.
+  std::vector<std::uint8_t>& onPath = OnPath(n);
+  struct Frame {
+    std::int32_t person;
+    std::vector<std::int32_t> next; // relatives still to visit
+    std::size_t at;
+    std::int32_t best;
+  };
+  std::vector<Frame> frames;
+  std::int32_t returned = 0; // the value the last finished frame produced
+
+  auto relatives = [&](std::int32_t p) {
+    std::vector<std::int32_t> list;
+    if (ancestors)
+      graph->ForEachParent(p, [&](std::int32_t q) { list.push_back(q); });
+    else
+      graph->ForEachChild(p, [&](std::int32_t q) {
+        if (q > 0)
+          list.push_back(q);
+      });
+    return list;
+  };
+  auto hasLinks = [&](std::int32_t p) {
+    return ancestors ? graph->ParentFamilyCount(p) > 0 : graph->SpouseFamilyCount(p) > 0;
+  };
+  // Enters p: answers true when a frame was pushed, false with `returned`
+  // set when p's value is known at once.
+  auto enter = [&](std::int32_t p) {
+    if (p < 1 || p > n || onPath[static_cast<std::size_t>(p)]) {
+      returned = 0;
+      return false;
+    }
+    const std::int32_t known = cache->GetInt(p);
+    if (known != -1) {
+      returned = known;
+      return false;
+    }
+    if (!hasLinks(p)) {
+      cache->SetInt(p, 0);
+      returned = 0;
+      return false;
+    }
+    onPath[static_cast<std::size_t>(p)] = 1;
+    frames.push_back(Frame{p, relatives(p), 0, 0});
+    return true;
+  };
+
+  if (!enter(i))
+    return returned;
+  while (!frames.empty()) {
+    Frame& top = frames.back();
+    if (top.at < top.next.size()) {
+      const std::int32_t q = top.next[top.at++];
+      if (!enter(q))
+        frames.back().best = std::max(frames.back().best, returned);
+      continue;
+    }
+    const std::int32_t value = top.best + 1;
+    cache->SetInt(top.person, value);
+    onPath[static_cast<std::size_t>(top.person)] = 0;
+    frames.pop_back();
+    returned = value;
+    if (!frames.empty())
+      frames.back().best = std::max(frames.back().best, value);
+  }
+  return cache->GetInt(i);
+}
+
+std::int32_t WCollectionAnalysis::MaxAncestorGenerations(std::int32_t i) { return MaxGenerations(i, true); }
+
+std::int32_t WCollectionAnalysis::MaxDescendantGenerations(std::int32_t i) { return MaxGenerations(i, false); }
+
+long double WCollectionAnalysis::AvgGenerations(std::int32_t i, bool ancestors) {
+  if (i == 0)
+    return -1.0L;
+  const WFamilyGraph* graph = Graph();
+  if (!graph || i < 1 || i > graph->IndividualCount())
+    return 0.0L;
+  std::unique_ptr<WFloatArray>& lines = ancestors ? ancestorLines_ : descendantLines_;
+  std::unique_ptr<WFloatArray>& sums = ancestors ? ancestorSums_ : descendantSums_;
+  if (!lines) {
+    lines = std::make_unique<WFloatArray>(std::string(), graph->IndividualCount());
+    lines->FillFloats(-1.0L);
+    sums = std::make_unique<WFloatArray>(std::string(), graph->IndividualCount());
+    sums->FillFloats(-1.0L);
+  }
+  const std::int32_t n = graph->IndividualCount();
+  auto result = [&](std::int32_t p) {
+    const long double l = lines->GetFloat(p);
+    return l > 0.0L ? sums->GetFloat(p) / l : 0.0L;
+  };
+  if (lines->GetFloat(i) >= 0.0L)
+    return result(i);
+
+  std::vector<std::uint8_t>& onPath = OnPath(n);
+  struct Frame {
+    std::int32_t person;
+    std::vector<std::int32_t> next;
+    std::size_t at;
+    long double lines;
+    long double sum;
+  };
+  std::vector<Frame> frames;
+  auto relatives = [&](std::int32_t p) {
+    std::vector<std::int32_t> list;
+    auto add = [&](std::int32_t q) {
+      if (q > 0)
+        list.push_back(q);
+    };
+    if (ancestors)
+      graph->ForEachParent(p, add);
+    else
+      graph->ForEachChild(p, add);
+    return list;
+  };
+  // Adds the contribution of a relative q whose L and S are known.
+  auto addLine = [](Frame& frame, long double l, long double s) {
+    frame.lines += l + 1.0L;
+    frame.sum += s + l + 1.0L;
+  };
+
+  onPath[static_cast<std::size_t>(i)] = 1;
+  frames.push_back(Frame{i, relatives(i), 0, 0.0L, 0.0L});
+  while (!frames.empty()) {
+    Frame& top = frames.back();
+    if (top.at < top.next.size()) {
+      const std::int32_t q = top.next[top.at++];
+      if (q > n) {
+        addLine(top, 0.0L, 0.0L);
+      } else if (onPath[static_cast<std::size_t>(q)]) {
+        // A loop: the person met again while it is being computed counts
+        // as a line end.
+        addLine(top, 0.0L, 0.0L);
+      } else if (lines->GetFloat(q) >= 0.0L) {
+        addLine(top, lines->GetFloat(q), sums->GetFloat(q));
+      } else {
+        onPath[static_cast<std::size_t>(q)] = 1;
+        frames.push_back(Frame{q, relatives(q), 0, 0.0L, 0.0L});
+      }
+      continue;
+    }
+    const Frame done = std::move(top);
+    frames.pop_back();
+    lines->SetFloat(done.person, done.lines);
+    sums->SetFloat(done.person, done.sum);
+    onPath[static_cast<std::size_t>(done.person)] = 0;
+    if (!frames.empty())
+      addLine(frames.back(), done.lines, done.sum);
+  }
+  return result(i);
+}
+
+long double WCollectionAnalysis::AvgAncestorGenerations(std::int32_t i) { return AvgGenerations(i, true); }
+
+long double WCollectionAnalysis::AvgDescendantGenerations(std::int32_t i) { return AvgGenerations(i, false); }
+
+// --- The collection's own analysis ---------------------------------------
+
+WCollectionAnalysis& CollectionAnalysis(WABSCollection& collection) {
+  if (!collection.Analysis)
+    collection.Analysis = std::make_unique<WCollectionAnalysis>(collection);
+  return *collection.Analysis;
+}
+
+void ReleaseCollectionAnalysis(const WABSCollection* collection) {
+  if (!collection || !collection->Analysis)
+    return;
+  // Moved out first: freeing the island view must not find a half-freed
+  // analysis.
+  std::unique_ptr<WCollectionAnalysis> analysis = std::move(collection->Analysis);
+}

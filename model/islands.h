@@ -1,0 +1,180 @@
+#pragma once
+// Islands, ancestor and descendant counts and generations of one collection.
+//
+// An island is everyone reachable from one individual through parent and
+// spouse families (and through witness records when option IslandWit is
+// on). Islands are numbered in the order of their lowest-numbered member
+// and listed by position, biggest first. The counts and generations are
+// cached per individual for the life of the collection.
+//
+// No walk here recurses on the family graph: every fill and every ancestor
+// or descendant walk keeps its own stack, so a file of a million people or
+// a crafted chain of any depth cannot overflow the call stack, and every
+// walk ends on looped data (someone who is their own ancestor).
+//
+// The analysis of a collection is reached with CollectionAnalysis(c); it is
+// made on first use and held by the collection, which frees it with itself.
+// ReleaseCollectionAnalysis(c) frees it earlier.
+#include "model/record_arrays.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class WABSCollection;
+class WIslandIterator;
+
+// The family links of a collection read once into plain tables, so that
+// counts, generations and relationship walks over a large file touch no
+// record objects. Individuals 1..n, families 1..m; index 0 is unused.
+class WFamilyGraph {
+public:
+  // Reads every individual and family; lets the message loop run now and
+  // then.
+  explicit WFamilyGraph(WABSCollection& collection);
+
+  std::int32_t IndividualCount() const { return individualCount_; }
+  std::int32_t FamilyCount() const { return familyCount_; }
+
+  // A record object exists for the number.
+  bool IndividualExists(std::int32_t i) const;
+  bool FamilyExists(std::int32_t f) const;
+  // The individual's parent and spouse families as its record lists them
+  // (any number, also one the collection cannot fetch).
+  std::int32_t ParentFamilyCount(std::int32_t i) const;
+  std::int32_t ParentFamily(std::int32_t i, std::int32_t n) const;
+  std::int32_t SpouseFamilyCount(std::int32_t i) const;
+  std::int32_t SpouseFamily(std::int32_t i, std::int32_t n) const;
+  // Members of a family that can be fetched; 0 otherwise.
+  std::int32_t Husband(std::int32_t f) const;
+  std::int32_t Wife(std::int32_t f) const;
+  std::int32_t ChildCount(std::int32_t f) const;
+  std::int32_t Child(std::int32_t f, std::int32_t n) const;
+
+  // Calls visit(p) for the husband and then the wife of each fetchable
+  // parent family of i, in family order (0 included).
+  template <class F> void ForEachParent(std::int32_t i, F&& visit) const {
+    for (std::int32_t n = 1, c = ParentFamilyCount(i); n <= c; ++n) {
+      const std::int32_t f = ParentFamily(i, n);
+      if (!FamilyExists(f))
+        continue;
+      visit(Husband(f));
+      visit(Wife(f));
+    }
+  }
+  // Calls visit(c) for each child of each fetchable spouse family of i.
+  template <class F> void ForEachChild(std::int32_t i, F&& visit) const {
+    for (std::int32_t n = 1, c = SpouseFamilyCount(i); n <= c; ++n) {
+      const std::int32_t f = SpouseFamily(i, n);
+      if (!FamilyExists(f))
+        continue;
+      for (std::int32_t k = 1, kc = ChildCount(f); k <= kc; ++k)
+        visit(Child(f, k));
+    }
+  }
+
+private:
+  std::int32_t individualCount_ = 0;
+  std::int32_t familyCount_ = 0;
+  std::vector<std::uint8_t> individualExists_;
+  std::vector<std::int32_t> parentStart_, parents_, spouseStart_, spouses_;
+  std::vector<std::uint8_t> familyExists_;
+  std::vector<std::int32_t> husband_, wife_, childStart_, children_;
+};
+
+class WCollectionAnalysis {
+public:
+  explicit WCollectionAnalysis(WABSCollection& collection);
+  ~WCollectionAnalysis();
+  WCollectionAnalysis(const WCollectionAnalysis&) = delete;
+  WCollectionAnalysis& operator=(const WCollectionAnalysis&) = delete;
+
+  WABSCollection& Collection() const { return collection_; }
+
+  // --- Islands (positions are 1-based, biggest island first) ---
+  // Computes the islands once; nothing when they exist or are being
+  // computed.
+  void CalcIslands();
+  bool IslandsCalculated() const { return islandOf_ != nullptr; }
+  bool IsCalculatingIslands() const { return calculating_; }
+  std::int32_t GetIslandCount();
+  // 0 when the islands are not computed or the position is not one.
+  std::int32_t GetIslandSize(std::int32_t position) const;
+  std::int32_t GetIslandMarriageCount(std::int32_t position) const;
+  std::int32_t GetIslandFirstIndividual(std::int32_t position) const;
+  std::int32_t GetIslandNoteCount(std::int32_t position) const;
+  std::int32_t GetIslandSourceCount(std::int32_t position) const;
+  // The position of the individual's island, 0 when none.
+  std::int32_t GetIslandRankOf(std::int32_t individual);
+  // The island number (not position) of an individual, 0 when none or not
+  // computed.
+  std::int32_t GetIslandNumberOf(std::int32_t individual) const;
+  // The island number at a position, 0 when none.
+  std::int32_t IslandAtPosition(std::int32_t position) const;
+  // The members of the island at a position; null when there is none.
+  std::unique_ptr<WIslandIterator> CreateIslandIterator(std::int32_t position);
+  // Restricts the view to the island at a position; when an island is
+  // selected already, only clears the selection.
+  void SelectIsland(std::int32_t position);
+  void ClearIslandSelection();
+  bool IslandSelected() const { return islandView_ != nullptr; }
+  // The individual-to-island table (null before the islands exist).
+  const WIntArray* IslandTable() const { return islandOf_.get(); }
+
+  // --- The view: the selected island, or the whole file ---
+  std::int32_t GetViewCount();
+  std::int32_t ViewToIndividual(std::int32_t position);
+  std::int32_t IndividualToView(std::int32_t individual);
+
+  // --- Counts and generations ---
+  std::int32_t CountAncestors(std::int32_t i);
+  std::int32_t CountDescendants(std::int32_t i);
+  // -1 for individual 0.
+  std::int32_t MaxAncestorGenerations(std::int32_t i);
+  std::int32_t MaxDescendantGenerations(std::int32_t i);
+  // -1.0 for individual 0, 0.0 without lines.
+  long double AvgAncestorGenerations(std::int32_t i);
+  long double AvgDescendantGenerations(std::int32_t i);
+
+  // The family links read once (built on first use). Null only while it
+  // is being built, when a handler run by the message pump asks for it.
+  const WFamilyGraph* Graph();
+
+private:
+  void FloodIsland(std::int32_t start, std::int32_t island, const std::vector<std::vector<std::int32_t>>& witnessLinks);
+  void Step();
+  std::uint32_t NextStamp();
+  std::vector<std::uint8_t>& OnPath(std::int32_t n);
+  std::int32_t CountReachable(std::int32_t i, bool ancestors);
+  std::int32_t MaxGenerations(std::int32_t i, bool ancestors);
+  long double AvgGenerations(std::int32_t i, bool ancestors);
+
+  WABSCollection& collection_;
+  bool calculating_ = false;
+  bool buildingGraph_ = false;
+  std::unique_ptr<WFamilyGraph> graph_;
+  std::unique_ptr<WIntArray> islandOf_;
+  std::unique_ptr<WIntArray> familyIsland_;
+  std::unique_ptr<WIntArray> islandSize_, islandFamilies_, islandFirst_;
+  std::unique_ptr<WIslandSortIndex> islandOrder_;
+  std::vector<std::int32_t> positionOfIsland_; // by island number
+  std::int32_t islandCount_ = 0;
+  std::unique_ptr<WIslandIterator> islandView_;
+  std::int64_t steps_ = 0;
+
+  // Per-call stamps: a walk marks individual i by stamp_[i] = its own
+  // number, so no walk clears the marks of the whole file.
+  std::vector<std::uint32_t> stamp_;
+  // Who is on the path of the generation walk running now; every walk
+  // leaves it all clear again, so it is made once per file.
+  std::vector<std::uint8_t> onPath_;
+  std::uint32_t currentStamp_ = 0;
+  std::unique_ptr<WIntArray> ancestorCount_, descendantCount_;
+  std::unique_ptr<WIntArray> maxAncestorGens_, maxDescendantGens_;
+  std::unique_ptr<WFloatArray> ancestorLines_, ancestorSums_, descendantLines_, descendantSums_;
+};
+
+// The analysis of a collection, made on first use.
+WCollectionAnalysis& CollectionAnalysis(WABSCollection& collection);
+// Frees the analysis of a collection (nothing when it has none).
+void ReleaseCollectionAnalysis(const WABSCollection* collection);

@@ -1,0 +1,158 @@
+// Relationship names and the common-ancestor walk.
+#include "model/analysis/rel_calc.h"
+#include "model/islands.h"
+#include "model/settings.h"
+#include "tests/support/fake_collection.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+using qmtest::FakeCollection;
+
+struct File : FakeCollection {
+  ~File() override { ReleaseCollectionAnalysis(this); }
+};
+
+TEST(RelationshipNames, EveryRowOfTheTable) {
+  struct Case {
+    std::int32_t r, o;
+    char sex;
+    const char* name;
+  };
+  for (const Case& t : std::vector<Case>{
+           {0, 0, 'M', "* Selected Person *"},
+           {0, 1, 'M', "Son"}, {0, 1, 'F', "Daughter"}, {0, 1, 'U', "Son or Daughter"},
+           {0, 2, 'F', "Grand Daughter"},
+           {0, 3, 'M', "G Grand Son"}, {0, 4, 'M', "GG Grand Son"}, {0, 5, 'M', "GGG Grand Son"},
+           {0, 6, 'U', "4G Grand Son or Daughter"},
+           {1, 0, 'M', "Father"}, {1, 0, 'F', "Mother"}, {1, 0, '?', "Parent"},
+           {1, 1, 'M', "Brother"}, {1, 1, 'F', "Sister"}, {1, 1, 'U', "Brother or Sister"},
+           {1, 2, 'M', "Nephew"}, {1, 2, 'F', "Neice"}, {1, 2, 'U', "Nephew or Neice"},
+           {1, 3, 'F', "Grand Neice"}, {1, 4, 'M', "G Grand Nephew"}, {1, 7, 'M', "4G Grand Nephew"},
+           {2, 0, 'F', "Grand Mother"}, {2, 1, 'M', "Uncle"}, {2, 1, 'F', "Aunt"}, {2, 1, 'U', "Uncle or Aunt"},
+           {2, 2, 'M', "1st Cousin"}, {2, 3, 'F', "1C1R"}, {2, 5, 'M', "1C3R"},
+           {3, 0, 'M', "G Grand Father"}, {3, 1, 'F', "Great Aunt"}, {3, 2, 'M', "1C1R"},
+           {3, 3, 'M', "2C"}, {3, 5, 'M', "2C2R"},
+           {4, 0, 'M', "GG Grand Father"}, {5, 0, 'M', "GGG Grand Father"}, {6, 0, 'M', "4G Grand Father"},
+           {4, 1, 'M', "G Great Uncle"}, {7, 1, 'F', "4G Great Aunt"},
+           {4, 2, 'M', "1C2R"}, {5, 4, 'M', "3C1R"}, {12, 12, 'M', "11C"}}) {
+    EXPECT_EQ(WRelCalc::RelationshipName(t.r, t.o, t.sex), t.name) << t.r << "," << t.o << " " << t.sex;
+  }
+}
+
+// Three generations below G and a second family line through the mother:
+//   G = GW ; children F (M) and U (M)
+//   F = M  ; child P (the reference) and S (F)
+//   U      ; child C (F), whose child K (M)
+//   MF (M) is M's father; MF's other child is A (F)
+struct Tree {
+  qmtest::DefaultNameOptions names;
+  File c;
+  std::int32_t g, gw, f, u, m, p, s, cousin, k, mf, aunt, stranger;
+  Tree() {
+    g = c.Person("Gus /Old/", 'M').Number;
+    gw = c.Person("Gwen /Old/", 'F').Number;
+    f = c.Person("Fred /Old/", 'M').Number;
+    u = c.Person("Ugo /Old/", 'M').Number;
+    m = c.Person("Meg /New/", 'F').Number;
+    p = c.Person("Pat /Old/", 'M').Number;
+    s = c.Person("Sue /Old/", 'F').Number;
+    cousin = c.Person("Cat /Old/", 'F').Number;
+    k = c.Person("Kit /Old/", 'M').Number;
+    mf = c.Person("Max /New/", 'M').Number;
+    aunt = c.Person("Ada /New/", 'F').Number;
+    stranger = c.Person("Sam /Far/", 'M').Number;
+    c.Family(g, gw).Child(f).Child(u);
+    c.Family(f, m).Child(p).Child(s);
+    c.Family(u, 0).Child(cousin);
+    c.Family(0, cousin).Child(k);
+    c.Family(mf, 0).Child(m).Child(aunt);
+  }
+};
+
+TEST(RelCalc, NamesRelativesOfTheReference) {
+  Tree t;
+  WRelCalc calc(&t.c);
+  struct Case {
+    std::int32_t other;
+    const char* name;
+  };
+  for (const Case& x : std::vector<Case>{{t.p, "* Selected Person *"},
+                                         {t.f, "Father"},
+                                         {t.m, "Mother"},
+                                         {t.s, "Sister"},
+                                         {t.g, "Grand Father"},
+                                         {t.gw, "Grand Mother"},
+                                         {t.u, "Uncle"},
+                                         {t.cousin, "1st Cousin"},
+                                         {t.k, "1C1R"},
+                                         {t.aunt, "Aunt"},
+                                         {t.mf, "Grand Father"},
+                                         {t.stranger, ""},
+                                         {0, ""}})
+    EXPECT_EQ(calc.CalcRelationship(t.p, x.other), x.name) << x.other;
+  // Seen from the cousin's son.
+  EXPECT_EQ(calc.CalcRelationship(t.k, t.p), "1C1R");
+  EXPECT_EQ(calc.CalcRelationship(t.k, t.g), "G Grand Father");
+  EXPECT_EQ(calc.CalcRelationship(t.g, t.k), "G Grand Son");
+  EXPECT_EQ(calc.CalcRelationship(t.u, t.p), "Nephew");
+  EXPECT_EQ(calc.CalcRelationship(0, t.p), "") << "no reference";
+  WRelCalc none(nullptr);
+  EXPECT_EQ(none.CalcRelationship(t.p, t.f), "");
+}
+
+TEST(RelCalc, CommonAncestorName) {
+  Tree t;
+  WRelCalc calc(&t.c);
+  EXPECT_EQ(calc.CalcRelationship(t.p, t.cousin), "1st Cousin");
+  EXPECT_EQ(calc.GetCommonAncestor(), t.g) << "father's side first on a tie";
+  EXPECT_EQ(calc.GetReferenceDistance(), 2);
+  EXPECT_EQ(calc.GetOtherDistance(), 2);
+  EXPECT_EQ(calc.GetCommonAncestorName(t.p, t.cousin, false), "Old, Gus");
+  EXPECT_EQ(calc.GetCommonAncestorName(t.p, t.cousin, true), t.c.GetDisplayNameOf(t.g));
+  calc.CalcRelationship(t.p, t.f);
+  EXPECT_EQ(calc.GetCommonAncestorName(t.p, t.f, true), "") << "the ancestor is the other person";
+  calc.CalcRelationship(t.p, t.p);
+  EXPECT_EQ(calc.GetCommonAncestorName(t.p, t.p, true), "");
+  calc.CalcRelationship(t.p, t.stranger);
+  EXPECT_EQ(calc.GetCommonAncestor(), 0);
+  EXPECT_EQ(calc.GetCommonAncestorName(t.p, t.stranger, true), "");
+}
+
+TEST(RelCalc, TheAncestorNearestToTheReferenceWins) {
+  File c;
+  // R's father F and grandfather G. X is the child of G's son H and of
+  // F's daughter D, so X descends from both of R's ancestors.
+  const auto g = c.Person("", 'M').Number;
+  const auto f = c.Person("", 'M').Number;
+  const auto r = c.Person("", 'M').Number;
+  const auto h = c.Person("", 'M').Number;
+  const auto d = c.Person("", 'F').Number;
+  const auto x = c.Person("", 'M').Number;
+  c.Family(g, 0).Child(f).Child(h);
+  c.Family(f, 0).Child(r).Child(d);
+  c.Family(h, d).Child(x); // uncle marries niece
+  WRelCalc calc(&c);
+  // Through H, X meets G (2 above R) first; through D it meets F (1 above R).
+  EXPECT_EQ(calc.CalcRelationship(r, x), "Nephew");
+  EXPECT_EQ(calc.GetCommonAncestor(), f);
+}
+
+TEST(RelCalc, LoopsAndPedigreeCollapseEnd) {
+  File c;
+  const auto a = c.Person("", 'M').Number;
+  const auto b = c.Person("", 'M').Number;
+  const auto other = c.Person("", 'F').Number;
+  c.Family(a, 0).Child(b);
+  c.Family(b, 0).Child(a); // each the other's father
+  c.Family(b, 0).Child(other);
+  WRelCalc calc(&c);
+  EXPECT_EQ(calc.CalcRelationship(a, other), "Sister");
+  EXPECT_EQ(calc.CalcRelationship(a, b), "Father");
+  EXPECT_EQ(calc.CalcRelationship(b, a), "Father");
+}
+
+} // namespace

@@ -1,0 +1,220 @@
+// Islands, ancestor and descendant counts and generations over small
+// hand-made families.
+#include "model/analysis/sorted_lists.h"
+#include "model/islands.h"
+#include "model/settings.h"
+#include "tests/support/fake_collection.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using qmtest::FakeCollection;
+using qmtest::ScopedOption;
+
+// A fake file whose analysis is freed with it.
+struct File : FakeCollection {
+  ~File() override { ReleaseCollectionAnalysis(this); }
+  WCollectionAnalysis& A() { return CollectionAnalysis(*this); }
+  std::int32_t P(const std::string& name = "", char sex = 'U') { return Person(name, sex).Number; }
+};
+
+TEST(Islands, NumbersFollowTheLowestMemberAndPositionsFollowSize) {
+  ScopedOption wit(WOptions::IslandWit, "F");
+  File c;
+  const auto loner = c.P("Carl /Lone/");
+  const auto a = c.P("Adam /Pair/", 'M');
+  const auto b = c.P("Beth /Pair/", 'F');
+  c.Family(a, b);
+
+  EXPECT_FALSE(c.A().IslandsCalculated());
+  EXPECT_EQ(c.A().GetIslandSize(1), 0) << "nothing before the islands are computed";
+  ASSERT_EQ(c.A().GetIslandCount(), 2);
+  EXPECT_TRUE(c.A().IslandsCalculated());
+
+  EXPECT_EQ(c.A().GetIslandSize(1), 2);
+  EXPECT_EQ(c.A().GetIslandMarriageCount(1), 1);
+  EXPECT_EQ(c.A().GetIslandFirstIndividual(1), a);
+  EXPECT_EQ(c.A().GetIslandSize(2), 1);
+  EXPECT_EQ(c.A().GetIslandMarriageCount(2), 0);
+  EXPECT_EQ(c.A().GetIslandFirstIndividual(2), loner);
+  for (std::int32_t bad : {0, 3, -1}) {
+    EXPECT_EQ(c.A().GetIslandSize(bad), 0);
+    EXPECT_EQ(c.A().GetIslandMarriageCount(bad), 0);
+    EXPECT_EQ(c.A().GetIslandFirstIndividual(bad), 0);
+  }
+  EXPECT_EQ(c.A().GetIslandNoteCount(1), 0);
+  EXPECT_EQ(c.A().GetIslandSourceCount(1), 0);
+
+  // The loner was found first (island 1) but the couple is the bigger.
+  EXPECT_EQ(c.A().GetIslandNumberOf(loner), 1);
+  EXPECT_EQ(c.A().GetIslandNumberOf(a), 2);
+  EXPECT_EQ(c.A().GetIslandRankOf(loner), 2);
+  EXPECT_EQ(c.A().GetIslandRankOf(b), 1);
+  EXPECT_EQ(c.A().GetIslandRankOf(0), 0);
+
+  auto biggest = c.A().CreateIslandIterator(1);
+  ASSERT_NE(biggest, nullptr);
+  EXPECT_EQ(biggest->GetIslandNumber(), 2);
+  ASSERT_EQ(biggest->Count(), 2);
+  EXPECT_EQ(biggest->IndividualAt(1), a);
+  EXPECT_EQ(biggest->IndividualAt(2), b);
+  EXPECT_EQ(c.A().CreateIslandIterator(3), nullptr);
+}
+
+TEST(Islands, SelectingAnIslandRestrictsTheView) {
+  File c;
+  const auto loner = c.P();
+  const auto a = c.P();
+  const auto b = c.P();
+  c.Family(a, b);
+
+  EXPECT_EQ(c.A().GetViewCount(), 3);
+  EXPECT_EQ(c.A().ViewToIndividual(2), 2);
+  c.A().SelectIsland(1);
+  ASSERT_TRUE(c.A().IslandSelected());
+  EXPECT_EQ(c.A().GetViewCount(), 2);
+  EXPECT_EQ(c.A().ViewToIndividual(1), a);
+  EXPECT_EQ(c.A().IndividualToView(b), 2);
+  EXPECT_EQ(c.A().IndividualToView(loner), 0);
+
+  WColSortIterator list("", &c, 0);
+  EXPECT_EQ(list.Count(), 2) << "a list made while an island is selected holds that island";
+
+  c.A().SelectIsland(2); // a second select only clears the selection
+  EXPECT_FALSE(c.A().IslandSelected());
+  EXPECT_EQ(c.A().GetViewCount(), 3);
+  c.A().SelectIsland(9);
+  EXPECT_FALSE(c.A().IslandSelected());
+}
+
+TEST(Islands, WitnessLinksJoinIslandsOnlyWhenAskedFor) {
+  for (const char* option : {"F", "T"}) {
+    ScopedOption wit(WOptions::IslandWit, option);
+    File c;
+    const auto a = c.P();
+    const auto b = c.P();
+    c.Family(a, b);
+    const auto witness = c.P();
+    c.PersonData(witness)->Witnessed(a);
+    c.P(); // an unrelated person
+    const bool joined = option[0] == 'T';
+    EXPECT_EQ(c.A().GetIslandCount(), joined ? 2 : 3) << option;
+    EXPECT_EQ(c.A().GetIslandSize(1), joined ? 3 : 2) << option;
+    EXPECT_EQ(c.A().GetIslandRankOf(witness) == c.A().GetIslandRankOf(a), joined) << option;
+  }
+}
+
+TEST(Islands, DamagedLinksAndLoopsDoNotBreakTheFill) {
+  File c;
+  const auto a = c.P();
+  const auto b = c.P();
+  c.Family(a, b).Child(999).Child(a); // a missing child, and a is its own child
+  c.PersonData(b)->ParentFamilies.push_back(77); // a family the file lacks
+  c.P();
+  EXPECT_EQ(c.A().GetIslandCount(), 2);
+  EXPECT_EQ(c.A().GetIslandSize(1), 2);
+  EXPECT_EQ(c.A().GetIslandMarriageCount(1), 1);
+}
+
+// P's father and mother are half siblings: their mother GM is on both sides.
+struct Collapse {
+  File c;
+  std::int32_t g1, gm, g2, father, mother, p;
+  Collapse() {
+    g1 = c.P("", 'M');
+    gm = c.P("", 'F');
+    g2 = c.P("", 'M');
+    father = c.P("", 'M');
+    mother = c.P("", 'F');
+    p = c.P();
+    c.Family(g1, gm).Child(father);
+    c.Family(g2, gm).Child(mother);
+    c.Family(father, mother).Child(p);
+  }
+};
+
+TEST(Counts, EachAncestorAndDescendantCountsOnce) {
+  Collapse f;
+  EXPECT_EQ(f.c.A().CountAncestors(f.p), 5);
+  EXPECT_EQ(f.c.A().CountAncestors(f.father), 2);
+  EXPECT_EQ(f.c.A().CountAncestors(f.gm), 0);
+  EXPECT_EQ(f.c.A().CountDescendants(f.gm), 3);
+  EXPECT_EQ(f.c.A().CountDescendants(f.g1), 2);
+  EXPECT_EQ(f.c.A().CountDescendants(f.p), 0);
+  EXPECT_EQ(f.c.A().CountAncestors(f.p), 5) << "cached value";
+  EXPECT_EQ(f.c.A().CountAncestors(0), 0);
+  EXPECT_EQ(f.c.A().CountAncestors(99), 0);
+}
+
+TEST(Generations, MaximumAndAverageOverLines) {
+  Collapse f;
+  EXPECT_EQ(f.c.A().MaxAncestorGenerations(f.p), 2);
+  EXPECT_EQ(f.c.A().MaxAncestorGenerations(f.father), 1);
+  EXPECT_EQ(f.c.A().MaxAncestorGenerations(f.gm), 0);
+  EXPECT_EQ(f.c.A().MaxDescendantGenerations(f.gm), 2);
+  EXPECT_EQ(f.c.A().MaxDescendantGenerations(f.father), 1);
+  EXPECT_EQ(f.c.A().MaxDescendantGenerations(f.p), 0);
+  EXPECT_EQ(f.c.A().MaxAncestorGenerations(0), -1);
+  EXPECT_EQ(f.c.A().MaxDescendantGenerations(0), -1);
+
+  // Father: two lines of length 1. P: six lines (GM reached twice), sum 10.
+  EXPECT_DOUBLE_EQ(static_cast<double>(f.c.A().AvgAncestorGenerations(f.father)), 1.0);
+  EXPECT_NEAR(static_cast<double>(f.c.A().AvgAncestorGenerations(f.p)), 10.0 / 6.0, 1e-12);
+  EXPECT_DOUBLE_EQ(static_cast<double>(f.c.A().AvgAncestorGenerations(f.gm)), 0.0);
+  // GM's descendant lines: father, mother (1 each), p twice (2 each).
+  EXPECT_NEAR(static_cast<double>(f.c.A().AvgDescendantGenerations(f.gm)), 6.0 / 4.0, 1e-12);
+  EXPECT_DOUBLE_EQ(static_cast<double>(f.c.A().AvgAncestorGenerations(0)), -1.0);
+  EXPECT_DOUBLE_EQ(static_cast<double>(f.c.A().AvgDescendantGenerations(0)), -1.0);
+}
+
+TEST(Generations, AParentFamilyWithoutParentsCountsOne) {
+  File c;
+  const auto orphan = c.P();
+  c.Family(0, 0).Child(orphan);
+  const auto married = c.P();
+  c.Family(married, 0);
+  EXPECT_EQ(c.A().MaxAncestorGenerations(orphan), 1);
+  EXPECT_EQ(c.A().CountAncestors(orphan), 0);
+  EXPECT_EQ(c.A().MaxDescendantGenerations(married), 1) << "married without children";
+  EXPECT_DOUBLE_EQ(static_cast<double>(c.A().AvgAncestorGenerations(orphan)), 0.0);
+}
+
+TEST(Generations, SomeoneWhoIsTheirOwnAncestorEndsEveryWalk) {
+  File c;
+  const auto a = c.P("", 'M');
+  const auto b = c.P("", 'M');
+  const auto x = c.P("", 'F');
+  const auto y = c.P("", 'F');
+  c.Family(b, x).Child(a); // b is a's father ...
+  c.Family(a, y).Child(b); // ... and a is b's father
+  EXPECT_EQ(c.A().CountAncestors(a), 3);   // b, x, y; not a itself
+  EXPECT_EQ(c.A().CountDescendants(a), 1); // b (a's own line is not counted again)
+  EXPECT_EQ(c.A().MaxAncestorGenerations(a), 2);
+  EXPECT_EQ(c.A().MaxDescendantGenerations(a), 2);
+  // a -> b (b -> a is a loop: one line of length 1, y one line) and x.
+  const long double avg = c.A().AvgAncestorGenerations(a);
+  EXPECT_GT(avg, 0.0L);
+  EXPECT_EQ(c.A().GetIslandCount(), 1);
+}
+
+TEST(Generations, AVeryLongChainNeedsNoDeepRecursion) {
+  constexpr std::int32_t kLength = 100000;
+  File c;
+  std::int32_t previous = c.P("", 'M');
+  const std::int32_t first = previous;
+  for (std::int32_t i = 1; i < kLength; ++i) {
+    const std::int32_t next = c.P("", 'M');
+    c.Family(previous, 0).Child(next);
+    previous = next;
+  }
+  EXPECT_EQ(c.A().CountAncestors(previous), kLength - 1);
+  EXPECT_EQ(c.A().MaxAncestorGenerations(previous), kLength - 1);
+  EXPECT_EQ(c.A().CountDescendants(first), kLength - 1);
+  EXPECT_EQ(c.A().MaxDescendantGenerations(first), kLength - 1);
+  EXPECT_NEAR(static_cast<double>(c.A().AvgDescendantGenerations(first)), kLength / 2.0, 1e-6);
+  EXPECT_EQ(c.A().GetIslandCount(), 1);
+  EXPECT_EQ(c.A().GetIslandSize(1), kLength);
+}
+
+} // namespace
