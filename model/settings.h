@@ -207,7 +207,8 @@ public:
   static void WriteOptionsToIni();
 
   // The recent-files list, options File1..File10, most recent first. Names
-  // match when equal after upper-casing.
+  // are native paths on a case-sensitive file system, so they match only
+  // byte for byte (/a/x.ged and /A/X.GED are two files).
   static void AddRecentFile(const std::string& fileName);
   static void RemoveRecentFile(const std::string& fileName);
 

@@ -1,6 +1,6 @@
 #include "model/wait.h"
 
-#include "model/host.h"
+#include "model/text_measure.h"
 
 namespace {
 
@@ -18,8 +18,6 @@ bool progress_done = false;
 
 constexpr std::int32_t CancellableHeight = 90;
 constexpr std::int32_t PlainHeight = 57;
-
-bool LargeFonts() { return Host().ScreenPixelsPerInch() == 120; }
 
 } // namespace
 
@@ -39,7 +37,7 @@ void ShowWaitDialog(const std::string& message, bool showNow, bool cancellable,
   std::int32_t height = cancellable ? CancellableHeight : PlainHeight;
   if (cancellable)
     wait_cancelled = false;
-  if (LargeFonts())
+  if (IsLargeFonts())
     height = height * 5 / 4; // 1.25 times, truncated
   display.SetWaitCancellable(cancellable, height);
 

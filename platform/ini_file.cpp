@@ -1,5 +1,7 @@
 #include "platform/ini_file.h"
 
+#include "platform/fd_io.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -37,19 +39,6 @@ std::string OneLine(const std::string& value) {
   for (char& c : result)
     if (c == '\r' || c == '\n') c = ' ';
   return result;
-}
-
-bool WriteAll(int fd, const std::string& data) {
-  size_t done = 0;
-  while (done < data.size()) {
-    ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    done += static_cast<size_t>(n);
-  }
-  return true;
 }
 
 } // namespace
@@ -273,7 +262,7 @@ void WIniFile::UpdateFile() {
   if (fd < 0) throw EIniFileError(failure);
   struct stat old {};
   if (::stat(target.c_str(), &old) == 0) ::fchmod(fd, old.st_mode & 07777);
-  bool ok = WriteAll(fd, content) && ::fsync(fd) == 0;
+  bool ok = WriteAllToFd(fd, content.data(), content.size()) && ::fsync(fd) == 0;
   ok = (::close(fd) == 0) && ok;
   if (!ok || ::rename(tempName.c_str(), target.c_str()) != 0) {
     ::unlink(tempName.c_str());

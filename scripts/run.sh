@@ -5,7 +5,7 @@ cd "$(dirname "$0")/.."
 . scripts/deps.sh
 qm_install_deps
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQM_REQUIRE_UI=ON >/dev/null
 cmake --build build -j "$(qm_jobs)"
 
 if [ ! -x build/ui/quillomar ]; then

@@ -9,7 +9,7 @@ qm_install_deps
 
 export QT_QPA_PLATFORM=offscreen
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQM_REQUIRE_UI=ON >/dev/null
 cmake --build build -j "$(qm_jobs)"
 ctest --test-dir build --output-on-failure -j "$(qm_jobs)" --timeout 600
 
