@@ -155,6 +155,9 @@ int main(int argc, char** argv) {
       auto start = std::chrono::steady_clock::now();
       std::unique_ptr<WABSCollection> c = OpenCollectionForFile(file, reason);
       if (!c) {
+        // The reason's line break (before the file name) reads as a blank here.
+        for (char& ch : reason)
+          if (ch == '\r' || ch == '\n') ch = ' ';
         std::cout << file << "\trefused\t" << ToUtf8(reason) << "\n";
         status = 1;
         continue;

@@ -239,9 +239,8 @@ void WGEDCollection::BuildLinks() {
 }
 
 std::uint8_t WGEDCollection::CharSetFromHeader() const {
-  if (!header_) return CharSetANSI;
   const WGEDTextMMF& t = *text_;
-  for (const char* l = t.FirstSubLine(header_); l; l = t.NextRecordLine(l)) {
+  for (const char* l = header_ ? t.FirstSubLine(header_) : nullptr; l; l = t.NextRecordLine(l)) {
     if (*l != '1' || !t.TagIs(l, "CHAR")) continue;
     std::string v = UpperCaseByTable(Trim(t.GetValueAt(l, 6)));
     if (v == "ANSEL") return CharSetANSEL;

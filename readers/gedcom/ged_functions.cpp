@@ -1,5 +1,6 @@
 #include "readers/gedcom/ged_functions.h"
 
+#include "model/date.h"
 #include "model/records.h"
 #include "readers/gedcom/ged_collection.h"
 #include "readers/gedcom/ged_records.h"
@@ -27,6 +28,10 @@ std::unique_ptr<WABSNote> ReadGedcomNote(WGEDCollection& collection, const WGEDT
     }
   }
   return note;
+}
+
+std::unique_ptr<WDate> GedDate(const WGEDCollection& collection, const std::string& text) {
+  return std::make_unique<WDate>(collection.ConvertText(text));
 }
 
 std::unique_ptr<WABSSource> GetCitedSource(WGEDCollection& collection, const WGEDTextMMF& text, const char* sourLine) {

@@ -9,6 +9,7 @@
 
 class WABSNote;
 class WABSSource;
+class WDate;
 class WGEDCollection;
 class WGEDTextMMF;
 
@@ -17,6 +18,10 @@ std::unique_ptr<WABSNote> ReadGedcomNote(WGEDCollection& collection, const WGEDT
 // The source record the line points to (null when it does not exist), or an
 // inline source made from the line when its value is not a pointer.
 std::unique_ptr<WABSSource> GetCitedSource(WGEDCollection& collection, const WGEDTextMMF& text, const char* sourLine);
+// A date parsed from a text of the file after the file's character-set
+// conversion, so that a date phrase with accented letters reads like every
+// other text.
+std::unique_ptr<WDate> GedDate(const WGEDCollection& collection, const std::string& text);
 // Every NOTE and SOUR line of the record, at any level, that points to a
 // record the collection knows, appended in file order while the list has room.
 bool CollectNoteSourceRefs(WGEDCollection& collection, const WGEDTextMMF& text, const char* record,

@@ -142,7 +142,7 @@ WDate* WGEDIndividual::GetChangeDate() {
       for (const char* l = text_.NextLine(lines_.Chan, true); l; l = text_.NextLine(l, true)) {
         if (text_.GetLineLevel(l) <= level) break;
         if (text_.TagIs(l, "DATE")) {
-          changeDate_ = std::make_unique<WDate>(text_.GetValueAt(l, 6));
+          changeDate_ = GedDate(coll_, text_.GetValueAt(l, 6));
           break;
         }
       }
@@ -307,7 +307,7 @@ void WGEDMarriage::LoadMarriageDate() {
   text_.ForEachSubLine(marr_, [&](const char* l) {
     if (!date && text_.TagIs(l, "DATE")) date = l;
   });
-  if (date) text_.ReadDateLine(MarriageDate, date, false);
+  if (date) MarriageDate = GedDate(coll_, text_.GetValueAt(date, 6));
 }
 
 std::int32_t WGEDMarriage::GetHusband() {

@@ -218,8 +218,8 @@ WGEDVitEvent::WGEDVitEvent(WGEDCollection& collection, const char* eventLine)
 
 void WGEDVitEvent::LoadEventDate() {
   if (FirstDate) return;
-  if (date_) text_.ReadDateLine(FirstDate, date_, false);
-  else if (qual_) FirstDate = std::make_unique<WDate>(GetTrimmedText(text_, text_.At(qual_, 2)));
+  if (date_) FirstDate = GedDate(coll_, text_.GetValueAt(date_, 6));
+  else if (qual_) FirstDate = GedDate(coll_, GetTrimmedText(text_, text_.At(qual_, 2)));
 }
 
 std::unique_ptr<WABSPlace> WGEDVitEvent::GetEventPlace() {
@@ -261,9 +261,9 @@ WGEDLDSEvent::WGEDLDSEvent(WGEDCollection& collection, const char* ordinanceLine
 
 void WGEDLDSEvent::LoadEventDate() {
   if (FirstDate) return;
-  if (date_) text_.ReadDateLine(FirstDate, date_, false);
-  else if (stat_) FirstDate = std::make_unique<WDate>(GetTrimmedText(text_, text_.At(stat_, 7)));
-  else if (qual_) FirstDate = std::make_unique<WDate>(GetTrimmedText(text_, text_.At(qual_, 2)));
+  if (date_) FirstDate = GedDate(coll_, text_.GetValueAt(date_, 6));
+  else if (stat_) FirstDate = GedDate(coll_, GetTrimmedText(text_, text_.At(stat_, 7)));
+  else if (qual_) FirstDate = GedDate(coll_, GetTrimmedText(text_, text_.At(qual_, 2)));
 }
 
 std::unique_ptr<WABSPlace> WGEDLDSEvent::GetEventPlace() { return std::make_unique<WGEDPlace>(coll_, place_); }

@@ -342,6 +342,70 @@ TEST(GedLoadTest, SmallAndDamagedFiles) {
   EXPECT_EQ(c->GetMarriage(1)->GetWife(), 0); // a label that names nobody
 }
 
+TEST(GedLoadTest, EveryTextIsConverted) {
+  // Names without slashes, date phrases, status words and header rows pass
+  // through the file's character set like every other text.
+  struct Case {
+    const char* charSet;
+    const char* accented; // e acute in that set
+  } cases[] = {{"ANSEL", "\xE2" "e"}, {"UTF-8", "\xC3\xA9"}, {"ANSI", "\xE9"}};
+  for (const Case& k : cases) {
+    std::string e = k.accented;
+    std::string text = "0 HEAD\n1 SOUR Caf" + e + "\n1 CHAR " + k.charSet + "\n0 @I1@ INDI\n1 NAME Ren" + e +
+                       "e Martin\n1 BIRT\n2 DATE (n" + e + "e vers 1850)\n1 BAPL\n2 STAT pr" + e +
+                       "vu\n1 FAMS @F1@\n0 @F1@ FAM\n1 HUSB @I1@\n1 MARR\n2 DATE (" + e + "t" + e +
+                       ")\n0 TRLR\n";
+    auto c = WGEDCollection::FromText(text);
+    ASSERT_TRUE(c->Open()) << k.charSet;
+    auto ind = c->GetIndividual(1);
+    EXPECT_EQ(ind->GetIndividualName()->GetGivenName(), "Ren\xE9" "e Martin") << k.charSet;
+    EXPECT_EQ(ind->GetVitalDateText(1, 1), "(N\xC9" "E VERS 1850)") << k.charSet;
+    EXPECT_EQ(ind->GetLDSEvent(7)->GetEventDateText(), "PR\xC9" "VU") << k.charSet;
+    EXPECT_EQ(c->GetMarriage(1)->GetMarriageDateText(), "(\xC9T\xC9)") << k.charSet;
+    EXPECT_EQ(c->GetHeaderInfo().at(0).Value, "Caf\xE9") << k.charSet;
+  }
+}
+
+TEST(GedLoadTest, HeaderWalksAndNoteRecordsEndWhereTheyShould) {
+  // The header's SOUR walk ends at the level-0 line after it, not in the
+  // next record; a note record with an empty first line takes the next line
+  // only when it continues the note.
+  auto c = WGEDCollection::FromText("0 HEAD\n1 SOUR QM\n2 VERS 2\n0 @I1@ INDI\n1 NAME A /B/\n2 VERS 9\n"
+                                    "0 @N1@ NOTE\n1 REFN 17\n0 @N2@ NOTE   \n1 CONC tail\n0 TRLR\n");
+  ASSERT_TRUE(c->Open());
+  std::vector<HeaderRec> rows = c->GetHeaderInfo();
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[1].Label, "Source Version");
+  EXPECT_EQ(rows[1].Value, "2");
+  EXPECT_EQ(NoteText(c->GetNote(1)), "");
+  EXPECT_EQ(NoteText(c->GetNote(2)), "tail");
+  // A byte-order mark without a header still says UTF-8.
+  auto bom = WGEDCollection::FromText("\xEF\xBB\xBF" "0 @I1@ INDI\n1 NAME Ren\xC3\xA9" "e\n");
+  ASSERT_TRUE(bom->Open());
+  EXPECT_EQ(bom->GetCharSet(), CharSetUTF8);
+  EXPECT_EQ(bom->GetIndividual(1)->GetIndividualName()->GetGivenName(), "Ren\xE9" "e");
+}
+
+TEST(GedLoadTest, SpouseFamiliesOrderedByMarriageDate) {
+  // I1's families in link order: 1900, undated, 1850; I2 has two undated.
+  auto c = WGEDCollection::FromText(
+      "0 HEAD\n0 @I1@ INDI\n1 FAMS @F1@\n1 FAMS @F2@\n1 FAMS @F3@\n0 @I2@ INDI\n1 FAMS @F4@\n1 FAMS @F5@\n"
+      "0 @F1@ FAM\n1 MARR\n2 DATE 1900\n0 @F2@ FAM\n1 MARR Y\n0 @F3@ FAM\n1 MARR\n2 DATE 1850\n"
+      "0 @F4@ FAM\n0 @F5@ FAM\n0 TRLR\n");
+  ASSERT_TRUE(c->Open());
+  for (int pass = 0; pass < 2; ++pass) { // a second call leaves the order alone
+    c->AfterOpen();
+    auto i1 = c->GetIndividual(1);
+    ASSERT_EQ(i1->GetSpouseFamilyCount(), 3);
+    EXPECT_EQ(i1->GetSpouseFamily(1), 3);
+    EXPECT_EQ(i1->GetSpouseFamily(2), 1);
+    EXPECT_EQ(i1->GetSpouseFamily(3), 2);
+    auto i2 = c->GetIndividual(2);
+    EXPECT_EQ(i2->GetSpouseFamily(1), 5);
+    EXPECT_EQ(i2->GetSpouseFamily(2), 4);
+  }
+}
+
 TEST(GedLoadTest, RecordWalkEdgeCases) {
   std::string text = "0 HEAD\n0 @I1@ INDI\n  1 NAME Space /Indented/\n\t1 SEX M\n1 BIRT\n   2 DATE 1 JAN 1900\n"
                      "1 NAME Second /Name/\n1 NOTE @N404@\n1 NOTE other text\n";
