@@ -155,4 +155,23 @@ TEST(RelCalc, LoopsAndPedigreeCollapseEnd) {
   EXPECT_EQ(calc.CalcRelationship(b, a), "Father");
 }
 
+TEST(RelCalc, AVeryLongLineNeedsNoDeepRecursion) {
+  // Deep enough to overflow a recursive walk; distances stay below the
+  // walk's "none yet" mark of 65535 generations.
+  constexpr std::int32_t kLength = 60000;
+  File c;
+  const std::int32_t top = c.Person("", 'M').Number;
+  std::int32_t previous = top;
+  for (std::int32_t i = 1; i < kLength; ++i) {
+    const std::int32_t next = c.Person("", 'M').Number;
+    c.Family(previous, 0).Child(next);
+    previous = next;
+  }
+  // The founder is the last person's ancestor, kLength - 1 generations up.
+  WRelCalc calc(&c);
+  EXPECT_EQ(calc.CalcRelationship(previous, top), std::to_string(kLength - 3) + "G Grand Father");
+  EXPECT_EQ(calc.CalcRelationship(top, previous), std::to_string(kLength - 3) + "G Grand Son");
+  EXPECT_EQ(calc.GetOtherDistance(), kLength - 1);
+}
+
 } // namespace

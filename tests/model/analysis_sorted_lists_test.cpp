@@ -125,6 +125,27 @@ TEST(SortedList, ASortRequestedDuringASortIsIgnored) {
   EXPECT_EQ(list.IndividualAt(120), 1);
 }
 
+TEST(SortedList, AFailedSortByKindStillRestoresPreSufAndCanSortAgain) {
+  qmtest::DefaultNameOptions names;
+  ScopedOption presuf(WOptions::PreSuf, "T");
+  File c;
+  for (int i = 0; i < 60; ++i)
+    c.Person("Al /" + std::string(1, static_cast<char>('Z' - i % 26)) + "/");
+  WColSortIterator list("", &c, 0);
+  {
+    PumpingHost host; // the key cache lets the message loop run at row 50
+    host.OnPump = [] { throw EQMError("handler failed"); };
+    EXPECT_THROW(list.SortByKind(7), EQMError);
+  }
+  EXPECT_EQ(WOptions::GetOption(WOptions::PreSuf), "T");
+  EXPECT_FALSE(list.IsSortRunning());
+  EXPECT_FALSE(list.IsSorted());
+  list.SortByKind(7);
+  EXPECT_TRUE(list.IsSorted());
+  EXPECT_EQ(list.GetSortedKind(), 7);
+  EXPECT_EQ(c.GetIndividual(list.IndividualAt(1))->GetSurnameText(), "A");
+}
+
 TEST(IslandList, MembersOfOneIslandOnly) {
   File c;
   const auto a = c.Person().Number;
@@ -198,10 +219,19 @@ TEST(SourceList, SortsByKeyAndFlipsOnTheSameKind) {
   EXPECT_EQ(rows(), (std::vector<std::int32_t>{1, 2, 3}));
   EXPECT_EQ(list.GetSourceAt(0), 0);
 
-  // Another list keeps its own kind.
+  // Each list keeps its own kind and direction: a new list, or a sort of
+  // another list, leaves this one as it was.
+  list.SortSources(5);
   WSourceIterator other("", &c);
   EXPECT_EQ(other.GetSourceSortKind(), 1);
-  EXPECT_EQ(list.GetSourceSortKind(), 1);
+  other.SortSources(7);
+  other.SortSources(7);
+  EXPECT_EQ(list.GetSourceSortKind(), 5);
+  EXPECT_EQ(list.GetSourceSortDirection(), 1);
+  list.SortSources(5);
+  EXPECT_EQ(list.GetSourceSortDirection(), 2) << "the same kind again flips this list only";
+  EXPECT_EQ(rows(), (std::vector<std::int32_t>{3, 1, 2}));
+  EXPECT_EQ(other.GetSourceSortDirection(), 2);
 
   File empty;
   WSourceIterator nothing("", &empty);
