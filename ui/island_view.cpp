@@ -1,23 +1,33 @@
 #include "ui/island_view.h"
 
 #include "model/collection.h"
+#include "model/islands.h"
 
-// Until the island analysis lands, the view is every individual of the file.
+// The view belongs to the collection's analysis; the analysis itself is
+// cheap to make (it computes nothing until asked), so asking for the view
+// of a file whose islands were never computed costs nothing.
+namespace {
+WCollectionAnalysis* AnalysisOf(const WABSCollection* collection) {
+  return collection ? &CollectionAnalysis(const_cast<WABSCollection&>(*collection)) : nullptr;
+}
+} // namespace
+
 int ViewCountOf(const WABSCollection* collection) {
-  return collection ? const_cast<WABSCollection*>(collection)->GetIndividualCount() : 0;
+  WCollectionAnalysis* analysis = AnalysisOf(collection);
+  return analysis ? analysis->GetViewCount() : 0;
 }
 
 int ViewToIndividualOf(const WABSCollection* collection, int position) {
-  (void)collection;
-  return position;
+  WCollectionAnalysis* analysis = AnalysisOf(collection);
+  return analysis ? analysis->ViewToIndividual(position) : 0;
 }
 
 int IndividualToViewOf(const WABSCollection* collection, int individual) {
-  (void)collection;
-  return individual;
+  WCollectionAnalysis* analysis = AnalysisOf(collection);
+  return analysis ? analysis->IndividualToView(individual) : 0;
 }
 
 bool IsCalculatingIslandsOf(const WABSCollection* collection) {
-  (void)collection;
-  return false;
+  WCollectionAnalysis* analysis = AnalysisOf(collection);
+  return analysis && analysis->IsCalculatingIslands();
 }

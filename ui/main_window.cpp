@@ -24,6 +24,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 #include <cmath>
+#include <string_view>
 
 #include "model/text_measure.h"
 #include "platform/temp_files.h"
@@ -113,6 +114,7 @@ void TDiziAppForm::BuildActions() {
   reload->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
   QAction* raw = make(QStringLiteral("ActToolRaw"), QStringLiteral("Show RAW GEDCOM data"), &TDiziAppForm::ActToolRawExecute);
   raw->setCheckable(true);
+  raw->setIconText(QStringLiteral("RAW"));
   raw->setToolTip(QStringLiteral("Show RAW GEDCOM data"));
   auto* exit = new QAction(QStringLiteral("E&xit"), this);
   exit->setObjectName(QStringLiteral("ActExit"));
@@ -137,13 +139,20 @@ void TDiziAppForm::BuildActions() {
                       &WIndScroll::PrevHighlighted);
   prev->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_H));
 
+  // Indexed by the page's tag: the View menu's caption, the toolbar
+  // button's short text (its icon text, which the button keeps when the
+  // action changes) and its hint.
   const char* const panelNames[4] = {"ActLeftDir", "actLeftSearch", "ActLeftIsland", "ActLeftHL"};
   const char* const panelMenu[4] = {"Directory Panel", "File Search Panel", "Islands Panel",
+                                    "Highlighting Panel"};
+  const char* const panelButton[4] = {"Dir", "Search", "Islands", "Highlight"};
+  const char* const panelHint[4] = {"File Directory", "File Search Panel", "Islands Panel",
                                     "Highlighting Panel"};
   for (int tag = 0; tag < 4; ++tag) {
     auto* a = new QAction(QString::fromLatin1(panelMenu[tag]), this);
     a->setObjectName(QString::fromLatin1(panelNames[tag]));
-    a->setToolTip(QString::fromLatin1(kLeftPages[tag].title));
+    a->setIconText(QString::fromLatin1(panelButton[tag]));
+    a->setToolTip(QString::fromLatin1(panelHint[tag]));
     connect(a, &QAction::triggered, this, [this, tag] { RunGuarded([this, tag] { ShowLeftPanelPage(tag, true); }); });
   }
 
@@ -166,11 +175,10 @@ void TDiziAppForm::BuildActions() {
 void TDiziAppForm::BuildMenus() {
   file_menu_ = menuBar()->addMenu(QStringLiteral("&File"));
   if (profile_.OpenCommand) file_menu_->addAction(Action(QStringLiteral("ActFileOpen")));
-  file_menu_->addAction(Action(QStringLiteral("ActReLoad")));
-  file_menu_->addSeparator();
-  // Print, preview and the exports land here with the reports.
-  auto* print = file_menu_->addAction(QStringLiteral("&Print..."));
-  print->setObjectName(QStringLiteral("ActPrint"));
+  // The print dialog is bound to this item when the reports land.
+  auto* print = file_menu_->addAction(QStringLiteral("Print"));
+  print->setObjectName(QStringLiteral("ActMenuPrint"));
+  print->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
   print->setEnabled(false);
   file_menu_->addSeparator();
   if (profile_.RecentFiles) {
@@ -179,17 +187,22 @@ void TDiziAppForm::BuildMenus() {
   }
   file_menu_->addAction(Action(QStringLiteral("ActExit")));
 
-  QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
+  // Copy and the find commands join these items as they land.
+  QMenu* edit = menuBar()->addMenu(QStringLiteral("Edit"));
   edit->addAction(Action(QStringLiteral("ActNextHighlighted")));
   edit->addAction(Action(QStringLiteral("ActPrevHighlighted")));
 
-  QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
-  for (QAction* a : tab_actions_) view->addAction(a);
-  view->addSeparator();
-  for (const char* name : {"ActLeftDir", "actLeftSearch", "ActLeftHL", "ActLeftIsland"})
+  QMenu* view = menuBar()->addMenu(QStringLiteral("View"));
+  for (const char* name : {"ActLeftDir", "actLeftSearch", "ActLeftHL", "ActLeftIsland"}) {
+    if (std::string_view(name) == "ActLeftDir" && !profile_.DirectoryPanel) continue;
+    if (std::string_view(name) == "actLeftSearch" && !profile_.FileSearch) continue;
     view->addAction(Action(QString::fromLatin1(name)));
+  }
+  view->addSeparator();
+  for (QAction* a : tab_actions_) view->addAction(a);
 
-  QMenu* tools = menuBar()->addMenu(QStringLiteral("&Tools"));
+  // Options, the self-viewing file and the updates check land here.
+  QMenu* tools = menuBar()->addMenu(QStringLiteral("Tools"));
   tools->addAction(Action(QStringLiteral("ActToolRaw")));
   // The Help menu (manual, quick help, about box) lands with the help service.
   menuBar()->addMenu(QStringLiteral("&Help"));
@@ -200,34 +213,35 @@ void TDiziAppForm::BuildToolbar() {
   bar->setObjectName(QStringLiteral("MainToolBar"));
   bar->setMovable(false);
   bar->setIconSize(QSize(16, 16));
+  // Left to right: Open | Back, Forward | the side panels | RAW | quick
+  // find | Reload. Print, Copy and the self-viewing file take their places
+  // between these groups when they land.
   if (profile_.OpenCommand) bar->addAction(Action(QStringLiteral("ActFileOpen")));
-  bar->addAction(Action(QStringLiteral("ActReLoad")));
   bar->addSeparator();
   bar->addAction(Action(QStringLiteral("GoBack")));
   bar->addAction(Action(QStringLiteral("GoForward")));
   bar->addSeparator();
-  QAction* raw = Action(QStringLiteral("ActToolRaw"));
-  raw->setText(QStringLiteral("RAW"));
-  bar->addAction(raw);
-  raw->setText(QStringLiteral("Show RAW GEDCOM data"));
-  if (auto* b = qobject_cast<QToolButton*>(bar->widgetForAction(raw))) {
-    b->setObjectName(QStringLiteral("TButActualGEDData"));
-    b->setText(QStringLiteral("RAW"));
-  }
-  bar->addSeparator();
-  const char* const names[4] = {"ActLeftDir", "actLeftSearch", "ActLeftIsland", "ActLeftHL"};
-  const char* const buttons[4] = {"tbutFile", "tbutSearch", "tbutIslands", "tbutHighLighting"};
-  const char* const labels[4] = {"Dir", "Search", "Islands", "Highlight"};
-  for (int tag = 0; tag < 4; ++tag) {
-    if (tag == 0 && !profile_.DirectoryPanel) continue;
-    if (tag == 1 && !profile_.FileSearch) continue;
-    QAction* a = Action(QString::fromLatin1(names[tag]));
+  // Directory, File Search, Highlighting, Islands (tags 0, 1, 3, 2).
+  const std::pair<const char*, const char*> panels[4] = {{"ActLeftDir", "tbutFile"},
+                                                         {"actLeftSearch", "tbutSearch"},
+                                                         {"ActLeftHL", "tbutHighLighting"},
+                                                         {"ActLeftIsland", "tbutIslands"}};
+  for (const auto& [name, button] : panels) {
+    if (std::string_view(name) == "ActLeftDir" && !profile_.DirectoryPanel) continue;
+    if (std::string_view(name) == "actLeftSearch" && !profile_.FileSearch) continue;
+    QAction* a = Action(QString::fromLatin1(name));
     bar->addAction(a);
     if (auto* b = qobject_cast<QToolButton*>(bar->widgetForAction(a))) {
-      b->setObjectName(QString::fromLatin1(buttons[tag]));
-      b->setText(QString::fromLatin1(labels[tag]));
+      b->setObjectName(QString::fromLatin1(button));
       b->setToolButtonStyle(Qt::ToolButtonTextOnly);
     }
+  }
+  bar->addSeparator();
+  QAction* raw = Action(QStringLiteral("ActToolRaw"));
+  bar->addAction(raw);
+  if (auto* b = qobject_cast<QToolButton*>(bar->widgetForAction(raw))) {
+    b->setObjectName(QStringLiteral("TButActualGEDData"));
+    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
   }
   bar->addSeparator();
   // The quick-find field and its commands land here; its type button is
@@ -241,6 +255,8 @@ void TDiziAppForm::BuildToolbar() {
   connect(quick_find_type_, &WSelectionButton::ItemChange, this,
           [this] { SetQuickFindMode(quick_find_type_->ItemSelected()); });
   bar->addWidget(quick_find_type_);
+  bar->addSeparator();
+  bar->addAction(Action(QStringLiteral("ActReLoad")));
 }
 
 void TDiziAppForm::BuildLeftPanel() {
@@ -340,7 +356,7 @@ void TDiziAppForm::BuildCentral() {
 void TDiziAppForm::BuildStatusBar() {
   QStatusBar* bar = statusBar();
   bar->setSizeGripEnabled(true);
-  const int widths[5] = {260, 90, 90, 90, 90};
+  const int widths[5] = {0, 70, 70, 70, 80};
   for (int n = 0; n < 5; ++n) {
     auto* label = new QLabel(bar);
     label->setObjectName(QStringLiteral("StatusPanel%1").arg(n));
@@ -587,8 +603,8 @@ void TDiziAppForm::UpdateActions() {
   raw->setChecked(RawDataMode);
   Action(QStringLiteral("GoBack"))->setEnabled(navigator_->CanGoBack());
   Action(QStringLiteral("GoForward"))->setEnabled(navigator_->CanGoForward());
-  Action(QStringLiteral("ActNextHighlighted"))->setEnabled(open && HighlightGroup != nullptr);
-  Action(QStringLiteral("ActPrevHighlighted"))->setEnabled(open && HighlightGroup != nullptr);
+  // The two highlighted moves stay enabled: without a highlighting the
+  // navigator itself ignores them.
   Action(QStringLiteral("ActLeftIsland"))->setEnabled(open);
   Action(QStringLiteral("ActLeftHL"))->setEnabled(open);
 }
@@ -840,6 +856,9 @@ void TDiziAppForm::BuildTabStrip() {
     if (used) tab_actions_[i]->setText(PageName(profile_.TabPages[i]) + QStringLiteral(" Tab"));
   }
   tabs_->setCurrentIndex(FirstTabOnBuild || tabs_->count() < 2 ? 0 : 1);
+  // A tab bar that is not shown yet does not tell its layout that its
+  // height changed; without this it stays squeezed to nothing.
+  tabs_->updateGeometry();
 }
 
 void TDiziAppForm::TabControlChange() {

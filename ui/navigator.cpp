@@ -195,8 +195,9 @@ void WIndScroll::ShowCurrentIndividual() {
 void WIndScroll::GoToIndividual(int n) {
   if (!collection_ || n <= 0) return;
   const int count = ViewCountOf(collection_);
-  int position = IndividualToViewOf(collection_, n);
-  if (position < 1 || position > count) position = 1;
+  // Brought into the bar's range: an individual outside the chosen island
+  // (position 0) leads to position 1, a number past the end to the last.
+  const int position = std::clamp(IndividualToViewOf(collection_, n), 1, std::max(1, count));
   bool moved = false;
   if (scroll_enabled_ && scroll_->value() != position) {
     silent_ = true;

@@ -1,5 +1,7 @@
 #include "model/analysis/highlight_string.h"
 
+#include "model/analysis/highlight_consts.h"
+
 #include <limits>
 
 std::vector<std::string> SplitHLText(const std::string& text, char separator) {
@@ -42,6 +44,22 @@ bool ParseHLInt(const std::string& text, std::int32_t& value) {
     return false;
   value = static_cast<std::int32_t>(result);
   return true;
+}
+
+std::string BuildConditionString(const std::vector<WHLConditionRow>& rows) {
+  std::string text;
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    const WHLConditionRow& row = rows[r];
+    if (row.Kind == 1)
+      return {};
+    if (r > 0)
+      text += rows[r - 1].AndAfter ? ";A;" : ";O;";
+    text += row.Negated ? '-' : '+';
+    text += std::to_string(row.Kind);
+    if (GetHLOptionCount(row.Kind) > 0)
+      text += ":" + row.Param;
+  }
+  return text;
 }
 
 WHLString::WHLString() = default;

@@ -21,6 +21,21 @@ std::vector<std::string> SplitHLText(const std::string& text, char separator);
 // else (blanks, an empty text, overflow) answers false and leaves `value`.
 bool ParseHLInt(const std::string& text, std::int32_t& value);
 
+// One condition row as the condition editor writes it.
+struct WHLConditionRow {
+  bool Negated = false;
+  std::int32_t Kind = 1;
+  // The option panel's parameter text; written only for a kind with an option.
+  std::string Param;
+  // The operator after this row is AND (else OR); not written after the last.
+  bool AndAfter = false;
+};
+
+// The condition string of the rows: "+" or "-", the kind and, for a kind
+// with an option, ":" and the parameter; rows joined by ";A;" or ";O;". A
+// row still at kind 1 (no condition chosen) makes the whole text empty.
+std::string BuildConditionString(const std::vector<WHLConditionRow>& rows);
+
 class WHLString {
 public:
   WHLString();

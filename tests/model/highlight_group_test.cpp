@@ -3,7 +3,6 @@
 #include "model/analysis/highlight_group.h"
 #include "model/analysis/highlight_presence.h"
 #include "model/analysis/sorted_lists.h"
-#include "model/islands.h"
 #include "model/settings.h"
 #include "tests/support/highlight_fixture.h"
 
@@ -154,7 +153,6 @@ TEST(HighlightGroupUnreadable, RulesThatStoreNothingAreFalseEitherWay) {
   EXPECT_EQ(Highlighted(c, "-2"), Set{3});
   EXPECT_EQ(Highlighted(c, "+64"), (Set{1, 2, 4}));
   EXPECT_EQ(Highlighted(c, "-64"), Set{});
-  ReleaseCollectionAnalysis(&c);
 }
 
 } // namespace

@@ -5,7 +5,6 @@
 #include "model/analysis/highlight_group.h"
 #include "model/analysis/highlight_lineage.h"
 #include "model/date.h"
-#include "model/islands.h"
 #include "tests/support/highlight_fixture.h"
 
 #include <gtest/gtest.h>
@@ -166,7 +165,6 @@ TEST(HighlightDateCopy, TheAboutTestLeavesTheEventDateAlone) {
   c.Person("P /Q/", 'M').Born("1910");
   EXPECT_EQ(Highlighted(c, "+39:ABT 1900"), Set{1});
   EXPECT_EQ(c.FreedYears, (std::vector<int>{1897, 1910}));
-  ReleaseCollectionAnalysis(&c);
 }
 
 TEST(HighlightNumbers, MissingNumbersAndAges) {

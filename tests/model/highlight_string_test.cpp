@@ -139,6 +139,34 @@ TEST(HighlightString, EveryParseStartsAfreshAndLongStringsStayInBounds) {
   EXPECT_EQ(s.GetParsedCount(), 0);
 }
 
+TEST(HighlightString, BuiltAsTheEditorWritesAndReadBackTheSame) {
+  // Every option form the panels write, including a text that holds ":".
+  const std::vector<WHLConditionRow> rows = {
+      {false, 17, "F", true},        {true, 29, "1SMITH", false}, {false, 2, "ignored", true},
+      {false, 21, "12^3", false},    {true, 39, "ABT 24 Aug 1965", true}, {false, 44, "312", false},
+      {false, 58, "2S530", true},    {false, 60, "7", false},     {false, 52, "110", true},
+      {false, 88, "4", false},       {false, 30, "1A:B", false},
+  };
+  const std::string text = BuildConditionString(rows);
+  EXPECT_EQ(text, "+17:F;A;-29:1SMITH;O;+2;A;+21:12^3;O;-39:ABT 24 Aug 1965;A;+44:312;O;+58:2S530;A;+60:7;O;"
+                  "+52:110;A;+88:4;O;+30:1A:B");
+  WHLString s;
+  s.ParseConditions(text);
+  ASSERT_EQ(s.GetParsedCount(), static_cast<std::int32_t>(rows.size()));
+  for (std::int32_t i = 0; i < s.GetParsedCount(); ++i) {
+    const WHLConditionRow& row = rows[static_cast<std::size_t>(i)];
+    SCOPED_TRACE(s.GetCondText(i));
+    EXPECT_EQ(s.IsCondNegated(i), row.Negated);
+    EXPECT_EQ(s.GetCondKind(i), row.Kind);
+    EXPECT_EQ(s.GetCondParam(i), row.Kind == 2 ? "" : row.Param);
+    EXPECT_EQ(s.IsAndAfter(i), i + 1 < s.GetParsedCount() && row.AndAfter);
+  }
+
+  // A row with no condition chosen yet empties the whole text.
+  EXPECT_EQ(BuildConditionString({{false, 17, "M", true}, {false, 1, "", false}}), "");
+  EXPECT_EQ(BuildConditionString({}), "");
+}
+
 TEST(HighlightString, IndividualAndGenerationsParameter) {
   struct Case {
     const char* Text;

@@ -1,13 +1,10 @@
 #include "tests/support/highlight_fixture.h"
 
 #include "model/analysis/highlight_group.h"
-#include "model/islands.h"
 
 namespace qmtest {
 
 HighlightCollection::HighlightCollection() : Collection(std::make_unique<FakeCollection>()) {}
-
-HighlightCollection::~HighlightCollection() { ReleaseCollectionAnalysis(Collection.get()); }
 
 void BuildHighlightFamily(FakeCollection& c) {
   auto& john = c.Person("John /Smith/", 'M');

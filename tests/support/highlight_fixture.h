@@ -41,11 +41,11 @@ public:
   std::vector<std::string> Warnings;
 };
 
-// Owns a collection for highlighting and frees its analysis with it.
+// A collection for highlighting with its host and name options in place
+// for as long as it lives (the collection frees its own analysis).
 class HighlightCollection {
 public:
   HighlightCollection();
-  ~HighlightCollection();
   HighlightCollection(const HighlightCollection&) = delete;
   HighlightCollection& operator=(const HighlightCollection&) = delete;
 

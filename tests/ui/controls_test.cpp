@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QImage>
 #include <QElapsedTimer>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMenu>
 #include <QPointer>
@@ -11,6 +12,7 @@
 #include <QThread>
 #include <functional>
 
+#include "model/text_measure.h"
 #include "model/wait.h"
 
 #include "tests/ui/qt_app.h"
@@ -19,6 +21,7 @@
 #include "ui/controls/qt_wait_display.h"
 #include "ui/controls/selection_button.h"
 #include "ui/controls/wait_dialog.h"
+#include "ui/qt_text_measure.h"
 
 namespace {
 
@@ -29,6 +32,20 @@ TEST(AnsiText, HighRangeAndRoundTrip) {
   EXPECT_EQ(text, QString::fromUtf8("€ŠŸé Dubois"));
   EXPECT_EQ(QStringToAnsi(text), ansi);
   EXPECT_EQ(QStringToAnsi(QString::fromUtf8("ж")), "?");
+}
+
+TEST(QtTextMeasure, FitsWindows1252TextToAColumn) {
+  TestApp();
+  const QFont font = GridFont(8);
+  const WQtTextMeasure measure(font);
+  const std::string text = "H\xE9l\xE8ne /Dubois/";
+  EXPECT_EQ(measure.TextWidth(text), QFontMetrics(font).horizontalAdvance(AnsiToQString(text)));
+  const int full = measure.TextWidth(text);
+  EXPECT_EQ(FitTextToWidth(text, full + 1, measure), text);
+  const std::string cut = FitTextToWidth(text, full / 2, measure);
+  EXPECT_LT(measure.TextWidth(cut), full / 2);
+  EXPECT_EQ(text.rfind(cut, 0), 0u);
+  EXPECT_GT(cut.size(), 1u);
 }
 
 class TableSource : public WGridSource {

@@ -152,6 +152,66 @@ TEST(IndividualEvents, SampleFile) {
   }
 }
 
+// William (1): two spouse families, an occupation with its value as the
+// note, an individual note and cited events; every row in the order built.
+TEST(IndividualEvents, SampleFileInFileOrder) {
+  WTestEnvironment env;
+  std::string reason;
+  auto c = OpenCollectionForFile(QM_SOURCE_DIR "/samples/tarnwick.ged", reason);
+  ASSERT_NE(c, nullptr) << reason;
+  ASSERT_TRUE(c->Open());
+  ScopedOption chrono(WOptions::Chrono, "F");
+  struct Row {
+    int recNo;
+    const char* type;
+    const char* date;
+    const char* infoStart;
+    const char* age;
+    bool notes, sources;
+  };
+  const Row expected[] = {
+      {0, "REF / AFN / Custom", "", "", "", true, false},
+      {1, "Name", "", "William /Tarnwick/", "", false, false},
+      {0, "Birth", "12 MAR 1802", "Tarnwick, Yorkshire, England", "-----", false, true},
+      {0, "Christening", "", "", "", false, false},
+      {0, "Death", "4 JAN 1871", "Tarnwick, Yorkshire, England", "68", false, false},
+      {0, "Burial", "9 JAN 1871", "St Mary's churchyard, Tarnwick", "68", false, false},
+      {0, "Occupation", "", "Occupation", "", true, false},
+      {2, "Marriage 1 (3)", "10 MAY 1827", "Margaret /Ellison/, m. 10 MAY 1827, St Mary's, Tarnwick",
+       "25", false, true},
+      {4, "     Son", "3 JUN 1828", "John /Tarnwick/", "26", false, false},
+      {5, "     Daughter", "14 APR 1831", "Mary /Tarnwick/", "29", false, false},
+      {6, "     Son", "30 SEP 1835", "Thomas /Tarnwick/", "33", false, false},
+      {3, "Marriage 2 (2)", "22 SEP 1842", "H\xE9l\xE8ne /Dubois/, m. 22 SEP 1842, Rouen", "40",
+       false, false},
+      {7, "     Daughter", "8 JUL 1845", "Am\xE9lie /Tarnwick/", "43", false, false},
+      {8, "     Son", "BET 1847 AND 1848", "\xC9" "douard /Tarnwick/", "44", false, false},
+  };
+  const auto rows = BuildIndividualEventTable(*c, nullptr, false, 1);
+  ASSERT_EQ(rows.size(), std::size(expected));
+  for (size_t i = 0; i < rows.size(); ++i) {
+    SCOPED_TRACE(i + 1);
+    const IndInfoRec& r = rows[i];
+    const Row& e = expected[i];
+    EXPECT_EQ(r.RecNo, e.recNo);
+    EXPECT_EQ(r.EventType, e.type);
+    EXPECT_EQ(r.DateText, e.date);
+    EXPECT_EQ(r.InfoText.rfind(e.infoStart, 0), 0u) << r.InfoText;
+    EXPECT_EQ(r.AgeText, e.age);
+    EXPECT_EQ(!r.NotesText.empty(), e.notes);
+    EXPECT_EQ(!r.SourcesText.empty(), e.sources);
+  }
+  EXPECT_EQ(rows[6].NotesText, "Miller");
+  EXPECT_EQ(rows[0].NotesText.rfind("William ran the mill", 0), 0u);
+  // Relatives carry their own notes: John's father row shows William's.
+  const auto john = BuildIndividualEventTable(*c, nullptr, false, 4);
+  ASSERT_GT(john.size(), 7u);
+  EXPECT_EQ(john[7].EventType, "Father");
+  EXPECT_EQ(john[7].NotesText, rows[0].NotesText);
+  EXPECT_EQ(john[8].EventType, "Mother");
+  EXPECT_EQ(john[8].AgeText, "-23"); // ABT 1805 against 3 JUN 1828
+}
+
 TEST(IndividualPage, SelectionIsClippedToRowOne) {
   WTestEnvironment env;
   FakeCollection c;
@@ -166,6 +226,13 @@ TEST(IndividualPage, SelectionIsClippedToRowOne) {
   page.FillIndividualPage(&c, nullptr, 2, false); // two rows only
   EXPECT_EQ(page.SelectedRow(), 1);
   EXPECT_EQ(page.GridIndividual()->SelectedRow(), 1);
+  // A double-click goes to the row's individual; the ID row names nobody.
+  QList<int> chosen;
+  QObject::connect(&page, &TIndividualPage::IndividualChosen, [&](int n) { chosen << n; });
+  WGrid* grid = page.GridIndividual();
+  emit grid->doubleClicked(grid->Model().index(0, 2));
+  emit grid->doubleClicked(grid->Model().index(1, 2));
+  EXPECT_EQ(chosen, QList<int>{2});
   page.FillIndividualPage(nullptr, nullptr, 0, false); // no file: empty
   EXPECT_EQ(page.GridIndividual()->RowCount(), 0);
   EXPECT_TRUE(page.MemIndNotes()->toPlainText().isEmpty());

@@ -9,13 +9,16 @@
 #include <QScreen>
 #include <QStackedWidget>
 #include <QTabBar>
+#include <QToolButton>
 #include <QUrl>
 
 #include "model/settings.h"
+#include "model/text_measure.h"
 #include "model/wait.h"
 #include "tests/support/fake_collection.h"
 #include "tests/ui/qt_app.h"
 #include "ui/controls/selection_button.h"
+#include "ui/highlighter.h"
 #include "ui/main_window.h"
 #include "ui/navigator.h"
 #include "ui/viewer_profile.h"
@@ -166,6 +169,14 @@ TEST_F(MainWindowTest, EveryEntryOpensAFile) {
   WABSCollection* before = w->OpenCollection.get();
   EXPECT_TRUE(w->OpenGenealogyFile(dropped, 0));
   EXPECT_EQ(w->OpenCollection.get(), before);
+  // A recent entry whose file has gone: the message, and the entry leaves
+  // the menu and the options.
+  QFile::remove(a);
+  w->LastFileClick(3);
+  EXPECT_EQ(env.prompts.Messages,
+            QStringList{"The file: " + a + "\rdoes not exist.  Please select another file."});
+  EXPECT_EQ(WOptions::GetOption(WOptions::File3), "");
+  EXPECT_FALSE(w->RecentFileAction(3)->isVisible());
 }
 
 TEST_F(MainWindowTest, RefusalsLeaveTheWindowEmptyAndUsable) {
@@ -270,15 +281,38 @@ TEST_F(MainWindowTest, ClosingWhileLoadingIsDeferred) {
   w->Loading = false;
 }
 
+// A highlighting that notes whether its collection still existed when it
+// was freed.
+class ProbeHighlighter : public WIndividualHighlighter {
+public:
+  ProbeHighlighter(const TDiziAppForm& w, int& freedWithCollection)
+      : w_(w), freed_(freedWithCollection) {}
+  ~ProbeHighlighter() override { freed_ = w_.OpenCollection != nullptr ? 1 : 0; }
+  bool IsHighlighted(int) const override { return false; }
+  std::uint32_t GetHLBackColor() const override { return 0; }
+  std::uint32_t GetHLTextColor() const override { return 0; }
+
+private:
+  const TDiziAppForm& w_;
+  int& freed_;
+};
+
 TEST_F(MainWindowTest, ReloadKeepsTheIndividualAndSurvivesAVanishedFile) {
   const QString path = CopyOfSample();
   auto w = Window({path});
   w->FormShow();
+  // The highlighting goes before the collection it was computed on.
+  int freedWithCollection = -1;
+  w->HighlightGroup = std::make_unique<ProbeHighlighter>(*w, freedWithCollection);
+  w->IndScroll()->AttachHighlighter(w->HighlightGroup.get());
   w->IndScroll()->SetActiveIndividual(7);
   w->ActReLoadExecute();
   ASSERT_NE(w->OpenCollection, nullptr);
   EXPECT_EQ(w->IndScroll()->GetActiveIndividual(), 7);
   EXPECT_EQ(w->OpenFileName, path);
+  EXPECT_EQ(freedWithCollection, 1);
+  EXPECT_EQ(w->HighlightGroup, nullptr);
+  EXPECT_FALSE(w->IndScroll()->NextHighlightedButton()->isEnabled());
   // The file goes away: everything built on the old collection is gone,
   // the message is shown and the window is empty.
   QFile::remove(path);
@@ -311,6 +345,12 @@ TEST_F(MainWindowTest, TabsPagesAndSidePanel) {
     EXPECT_EQ(WOptions::GetOptionInt(WOptions::LastTab), i);
   }
   EXPECT_EQ(w->Action("MenuTab7")->shortcut(), QKeySequence(Qt::Key_F8));
+  EXPECT_EQ(w->Action("MenuTab7")->text(), "Highlighted Tab");
+  // Shown, the strip has its height between the navigator and the pages.
+  w->show();
+  QCoreApplication::processEvents();
+  EXPECT_GT(w->TabControl()->height(), 10);
+  EXPECT_GE(w->NBMain()->y(), w->TabControl()->y() + w->TabControl()->height());
   // Side panel: the same button twice hides it, another switches its page.
   EXPECT_FALSE(w->PanLeftPanel()->isVisibleTo(w.get()));
   w->ShowLeftPanelPage(0, true);
@@ -385,6 +425,26 @@ TEST_F(MainWindowTest, IniRoundTripAtClose) {
   EXPECT_EQ(again->IndScroll()->GetActiveIndividual(), 4);
   EXPECT_TRUE(again->PanLeftPanel()->isVisibleTo(again.get()));
   EXPECT_EQ(again->NBLeftPanel()->currentIndex(), 2);
+}
+
+// A screen at 120 logical dpi ("large fonts").
+class LargeFontsHost : public WHost {
+public:
+  int ScreenPixelsPerInch() const override { return 120; }
+};
+
+TEST_F(MainWindowTest, GridRowHeightFollowsTheOptionAndLargeFonts) {
+  WOptions::SetOptionInt(WOptions::GridHeight, 14);
+  auto normal = Window();
+  EXPECT_EQ(normal->IndividualPage()->GridIndividual()->RowHeight(), 14);
+  LargeFontsHost host;
+  SetHost(&host);
+  ResetLargeFontsCache();
+  auto large = Window();
+  SetHost(nullptr);
+  InstallQtHooks();
+  ResetLargeFontsCache();
+  EXPECT_EQ(large->IndividualPage()->GridIndividual()->RowHeight(), 18); // 14 x 1.25, rounded
 }
 
 TEST_F(MainWindowTest, HandEditedIniNeverStopsStartUp) {

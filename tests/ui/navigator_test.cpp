@@ -8,6 +8,7 @@
 #include <QToolButton>
 #include <set>
 
+#include "model/islands.h"
 #include "tests/support/fake_collection.h"
 #include "tests/ui/qt_app.h"
 #include "ui/controls/selection_button.h"
@@ -75,8 +76,9 @@ TEST_F(NavigatorTest, CaptionAndParentButtons) {
   EXPECT_EQ(nav.GetActiveIndividual(), 3);
   nav.GoToFather();
   EXPECT_EQ(nav.GetActiveIndividual(), 1);
-  nav.SetActiveIndividual(99); // outside the view: position 1
-  EXPECT_EQ(nav.GetActiveIndividual(), 1);
+  nav.SetActiveIndividual(99); // past the end: brought into range
+  EXPECT_EQ(nav.GetActiveIndividual(), 7);
+  nav.SetActiveIndividual(1);
   nav.SetActiveIndividual(0); // ignored
   nav.SetActiveIndividual(-4);
   EXPECT_EQ(nav.GetActiveIndividual(), 1);
@@ -168,6 +170,36 @@ TEST(Navigator, WithoutCollectionOrIndividuals) {
   nav.GoToFather();
   nav.BuildSpouseMenu();
   EXPECT_TRUE(nav.SpouseMenuEntries().empty());
+}
+
+// With an island chosen, the bar walks only that island's members.
+TEST(Navigator, WalksTheSelectedIslandOnly) {
+  WTestEnvironment env;
+  FakeCollection c;
+  c.Person("Ann /Ash/", 'F');
+  c.Person("Ben /Birch/", 'M');
+  c.Person("Cid /Ash/", 'M');
+  c.Person("Dora /Elm/", 'F');
+  c.Person("Eve /Ash/", 'F');
+  c.Family(0, 1).Child(3).Child(5); // island {1, 3, 5}
+  c.Family(2, 4);                   // island {2, 4}
+  WCollectionAnalysis& analysis = CollectionAnalysis(c);
+  analysis.CalcIslands();
+  analysis.SelectIsland(2); // the smaller island
+  ASSERT_EQ(analysis.GetViewCount(), 2);
+
+  WIndScroll nav;
+  nav.resize(400, 41);
+  nav.AttachCollection(&c);
+  EXPECT_EQ(nav.ScrollBar()->maximum(), 2);
+  nav.GoToIndividual(4);
+  EXPECT_EQ(nav.GetActiveIndividual(), 4);
+  nav.UserScroll(QAbstractSlider::SliderToMinimum);
+  EXPECT_EQ(nav.GetActiveIndividual(), 2);
+
+  analysis.ClearIslandSelection();
+  nav.ResetScroller();
+  EXPECT_EQ(nav.ScrollBar()->maximum(), 5);
 }
 
 } // namespace

@@ -6,8 +6,11 @@
 #include <QLabel>
 #include <QPointer>
 #include <QThread>
+#include <stdexcept>
 
 #include "model/settings.h"
+#include "platform/errors.h"
+#include "ui/application.h"
 #include "tests/ui/qt_app.h"
 #include "ui/splash.h"
 #include "ui/startup.h"
@@ -58,6 +61,26 @@ TEST(StartUp, SplashClosesAtTheFirstTickPastTheDelay) {
   EXPECT_TRUE(SplashClosed());
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_FALSE(splash); // freed itself
+}
+
+// An object whose event handler fails the way a reader or a view might.
+class ThrowingObject : public QObject {
+public:
+  bool event(QEvent* e) override {
+    if (e->type() == QEvent::User) throw EQMError("Error reading the file: damaged record");
+    return QObject::event(e);
+  }
+};
+
+TEST(StartUp, AnExceptionLeavingAHandlerIsShownAndTheLoopGoesOn) {
+  WTestEnvironment env;
+  ThrowingObject target;
+  QCoreApplication::postEvent(&target, new QEvent(QEvent::User));
+  QCoreApplication::sendPostedEvents(&target, QEvent::User); // through the application object
+  EXPECT_EQ(env.prompts.Messages, QStringList{"Error reading the file: damaged record"});
+  EXPECT_FALSE(RunGuarded([] { throw std::runtime_error("disk full"); }));
+  EXPECT_EQ(env.prompts.Messages.last(), "disk full");
+  EXPECT_TRUE(RunGuarded([] {}));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "ui/controls/grid.h"
 
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QPainter>
 
 namespace {
@@ -160,9 +161,19 @@ WGrid::WGrid(QWidget* parent) : QTableView(parent), header_(new WGridHeader(this
             viewport()->update();
             if (row > 0) emit RowSelected(row);
           });
-  connect(this, &QAbstractItemView::activated, this, [this](const QModelIndex& index) {
+  // A double-click, never the platform's "activate" (a single click on
+  // some desktops), which would move the navigator on every click.
+  connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
     if (index.isValid()) emit RowActivated(index.row() + 1);
   });
+}
+
+void WGrid::keyPressEvent(QKeyEvent* event) {
+  if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && SelectedRow() > 0) {
+    emit RowActivated(SelectedRow());
+    return;
+  }
+  QTableView::keyPressEvent(event);
 }
 
 void WGrid::SetSource(const WGridSource* source) {

@@ -105,6 +105,9 @@ signals:
   void RowSelected(int row);
   void RowActivated(int row); // double-click or Enter
 
+protected:
+  void keyPressEvent(QKeyEvent* event) override;
+
 private:
   WGridModel model_;
   WGridDelegate delegate_;

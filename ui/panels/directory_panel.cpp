@@ -69,7 +69,8 @@ void TDirectoryPanel::Fill() {
     auto* item = new QListWidgetItem(name, dirs_);
     item->setData(Qt::UserRole, name);
   }
-  // The mask matches without regard to case, as the original file list did.
+  // The mask matches without regard to case: family files come named
+  // "FAMILY.GED" as often as "family.ged".
   const QStringList files = QDir(folder_, QString(), QDir::Name | QDir::IgnoreCase, QDir::Files)
                                 .entryList();
   for (const QString& name : files) {
