@@ -58,6 +58,11 @@ bool WRESCompress::CompressFile(const WResultLine& results, const std::string& s
   const std::uint32_t estimate = EstimateBlocks(static_cast<std::uint64_t>(st.st_size));
   say("   Estimated blocks to compress = " + std::to_string(estimate));
 
+  // Only a file this call made may be deleted on failure: a path that was
+  // there already and could not be opened as an archive (a device, a file
+  // of someone else's) is left alone.
+  struct stat before {};
+  const bool existed = ::lstat(archivePath.c_str(), &before) == 0;
   std::unique_ptr<TArchiveFile> archive;
   try {
     archive = std::make_unique<TArchiveFile>(archivePath, false);
@@ -78,8 +83,11 @@ bool WRESCompress::CompressFile(const WResultLine& results, const std::string& s
     blockCount = count;
     return true;
   } catch (const std::exception& e) {
+    const bool made = archive != nullptr || !existed;
     archive.reset();
-    ::unlink(archivePath.c_str());
+    struct stat now {};
+    if (made && ::lstat(archivePath.c_str(), &now) == 0 && S_ISREG(now.st_mode))
+      ::unlink(archivePath.c_str());
     blockCount = 0;
     say("Error Compressing: " + sourcePath + " (" + e.what() + ")");
     return false;
