@@ -2,7 +2,7 @@
 // A column set: the ordered columns of one individual list (which kinds,
 // in which order, with which widths) and the column it is sorted by.
 //
-// A column specification is the kinds as decimal numbers separated by ","
+// A list of columns is written as its kinds in decimal, separated by ","
 // ("1,2,7,65,67,19,18"). Widths are kept per kind in the ini section named
 // after the set (keys "1" to "68").
 #include "model/analysis/attrib.h"
