@@ -9,6 +9,7 @@
 #include "output/compress/archive_file.h"
 #include "output/compress/block_man.h"
 #include "output/compress/mtf.h"
+#include "seviewer/inverse_walk.h"
 
 // At least one block's bytes did not match the CRC stored for it.
 class ECRCError : public EQMError {
@@ -36,6 +37,21 @@ public:
   bool LastBlockCRCOk() const { return CRCOk; }
 
 private:
+  // A block decoded into BufferB, waiting for its inverse transform.
+  struct TDecodedBlock {
+    std::int32_t Size = 0;
+    std::uint32_t Primary = 0;
+    std::uint32_t Virtual = 0;
+    std::uint32_t CRC = 0;
+    std::int32_t Counts[257] = {};
+  };
+
+  // Reads and decodes the next block, advancing walk (when given) on the way.
+  TDecodedBlock DecodeBlock(TArchiveFile& archive, TInverseWalk* walk);
+  // Builds the successor table of the decoded block: its walk into BufferA.
+  TInverseWalk PrepareWalk(TDecodedBlock& block);
+  // Ends the walk, checks the CRC and writes the block.
+  void FinishBlock(const TDecodedBlock& block, TInverseWalk& walk, TBufferedFileStream& output);
   void SwapBlockBuffers();
 
   TBlockMan& Buffers;

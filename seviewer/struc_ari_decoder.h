@@ -6,6 +6,7 @@
 #include "output/compress/ari_model.h"
 #include "output/compress/archive_file.h"
 #include "output/compress/mtf.h"
+#include "seviewer/inverse_walk.h"
 
 // A block whose coded data cannot have come from the compressor.
 class EArchiveDamaged : public EQMError {
@@ -43,8 +44,9 @@ public:
   std::int32_t DecodeBlock(std::uint8_t* values, std::int32_t maxCount);
   // The same block, with the move-to-front undone on the way: the bytes go
   // to column[1..count] and each byte's count is added to counts[byte + 1].
+  // A walk, when given, is advanced between symbols (not always to its end).
   std::int32_t DecodeBlockBytes(std::uint8_t* column, std::int32_t maxCount, TMTFDecoder& mtf,
-                                std::int32_t* counts);
+                                std::int32_t* counts, TInverseWalk* walk = nullptr);
 
 protected:
   int InputBit() override { return Archive.ReadBit(); }

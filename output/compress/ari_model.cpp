@@ -24,40 +24,27 @@ void TGroupAriModel::Init(int low, int high, int limit, int increment) {
   LowSymbol = low;
   Limit = static_cast<std::uint32_t>(limit);
   Increment = static_cast<std::uint32_t>(increment);
-  for (int k = 0; k < N; ++k) {
-    SymbolToIndex[k] = static_cast<std::uint8_t>(k + 1);
-    IndexToSymbol[k + 1] = static_cast<std::uint8_t>(k);
+  for (int k = 0; k < N; ++k) SymbolToIndex[k] = static_cast<std::uint8_t>(k + 1);
+  for (int k = N; k < MaxSymbols; ++k) SymbolToIndex[k] = 0;
+  for (int i = 0; i < MaxSymbols + 2; ++i) {
+    IndexToSymbol[i] = 0;
+    Freq[i] = 0;
+    CumFreq[i] = 0;
   }
-  IndexToSymbol[0] = 0;
-  IndexToSymbol[N + 1] = 0;
-  Freq[0] = 0;
+  for (int k = 0; k < N; ++k) IndexToSymbol[k + 1] = static_cast<std::uint8_t>(k);
   for (int i = 0; i <= N + 1; ++i) {
     if (i > 0) Freq[i] = 1;
     CumFreq[i] = static_cast<std::uint32_t>(N + 1 - i);
   }
 }
 
-void TGroupAriModel::UpdateModel(int x) {
-  if (CumFreq[0] >= Limit) {
-    std::uint32_t cum = 0;
-    for (int i = N + 1; i >= 0; --i) {
-      Freq[i] = (Freq[i] + 1) / 2;
-      CumFreq[i] = cum;
-      cum += Freq[i];
-    }
+void TGroupAriModel::Halve() {
+  std::uint32_t cum = 0;
+  for (int i = N + 1; i >= 0; --i) {
+    Freq[i] = (Freq[i] + 1) / 2;
+    CumFreq[i] = cum;
+    cum += Freq[i];
   }
-  int i = x;
-  while (Freq[i] == Freq[i - 1]) --i;
-  if (i < x) {
-    const std::uint8_t si = IndexToSymbol[i];
-    const std::uint8_t sx = IndexToSymbol[x];
-    IndexToSymbol[i] = sx;
-    IndexToSymbol[x] = si;
-    SymbolToIndex[si] = static_cast<std::uint8_t>(x);
-    SymbolToIndex[sx] = static_cast<std::uint8_t>(i);
-  }
-  Freq[i] += Increment;
-  for (int k = 0; k < i; ++k) CumFreq[k] += Increment;
 }
 
 const std::uint8_t* THeadAriModel::SymbolGroup() {

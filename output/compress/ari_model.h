@@ -58,9 +58,60 @@ public:
     return x;
   }
 
-  void UpdateModel(int index);
+  // Inline: the coder updates a model for every coded index, and the usual
+  // update touches only the first few entries.
+  void UpdateModel(int x) {
+    if (CumFreq[0] >= Limit) Halve();
+    int i = x;
+    while (Freq[i] == Freq[i - 1]) --i;
+    if (i < x) {
+      const std::uint8_t si = IndexToSymbol[i];
+      const std::uint8_t sx = IndexToSymbol[x];
+      IndexToSymbol[i] = sx;
+      IndexToSymbol[x] = si;
+      SymbolToIndex[si] = static_cast<std::uint8_t>(x);
+      SymbolToIndex[sx] = static_cast<std::uint8_t>(i);
+    }
+    Freq[i] += Increment;
+    for (int k = 0; k < i; ++k) CumFreq[k] += Increment;
+  }
+
+  // Models of at most SmallSymbols symbols (the head and groups 2 to 4, the
+  // ones coded most often) have the same search and update without
+  // data-dependent branches, over all SmallSymbols entries: the entries past
+  // N + 1 stay zero, so they never count. Same results as FindIndex and
+  // UpdateModel; the decoder's speed rests on them.
+  static constexpr int SmallSymbols = 9;
+  bool IsSmall() const { return N <= SmallSymbols; }
+
+  int FindIndexSmall(std::uint32_t numerator, std::uint32_t range) const {
+    // Cumulative frequencies fall with the index, so the entries above the
+    // target are exactly those before the index sought.
+    int x = 1;
+    for (int j = 1; j <= SmallSymbols; ++j) x += CumFreq[j] * range > numerator ? 1 : 0;
+    return x;
+  }
+
+  void UpdateModelSmall(int x) {
+    if (CumFreq[0] >= Limit) Halve();
+    // The first index of the run of equal frequencies that ends at x: one
+    // past the last lower index whose frequency differs (Freq[0] is 0).
+    const std::uint32_t fx = Freq[x];
+    int i = 1;
+    for (int j = 1; j < SmallSymbols; ++j) i = j < x && Freq[j] != fx ? j + 1 : i;
+    const std::uint8_t si = IndexToSymbol[i];
+    const std::uint8_t sx = IndexToSymbol[x];
+    IndexToSymbol[i] = sx;
+    IndexToSymbol[x] = si;
+    SymbolToIndex[si] = static_cast<std::uint8_t>(x);
+    SymbolToIndex[sx] = static_cast<std::uint8_t>(i);
+    Freq[i] += Increment;
+    for (int k = 0; k < SmallSymbols + 3; ++k) CumFreq[k] += k < i ? Increment : 0;
+  }
 
 private:
+  void Halve();
+
   int N = 0;
   int LowSymbol = 0;
   std::uint32_t Limit = 0;

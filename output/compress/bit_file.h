@@ -37,6 +37,19 @@ public:
     return bit;
   }
   std::uint32_t ReadBits(int count);
+  // The next whole byte, for a decoder that keeps its own bit buffer and asks
+  // for a byte only when it needs its first bit: the same read limit, zero
+  // bytes past it and overrun check as ReadBit.
+  std::uint8_t ReadLimitedByte() {
+    // Inside the limit and the buffer no check can fail (ReadByte is not
+    // overridden below this class).
+    if (BytesRead < ReadLimit && NextBufferedByte(PendingByte)) {
+      ++BytesRead;
+      return PendingByte;
+    }
+    FetchByte();
+    return PendingByte;
+  }
 
   void WriteBit(int bit) {
     if (bit) PendingByte |= Mask;

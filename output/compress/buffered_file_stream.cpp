@@ -142,6 +142,13 @@ void TBufferedFileStream::WriteOut(const std::uint8_t* data, std::size_t count) 
 void TBufferedFileStream::FlushBuffer() {
   if (Dirty && Handle >= 0) {
     Dirty = false;
+    // A buffer that was filled by reading lies before the file's position:
+    // its bytes go back where they came from.
+    if (FilePos != BufferStart) {
+      if (::lseek(Handle, static_cast<off_t>(BufferStart), SEEK_SET) < 0)
+        throw EStreamError("Stream write error");
+      FilePos = BufferStart;
+    }
     WriteOut(Buffer.data(), static_cast<std::size_t>(ValidBytes));
     FilePos = BufferStart + ValidBytes;
   }

@@ -52,6 +52,13 @@ public:
 protected:
   // Hook for a derived stream to write what it holds before the buffer goes.
   virtual void BeforeClose() {}
+  // The next byte when it is already in the buffer (what ReadByte would
+  // give, without a call); false when ReadByte has to refill first.
+  bool NextBufferedByte(std::uint8_t& byte) {
+    if (NeedRefill || BufferPos >= ValidBytes) return false;
+    byte = Buffer[static_cast<std::size_t>(BufferPos++)];
+    return true;
+  }
 
 private:
   bool Refill();

@@ -10,6 +10,7 @@
 #include "model/host.h"
 #include "model/text_utils.h"
 #include "output/compress/res_compress.h"
+#include "platform/fd_io.h"
 #include "platform/temp_files.h"
 
 namespace {
@@ -17,17 +18,6 @@ namespace {
 void Say(const WSelfViewerReport& report, const std::string& line) {
   if (report.AddLine) report.AddLine(line);
   Host().PumpMessages();
-}
-
-bool WriteAll(int fd, const std::uint8_t* data, std::size_t count) {
-  while (count > 0) {
-    const ssize_t w = ::write(fd, data, count);
-    if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) return false;
-    data += w;
-    count -= static_cast<std::size_t>(w);
-  }
-  return true;
 }
 
 // Days from 30 December 1899 to 1 January 1970.
@@ -79,7 +69,7 @@ bool WQMMakeSE::AppendFileData(const std::string& path) {
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) ok = false;
     if (got <= 0) break;
-    if (!WriteAll(Output, buffer, static_cast<std::size_t>(got))) {
+    if (!WriteAllToFd(Output, buffer, static_cast<std::size_t>(got))) {
       ok = false;
       break;
     }
@@ -149,7 +139,7 @@ bool WQMMakeSE::BuildSelfViewer(const WSelfViewerReport& report) {
   Trailer.Mark = SelfViewerTrailer::GedcomMark;
   Trailer.Created = Clock ? Clock() : NowAsDateTime();
   const auto bytes = Trailer.Encode();
-  if (!WriteAll(Output, bytes.data(), bytes.size())) return Fail(report);
+  if (!WriteAllToFd(Output, bytes.data(), bytes.size())) return Fail(report);
 
   struct stat st {};
   const bool measured = ::fstat(Output, &st) == 0;

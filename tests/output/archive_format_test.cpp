@@ -115,6 +115,24 @@ TEST_F(ArchiveFormatTest, SmartSeekInsideAndOutsideTheBuffer) {
   EXPECT_THROW(in.SmartSeek(-300000, 1), ESeekError);
 }
 
+TEST_F(ArchiveFormatTest, ReadWriteStreamWritesBackInPlace) {
+  // Bytes written after reading replace the bytes at the logical position,
+  // however much the buffer read ahead.
+  const std::string path = Write("rw", {'a', 'b', 'c', 'd', 'e', 'f'});
+  {
+    TBufferedFileStream rw(path, 4096, TStreamMode::OpenReadWrite);
+    std::uint8_t b = 0;
+    ASSERT_EQ(rw.ReadByte(b), 1);
+    ASSERT_EQ(rw.ReadByte(b), 1);
+    EXPECT_EQ(b, 'b');
+    rw.WriteByte('X');
+    rw.WriteByte('Y');
+    EXPECT_EQ(rw.GetBufferedPosition(), 4);
+    rw.Close();
+  }
+  EXPECT_EQ(Read(path), (std::vector<std::uint8_t>{'a', 'b', 'X', 'Y', 'e', 'f'}));
+}
+
 TEST_F(ArchiveFormatTest, HeadersAndSignatures) {
   const std::string path = (Dir / "a.qz").string();
   {

@@ -11,6 +11,7 @@
 #include <numeric>
 #include <random>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "output/compress/block_man.h"
 #include "output/compress/compressor.h"
 #include "output/compress/fast_sorter.h"
+#include "output/compress/res_compress.h"
 #include "output/compress/struc_ari_encoder.h"
 #include "seviewer/struc_ari_decoder.h"
 
@@ -103,14 +105,20 @@ private:
   std::size_t At = 0;
 };
 
-std::vector<int> CodedSymbols(const std::vector<std::uint8_t>& values) {
+// The bits of values coded as one block (values 1-based inside the coder).
+std::vector<int> EncodedBits(const std::vector<std::uint8_t>& values) {
   std::vector<std::uint8_t> v(values.size() + 1);
   std::copy(values.begin(), values.end(), v.begin() + 1);
   MemoryEncoder enc;
   enc.StartEncoding();
   enc.EncodeValues(v.data(), static_cast<std::int32_t>(values.size()));
   enc.FinishEncoding();
-  MemoryDecoder dec(enc.Bits);
+  return enc.Bits;
+}
+
+std::vector<int> CodedSymbols(const std::vector<std::uint8_t>& values) {
+  const std::vector<int> bits = EncodedBits(values);
+  MemoryDecoder dec(bits);
   dec.StartDecoding();
   std::vector<int> symbols;
   for (int s = 0; s != THeadAriModel::EndOfBlock && symbols.size() < values.size() + 40;) {
@@ -149,13 +157,8 @@ TEST(StrucAriCoder, LongSkewedStreamsRoundTrip) {
     const unsigned r = rng() % 100;
     v = r < 60 ? 0 : r < 90 ? static_cast<std::uint8_t>(1 + rng() % 3) : static_cast<std::uint8_t>(rng());
   }
-  std::vector<std::uint8_t> v(values.size() + 1);
-  std::copy(values.begin(), values.end(), v.begin() + 1);
-  MemoryEncoder enc;
-  enc.StartEncoding();
-  enc.EncodeValues(v.data(), static_cast<std::int32_t>(values.size()));
-  enc.FinishEncoding();
-  MemoryDecoder dec(enc.Bits);
+  const std::vector<int> bits = EncodedBits(values);
+  MemoryDecoder dec(bits);
   std::vector<std::uint8_t> back(values.size() + 1);
   ASSERT_EQ(dec.DecodeValues(back.data(), static_cast<std::int32_t>(values.size())),
             static_cast<std::int32_t>(values.size()));
@@ -224,6 +227,41 @@ TEST_F(CompressorTest, CodingIsDeterministicAndBlocksAreIndependent) {
   const auto both = Archive({Bytes("some other block first"), block});
   ASSERT_EQ(both.size(), first.size() + once.size() - 4);
   EXPECT_TRUE(std::equal(once.begin() + 4, once.end(), both.begin() + static_cast<long>(first.size())));
+}
+
+TEST_F(CompressorTest, FailedCompressionRemovesOnlyTheArchiveItMade) {
+  // A folder opens like a file but cannot be read: the failure comes after
+  // the archive was created and its signature written.
+  const std::string folder = (Dir / "folder").string();
+  fs::create_directory(folder);
+  std::ofstream((Dir / "folder" / "entry").string()) << "x";
+  const std::string fifo = (Dir / "fifo.qz").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  struct Case {
+    const char* Name;
+    std::string Archive;
+    bool KeptAfterwards;
+  };
+  const Case cases[] = {
+      {"new archive file", (Dir / "made.qz").string(), false},
+      // Something that was there before and is no plain file (a device, a
+      // pipe) is never deleted.
+      {"existing pipe", fifo, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    std::vector<std::string> lines;
+    std::uint32_t blocks = 9;
+    WRESCompress compress;
+    EXPECT_FALSE(compress.CompressFile([&lines](const std::string& l) { lines.push_back(l); },
+                                       folder, blocks, c.Archive));
+    EXPECT_EQ(blocks, 0u);
+    // The reason in brackets is the system's: a pipe already fails to seek.
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "   Estimated blocks to compress = 1");
+    EXPECT_EQ(lines[1].rfind("Error Compressing: " + folder + " (", 0), 0u) << lines[1];
+    EXPECT_EQ(fs::exists(fs::symlink_status(c.Archive)), c.KeptAfterwards);
+  }
 }
 
 TEST_F(CompressorTest, RefusesBlockSizesOutsideItsBuffers) {

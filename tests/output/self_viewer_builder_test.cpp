@@ -201,6 +201,11 @@ TEST_F(BuilderTest, EmptyGedcomGivesZeroBlocks) {
 TEST_F(BuilderTest, FailuresEndTheBuild) {
   const std::string source = PathOf("small.ged");
   Write(source, Bytes(100, 'g'));
+  // A folder opens like a file but fails on the first read: the compression
+  // fails after its temporary archive was written.
+  const std::string folder = PathOf("folder.ged");
+  fs::create_directory(folder);
+  Write(PathOf("folder.ged/entry"), Bytes{'x'});
   const std::string box = "Error creating Self-Viewing GEDCOM.\rCan not create the file ";
   struct Case {
     const char* Name;
@@ -221,6 +226,9 @@ TEST_F(BuilderTest, FailuresEndTheBuild) {
       {"source missing", PathOf("missing.ged"), out, Stub,
        {"Creating: " + out, "Compressing: " + PathOf("missing.ged"),
         "Error Compressing: " + PathOf("missing.ged")}},
+      {"source unreadable", folder, out, Stub,
+       {"Creating: " + out, "Compressing: " + folder, "   Estimated blocks to compress = 1",
+        "Error Compressing: " + folder + " (Stream read error)"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);

@@ -282,6 +282,53 @@ TEST_F(ExpanderTest, DamagedArchivesAlwaysRaise) {
   }
 }
 
+// A block's bytes are written before the next block is read, whatever
+// goes wrong in that next block: before decoding it, or part way through.
+TEST_F(ExpanderTest, ErrorInALaterBlockLeavesTheEarlierBlocksWritten) {
+  const std::string source = PathOf("source");
+  Bytes data;
+  std::mt19937 rng(21);
+  while (data.size() < 2 * TBlockMan::MaxBlockSize + 5000)
+    data.push_back(static_cast<std::uint8_t>("0 @F7@ FAM\r\n1 HUSB @I3@\r\n"[rng() % 26]));
+  Write(source, data);
+  const std::string archive = PathOf("l.qz");
+  ASSERT_EQ(Compress(source, archive), 3u);
+  const Bytes sound = Read(archive);
+  auto sizeAt = [&sound](std::size_t at) {
+    return std::size_t(sound[at]) | std::size_t(sound[at + 1]) << 8 |
+           std::size_t(sound[at + 2]) << 16 | std::size_t(sound[at + 3]) << 24;
+  };
+  const std::size_t second = 4 + 20 + sizeAt(12);
+  const std::size_t third = second + 20 + sizeAt(second + 8);
+  auto put32 = [](Bytes& a, std::size_t at, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) a[at + std::size_t(i)] = static_cast<std::uint8_t>(v >> (8 * i));
+  };
+  struct Case {
+    const char* Name;
+    std::size_t At;      // where a 32-bit value is put
+    std::uint32_t Value;
+    std::size_t Written; // blocks whole in the output
+  };
+  const Case cases[] = {
+      {"second block signature", second, 0, 1},
+      {"second block size far too small", second + 8, 1, 1},
+      {"third block signature", third, 0, 2},
+      {"third block coded data", third + 20, 0xFFFFFFFFu, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Bytes a = sound;
+    put32(a, c.At, c.Value);
+    Write(PathOf("bad.qz"), a);
+    TExpander expander;
+    EXPECT_THROW(expander.ExpandFile(PathOf("bad.qz"), PathOf("bad.out"), 3), EQMError);
+    const Bytes out = Read(PathOf("bad.out"));
+    const std::size_t whole = c.Written * TBlockMan::MaxBlockSize;
+    ASSERT_GE(out.size(), whole);
+    EXPECT_TRUE(std::equal(data.begin(), data.begin() + static_cast<long>(whole), out.begin()));
+  }
+}
+
 TEST_F(ExpanderTest, CRCMismatchStillWritesEveryBlock) {
   const std::string source = PathOf("source");
   Bytes data(TBlockMan::MaxBlockSize + 10, 'k');
