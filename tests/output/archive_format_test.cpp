@@ -13,31 +13,23 @@
 #include "output/compress/archive_file.h"
 #include "output/compress/crc32.h"
 
+#include "tests/support/scratch_dir.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
 class ArchiveFormatTest : public ::testing::Test {
 protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "qmarchXXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    Dir = pattern;
-  }
-  void TearDown() override { fs::remove_all(Dir); }
+  qmtest::ScratchDir Scratch{"qmarch"};
+  const fs::path& Dir = Scratch.Path();
 
   std::string Write(const std::string& name, const std::vector<std::uint8_t>& bytes) {
-    const std::string path = (Dir / name).string();
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
+    const std::string path = Scratch.PathOf(name);
+    qmtest::WriteBytes(path, bytes);
     return path;
   }
-  static std::vector<std::uint8_t> Read(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
-
-  fs::path Dir;
+  static std::vector<std::uint8_t> Read(const std::string& path) { return qmtest::ReadBytes(path); }
 };
 
 TEST(CRC32, CheckValueAndBlockFormAgree) {

@@ -19,6 +19,8 @@
 #include "seviewer/file_range.h"
 #include "seviewer/trailer_reader.h"
 
+#include "tests/support/scratch_dir.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -73,10 +75,10 @@ TEST(SelfViewerTrailer, BytesAtTheirOffsets) {
 
 class BuilderTest : public ::testing::Test {
 protected:
+  qmtest::ScratchDir Scratch{"qmbuild"};
+  const fs::path& Dir = Scratch.Path();
+
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "qmbuildXXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    Dir = pattern;
     fs::create_directory(Dir / "tmp");
     const char* old = std::getenv("TMPDIR");
     OldTmp = old ? old : "";
@@ -91,17 +93,10 @@ protected:
   void TearDown() override {
     if (HadTmp) setenv("TMPDIR", OldTmp.c_str(), 1);
     else unsetenv("TMPDIR");
-    fs::remove_all(Dir);
   }
-  std::string PathOf(const std::string& name) const { return (Dir / name).string(); }
-  void Write(const std::string& path, const Bytes& bytes) {
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
-  }
-  static Bytes Read(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
+  std::string PathOf(const std::string& name) const { return Scratch.PathOf(name); }
+  static void Write(const std::string& path, const Bytes& bytes) { qmtest::WriteBytes(path, bytes); }
+  static Bytes Read(const std::string& path) { return qmtest::ReadBytes(path); }
   bool Finished() const {
     for (const auto& l : Lines)
       if (l.rfind("Finished", 0) == 0) return true;
@@ -117,7 +112,6 @@ protected:
     make.SetClock([] { return 45000.25; });
   }
 
-  fs::path Dir;
   std::string Stub;
   std::string OldTmp;
   bool HadTmp = false;

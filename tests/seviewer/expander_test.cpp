@@ -16,6 +16,7 @@
 #include "output/compress/res_compress.h"
 #include "seviewer/expander.h"
 #include "seviewer/struc_ari_decoder.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
@@ -24,22 +25,12 @@ using Bytes = std::vector<std::uint8_t>;
 
 class ExpanderTest : public ::testing::Test {
 protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "qmexpXXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    Dir = pattern;
-  }
-  void TearDown() override { fs::remove_all(Dir); }
+  qmtest::ScratchDir Scratch{"qmexp"};
+  const fs::path& Dir = Scratch.Path();
 
-  std::string PathOf(const std::string& name) const { return (Dir / name).string(); }
-  void Write(const std::string& path, const Bytes& bytes) {
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
-  }
-  static Bytes Read(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
+  std::string PathOf(const std::string& name) const { return Scratch.PathOf(name); }
+  static void Write(const std::string& path, const Bytes& bytes) { qmtest::WriteBytes(path, bytes); }
+  static Bytes Read(const std::string& path) { return qmtest::ReadBytes(path); }
   // Compresses the file and answers the block count.
   std::uint32_t Compress(const std::string& source, const std::string& archive,
                          std::vector<std::string>* lines = nullptr) {
@@ -61,8 +52,6 @@ protected:
     EXPECT_EQ(expander.ExpandFile(archive, out, blocks), 1);
     EXPECT_TRUE(Read(out) == Read(source)) << source;
   }
-
-  fs::path Dir;
 };
 
 TEST_F(ExpanderTest, RoundTripsAreLossless) {

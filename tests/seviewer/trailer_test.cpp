@@ -14,6 +14,7 @@
 #include "output/compress/self_viewer_trailer.h"
 #include "seviewer/file_range.h"
 #include "seviewer/trailer_reader.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
@@ -22,21 +23,11 @@ using Bytes = std::vector<std::uint8_t>;
 
 class TrailerTest : public ::testing::Test {
 protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "qmtrlXXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    Dir = pattern;
-  }
-  void TearDown() override { fs::remove_all(Dir); }
-  std::string PathOf(const std::string& name) const { return (Dir / name).string(); }
-  void Write(const std::string& path, const Bytes& bytes) {
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
-  }
-  static Bytes Read(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
+  qmtest::ScratchDir Scratch{"qmtrl"};
+  const fs::path& Dir = Scratch.Path();
+  std::string PathOf(const std::string& name) const { return Scratch.PathOf(name); }
+  static void Write(const std::string& path, const Bytes& bytes) { qmtest::WriteBytes(path, bytes); }
+  static Bytes Read(const std::string& path) { return qmtest::ReadBytes(path); }
 
   // stub + archive + trailer, the trailer pointing at the archive.
   static Bytes File(const Bytes& stub, const Bytes& archive, SelfViewerTrailer t) {
@@ -47,7 +38,6 @@ protected:
     return f;
   }
 
-  fs::path Dir;
 };
 
 SelfViewerTrailer Sound(std::uint32_t offset, std::uint32_t blocks) {
