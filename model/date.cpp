@@ -256,6 +256,34 @@ constexpr int kQualifierOrder[7][7] = {
     {-1, 1, -1, 0, -1, -1, 0},     // CAL
 };
 
+// One month on or back, rolling the year at the ends; a date without a
+// year keeps none. False when the year would leave 1..65535.
+bool NextMonth(DateRec& part, bool hasYear) {
+  if (part.Month < 12) {
+    ++part.Month;
+    return true;
+  }
+  if (hasYear) {
+    if (part.Year >= kMaxFieldValue) return false;
+    ++part.Year;
+  }
+  part.Month = 1;
+  return true;
+}
+
+bool PreviousMonth(DateRec& part, bool hasYear) {
+  if (part.Month > 1) {
+    --part.Month;
+    return true;
+  }
+  if (hasYear) {
+    if (part.Year <= 1) return false;
+    --part.Year;
+  }
+  part.Month = 12;
+  return true;
+}
+
 } // namespace
 
 WDate::WDate(const std::string& text) { SetDateText(text); }
@@ -308,13 +336,9 @@ void WDate::Parse() {
     qualifier_ = static_cast<std::uint8_t>(code);
     parser.Advance();
   }
+  // A word the first part could not place stays where it is, so the second
+  // part starts on it again (under its own calendar, which may know it).
   parser.ParsePart(first_);
-  // After a word that could not be placed, whatever follows is not read as
-  // a second part: the date counts as unparsed and shows its text.
-  if (notParsed) {
-    notParsed_ = true;
-    return;
-  }
   if (parser.AtQualifier(code)) {
     secondQualifier_ = static_cast<std::uint8_t>(code);
     parser.Advance();
@@ -423,16 +447,8 @@ bool WDate::StepDays(long long n) {
   for (long long i = 0; i < count; ++i) {
     if (forward) {
       if (part.Day >= DaysInMonth(part.Month, part.Year)) {
+        if (!NextMonth(part, hasYear)) return false;
         part.Day = 1;
-        if (part.Month >= 12) {
-          part.Month = 1;
-          if (hasYear) {
-            if (part.Year >= kMaxFieldValue) return false;
-            ++part.Year;
-          }
-        } else {
-          ++part.Month;
-        }
       } else {
         ++part.Day;
       }
@@ -440,15 +456,7 @@ bool WDate::StepDays(long long n) {
       if (part.Day > 1) {
         --part.Day;
       } else {
-        if (part.Month <= 1) {
-          part.Month = 12;
-          if (hasYear) {
-            if (part.Year <= 1) return false;
-            --part.Year;
-          }
-        } else {
-          --part.Month;
-        }
+        if (!PreviousMonth(part, hasYear)) return false;
         part.Day = static_cast<std::uint16_t>(DaysInMonth(part.Month, part.Year));
       }
     }
@@ -466,27 +474,8 @@ bool WDate::StepMonths(long long n) {
   constexpr long long kSettle = 100;
   if (!hasYear && count > kSettle) count = kSettle + (count - kSettle) % 12;
   for (long long i = 0; i < count; ++i) {
-    if (forward) {
-      if (part.Month >= 12) {
-        part.Month = 1;
-        if (hasYear) {
-          if (part.Year >= kMaxFieldValue) return false;
-          ++part.Year;
-        }
-      } else {
-        ++part.Month;
-      }
-    } else {
-      if (part.Month <= 1) {
-        part.Month = 12;
-        if (hasYear) {
-          if (part.Year <= 1) return false;
-          --part.Year;
-        }
-      } else {
-        --part.Month;
-      }
-    }
+    if (!(forward ? NextMonth(part, hasYear) : PreviousMonth(part, hasYear)))
+      return false;
     const int length = DaysInMonth(part.Month, part.Year);
     if (part.Day > length) part.Day = static_cast<std::uint16_t>(length);
   }

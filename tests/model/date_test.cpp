@@ -65,8 +65,10 @@ TEST(Date, ParsesTextsIntoPartsAndDisplayForm) {
       {"@#DJULIAN@ 5 MAR 1700", true, 0, 0, 1, 5, 3, 1700, 0, "5 Mar 1700"},
       {"@#DFRENCH R@ 1 VEND 10", true, 0, 0, 3, 1, 1, 10, 0, "1 Jan 10"},
       {"@#DHEBREW@ 1 ELL 5760", true, 0, 0, 2, 1, 13, 5760, 0, "1 5760"},
-      {"@#DHEBREW@ 1 JAN 5760", false, 0, 0, 2, 1, 0, 0, 0, "@#DHEBREW@ 1 JAN 5760"},
-      {"@#DROMAN@ 1 JAN 5", false, 0, 0, 4, 1, 0, 0, 0, "@#DROMAN@ 1 JAN 5"},
+      // A month word the calendar does not know: not parsed, and the second
+      // part starts on that word again under the default calendar.
+      {"@#DHEBREW@ 1 JAN 5760", false, 0, 0, 2, 1, 0, 0, 5760, "@#DHEBREW@ 1 JAN 5760"},
+      {"@#DROMAN@ 1 JAN 50", false, 0, 0, 4, 1, 0, 0, 50, "@#DROMAN@ 1 JAN 50"},
       // Month names.
       {"JANUARY 1900", true, 0, 0, 0, 0, 1, 1900, 0, "Jan 1900"},
       {"SEPTEMBER", true, 0, 0, 0, 0, 9, 0, 0, "Sep "},
