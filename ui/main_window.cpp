@@ -431,13 +431,21 @@ void TDiziAppForm::RestoreLayout() {
   }
   TabControlChange();
   left_panel_->setVisible(WOptions::GetOptionBool(WOptions::LastPanelState));
-  const int width = std::clamp(WOptions::GetOptionInt(WOptions::LastPanelWidth), 80, 1200);
-  splitter_->setSizes({width, std::max(200, this->width() - width)});
+  restored_panel_width_ = std::clamp(WOptions::GetOptionInt(WOptions::LastPanelWidth), 80, 100000);
+  ApplyPanelWidth();
   LeftPanelPage = std::clamp(WOptions::GetOptionInt(WOptions::LastPanel), 0, 3);
   left_notebook_->setCurrentIndex(LeftPanelPage);
   // The process never changes directory: the panel keeps its own folder.
   const std::string lastDir = WOptions::GetOption(WOptions::LastDir);
   if (!lastDir.empty()) directory_panel_->SetDirectory(PathToQString(lastDir));
+}
+
+void TDiziAppForm::ApplyPanelWidth() {
+  if (restored_panel_width_ <= 0) return;
+  // Never more than half the window, so a hand-edited width cannot squeeze
+  // the views out of sight.
+  const int width = std::min(restored_panel_width_, std::max(80, this->width() / 2));
+  splitter_->setSizes({width, std::max(1, this->width() - width)});
 }
 
 void TDiziAppForm::BuildQuickHelpTopics() {
@@ -531,6 +539,7 @@ void TDiziAppForm::FormShow() {
   ShowQuickHelp(1);
   SetDescendantsControls();
   LoadWindowPlacement(this, false);
+  ApplyPanelWidth(); // the stored width, now against the window's own
   RebuildRecentMenu();
   const QString file = FirstFileArgument(arguments_);
   if (!file.isEmpty()) {

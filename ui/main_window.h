@@ -170,12 +170,14 @@ private:
   void IndScrollChange();
   void SwitchNotePages();
   void RestoreLayout();
+  void ApplyPanelWidth();
 
   WViewerProfile profile_;
   QStringList arguments_;
   bool shown_ = false;
   bool close_pending_ = false;
   bool destroyed_ = false;
+  int restored_panel_width_ = 0; // LastPanelWidth as restored; 0 when not restored
 
   WIndScroll* navigator_ = nullptr;
   QTabBar* tabs_ = nullptr;

@@ -1,6 +1,7 @@
 // The Individual view's rows and ages, over small families and the sample.
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QPlainTextEdit>
 
 #include "model/date.h"
@@ -236,6 +237,27 @@ TEST(IndividualPage, SelectionIsClippedToRowOne) {
   page.FillIndividualPage(nullptr, nullptr, 0, false); // no file: empty
   EXPECT_EQ(page.GridIndividual()->RowCount(), 0);
   EXPECT_TRUE(page.MemIndNotes()->toPlainText().isEmpty());
+}
+
+// The strip above the grid names the individual shown in raw-data mode
+// too, and is blank once no file is open.
+TEST(IndividualPage, TopStripFollowsTheIndividualInRawModeAndClears) {
+  WTestEnvironment env;
+  FakeCollection c;
+  qmtest::DefaultNameOptions names;
+  c.Person("Adam /One/", 'M').Changed("1 JAN 2000");
+  c.Person("Eve /One/", 'F').Changed("2 FEB 2002");
+  TIndividualPage page;
+  page.FillIndividualPage(&c, nullptr, 1, false);
+  EXPECT_EQ(page.LabTopInfoSex()->text(), "M");
+  page.SetRawDataMode(true);
+  page.FillIndividualPage(&c, nullptr, 2, false);
+  EXPECT_EQ(page.LabTopInfoSex()->text(), "F");
+  EXPECT_EQ(page.LabTopInfoModify()->text(), "2 FEB 2002");
+  page.SetRawDataMode(false);
+  page.FillIndividualPage(nullptr, nullptr, 0, false);
+  EXPECT_TRUE(page.LabTopInfoSex()->text().isEmpty());
+  EXPECT_TRUE(page.LabTopInfoModify()->text().isEmpty());
 }
 
 } // namespace

@@ -461,6 +461,11 @@ TEST_F(MainWindowTest, HandEditedIniNeverStopsStartUp) {
     EXPECT_FALSE(w->isMinimized());
     const QRect screen = w->screen()->availableGeometry();
     EXPECT_TRUE(screen.intersects(w->geometry()));
+    // The side panel never takes more than half the window.
+    w->show();
+    QApplication::processEvents();
+    EXPECT_TRUE(w->PanLeftPanel()->isVisible());
+    EXPECT_GE(w->PanMainArea()->width(), w->width() / 2 - 10);
   }
   EXPECT_TRUE(env.ReadIni().contains("String=1,2,7,65,67,19,18"));
 }

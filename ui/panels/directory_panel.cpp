@@ -17,7 +17,7 @@ TDirectoryPanel::TDirectoryPanel(QWidget* parent)
   connect(drives_, &QComboBox::activated, this,
           [this](int index) { SetDirectory(drives_->itemText(index)); });
   connect(dirs_, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
-    SetDirectory(QDir(folder_).absoluteFilePath(item->data(Qt::UserRole).toString()));
+    SetDirectory(item->data(Qt::UserRole).toString());
   });
   auto choose = [this](QListWidgetItem* item) {
     if (item) emit FileChosen(QDir(folder_).absoluteFilePath(item->data(Qt::UserRole).toString()));
@@ -46,8 +46,10 @@ bool TDirectoryPanel::SetDirectory(const QString& folder) {
 }
 
 QString TDirectoryPanel::Drive() const {
-  const QString home = QDir::homePath();
-  return folder_.startsWith(home) ? home : QStringLiteral("/");
+  const QString home = QDir::cleanPath(QDir::homePath());
+  const bool underHome = home != QLatin1String("/") &&
+                         (folder_ == home || folder_.startsWith(home + QLatin1Char('/')));
+  return underHome ? home : QStringLiteral("/");
 }
 
 QStringList TDirectoryPanel::FileNames() const {
@@ -60,15 +62,35 @@ void TDirectoryPanel::Fill() {
   dirs_->clear();
   files_->clear();
   if (folder_.isEmpty()) return;
+  // The list shows where the panel is: the folders from the root box's
+  // entry down to the current one, each a step further in, the current one
+  // marked, then its subfolders one step further still. Any of them is
+  // entered by activating it.
+  const QString root = Drive();
+  QStringList chain;
+  for (QString p = folder_; chain.size() < 4096; p = QFileInfo(p).absolutePath()) {
+    chain.prepend(p);
+    if (p == root || QDir(p).isRoot()) break;
+  }
+  auto add = [this](const QString& text, const QString& path, int depth) {
+    auto* item = new QListWidgetItem(QString(2 * depth, QLatin1Char(' ')) + text, dirs_);
+    item->setData(Qt::UserRole, path);
+    return item;
+  };
+  for (int depth = 0; depth < chain.size(); ++depth) {
+    const QString& path = chain[depth];
+    const QString name = QDir(path).isRoot() || path == root ? path : QFileInfo(path).fileName();
+    QListWidgetItem* item = add(name, path, depth);
+    if (depth + 1 == chain.size()) {
+      QFont bold = item->font();
+      bold.setBold(true);
+      item->setFont(bold);
+      dirs_->setCurrentItem(item);
+    }
+  }
   QDir dir(folder_);
-  if (!dir.isRoot()) {
-    auto* up = new QListWidgetItem(QStringLiteral(".."), dirs_);
-    up->setData(Qt::UserRole, QStringLiteral(".."));
-  }
-  for (const QString& name : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase)) {
-    auto* item = new QListWidgetItem(name, dirs_);
-    item->setData(Qt::UserRole, name);
-  }
+  for (const QString& name : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase))
+    add(name, dir.absoluteFilePath(name), static_cast<int>(chain.size()));
   // The mask matches without regard to case: family files come named
   // "FAMILY.GED" as often as "family.ged".
   const QStringList files = QDir(folder_, QString(), QDir::Name | QDir::IgnoreCase, QDir::Files)

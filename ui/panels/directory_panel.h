@@ -1,6 +1,7 @@
 #pragma once
-// The "Directory" page of the side panel: a root box, the folders of the
-// current folder and its genealogy files. Choosing a file opens it.
+// The "Directory" page of the side panel: a root box, the folders from the
+// root down to the current one and its subfolders, and the genealogy files
+// of the current folder. Choosing a file opens it.
 #include <QString>
 #include <QWidget>
 

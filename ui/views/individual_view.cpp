@@ -141,6 +141,8 @@ void TIndividualPage::ClearPage() {
   sources_->clear();
   notes_->clear();
   raw_->clear();
+  sex_->clear();
+  modify_->clear();
 }
 
 void TIndividualPage::FillIndividualPage(WABSCollection* collection,
@@ -158,6 +160,13 @@ void TIndividualPage::FillIndividualEvents(WABSCollection& collection,
                                            const WIndividualHighlighter* highlighter, int active) {
   auto individual = collection.GetIndividual(active);
   if (!individual) return;
+  // The strip above the page stays in sight in raw-data mode too, so it
+  // always names the individual shown.
+  const char sex = individual->GetSex();
+  sex_->setText(sex == 'F' || sex == 'f'   ? QStringLiteral("F")
+                : sex == 'M' || sex == 'm' ? QStringLiteral("M")
+                                           : QStringLiteral("U"));
+  modify_->setText(AnsiToQString(individual->GetChangeDateText()));
   if (notebook_->currentIndex() == 1) {
     SetMemoText(raw_, individual->GetIndividualRecordText());
     QPalette pal = raw_->palette();
@@ -168,11 +177,6 @@ void TIndividualPage::FillIndividualEvents(WABSCollection& collection,
   }
   rows_ = BuildIndividualEventTable(collection, highlighter, false, active);
   has_data_ = true;
-  const char sex = individual->GetSex();
-  sex_->setText(sex == 'F' || sex == 'f'   ? QStringLiteral("F")
-                : sex == 'M' || sex == 'm' ? QStringLiteral("M")
-                                           : QStringLiteral("U"));
-  modify_->setText(AnsiToQString(individual->GetChangeDateText()));
   grid_->Refresh();
   const int count = static_cast<int>(rows_.size());
   if (count < selected_row_) selected_row_ = count > 0 ? 1 : 0;
