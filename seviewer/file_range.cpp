@@ -1,23 +1,10 @@
 #include "seviewer/file_range.h"
 
+#include "platform/fd_io.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
-
-namespace {
-
-bool WriteAll(int fd, const std::uint8_t* data, std::size_t count) {
-  while (count > 0) {
-    const ssize_t w = ::write(fd, data, count);
-    if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) return false;
-    data += w;
-    count -= static_cast<std::size_t>(w);
-  }
-  return true;
-}
-
-} // namespace
 
 bool CopyFileRange(int source, std::uint64_t offset, const std::string& targetPath,
                    std::uint64_t length) {
@@ -37,7 +24,7 @@ bool CopyFileRange(int source, std::uint64_t offset, const std::string& targetPa
       ok = false;
       break;
     }
-    ok = WriteAll(target, buffer, static_cast<std::size_t>(got));
+    ok = WriteAllToFd(target, buffer, static_cast<std::size_t>(got));
     copied += static_cast<std::uint64_t>(got);
   }
   if (::close(target) != 0) ok = false;
