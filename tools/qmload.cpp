@@ -181,7 +181,6 @@ int main(int argc, char** argv) {
         RunIslands(*c);
       for (std::int32_t kind : sorts)
         RunSort(*c, kind, relative);
-      ReleaseCollectionAnalysis(c.get());
     } catch (const EQMError& e) {
       std::cout << file << "\terror\t" << ToUtf8(e.Message()) << "\n";
       status = 1;

@@ -16,9 +16,7 @@ namespace {
 using qmtest::FakeCollection;
 using qmtest::ScopedOption;
 
-struct File : FakeCollection {
-  ~File() override { ReleaseCollectionAnalysis(this); }
-};
+using File = FakeCollection;
 
 // A small family with something for every kind.
 struct Fixture {

@@ -12,9 +12,7 @@ namespace {
 
 using qmtest::FakeCollection;
 
-struct File : FakeCollection {
-  ~File() override { ReleaseCollectionAnalysis(this); }
-};
+using File = FakeCollection;
 
 TEST(RelationshipNames, EveryRowOfTheTable) {
   struct Case {

@@ -21,9 +21,7 @@ namespace {
 using qmtest::FakeCollection;
 using qmtest::ScopedOption;
 
-struct File : FakeCollection {
-  ~File() override { ReleaseCollectionAnalysis(this); }
-};
+using File = FakeCollection;
 
 std::vector<std::int32_t> Rows(WColSortIterator& list) {
   std::vector<std::int32_t> rows;

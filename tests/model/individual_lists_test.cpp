@@ -14,7 +14,6 @@ namespace {
 using qmtest::FakeCollection;
 
 struct File : FakeCollection {
-  ~File() override { ReleaseCollectionAnalysis(this); }
   std::int32_t P(const std::string& name = "", char sex = 'U') { return Person(name, sex).Number; }
 };
 

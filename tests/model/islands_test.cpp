@@ -12,9 +12,8 @@ namespace {
 using qmtest::FakeCollection;
 using qmtest::ScopedOption;
 
-// A fake file whose analysis is freed with it.
+// A fake file; its analysis is freed with it.
 struct File : FakeCollection {
-  ~File() override { ReleaseCollectionAnalysis(this); }
   WCollectionAnalysis& A() { return CollectionAnalysis(*this); }
   std::int32_t P(const std::string& name = "", char sex = 'U') { return Person(name, sex).Number; }
 };

@@ -113,7 +113,6 @@ protected:
     links_ = new Links(ReadLinks(kFile));
   }
   static void TearDownTestSuite() {
-    ReleaseCollectionAnalysis(collection_);
     delete collection_;
     delete links_;
   }
