@@ -188,10 +188,44 @@ void WHLOptSex::WriteHLString(const std::string& text) {
 
 void WHLOptSex::ArrangeControls() { list_->setGeometry(0, 0, width(), 22); }
 
-// ---------------------------------------------------------------- individual and generations
+// ---------------------------------------------------------------- individuals
+
+WHLOptIndividualBase::WHLOptIndividualBase(QWidget* parent) : WHLABSOption(parent) {}
+
+void WHLOptIndividualBase::SetIndividual(int n) {
+  individual_ = n;
+  if (n == 0) ShowNone();
+  else if (context_ != nullptr && context_->Collection != nullptr) ShowIndividual(n);
+}
+
+void WHLOptIndividualBase::SetFindContext(const WHLFindContext* context) {
+  WHLABSOption::SetFindContext(context);
+  highest_ = HighestOf(context);
+  SetIndividual(1);
+}
+
+void WHLOptIndividualBase::IndividualClick() {
+  int chosen = individual_;
+  if (!PickFrom(this, context_, chosen)) return;
+  SetIndividual(chosen);
+  FireChange();
+}
+
+void WHLOptIndividualBase::NextClick() {
+  if (individual_ + 1 > highest_) return;
+  SetIndividual(individual_ + 1);
+  FireChange();
+}
+
+void WHLOptIndividualBase::PrevClick() {
+  // Steps within the individuals in view: from beyond them to the last.
+  if (individual_ < 2 || highest_ < 1) return;
+  SetIndividual(std::min(individual_ - 1, highest_));
+  FireChange();
+}
 
 WHLOptInd::WHLOptInd(QWidget* parent)
-    : WHLABSOption(parent), button_(new QToolButton(this)),
+    : WHLOptIndividualBase(parent), button_(new QToolButton(this)),
       next_(GlyphButton(this, ArrowGlyph(true, 10, 11), QRect(51, 0, 10, 11))),
       prev_(GlyphButton(this, ArrowGlyph(false, 10, 11), QRect(51, 11, 10, 11))), gens_(new QSpinBox(this)),
       label_(new QLabel(QStringLiteral("Gens"), this)) {
@@ -208,46 +242,18 @@ WHLOptInd::WHLOptInd(QWidget* parent)
   SetIndividual(0);
 }
 
-void WHLOptInd::SetIndividual(int n) {
-  individual_ = n;
-  if (n == 0) {
-    button_->setText(QStringLiteral("?"));
-    button_->setToolTip(QStringLiteral("None Selected"));
-    return;
-  }
-  if (context_ == nullptr || context_->Collection == nullptr) return;
+void WHLOptInd::ShowNone() {
+  button_->setText(QStringLiteral("?"));
+  button_->setToolTip(QStringLiteral("None Selected"));
+}
+
+void WHLOptInd::ShowIndividual(int n) {
   button_->setText(QStringLiteral("#%1").arg(n));
   button_->setToolTip(AnsiToQString(context_->Collection->GetDisplayNameAndBirth(n)));
 }
 
-void WHLOptInd::SetFindContext(const WHLFindContext* context) {
-  WHLABSOption::SetFindContext(context);
-  highest_ = HighestOf(context);
-  SetIndividual(1);
-}
-
-void WHLOptInd::IndividualClick() {
-  int chosen = individual_;
-  if (!PickFrom(this, context_, chosen)) return;
-  SetIndividual(chosen);
-  FireChange();
-}
-
-void WHLOptInd::NextClick() {
-  if (individual_ + 1 > highest_) return;
-  SetIndividual(individual_ + 1);
-  FireChange();
-}
-
-void WHLOptInd::PrevClick() {
-  // Steps within the individuals in view: from beyond them to the last.
-  if (individual_ < 2 || highest_ < 1) return;
-  SetIndividual(std::min(individual_ - 1, highest_));
-  FireChange();
-}
-
 std::string WHLOptInd::ReadHLString() const {
-  return std::to_string(individual_) + "^" + std::to_string(gens_->value());
+  return std::to_string(Individual()) + "^" + std::to_string(gens_->value());
 }
 
 void WHLOptInd::WriteHLString(const std::string& text) {
@@ -364,7 +370,7 @@ void WHLOptInt::WriteHLString(const std::string& text) {
 // ---------------------------------------------------------------- individual
 
 WHLOptIndNoGen::WHLOptIndNoGen(QWidget* parent)
-    : WHLABSOption(parent), find_(GlyphButton(this, FindGlyph(), QRect(0, 0, 22, 13))),
+    : WHLOptIndividualBase(parent), find_(GlyphButton(this, FindGlyph(), QRect(0, 0, 22, 13))),
       prev_(GlyphButton(this, ArrowGlyph(false, 11, 9), QRect(0, 13, 11, 9))),
       next_(GlyphButton(this, ArrowGlyph(true, 11, 9), QRect(11, 13, 11, 9))),
       label_(new QLabel(QStringLiteral("?"), this)) {
@@ -375,43 +381,20 @@ WHLOptIndNoGen::WHLOptIndNoGen(QWidget* parent)
   SetIndividual(0);
 }
 
-void WHLOptIndNoGen::SetIndividual(int n) {
-  individual_ = n;
-  if (n == 0) {
-    label_->setText(QStringLiteral("None Selected"));
-  } else if (context_ != nullptr && context_->Collection != nullptr) {
-    if (std::unique_ptr<WABSIndividual> person = context_->Collection->GetIndividual(n))
-      label_->setText(QString::number(n) + QStringLiteral(" - ") + AnsiToQString(person->GetDisplayName()));
-  }
+void WHLOptIndNoGen::ShowNone() {
+  label_->setText(QStringLiteral("None Selected"));
   label_->adjustSize();
 }
 
-void WHLOptIndNoGen::SetFindContext(const WHLFindContext* context) {
-  WHLABSOption::SetFindContext(context);
-  highest_ = HighestOf(context);
-  SetIndividual(1);
+void WHLOptIndNoGen::ShowIndividual(int n) {
+  // An individual the file cannot give leaves the label as it is.
+  if (std::unique_ptr<WABSIndividual> person = context_->Collection->GetIndividual(n)) {
+    label_->setText(QString::number(n) + QStringLiteral(" - ") + AnsiToQString(person->GetDisplayName()));
+    label_->adjustSize();
+  }
 }
 
-void WHLOptIndNoGen::IndividualClick() {
-  int chosen = individual_;
-  if (!PickFrom(this, context_, chosen)) return;
-  SetIndividual(chosen);
-  FireChange();
-}
-
-void WHLOptIndNoGen::NextClick() {
-  if (individual_ + 1 > highest_) return;
-  SetIndividual(individual_ + 1);
-  FireChange();
-}
-
-void WHLOptIndNoGen::PrevClick() {
-  if (individual_ < 2 || highest_ < 1) return;
-  SetIndividual(std::min(individual_ - 1, highest_));
-  FireChange();
-}
-
-std::string WHLOptIndNoGen::ReadHLString() const { return std::to_string(individual_); }
+std::string WHLOptIndNoGen::ReadHLString() const { return std::to_string(Individual()); }
 
 void WHLOptIndNoGen::WriteHLString(const std::string& text) {
   int n = 0;

@@ -59,13 +59,13 @@ private:
   QComboBox* list_;
 };
 
-// Type 2: an individual and a number of generations, "12^3".
-class WHLOptInd : public WHLABSOption {
+// The two individual panels: the individual chosen (0 = none), stepped by
+// arrows within the individuals in view or chosen in the Quick Find dialog.
+class WHLOptIndividualBase : public WHLABSOption {
   Q_OBJECT
 public:
-  explicit WHLOptInd(QWidget* parent);
-  std::string ReadHLString() const override;
-  void WriteHLString(const std::string& text) override;
+  explicit WHLOptIndividualBase(QWidget* parent);
+  // Also sets the highest number and chooses individual 1.
   void SetFindContext(const WHLFindContext* context) override;
   void SetIndividual(int n);
   int Individual() const { return individual_; }
@@ -73,12 +73,32 @@ public:
   void IndividualClick();
   void NextClick();
   void PrevClick();
-  QToolButton* IndividualButton() const { return button_; }
-  QSpinBox* Generations() const { return gens_; }
+
+protected:
+  // Shows individual n (never 0) when the context holds a collection.
+  virtual void ShowIndividual(int n) = 0;
+  virtual void ShowNone() = 0;
 
 private:
   int individual_ = 0;
   int highest_ = 0;
+};
+
+// Type 2: an individual and a number of generations, "12^3".
+class WHLOptInd : public WHLOptIndividualBase {
+  Q_OBJECT
+public:
+  explicit WHLOptInd(QWidget* parent);
+  std::string ReadHLString() const override;
+  void WriteHLString(const std::string& text) override;
+  QToolButton* IndividualButton() const { return button_; }
+  QSpinBox* Generations() const { return gens_; }
+
+protected:
+  void ShowIndividual(int n) override;
+  void ShowNone() override;
+
+private:
   QToolButton* button_;
   QToolButton* next_;
   QToolButton* prev_;
@@ -138,24 +158,19 @@ private:
 };
 
 // Type 7: an individual, "12".
-class WHLOptIndNoGen : public WHLABSOption {
+class WHLOptIndNoGen : public WHLOptIndividualBase {
   Q_OBJECT
 public:
   explicit WHLOptIndNoGen(QWidget* parent);
   std::string ReadHLString() const override;
   void WriteHLString(const std::string& text) override;
-  void SetFindContext(const WHLFindContext* context) override;
-  void SetIndividual(int n);
-  int Individual() const { return individual_; }
-  int HighestNumber() const { return highest_; }
-  void IndividualClick();
-  void NextClick();
-  void PrevClick();
   QLabel* Label() const { return label_; }
 
+protected:
+  void ShowIndividual(int n) override;
+  void ShowNone() override;
+
 private:
-  int individual_ = 0;
-  int highest_ = 0;
   QToolButton* find_;
   QToolButton* prev_;
   QToolButton* next_;
