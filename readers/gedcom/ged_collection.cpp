@@ -180,7 +180,7 @@ void WGEDCollection::Scan() {
   }
   std::int32_t labelled = 0;
   for (const char* l = start; l && !WaitCancelled(); l = t.NextLevel0Line(l)) {
-    if (t.TextEnd() - l >= 4 && std::memcmp(l, "0 TR", 4) == 0) break;
+    if (t.TextEnd() - l >= 4 && (l[1] == ' ' || l[1] == '\t') && l[2] == 'T' && l[3] == 'R') break;
     std::string label = t.GetXref(t.At(l, 2), false);
     if (label.empty()) continue;
     int type = kTypeOfKind[t.GetRecordKind(l)];
@@ -207,7 +207,7 @@ void WGEDCollection::BuildLinks() {
       if (*l != '1') return;
       bool famc = t.TagIs(l, "FAMC");
       if (!famc && !t.TagIs(l, "FAMS")) return;
-      std::int32_t f = FindMarriageByID(t.GetPointer(l, 6));
+      std::int32_t f = FindMarriageByID(t.GetLinkLabel(l));
       if (!f) return;
       if (famc) {
         indLinks_->LinkParentFamily(i, false, f, 1, 7);
@@ -222,7 +222,7 @@ void WGEDCollection::BuildLinks() {
       if (*l != '1') return;
       int which = t.TagIs(l, "HUSB") ? 1 : t.TagIs(l, "WIFE") ? 2 : t.TagIs(l, "CHIL") ? 3 : 0;
       if (!which) return;
-      std::int32_t i = FindIndividualByID(t.GetPointer(l, 6));
+      std::int32_t i = FindIndividualByID(t.GetLinkLabel(l));
       if (!i) return;
       if (which == 1) {
         famLinks_->SetFamHusband(f, i);
@@ -303,7 +303,7 @@ std::unique_ptr<WABSSubmitter> WGEDCollection::GetSubmitter() {
   const WGEDTextMMF& t = *text_;
   for (const char* l = t.FirstSubLine(header_); l; l = t.NextRecordLine(l)) {
     if (*l != '1' || !t.TagIs(l, "SUBM")) continue;
-    std::string label = t.GetPointer(l, 7);
+    std::string label = t.GetLinkLabel(l);
     if (label.empty()) continue;
     std::int32_t n = Find(GedTypeOther, label);
     const char* p = RecordPosition(GedTypeOther, n);

@@ -79,6 +79,17 @@ void WGEDIndividual::FillLines() {
   if (!filled) ClearIndividualCache();
   std::uint8_t flags = GedEntryFilled;
   char sex = 'U';
+  // A later vital event replaces an earlier one only when it has a date or
+  // place beneath it, or the earlier one has neither: an empty "1 BIRT"
+  // after a dated one must not hide the birth.
+  bool birtDetail = false, chrDetail = false, deatDetail = false, buriDetail = false;
+  auto vital = [&](const char*& slot, bool& slotDetail, const char* l) {
+    bool detail = text_.HasDateOrPlace(l);
+    if (!slot || detail || !slotDetail) {
+      slot = l;
+      slotDetail = detail;
+    }
+  };
   text_.ForEachRecordLine(record_, [&](const char* l) {
     if (*l != '1') return;
     if (text_.TagIs(l, "NAME")) {
@@ -92,10 +103,10 @@ void WGEDIndividual::FillLines() {
       sex = v.empty() ? 'U' : v[0];
     } else if (text_.TagIs(l, "AFN ")) {
       lines_.AfnValue = text_.At(l, 6);
-    } else if (text_.TagIs(l, "BIRT")) lines_.Birt = l;
-    else if (text_.TagIs(l, "CHR ")) lines_.Chr = l;
-    else if (text_.TagIs(l, "DEAT")) lines_.Deat = l;
-    else if (text_.TagIs(l, "BURI")) lines_.Buri = l;
+    } else if (text_.TagIs(l, "BIRT")) vital(lines_.Birt, birtDetail, l);
+    else if (text_.TagIs(l, "CHR ")) vital(lines_.Chr, chrDetail, l);
+    else if (text_.TagIs(l, "DEAT")) vital(lines_.Deat, deatDetail, l);
+    else if (text_.TagIs(l, "BURI")) vital(lines_.Buri, buriDetail, l);
     else if (text_.TagIs(l, "CHAN")) lines_.Chan = l;
     else if (text_.TagIs(l, "BAPL") || text_.TagIs(l, "CONS")) lines_.Bapl = l;
     else if (text_.TagIs(l, "ENDL")) lines_.Endl = l;
@@ -286,9 +297,17 @@ WGEDMarriage::WGEDMarriage(WGEDCollection& collection, std::int32_t number, cons
   if (!record_) throw EIndexError(number);
   WFamLinks* fam = coll_.GetFamilyLinks();
   ChildCount = fam ? fam->GetFamChildCount(number) : 0;
+  bool marrDetail = false;
   text_.ForEachRecordLine(record_, [&](const char* l) {
     if (text_.TagIs(l, "SLGS")) slgs_ = l;
-    else if (text_.TagIs(l, "MARR")) marr_ = l;
+    else if (text_.TagIs(l, "MARR")) {
+      // As for vital events: an empty MARR never hides a dated or placed one.
+      bool detail = text_.HasDateOrPlace(l);
+      if (!marr_ || detail || !marrDetail) {
+        marr_ = l;
+        marrDetail = detail;
+      }
+    }
     else if (text_.TagIs(l, "SOUR")) {
       if (citations_.size() < GedMaxCitations) citations_.push_back(l);
     } else if (text_.TagIs(l, "NOTE")) {

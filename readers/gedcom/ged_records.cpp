@@ -8,9 +8,9 @@
 namespace {
 
 std::string Trimmed(const std::string& s) {
-  size_t a = s.find_first_not_of(' ');
+  size_t a = s.find_first_not_of(" \t");
   if (a == std::string::npos) return {};
-  size_t b = s.find_last_not_of(' ');
+  size_t b = s.find_last_not_of(" \t");
   return s.substr(a, b - a + 1);
 }
 
@@ -131,14 +131,11 @@ std::string WGEDName::GetGivenName() {
     } else {
       std::string v = text_.GetValueAt(line_, 7);
       std::string g;
+      // Only what stands before the first slash is the given name: in
+      // "/Keku'i'apoiwa/ I" the part after the surname is the suffix.
       if (v.size() > 1) {
-        if (v[0] == '/') {
-          size_t close = v.find('/', 1);
-          if (close != std::string::npos && close + 1 < v.size()) g = Trimmed(v.substr(close + 1));
-        } else {
-          size_t slash = v.find('/');
-          g = slash == std::string::npos ? v : Trimmed(v.substr(0, slash));
-        }
+        size_t slash = v.find('/');
+        g = slash == std::string::npos ? v : Trimmed(v.substr(0, slash));
       }
       given_ = coll_.ConvertText(g);
     }
@@ -288,7 +285,8 @@ WGEDCitation::WGEDCitation(WGEDCollection& collection, const char* sourLine)
 }
 
 std::string WGEDCitation::GetCitationDetail() {
-  return page_ ? coll_.ConvertText(text_.GetValueAt(page_, 7)) : std::string();
+  // A long page reference goes on in CONC and CONT lines, joined like notes.
+  return ContinuedText(coll_, page_);
 }
 
 std::unique_ptr<WABSNote> WGEDCitation::GetCitationNote() { return ReadGedcomNote(coll_, text_, note_); }
@@ -332,7 +330,7 @@ std::string WGEDSource::Continued(const char* line) const { return ContinuedText
 
 std::int32_t WGEDSource::GetSourceRepoNumber() {
   if (!repo_) return 0;
-  std::string label = text_.GetPointer(repo_, 7);
+  std::string label = text_.GetLinkLabel(repo_);
   return label.empty() ? 0 : coll_.FindRepoByID(label);
 }
 

@@ -10,6 +10,8 @@ namespace {
 
 inline bool IsBreak(char c) { return c == '\r' || c == '\n'; }
 inline bool IsWhite(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+// Blanks and tabs both separate the level, label, tag and value of a line.
+inline bool IsSeparator(char c) { return c == ' ' || c == '\t'; }
 
 } // namespace
 
@@ -96,7 +98,7 @@ bool WGEDTextMMF::TagIs(const char* line, const char* tag) const {
     if (p >= end) return i == 3 && tag[3] == ' ';
     char c = *p;
     if (c == tag[i]) continue;
-    if (i == 3 && tag[3] == ' ' && IsBreak(c)) continue;
+    if (i == 3 && tag[3] == ' ' && (IsBreak(c) || IsSeparator(c))) continue;
     return false;
   }
   return true;
@@ -130,11 +132,35 @@ std::string WGEDTextMMF::GetPointer(const char* line, size_t valueOffset) const 
   const char* p = At(line, valueOffset);
   if (!p) return {};
   const char* end = LineEnd(p);
-  while (p < end && *p == ' ') ++p;
-  while (end > p && end[-1] == ' ') --end;
-  if (end - p < 3 || *p != '@' || end[-1] != '@' || p[1] == '#') return {};
-  if (std::memchr(p + 1, '@', static_cast<size_t>(end - p - 2))) return {};
-  return std::string(p + 1, end - 1);
+  while (p < end && IsSeparator(*p)) ++p;
+  if (end - p < 3 || *p != '@' || p[1] == '#') return {};
+  const char* close = static_cast<const char*>(std::memchr(p + 1, '@', static_cast<size_t>(end - p - 1)));
+  // "@@" is a literal '@', and a label must stand apart from what follows.
+  if (!close || close == p + 1) return {};
+  if (close + 1 < end && !IsSeparator(close[1])) return {};
+  return std::string(p + 1, close);
+}
+
+std::string WGEDTextMMF::GetLinkLabel(const char* line) const {
+  const char* p = At(line, 6);
+  if (!p) return {};
+  const char* end = LineEnd(p);
+  const char* open = static_cast<const char*>(std::memchr(p, '@', static_cast<size_t>(end - p)));
+  if (!open) return {};
+  const char* close = static_cast<const char*>(std::memchr(open + 1, '@', static_cast<size_t>(end - open - 1)));
+  if (!close || close == open + 1) return {};
+  return std::string(open + 1, close);
+}
+
+bool WGEDTextMMF::HasDateOrPlace(const char* eventLine) const {
+  if (!Contains(eventLine)) return false;
+  int level = GetLineLevel(eventLine);
+  for (const char* l = NextLine(eventLine, true); l; l = NextLine(l, true)) {
+    int lv = GetLineLevel(l);
+    if (lv <= level) break;
+    if (lv == level + 1 && (TagIs(l, "DATE") || TagIs(l, "PLAC"))) return true;
+  }
+  return false;
 }
 
 std::string WGEDTextMMF::GetRecordText(const char* record) const {
@@ -146,8 +172,8 @@ std::string WGEDTextMMF::GetLineValue(const char* pos) const {
   if (!Contains(pos)) return {};
   const char* end = LineEnd(pos);
   const char* p = pos;
-  while (p < end && *p == ' ') ++p;
-  while (end > p && (end[-1] == ' ' || end[-1] == '\r')) --end;
+  while (p < end && IsSeparator(*p)) ++p;
+  while (end > p && (IsSeparator(end[-1]) || end[-1] == '\r')) --end;
   std::string value;
   value.reserve(static_cast<size_t>(end - p));
   for (; p < end; ++p) {
@@ -165,7 +191,7 @@ int WGEDTextMMF::GetRecordKind(const char* line) const {
   const char* close = static_cast<const char*>(std::memchr(open + 1, '@', static_cast<size_t>(end - open - 1)));
   if (!close) return GED_KIND_UNLABELLED;
   const char* t = close + 1;
-  while (t < end && *t == ' ') ++t;
+  while (t < end && IsSeparator(*t)) ++t;
   if (t >= end) return GED_KIND_OTHER;
   if (*t == 'F') return GED_KIND_FAM;
   if (end - t < 4) return GED_KIND_OTHER;
@@ -201,7 +227,7 @@ int WGEDTextMMF::GetLineLevel(const char* line) const {
   const char* p = line;
   long long level = 0;
   bool any = false;
-  for (; p < end && *p != ' '; ++p) {
+  for (; p < end && !IsSeparator(*p); ++p) {
     if (*p < '0' || *p > '9') return 0;
     any = true;
     if (level < INT_MAX / 10) level = level * 10 + (*p - '0');

@@ -5,7 +5,7 @@
 // (the mapping has no terminating zero byte). Positions are null for "none".
 //
 // Line grammar: a level (only its first character is usually looked at), one
-// blank, the tag as the four bytes at positions 2..5, then an optional value
+// blank or tab, the tag as the four bytes at positions 2..5, then an optional value
 // from position 6 (or 7). Values read at a fixed position never reach past
 // the end of their own line.
 #include <cstddef>
@@ -70,10 +70,17 @@ public:
   // '@' on the same line, without its first character when asked; empty
   // when the line holds no such pair (or the label is empty). Kept in full.
   std::string GetXref(const char* pos, bool dropFirstLetter) const;
-  // The label of a pointer value: the value from the given offset of the
-  // line, trimmed, is exactly "@label@" with no other '@' in it (so "@@" is
-  // a literal '@' and "see @N1@" is text). Empty when it is not a pointer.
+  // The label of a NOTE or SOUR value that begins with a pointer: after
+  // blanks and tabs the value starts with "@label@", followed by a blank, a
+  // tab or the end of the line. "@@" is a literal '@', "@#..." a date
+  // escape, and "see @N1@" is text. Empty when the value is not a pointer.
   std::string GetPointer(const char* line, size_t valueOffset = 6) const;
+  // The label of a link line (FAMC, FAMS, HUSB, WIFE, CHIL, ASSO, REPO,
+  // SUBM, OBJE): the text between the first pair of '@' after the tag,
+  // whatever stands around it ("@F1@ (adopted)"). Empty when there is none.
+  std::string GetLinkLabel(const char* line) const;
+  // The event line has a DATE or PLAC line directly beneath it.
+  bool HasDateOrPlace(const char* eventLine) const;
   // Every byte from the record's line up to the next level-0 line, or to the
   // end of the data when none follows.
   std::string GetRecordText(const char* record) const;
@@ -101,7 +108,8 @@ public:
   // The line's first character (its level character), 0 for none.
   char LevelChar(const char* line) const { return Contains(line) ? *line : '\0'; }
   // The tag bytes at positions 2..5 equal tag (4 characters). A tag whose
-  // fourth character is a blank also matches when the line ends there.
+  // fourth character is a blank also matches a tab there, and a line that
+  // ends after the three letters.
   bool TagIs(const char* line, const char* tag) const;
   // The first line of the record after its level-0 line, and the walk to
   // the next line whose first character is '0' (null when the record ends).

@@ -1,0 +1,149 @@
+// What files written by real programs do that a strict reading lost: links
+// with text or tabs around the label, tabs as separators, empty duplicate
+// events, long page references, names that start with their surname.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "model/individual.h"
+#include "model/marriage.h"
+#include "readers/gedcom/ged_collection.h"
+
+namespace {
+
+std::unique_ptr<WGEDCollection> Load(const std::string& text) {
+  auto c = WGEDCollection::FromText(text);
+  EXPECT_TRUE(c->Open());
+  c->AfterOpen();
+  return c;
+}
+
+std::string NoteText(std::unique_ptr<WABSNote> note) { return note ? note->GetNoteText() : "<none>"; }
+
+TEST(GedRealFiles, LinkLinesTakeTheFirstLabelWhateverSurroundsIt) {
+  // Each family line and each individual line below is written the way some
+  // program writes it; every one must still link.
+  auto c = Load("0 HEAD\n"
+                "0 @I1@ INDI\n1 NAME Father /A/\n1 FAMS @F1@\t\n"
+                "0 @I2@ INDI\n1 NAME Mother /A/\n"
+                "0 @I3@ INDI\n1 NAME Child /A/\n1 FAMC @F1@ (adopted)\n"
+                "0 @I4@ INDI\n1 NAME Second /A/\n"
+                "0 @F1@ FAM\n1 HUSB @I1@ the father\n1 WIFE\t@I2@\n1 CHIL\t@I4@\t\n"
+                "0 TRLR\n");
+  auto f = c->GetMarriage(1);
+  EXPECT_EQ(f->GetHusband(), 1);
+  EXPECT_EQ(f->GetWife(), 2);
+  ASSERT_EQ(f->GetChildCount(), 2);
+  EXPECT_EQ(f->GetChild(1), 3);
+  EXPECT_EQ(f->GetChild(2), 4);
+  EXPECT_EQ(c->GetIndividual(1)->GetSpouseFamilyCount(), 1); // FAMS and HUSB link once
+  EXPECT_EQ(c->GetFather(3), 1);
+  EXPECT_EQ(c->GetMother(4), 2);
+}
+
+TEST(GedRealFiles, NoteAndSourcePointersAndTheirTextForms) {
+  auto c = Load("0 HEAD\n1 SUBM\t@U1@ \n"
+                "0 @U1@ SUBM\n1 NAME Ann\n"
+                "0 @N1@ NOTE The record note\n"
+                "0 @S1@ SOUR\n1 TITL Register\n1 REPO @R1@ (the archive)\n"
+                "0 @R1@ REPO\n1 NAME Archive\n"
+                "0 @I1@ INDI\n1 NOTE @N1@\t\n1 SOUR @S1@ \t\n"
+                "0 @I2@ INDI\n1 NOTE see @N1@\n1 SOUR Family Bible\n"
+                "0 @I3@ INDI\n1 NOTE @@home\n1 SOUR @#DJULIAN@ 1700\n"
+                "0 TRLR\n");
+  EXPECT_EQ(NoteText(c->GetIndividual(1)->GetIndividualNote()), "The record note");
+  auto cited = c->GetIndividual(1)->GetIndividualCitation(1)->GetCitationSource();
+  ASSERT_TRUE(cited);
+  EXPECT_EQ(cited->GetSourceTitle(), "Register");
+  EXPECT_EQ(cited->GetSourceRepoNumber(), 1);
+  // Text that merely holds a label stays text.
+  EXPECT_EQ(NoteText(c->GetIndividual(2)->GetIndividualNote()), "see @N1@");
+  EXPECT_EQ(c->GetIndividual(2)->GetIndividualCitation(1)->GetCitationSource()->GetSourceTitle(), "Family Bible");
+  EXPECT_EQ(NoteText(c->GetIndividual(3)->GetIndividualNote()), "@home");
+  EXPECT_EQ(c->GetIndividual(3)->GetIndividualCitation(1)->GetCitationSource()->GetSourceTitle(),
+            "@#DJULIAN@ 1700");
+  auto submitter = c->GetSubmitter();
+  ASSERT_TRUE(submitter);
+  EXPECT_EQ(submitter->GetSubmitterName(), "Ann");
+}
+
+TEST(GedRealFiles, TabsSeparateAndAreTrimmedLikeBlanks) {
+  auto c = Load("0\tHEAD\n1 CHAR\tANSI\n"
+                "0\t@I1@\tINDI\n1\tNAME\t\tJohn\t/Smith/\t\n1\tSEX\tM\n"
+                "1 BIRT\n2\tDATE\t1 JAN 1900\t\n2 PLAC\t Lyon\t\n"
+                "0\tTRLR\n0 @I2@ INDI\n");
+  ASSERT_EQ(c->GetIndividualCount(), 1); // the record after the trailer is not read
+  auto ind = c->GetIndividual(1);
+  EXPECT_EQ(ind->GetSex(), 'M');
+  auto name = ind->GetIndividualName();
+  ASSERT_TRUE(name);
+  EXPECT_EQ(name->GetGivenName(), "John");
+  EXPECT_EQ(name->GetSurname(), "Smith");
+  EXPECT_EQ(ind->GetVitalDateText(1, 1), "1 JAN 1900");
+  EXPECT_EQ(ind->GetVitalPlaceText(1, 1), "Lyon");
+}
+
+TEST(GedRealFiles, AnEmptyDuplicateEventDoesNotHideTheRealOne) {
+  struct Case {
+    const char* events; // the individual's event lines
+    const char* date;
+    const char* place;
+  } cases[] = {
+      {"1 BIRT\n2 DATE 14 OCT 1574\n2 PLAC Skanderborg\n1 BIRT\n", "14 OCT 1574", "Skanderborg"},
+      {"1 BIRT\n2 PLAC Skanderborg\n1 BIRT Y\n", "", "Skanderborg"},
+      // Both with something beneath: the last still wins.
+      {"1 BIRT\n2 DATE 1574\n1 BIRT\n2 DATE 1575\n", "1575", ""},
+      // The earlier one empty: the later one wins.
+      {"1 BIRT\n1 BIRT\n2 DATE 1575\n", "1575", ""},
+      // A DATE deeper down is not the event's own.
+      {"1 BIRT\n2 DATE 1574\n1 BIRT\n2 SOUR @S1@\n3 DATE 1999\n", "1574", ""},
+  };
+  for (const Case& k : cases) {
+    auto c = Load(std::string("0 HEAD\n0 @I1@ INDI\n1 NAME A /B/\n") + k.events + "0 TRLR\n");
+    auto ind = c->GetIndividual(1);
+    EXPECT_EQ(ind->GetVitalDateText(1, 1), k.date) << k.events;
+    EXPECT_EQ(ind->GetVitalPlaceText(1, 1), k.place) << k.events;
+  }
+  // The same for death, christening and burial, and for the marriage.
+  auto c = Load("0 HEAD\n0 @I1@ INDI\n1 DEAT\n2 DATE 1600\n1 DEAT\n1 CHR\n2 PLAC Aarhus\n1 CHR\n"
+                "1 BURI\n2 DATE 1601\n1 BURI Y\n1 FAMS @F1@\n"
+                "0 @F1@ FAM\n1 HUSB @I1@\n1 MARR\n2 DATE 1590\n2 PLAC Ribe\n1 MARR\n0 TRLR\n");
+  auto ind = c->GetIndividual(1);
+  EXPECT_EQ(ind->GetVitalDateText(2, 1), "1600");
+  EXPECT_EQ(ind->GetVitalPlaceText(3, 1), "Aarhus");
+  EXPECT_EQ(ind->GetVitalDateText(4, 1), "1601");
+  auto f = c->GetMarriage(1);
+  EXPECT_EQ(f->GetMarriageDateText(), "1590");
+  EXPECT_EQ(f->GetMarriagePlaceText(), "Ribe");
+}
+
+TEST(GedRealFiles, APageReferenceGoesOnInContinuationLines) {
+  auto c = Load("0 HEAD\n0 @S1@ SOUR\n1 TITL Census\n"
+                "0 @I1@ INDI\n1 SOUR @S1@\n2 PAGE Film 1234, ite\n3 CONC m 5\n3 CONT line 12\n2 NOTE n\n"
+                "0 TRLR\n");
+  EXPECT_EQ(c->GetIndividual(1)->GetIndividualCitation(1)->GetCitationDetail(), "Film 1234, item 5\r\nline 12");
+}
+
+TEST(GedRealFiles, TheGivenNameIsOnlyWhatStandsBeforeTheFirstSlash) {
+  struct Case {
+    const char* value;
+    const char *given, *surname, *suffix;
+  } cases[] = {
+      {"/Keku'i'apoiwa/I", "", "Keku'i'apoiwa", "I"},
+      {"/Smith/ John", "", "Smith", " John"},
+      {"John /Smith/ Jr", "John", "Smith", " Jr"},
+      {"\tAnna\t/Berg/", "Anna", "Berg", ""},
+      {"Peter Smith", "Peter Smith", "", ""},
+  };
+  for (const Case& k : cases) {
+    auto c = Load(std::string("0 HEAD\n0 @I1@ INDI\n1 NAME ") + k.value + "\n0 TRLR\n");
+    auto name = c->GetIndividual(1)->GetIndividualName();
+    ASSERT_TRUE(name) << k.value;
+    EXPECT_EQ(name->GetGivenName(), k.given) << k.value;
+    EXPECT_EQ(name->GetSurname(), k.surname) << k.value;
+    EXPECT_EQ(name->GetNameSuffix(), k.suffix) << k.value;
+  }
+}
+
+} // namespace
