@@ -47,11 +47,11 @@ std::string LowerCaseExtension(const std::string& fileName) {
 }
 
 uint8_t FileKindFromExtension(const std::string& extension) {
-  if (extension == ".ged" || extension == ".sub") return FILE_KIND_GEDCOM;
-  if (extension == ".paf") return FILE_KIND_PAF;
-  if (extension == ".ftw") return FILE_KIND_FTM;
-  if (extension == ".tmg") return FILE_KIND_TMG;
-  return FILE_KIND_UNKNOWN;
+  if (extension == ".ged" || extension == ".sub") return FileKindGEDCOM;
+  if (extension == ".paf") return FileKindPAF;
+  if (extension == ".ftw") return FileKindFTM;
+  if (extension == ".tmg") return FileKindTMG;
+  return FileKindUnknown;
 }
 
 bool IsUnicodeTextFile(const std::string& fileName) {
@@ -98,15 +98,15 @@ std::string ReadProjectVersion(const std::string& fileName) {
 }
 
 std::unique_ptr<WABSCollection> OpenCollectionForFile(const std::string& fileName, std::string& reason, uint8_t kind) {
-  if (kind == FILE_KIND_UNKNOWN) kind = FileKindFromExtension(LowerCaseExtension(fileName));
+  if (kind == FileKindUnknown) kind = FileKindFromExtension(LowerCaseExtension(fileName));
   switch (kind) {
-  case FILE_KIND_GEDCOM:
+  case FileKindGEDCOM:
     if (IsUnicodeTextFile(fileName)) {
       reason = "Error: Cannot read unicode GEDCOM file\r" + fileName;
       return nullptr;
     }
     return std::make_unique<WGEDCollection>(fileName);
-  case FILE_KIND_PAF: {
+  case FileKindPAF: {
     int version = DetectPafVersion(fileName);
     // The PAF collections are created here once their reader is built; until
     // then every PAF file is refused like an unknown version.
@@ -114,7 +114,7 @@ std::unique_ptr<WABSCollection> OpenCollectionForFile(const std::string& fileNam
     reason = "Unknown PAF file format";
     return nullptr;
   }
-  case FILE_KIND_TMG: {
+  case FileKindTMG: {
     std::string version = ReadProjectVersion(fileName);
     // Accepted versions lead to the TMG collection once its reader is built.
     (void)IsAcceptedTmgVersion(version);

@@ -8,18 +8,12 @@
 #include <memory>
 #include <string>
 
+#include "model/collection.h"
 #include "platform/errors.h"
 
 class WABSCollection;
 
-// File kinds (the collection's file-kind byte).
-enum : uint8_t {
-  FILE_KIND_UNKNOWN = 0,
-  FILE_KIND_GEDCOM = 1,
-  FILE_KIND_PAF = 2,
-  FILE_KIND_FTM = 4,
-  FILE_KIND_TMG = 5
-};
+// File kinds are the collection's own (FileKindGEDCOM, ...).
 
 // PAF version codes of DetectPafVersion.
 enum : int { PAF_VERSION_UNKNOWN = 1, PAF_VERSION_3 = 300, PAF_VERSION_4 = 400, PAF_VERSION_5 = 500 };
@@ -33,7 +27,7 @@ public:
 // kind 0 takes the kind from the extension. On failure: null and reason set;
 // on success the reason is left as it was.
 std::unique_ptr<WABSCollection> OpenCollectionForFile(const std::string& fileName, std::string& reason,
-                                                      uint8_t kind = FILE_KIND_UNKNOWN);
+                                                      uint8_t kind = FileKindUnknown);
 // Extension with its dot, already lower case; exact comparison.
 uint8_t FileKindFromExtension(const std::string& extension);
 // The lower-cased extension of the last path component ("" when none).

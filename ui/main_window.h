@@ -3,27 +3,35 @@
 // navigator, the tab strip over the notebook of views, the side panel and
 // the status bar, with the window's whole state. The same window serves
 // the self-viewing viewer through its profile.
+//
+// Its source is split by concern: main_window.cpp (life cycle),
+// main_window_open.cpp (opening files), main_window_pages.cpp (pages and
+// panels) and main_window_commands.cpp (actions, menus, toolbar). The
+// views themselves live in ui/views/ and hold their own logic.
 #include <QMainWindow>
 #include <QStringList>
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "ui/viewer_profile.h"
+#include "ui/views/view_page.h"
 
 class QAction;
 class QLabel;
 class QSplitter;
 class QStackedWidget;
 class QTabBar;
+class QVBoxLayout;
 class QToolButton;
 class WABSCollection;
-class WIndividualHighlighter;
 class WIndScroll;
 class WSelectionButton;
 class TDirectoryPanel;
 class TIndividualPage;
+class WHighlightGroup;
 
 // Main notebook pages (13 = page 5 in highlighted mode).
 enum : int {
@@ -86,6 +94,24 @@ public:
   void ActToolRawExecute();
   void ShowLeftPanelPage(int tag, bool toggle);
 
+  // --- extension points
+  // A tab view: put in the notebook at its page number (0-12) in place of
+  // the empty placeholder; its signals move the navigator and refresh the
+  // page. Pages are registered in BuildCentral (main_window_pages.cpp).
+  void RegisterPage(int page, TViewPage* view);
+  // The view registered at a page number; null for an empty page.
+  TViewPage* Page(int page) const;
+  // A side-panel tool: shown below the title bar of side-panel page tag
+  // (0 Directory, 1 File Search, 2 Islands, 3 Highlighting).
+  void SetLeftPanelContent(int tag, QWidget* content);
+  QWidget* LeftPanelContent(int tag) const;
+  // A command: an action named `name` whose handler runs guarded (an
+  // error is shown, never thrown into the event loop). Its enabling rule
+  // goes into UpdateActions (main_window_commands.cpp).
+  QAction* AddCommand(const QString& name, const QString& text, std::function<void()> handler);
+  // What every view is filled from.
+  WViewContext ViewContext();
+
   // --- state (names every Part of the window uses)
   std::unique_ptr<WABSCollection> OpenCollection;
   QString OpenFileName;
@@ -96,13 +122,17 @@ public:
   bool RawDataMode = false;
   bool FirstTabOnBuild = true;
   int LeftPanelPage = 0;
-  std::unique_ptr<WIndividualHighlighter> HighlightGroup;
+  // The highlighting of the open file, seen through the one interface the
+  // views, the highlighted list and the condition editor share.
+  std::unique_ptr<WHighlightGroup> HighlightGroup;
   int ChosenIslandRow = -1;
   int QuickFindMode = 1;
   bool QuickFindBusy = false;
-  // The column specifications of the "List", "DesList" and "IslandList"
-  // sets, kept until the column sets themselves land.
-  std::string ListColumnSpec, DesColumnSpec, IslandColumnSpec;
+  // The column sets "List", "DesList" and "IslandList" and the views'
+  // individual lists.
+  WViewLists Lists;
+  // The subject of the Family and Pedigree views.
+  WFamilySubject Subject;
   // File statistics for the General view: file name and load time.
   QString StatsFileName, StatsImporting;
 
@@ -150,6 +180,7 @@ private:
   // Opening.
   void TearDownCollection(bool forgetSelections);
   void ForgetViewSelections();
+  void ClearPages();
   void ResetFindState();
   void PrepareFindLists();
   void UpdateHighlightText();
@@ -192,5 +223,8 @@ private:
   std::array<QLabel*, 5> status_{};
   std::array<QAction*, 10> recent_{};
   std::vector<QAction*> tab_actions_;
+  std::array<TViewPage*, 13> pages_{};
+  std::array<QWidget*, 4> left_contents_{};
+  std::array<QVBoxLayout*, 4> left_layouts_{};
   QMenu* file_menu_ = nullptr;
 };

@@ -10,7 +10,7 @@
 #include "ui/controls/grid.h"
 #include "ui/controls/selection_button.h"
 #include "ui/highlighter.h"
-#include "ui/island_view.h"
+#include "ui/view_positions.h"
 #include "ui/model_access.h"
 
 namespace {
@@ -145,7 +145,7 @@ void WIndScroll::ResetScroller() {
   ShowCurrentIndividual();
 }
 
-void WIndScroll::AttachHighlighter(const WIndividualHighlighter* highlighter) {
+void WIndScroll::AttachHighlighter(WHighlightGroup* highlighter) {
   highlighter_ = highlighter;
   prev_hl_->setEnabled(highlighter_ != nullptr);
   next_hl_->setEnabled(highlighter_ != nullptr);
@@ -169,8 +169,8 @@ void WIndScroll::ShowCurrentIndividual() {
     SetCaptionOf(n);
     QPalette pal = caption_->palette();
     if (highlighter_ && highlighter_->IsHighlighted(n)) {
-      pal.setColor(QPalette::Window, WinColorToQColor(highlighter_->GetHLBackColor()));
-      pal.setColor(QPalette::WindowText, WinColorToQColor(highlighter_->GetHLTextColor()));
+      pal.setColor(QPalette::Window, WinColorToQColor(highlighter_->HighlightBackColor()));
+      pal.setColor(QPalette::WindowText, WinColorToQColor(highlighter_->HighlightTextColor()));
     } else {
       pal.setColor(QPalette::Window, QColor(192, 192, 192));
       pal.setColor(QPalette::WindowText, Qt::black);

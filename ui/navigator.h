@@ -11,7 +11,7 @@ class QLabel;
 class QScrollBar;
 class QToolButton;
 class WABSCollection;
-class WIndividualHighlighter;
+class WHighlightGroup;
 class WSelectionButton;
 
 class WIndScroll : public QFrame {
@@ -22,7 +22,7 @@ public:
   void AttachCollection(WABSCollection* collection);
   WABSCollection* Collection() const { return collection_; }
   void ResetScroller();
-  void AttachHighlighter(const WIndividualHighlighter* highlighter);
+  void AttachHighlighter(WHighlightGroup* highlighter);
   void SetActiveIndividual(int individual) { GoToIndividual(individual); }
   int GetActiveIndividual() const { return CurrentIndividual(); }
   void GoToIndividual(int individual);
@@ -73,7 +73,7 @@ private:
   void EnableAll(bool on);
 
   WABSCollection* collection_ = nullptr;
-  const WIndividualHighlighter* highlighter_ = nullptr;
+  WHighlightGroup* highlighter_ = nullptr;
   std::vector<int> back_;
   std::vector<int> forward_;
   int last_recorded_ = 0;

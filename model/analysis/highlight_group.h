@@ -30,7 +30,7 @@ public:
   void ClearRules();
   // Parses the text and makes one rule per usable condition, in order. It
   // does not prepare them: CalculateHighlights does.
-  void SetConditionString(const std::string& text);
+  void SetConditionString(const std::string& text) override;
   // Appends a rule for the condition. Beyond the tenth rule the user is
   // warned ("Error: Too many high lighting options") once per extra
   // condition and nothing is added; an unusable kind adds nothing.
@@ -50,6 +50,7 @@ public:
   void Prepare() override;
   // The rules' descriptions joined by " AND " and " OR "; empty without rules.
   std::string GetDescription() override;
+  void CalculateHighlights() override { WABSHighLighter::CalculateHighlights(); }
 
 private:
   struct Entry {

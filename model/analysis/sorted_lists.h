@@ -7,18 +7,13 @@
 // individuals the highlighting conditions match. WSourceIterator: the
 // sources of the file, sortable by nine keys.
 #include "model/analysis/attrib.h"
+#include "model/analysis/highlight_group_interface.h"
 #include "model/individual_lists.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
 
-// What the highlighted list needs of a highlighting condition group.
-class WHighlightGroup {
-public:
-  virtual ~WHighlightGroup() = default;
-  virtual bool IsHighlighted(std::int32_t individual) = 0;
-};
 
 class WColSortIterator : public WCollectionIterator {
 public:

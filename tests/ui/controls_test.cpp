@@ -3,6 +3,8 @@
 
 #include <QAction>
 #include <QImage>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QLabel>
@@ -18,6 +20,7 @@
 #include "tests/ui/qt_app.h"
 #include "ui/ansi_text.h"
 #include "ui/controls/grid.h"
+#include "ui/controls/owner_list.h"
 #include "ui/controls/qt_wait_display.h"
 #include "ui/controls/selection_button.h"
 #include "ui/controls/wait_dialog.h"
@@ -115,6 +118,177 @@ TEST(Grid, DrawsTheSelectedRowFrameAndTheHeaderEdge) {
   const int headerBottom = grid.horizontalHeader()->height() - 1;
   EXPECT_EQ(QColor(image.pixel(10, 0 + grid.frameWidth())), QColor(Qt::white));
   EXPECT_EQ(QColor(image.pixel(10, headerBottom + grid.frameWidth())), QColor(128, 128, 128));
+}
+
+TEST(Grid, TabStopListsAreParsedOnceAndBounded) {
+  struct Case {
+    std::string text;
+    bool ok;
+    std::vector<int> stops;
+  };
+  const Case cases[] = {
+      {"", true, {}},           {"60", true, {60}},     {"60, 120", true, {60, 120}},
+      {"6x", false, {}},        {"60,,90", false, {}},  {"-", false, {}},
+  };
+  for (const Case& c : cases) {
+    std::vector<int> stops{1, 2};
+    EXPECT_EQ(ParseTabStops(c.text, stops), c.ok) << c.text;
+    EXPECT_EQ(stops, c.stops) << c.text;
+  }
+  std::string many;
+  for (int i = 1; i <= 150; ++i) many += (i > 1 ? "," : "") + std::to_string(i);
+  std::vector<int> stops;
+  EXPECT_TRUE(ParseTabStops(many, stops));
+  EXPECT_EQ(stops.size(), 100u);
+}
+
+// A source with the widened features: a sorted column, a tabbed cell and
+// a cell drawn as coloured runs.
+class RichSource : public TableSource {
+public:
+  std::vector<int> stops{60};
+  WSortMark mark = WSortMark::Up;
+  QString GridCellText(int r, int c) const override {
+    return r == 1 && c == 0 ? QString("A\tB") : TableSource::GridCellText(r, c);
+  }
+  WSortMark GridSortMark(int c) const override { return c == 0 ? mark : WSortMark::None; }
+  const std::vector<int>* GridCellTabStops(int r, int c) const override {
+    return r == 1 && c == 0 ? &stops : nullptr;
+  }
+  bool GridCellRuns(int r, int c, WCellRuns& runs) const override {
+    if (r != 2 || c != 0) return false;
+    runs.Left = 10;
+    runs.Runs = {{"1 - ", {kWinWhite, kWinBlack}}, {"WWW", {255, kWinWhite}}}; // red run
+    return true;
+  }
+};
+
+// The first x in [from, to) on line y whose pixel is darker than mid grey.
+int FirstDark(const QImage& image, int y, int from, int to) {
+  for (int x = from; x < to; ++x)
+    if (qGray(image.pixel(x, y)) < 128) return x;
+  return -1;
+}
+
+TEST(Grid, DrawsTabStopsRunsAndSortMarks) {
+  TestApp();
+  RichSource source;
+  WGrid grid;
+  grid.resize(300, 120);
+  grid.SetSource(&source);
+  grid.SetColumnWidths({200, 60});
+  grid.show();
+  QImage image(grid.size(), QImage::Format_RGB32);
+  grid.render(&image);
+  const QPoint origin = grid.viewport()->mapTo(&grid, QPoint(0, 0));
+  // Row 1: "A" at 3 pixels, "B" at 60 + 3; nothing in between.
+  const QRect cell = grid.visualRect(grid.Model().index(0, 0)).translated(origin);
+  bool darkBetween = false;
+  int bAt = -1;
+  for (int y = cell.top() + 2; y < cell.bottom(); ++y) {
+    if (FirstDark(image, y, cell.left() + 20, cell.left() + 62) >= 0) darkBetween = true;
+    const int x = FirstDark(image, y, cell.left() + 62, cell.left() + 80);
+    if (x >= 0 && (bAt < 0 || x < bAt)) bAt = x;
+  }
+  EXPECT_FALSE(darkBetween);
+  EXPECT_GE(bAt, cell.left() + 63);
+  EXPECT_LE(bAt, cell.left() + 65);
+  // Row 2: the second run sits on red after the black prefix.
+  const QRect runs = grid.visualRect(grid.Model().index(1, 0)).translated(origin);
+  const int prefix = QFontMetrics(grid.font()).horizontalAdvance("1 - ");
+  EXPECT_EQ(QColor(image.pixel(runs.left() + 3 + 10 + prefix + 2, runs.top() + 2)), QColor(255, 0, 0));
+  EXPECT_EQ(QColor(image.pixel(runs.left() + 3 + 5, runs.top() + 2)), QColor(Qt::white));
+  // The sort arrow 5 pixels after the caption, 3 down; its widest line at the bottom.
+  const int arrowLeft = grid.frameWidth() + 3 + QFontMetrics(grid.font()).horizontalAdvance("Type") + 5;
+  const int arrowBottom = grid.frameWidth() + 3 + 4;
+  EXPECT_LT(qGray(image.pixel(arrowLeft, arrowBottom)), 128);
+  EXPECT_GT(qGray(image.pixel(arrowLeft, grid.frameWidth() + 3)), 128); // the tip is one pixel wide
+  source.mark = WSortMark::Down;
+  grid.Refresh();
+  grid.render(&image);
+  EXPECT_LT(qGray(image.pixel(arrowLeft, grid.frameWidth() + 3)), 128);
+  EXPECT_GT(qGray(image.pixel(arrowLeft, arrowBottom)), 128);
+}
+
+TEST(Grid, HeaderClicksNameTheirColumnAndDataClicksNever) {
+  TestApp();
+  TableSource source;
+  source.rows = 40;
+  WGrid grid;
+  grid.resize(200, 120);
+  grid.SetSource(&source);
+  grid.SetColumnWidths({60, 60});
+  grid.show();
+  QList<int> clicked;
+  QObject::connect(&grid, &WGrid::HeaderClicked, [&](int c) { clicked << c; });
+  auto click = [](QWidget* w, QPoint at) {
+    QMouseEvent press(QEvent::MouseButtonPress, at, w->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &press);
+    QApplication::sendEvent(w, &release);
+  };
+  click(grid.Header()->viewport(), QPoint(70, 5));
+  click(grid.viewport(), QPoint(70, 5)); // a data row
+  EXPECT_EQ(clicked, QList<int>{1});
+  EXPECT_EQ(grid.ColumnAtHeader(QPoint(10, 2)), 0);
+  EXPECT_EQ(grid.ColumnAtHeader(QPoint(190, 2)), 1); // past the columns: the last
+  EXPECT_EQ(grid.ColumnAtHeader(QPoint(10, grid.Header()->height() + 1)), -1);
+  // Scrolling by rows.
+  grid.SetTopRow(12);
+  EXPECT_EQ(grid.TopRow(), 12);
+  EXPECT_EQ(grid.VisibleRowCount(), grid.viewport()->height() / grid.RowHeight());
+}
+
+TEST(Grid, GridLinesOff) {
+  TestApp();
+  TableSource source;
+  WGrid grid;
+  grid.resize(200, 120);
+  grid.SetSource(&source);
+  grid.SetColumnWidths({60, 60});
+  grid.SetGridLines(false);
+  grid.show();
+  QImage image(grid.size(), QImage::Format_RGB32);
+  grid.render(&image);
+  const QPoint origin = grid.viewport()->mapTo(&grid, QPoint(0, 0));
+  const QRect below = grid.visualRect(grid.Model().index(1, 0)).translated(origin);
+  EXPECT_EQ(QColor(image.pixel(below.right(), below.top() + 5)), QColor(Qt::white));
+}
+
+class NamesSource : public WListSource {
+public:
+  QStringList names{"Ann", "Bob", "Cy"};
+  int ListCount() const override { return static_cast<int>(names.size()); }
+  QString ListItemText(int i) const override { return names[i]; }
+  WCellColors ListItemColors(int i) const override {
+    return i == 1 ? WCellColors{255, kWinWhite} : WCellColors{};
+  }
+};
+
+TEST(OwnerList, ItemsColoursAndActivation) {
+  TestApp();
+  NamesSource source;
+  WOwnerList list;
+  list.resize(120, 80);
+  list.SetSource(&source);
+  list.SetItemHeight(13);
+  list.show();
+  EXPECT_EQ(list.Count(), 3);
+  EXPECT_EQ(list.SelectedIndex(), -1);
+  QImage image(list.viewport()->size(), QImage::Format_RGB32);
+  list.viewport()->render(&image);
+  EXPECT_EQ(QColor(image.pixel(100, 13 + 6)), QColor(255, 0, 0)); // item 1 on red
+  EXPECT_FALSE(list.Overflows());
+  QList<int> activated;
+  QObject::connect(&list, &WOwnerList::ItemActivated, [&](int i) { activated << i; });
+  list.SelectIndex(2);
+  QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+  QApplication::sendEvent(&list, &enter);
+  EXPECT_EQ(activated, QList<int>{2});
+  source.names << "Di" << "Ed" << "Flo" << "Gus";
+  list.Refresh();
+  EXPECT_EQ(list.Count(), 7);
+  EXPECT_TRUE(list.Overflows());
 }
 
 TEST(SelectionButton, ItemsSeparatorsAndCaption) {

@@ -18,6 +18,7 @@
 #include "tests/support/fake_collection.h"
 #include "tests/ui/qt_app.h"
 #include "ui/controls/selection_button.h"
+#include "model/analysis/list_columns.h"
 #include "ui/highlighter.h"
 #include "ui/main_window.h"
 #include "ui/navigator.h"
@@ -81,6 +82,38 @@ TEST_F(MainWindowTest, OpensTheSampleFromTheCommandLine) {
   EXPECT_EQ(w->IndividualPage()->Rows().at(1).InfoText, "William /Tarnwick/");
   EXPECT_EQ(WOptions::GetOption(WOptions::File1), kSample.toStdString());
   EXPECT_EQ(w->QuickFindTypeButton()->ItemText(2), "Find REF:");
+}
+
+// A registered page that records the contexts it was filled from.
+class RecordingPage : public TViewPage {
+public:
+  std::vector<int> actives; // one per fill; -1 for a fill without a file
+  QSize arranged;
+  void FillPage(const WViewContext& c) override { actives.push_back(c.Collection ? c.Active : -1); }
+  void ArrangePage(int width, int height) override { arranged = QSize(width, height); }
+  void Choose(int n) { emit IndividualChosen(n); }
+};
+
+TEST_F(MainWindowTest, RegisteredPagesAreFilledAndMoveTheNavigator) {
+  auto w = Window({kSample});
+  w->FormShow();
+  auto* page = new RecordingPage;
+  w->RegisterPage(PageFamily, page);
+  EXPECT_EQ(w->Page(PageFamily), page);
+  EXPECT_EQ(w->NBMain()->widget(PageFamily), page);
+  EXPECT_EQ(w->NBMain()->count(), 13);
+  EXPECT_TRUE(page->actives.empty()); // not shown: not filled
+  w->MenuTabClick(3); // the Family tab
+  EXPECT_EQ(page->actives, std::vector<int>{1});
+  EXPECT_EQ(page->arranged, w->NBMain()->size());
+  page->Choose(5); // a double-click in the view: the navigator moves, the page follows
+  EXPECT_EQ(w->IndScroll()->GetActiveIndividual(), 5);
+  EXPECT_EQ(page->actives.back(), 5);
+  // Another file: every page lets go of the old one's rows first.
+  const size_t before = page->actives.size();
+  ASSERT_TRUE(w->OpenGenealogyFile(CopyOfSample(), 0));
+  EXPECT_NE(std::find(page->actives.begin() + static_cast<long>(before), page->actives.end(), -1),
+            page->actives.end());
 }
 
 TEST_F(MainWindowTest, StartUpTable) {
@@ -283,14 +316,12 @@ TEST_F(MainWindowTest, ClosingWhileLoadingIsDeferred) {
 
 // A highlighting that notes whether its collection still existed when it
 // was freed.
-class ProbeHighlighter : public WIndividualHighlighter {
+class ProbeHighlighter : public WHighlightGroup {
 public:
   ProbeHighlighter(const TDiziAppForm& w, int& freedWithCollection)
       : w_(w), freed_(freedWithCollection) {}
   ~ProbeHighlighter() override { freed_ = w_.OpenCollection != nullptr ? 1 : 0; }
-  bool IsHighlighted(int) const override { return false; }
-  std::uint32_t GetHLBackColor() const override { return 0; }
-  std::uint32_t GetHLTextColor() const override { return 0; }
+  bool IsHighlighted(std::int32_t) override { return false; }
 
 private:
   const TDiziAppForm& w_;
@@ -456,8 +487,8 @@ TEST_F(MainWindowTest, HandEditedIniNeverStopsStartUp) {
     w->FormShow();
     EXPECT_EQ(w->TabControl()->currentIndex(), 9); // clamped to the last tab
     EXPECT_EQ(w->LeftPanelPage, 0);
-    EXPECT_EQ(w->ListColumnSpec, "1,2,7,65,67,19,18");
-    EXPECT_EQ(w->DesColumnSpec, "65,67,19,59,60");
+    EXPECT_EQ(w->Lists.ListColumns->GetColumnSpec(), "1,2,7,65,67,19,18");
+    EXPECT_EQ(w->Lists.DesListColumns->GetColumnSpec(), "65,67,19,59,60");
     EXPECT_FALSE(w->isMinimized());
     const QRect screen = w->screen()->availableGeometry();
     EXPECT_TRUE(screen.intersects(w->geometry()));

@@ -39,12 +39,12 @@ struct Family {
   }
 };
 
-class SetHighlighter : public WIndividualHighlighter {
+class SetHighlighter : public WHighlightGroup {
 public:
   std::set<int> on;
-  bool IsHighlighted(int i) const override { return on.count(i) != 0; }
-  std::uint32_t GetHLBackColor() const override { return 65535; }
-  std::uint32_t GetHLTextColor() const override { return 0; }
+  bool IsHighlighted(std::int32_t i) override { return on.count(i) != 0; }
+  std::uint32_t HighlightBackColor() const override { return 65535; }
+  std::uint32_t HighlightTextColor() const override { return 0; }
 };
 
 class NavigatorTest : public ::testing::Test {

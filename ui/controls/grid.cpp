@@ -1,8 +1,12 @@
 #include "ui/controls/grid.h"
 
+#include <QHelpEvent>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QPixmap>
+#include <QScrollBar>
+#include <QToolTip>
 
 namespace {
 const QColor kButtonFace(240, 240, 240);
@@ -21,6 +25,70 @@ QFont GridFont(int pointSize) {
   font.setStyleHint(QFont::SansSerif);
   font.setPointSize(pointSize > 0 ? pointSize : 8);
   return font;
+}
+
+namespace {
+QPixmap MakeArrow(bool up) {
+  // A small solid triangle, 9 by 5 pixels, on a transparent ground.
+  QPixmap pixmap(9, 5);
+  pixmap.fill(Qt::transparent);
+  QPainter p(&pixmap);
+  p.setPen(QColor(64, 64, 64));
+  for (int line = 0; line < 5; ++line) {
+    const int y = up ? line : 4 - line;
+    p.drawLine(4 - line, y, 4 + line, y);
+  }
+  return pixmap;
+}
+} // namespace
+
+const QPixmap& SortUpPixmap() {
+  static const QPixmap pixmap = MakeArrow(true);
+  return pixmap;
+}
+
+const QPixmap& SortDownPixmap() {
+  static const QPixmap pixmap = MakeArrow(false);
+  return pixmap;
+}
+
+bool ParseTabStops(const std::string& text, std::vector<int>& stops) {
+  stops.clear();
+  if (text.empty()) return true;
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t end = text.find(',', start);
+    if (end == std::string::npos) end = text.size();
+    std::string item = text.substr(start, end - start);
+    while (!item.empty() && item.front() == ' ') item.erase(item.begin());
+    while (!item.empty() && item.back() == ' ') item.pop_back();
+    bool ok = !item.empty() && item.size() <= 9;
+    size_t digits = item[0] == '-' || item[0] == '+' ? 1 : 0;
+    if (ok && digits == item.size()) ok = false;
+    for (size_t i = digits; ok && i < item.size(); ++i) ok = item[i] >= '0' && item[i] <= '9';
+    if (!ok) {
+      stops.clear();
+      return false;
+    }
+    if (stops.size() < 100) stops.push_back(std::stoi(item));
+    start = end + 1;
+  }
+  return true;
+}
+
+void DrawTabbedText(QPainter& painter, const QRect& rect, int left, const QString& text,
+                    const std::vector<int>& stops) {
+  const QStringList parts = text.split(QLatin1Char('\t'));
+  const QFontMetrics metrics(painter.font());
+  int next = rect.left() + left; // where a part without a stop of its own goes
+  for (int k = 0; k < parts.size(); ++k) {
+    int x = next;
+    if (k == 0) x = rect.left() + left;
+    else if (static_cast<size_t>(k) <= stops.size()) x = rect.left() + left + stops[static_cast<size_t>(k - 1)];
+    painter.drawText(QRect(x, rect.top(), std::max(0, rect.right() - x + 1), rect.height()),
+                     Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, parts[k]);
+    next = x + metrics.horizontalAdvance(parts[k] + QLatin1Char(' '));
+  }
 }
 
 void WGridModel::SetSource(const WGridSource* source) {
@@ -82,12 +150,35 @@ void WGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
     painter->restore();
     return;
   }
-  const QVariant fore = index.data(Qt::ForegroundRole);
-  painter->setPen(fore.isValid() ? fore.value<QColor>() : QColor(Qt::black));
   painter->setFont(option.font);
+  const auto* model = qobject_cast<const WGridModel*>(index.model());
+  const WGridSource* source = model ? model->Source() : nullptr;
+  const int row = index.row() + 1;
   const QRect textRect = r.adjusted(kTextInset, 1, 0, 0);
-  painter->drawText(textRect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
-                    text.toString());
+  WCellRuns runs;
+  if (source && source->GridCellRuns(row, index.column(), runs)) {
+    painter->fillRect(r, WinColorToQColor(runs.Fill));
+    const QFontMetrics metrics(option.font);
+    int x = textRect.left() + runs.Left;
+    for (const WTextRun& run : runs.Runs) {
+      const int width = metrics.horizontalAdvance(run.Text);
+      const QRect runRect(x, r.top(), width, r.height());
+      painter->fillRect(runRect.intersected(r), WinColorToQColor(run.Colors.Back));
+      painter->setPen(WinColorToQColor(run.Colors.Text));
+      painter->drawText(QRect(x, textRect.top(), width + 1, textRect.height()),
+                        Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, run.Text);
+      x += width;
+    }
+  } else {
+    const QVariant fore = index.data(Qt::ForegroundRole);
+    painter->setPen(fore.isValid() ? fore.value<QColor>() : QColor(Qt::black));
+    const std::vector<int>* stops = source ? source->GridCellTabStops(row, index.column()) : nullptr;
+    if (stops)
+      DrawTabbedText(*painter, r.adjusted(0, 1, 0, 0), kTextInset, text.toString(), *stops);
+    else
+      painter->drawText(textRect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+                        text.toString());
+  }
 
   const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
   const bool selected = view && view->currentIndex().isValid() &&
@@ -99,7 +190,7 @@ void WGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
     painter->drawLine(r.bottomLeft(), r.bottomRight());
     if (index.column() == 0) painter->drawLine(r.topLeft(), r.bottomLeft());
     if (index.column() == lastColumn) painter->drawLine(r.topRight(), r.bottomRight());
-  } else {
+  } else if (grid_lines_) {
     painter->setPen(kSilver);
     painter->drawLine(r.topRight(), r.bottomRight());
   }
@@ -131,7 +222,25 @@ void WGridHeader::paintSection(QPainter* painter, const QRect& rect, int logical
               : QString();
   painter->drawText(rect.adjusted(kTextInset, 1, -1, -1),
                     Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, caption);
+  const WSortMark mark = source_ ? source_->GridSortMark(logicalIndex) : WSortMark::None;
+  if (mark != WSortMark::None) {
+    const int x = rect.left() + kTextInset + QFontMetrics(font()).horizontalAdvance(caption) + 5;
+    painter->drawPixmap(x, rect.top() + 3, mark == WSortMark::Up ? SortUpPixmap() : SortDownPixmap());
+  }
   painter->restore();
+}
+
+bool WGridHeader::event(QEvent* event) {
+  if (event->type() == QEvent::ToolTip) {
+    const QString hint = source_ ? source_->GridHeaderHint() : QString();
+    auto* help = static_cast<QHelpEvent*>(event);
+    if (hint.isEmpty())
+      QToolTip::hideText();
+    else
+      QToolTip::showText(help->globalPos(), hint, this);
+    return true;
+  }
+  return QHeaderView::event(event);
 }
 
 WGrid::WGrid(QWidget* parent) : QTableView(parent), header_(new WGridHeader(this)) {
@@ -166,6 +275,38 @@ WGrid::WGrid(QWidget* parent) : QTableView(parent), header_(new WGridHeader(this
   connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
     if (index.isValid()) emit RowActivated(index.row() + 1);
   });
+  connect(header_, &QHeaderView::sectionClicked, this, [this](int column) {
+    if (column >= 0 && column < model_.columnCount()) emit HeaderClicked(column);
+  });
+}
+
+void WGrid::SetGridLines(bool on) {
+  delegate_.SetGridLines(on);
+  viewport()->update();
+}
+
+int WGrid::TopRow() const {
+  const int rows = model_.rowCount();
+  return rows > 0 ? std::min(rows, verticalScrollBar()->value() + 1) : 0;
+}
+
+void WGrid::SetTopRow(int row) {
+  verticalScrollBar()->setValue(std::max(0, row - 1));
+}
+
+int WGrid::VisibleRowCount() const { return std::max(0, viewport()->height() / row_height_); }
+
+int WGrid::ColumnAtHeader(const QPoint& point) const {
+  if (point.y() < 0 || point.y() >= header_->height()) return -1;
+  const int columns = model_.columnCount();
+  if (columns <= 0) return -1;
+  const int x = point.x() + horizontalOffset();
+  int right = 0;
+  for (int c = 0; c < columns; ++c) {
+    right += columnWidth(c);
+    if (right > x) return c;
+  }
+  return columns - 1;
 }
 
 void WGrid::keyPressEvent(QKeyEvent* event) {
@@ -177,6 +318,7 @@ void WGrid::keyPressEvent(QKeyEvent* event) {
 }
 
 void WGrid::SetSource(const WGridSource* source) {
+  header_->SetSource(source);
   reloading_ = true;
   model_.SetSource(source);
   reloading_ = false;

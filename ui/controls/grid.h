@@ -9,6 +9,7 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <cstdint>
+#include <vector>
 
 // A Windows colour value (0x00BBGGRR) as a QColor.
 QColor WinColorToQColor(std::uint32_t color);
@@ -20,7 +21,26 @@ struct WCellColors {
   std::uint32_t Text = kWinBlack;
 };
 
-// What a grid asks for. Rows are numbered from 1 (the header is not a row).
+// One run of a cell drawn in pieces (the Descendants tree): its text on
+// its own colours, drawn right after the previous run.
+struct WTextRun {
+  QString Text;
+  WCellColors Colors;
+};
+
+// A cell drawn as runs: the first starts `Left` pixels in from the usual
+// 3-pixel inset; the rest of the cell is filled with `Fill`.
+struct WCellRuns {
+  int Left = 0;
+  std::vector<WTextRun> Runs;
+  std::uint32_t Fill = kWinWhite;
+};
+
+// Sort marks of a header cell.
+enum class WSortMark { None, Up, Down };
+
+// What a grid asks for. Rows are numbered from 1 (the header is not a row);
+// columns from 0.
 class WGridSource {
 public:
   virtual ~WGridSource() = default;
@@ -36,7 +56,39 @@ public:
   // False while there is nothing to draw (no file, a file being read):
   // every data row is then plain white.
   virtual bool GridHasData() const { return true; }
+  // The arrow drawn after a header caption (the sorted column).
+  virtual WSortMark GridSortMark(int column) const {
+    (void)column;
+    return WSortMark::None;
+  }
+  // The hint shown while the mouse is over the header row; empty: none.
+  virtual QString GridHeaderHint() const { return {}; }
+  // Pixel offsets at which the tab-separated parts of a cell are drawn
+  // (part k at offset k + 3; part 0 at 3). Null: the text is drawn whole.
+  // Sources parse their stops when they are filled, never while painting.
+  virtual const std::vector<int>* GridCellTabStops(int row, int column) const {
+    (void)row;
+    (void)column;
+    return nullptr;
+  }
+  // True when the cell is drawn as coloured runs instead of its text.
+  virtual bool GridCellRuns(int row, int column, WCellRuns& runs) const {
+    (void)row;
+    (void)column;
+    (void)runs;
+    return false;
+  }
 };
+
+// Draws a text split at tabs at the given stops, from `left`: part 0 at
+// left, part k at left + stop k. Parts beyond the stops follow the part
+// before them, one space apart.
+void DrawTabbedText(QPainter& painter, const QRect& rect, int left, const QString& text,
+                    const std::vector<int>& stops);
+// Parses a header row's tab-stop list ("60,120"): comma-separated decimal
+// pixel offsets, at most 100. False, with the stops cleared, when an entry
+// is not a decimal integer.
+bool ParseTabStops(const std::string& text, std::vector<int>& stops);
 
 class WGridModel : public QAbstractTableModel {
   Q_OBJECT
@@ -58,24 +110,40 @@ private:
   int columns_ = 0;
 };
 
-// Draws one data cell: fill, text 3 pixels in at the top, and the selected
-// row's black frame or the silver column line.
+// Draws one data cell: fill, text 3 pixels in at the top (whole, split at
+// tab stops or as coloured runs), and the selected row's black frame or
+// the silver column line (the lines only while grid lines are on).
 class WGridDelegate : public QStyledItemDelegate {
   Q_OBJECT
 public:
   using QStyledItemDelegate::QStyledItemDelegate;
   void paint(QPainter* painter, const QStyleOptionViewItem& option,
              const QModelIndex& index) const override;
+  void SetGridLines(bool on) { grid_lines_ = on; }
+  bool GridLines() const { return grid_lines_; }
+
+private:
+  bool grid_lines_ = true;
 };
 
-// The header row: button face with a raised edge, caption 3 pixels in.
+// The two small arrows of a sorted column.
+const QPixmap& SortUpPixmap();
+const QPixmap& SortDownPixmap();
+
+// The header row: button face with a raised edge, caption 3 pixels in,
+// and the sort arrow 5 pixels after the caption, 3 down.
 class WGridHeader : public QHeaderView {
   Q_OBJECT
 public:
   explicit WGridHeader(QWidget* parent = nullptr);
+  void SetSource(const WGridSource* source) { source_ = source; }
 
 protected:
   void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
+  bool event(QEvent* event) override;
+
+private:
+  const WGridSource* source_ = nullptr;
 };
 
 class WGrid : public QTableView {
@@ -101,9 +169,25 @@ public:
   int RowCount() const { return model_.rowCount(); }
   WGridModel& Model() { return model_; }
 
+  // The silver column lines and the selected row's frame.
+  void SetGridLines(bool on);
+  bool GridLines() const { return delegate_.GridLines(); }
+  // Scrolling by rows: the first row on screen (1-based) and how many
+  // whole rows the grid shows.
+  int TopRow() const;
+  void SetTopRow(int row);
+  int VisibleRowCount() const;
+  // The column under a point of the grid's own coordinates: -1 below the
+  // header row; past the last column, the last column.
+  int ColumnAtHeader(const QPoint& point) const;
+  WGridHeader* Header() const { return header_; }
+
 signals:
   void RowSelected(int row);
   void RowActivated(int row); // double-click or Enter
+  // A click on the header row, with its column (0-based). Clicks on data
+  // rows never raise it.
+  void HeaderClicked(int column);
 
 protected:
   void keyPressEvent(QKeyEvent* event) override;

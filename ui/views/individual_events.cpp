@@ -12,7 +12,7 @@ const std::string kIndent = "     ";
 
 class TableBuilder {
 public:
-  TableBuilder(WABSCollection& c, const WIndividualHighlighter* h, bool withSexRows)
+  TableBuilder(WABSCollection& c, WHighlightGroup* h, bool withSexRows)
       : c_(c), h_(h), with_sex_rows_(withSexRows), chrono_(WOptions::GetOptionBool(WOptions::Chrono)),
         lds_(WOptions::GetOptionBool(WOptions::UseLDS)) {}
 
@@ -37,7 +37,7 @@ private:
   void SortChronologically(size_t first);
 
   WABSCollection& c_;
-  const WIndividualHighlighter* h_;
+  WHighlightGroup* h_;
   bool with_sex_rows_;
   bool chrono_;
   bool lds_;
@@ -322,7 +322,7 @@ std::string FormatEventAge(WDate* reference, WDate* date, bool fromChristening) 
 }
 
 std::vector<IndInfoRec> BuildIndividualEventTable(WABSCollection& collection,
-                                                  const WIndividualHighlighter* highlighter,
+                                                  WHighlightGroup* highlighter,
                                                   bool withSexRows, int individual) {
   return TableBuilder(collection, highlighter, withSexRows).Build(individual);
 }

@@ -9,7 +9,7 @@
 
 class WABSCollection;
 class WDate;
-class WIndividualHighlighter;
+class WHighlightGroup;
 
 struct IndInfoRec {
   std::int32_t RecNo = 0;    // the individual a double-click goes to; 0 none
@@ -29,7 +29,7 @@ constexpr int kMaxIndInfoRows = 1023;
 
 // Fills rows for the individual (nothing when it does not exist).
 std::vector<IndInfoRec> BuildIndividualEventTable(WABSCollection& collection,
-                                                  const WIndividualHighlighter* highlighter,
+                                                  WHighlightGroup* highlighter,
                                                   bool withSexRows, int individual);
 
 // The age text of one row: empty without a reference or an event year,

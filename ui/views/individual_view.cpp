@@ -36,7 +36,7 @@ constexpr int kFixedColumns = 14 + 14 + 130 + 80 + 30;
 } // namespace
 
 TIndividualPage::TIndividualPage(QWidget* parent)
-    : QWidget(parent), sex_(new QLabel(this)), modify_(new QLabel(this)),
+    : TViewPage(parent), sex_(new QLabel(this)), modify_(new QLabel(this)),
       chrono_(new QCheckBox(QStringLiteral("Chronological"), this)),
       tmg_sentence_(new QCheckBox(QStringLiteral("TMG Sentence"), this)),
       notebook_(new QStackedWidget(this)), panel13_(new QWidget(notebook_)),
@@ -146,7 +146,7 @@ void TIndividualPage::ClearPage() {
 }
 
 void TIndividualPage::FillIndividualPage(WABSCollection* collection,
-                                         const WIndividualHighlighter* highlighter, int active,
+                                         WHighlightGroup* highlighter, int active,
                                          bool loading) {
   if (!collection || active <= 0 || loading) {
     ClearPage();
@@ -157,7 +157,7 @@ void TIndividualPage::FillIndividualPage(WABSCollection* collection,
 }
 
 void TIndividualPage::FillIndividualEvents(WABSCollection& collection,
-                                           const WIndividualHighlighter* highlighter, int active) {
+                                           WHighlightGroup* highlighter, int active) {
   auto individual = collection.GetIndividual(active);
   if (!individual) return;
   // The strip above the page stays in sight in raw-data mode too, so it

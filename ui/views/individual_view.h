@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ui/controls/grid.h"
+#include "ui/views/view_page.h"
 #include "ui/views/individual_events.h"
 
 class QCheckBox;
@@ -14,22 +15,26 @@ class QLabel;
 class QPlainTextEdit;
 class QStackedWidget;
 class WABSCollection;
-class WIndividualHighlighter;
+class WHighlightGroup;
 
-class TIndividualPage : public QWidget, private WGridSource {
+class TIndividualPage : public TViewPage, private WGridSource {
   Q_OBJECT
 public:
   explicit TIndividualPage(QWidget* parent = nullptr);
 
   // The page refresh: the events of the active individual, or an empty
   // page without a file (or while one is read).
-  void FillIndividualPage(WABSCollection* collection, const WIndividualHighlighter* highlighter,
+  void FillIndividualPage(WABSCollection* collection, WHighlightGroup* highlighter,
                           int active, bool loading);
+  void FillPage(const WViewContext& context) override {
+    FillIndividualPage(context.Collection, context.Highlighter, context.Active, context.Loading);
+  }
+  void ForgetSelections() override { SetSelectedRow(1); }
   void ShowEventRowNotes(int row);
   // Options shown on the page (Chronological, TMG Sentence) for a file kind.
-  void ApplyOptions(int fileKind);
-  void SetFontSizes(int points, int rowHeight);
-  void SetRawDataMode(bool raw);
+  void ApplyOptions(int fileKind) override;
+  void SetFontSizes(int points, int rowHeight) override;
+  void SetRawDataMode(bool raw) override;
 
   int SelectedRow() const { return selected_row_; }
   void SetSelectedRow(int row) { selected_row_ = row; }
@@ -45,12 +50,6 @@ public:
   QCheckBox* CbTopInfoTMGSentence() const { return tmg_sentence_; }
   QGroupBox* NotesGroup() const { return notes_group_; }
 
-signals:
-  // A double-click on a row that names an individual.
-  void IndividualChosen(int individual);
-  // A check box changed an option the page reads.
-  void OptionChanged();
-
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -62,7 +61,7 @@ private:
   WCellColors GridCellColors(int row, int column) const override;
   bool GridHasData() const override { return has_data_; }
 
-  void FillIndividualEvents(WABSCollection& collection, const WIndividualHighlighter* highlighter,
+  void FillIndividualEvents(WABSCollection& collection, WHighlightGroup* highlighter,
                             int active);
   void ClearPage();
 

@@ -1,4 +1,4 @@
-#include "ui/island_view.h"
+#include "ui/view_positions.h"
 
 #include "model/collection.h"
 #include "model/islands.h"

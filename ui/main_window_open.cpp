@@ -1,0 +1,281 @@
+// Opening files: the chooser and the load, every way a file is chosen
+// (menu, recent list, directory panel, drop, reload), and the tear-down of
+// everything built on the previous file.
+#include "ui/main_window.h"
+
+#include <QAction>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMimeData>
+#include <QTimer>
+#include <QUrl>
+
+#include "model/analysis/list_columns.h"
+#include "model/text_utils.h"
+#include "model/wait.h"
+#include "readers/reader_chooser.h"
+#include "ui/ansi_text.h"
+#include "ui/application.h"
+#include "ui/controls/selection_button.h"
+#include "ui/highlighter.h"
+#include "ui/main_window_internal.h"
+#include "ui/model_access.h"
+#include "ui/navigator.h"
+#include "ui/prompt_service.h"
+#include "ui/view_positions.h"
+#include "ui/views/individual_view.h"
+
+using namespace mainwindow;
+
+// ----------------------------------------------------------------- opening
+
+bool TDiziAppForm::Busy() const {
+  return Loading || (OpenCollection && IsCalculatingIslandsOf(OpenCollection.get()));
+}
+
+void TDiziAppForm::ResetFindState() {
+  // The quick-find lists and positions are cleared here when they land.
+}
+
+void TDiziAppForm::PrepareFindLists() {
+  // The four sortable find lists are built here when the quick find lands.
+}
+
+void TDiziAppForm::UpdateHighlightText() {
+  // The highlight description under the tabs lands with the highlighting panel.
+}
+
+void TDiziAppForm::ImportTimerTimer() {
+  // The import status in the status bar lands with the status timers.
+}
+
+void TDiziAppForm::SetQuickFindMode(int mode) { QuickFindMode = mode >= 1 && mode <= 4 ? mode : 1; }
+
+void TDiziAppForm::SyncQuickFindText() {
+  // The quick-find field follows the navigator here when it lands.
+}
+
+void TDiziAppForm::ForgetViewSelections() {
+  Subject = WFamilySubject{};
+  for (TViewPage* page : pages_)
+    if (page) page->ForgetSelections();
+}
+
+void TDiziAppForm::ClearPages() {
+  // Every view lets go of the rows it read from the collection.
+  WViewContext empty;
+  empty.PageStale = &PageStale;
+  empty.Lists = &Lists;
+  empty.Subject = &Subject;
+  for (TViewPage* page : pages_)
+    if (page) page->FillPage(empty);
+}
+
+void TDiziAppForm::TearDownCollection(bool forgetSelections) {
+  // Nothing may be left pointing at the collection once it is freed: the
+  // navigator, the views' rows and the find lists let go first, and the
+  // highlighting goes before the collection it was computed on.
+  QuickFindBusy = false;
+  ResetFindState();
+  navigator_->AttachHighlighter(nullptr);
+  navigator_->AttachCollection(nullptr);
+  Lists.FreeLists();
+  for (WListColumns* set : {Lists.ListColumns.get(), Lists.DesListColumns.get(), Lists.IslandListColumns.get()})
+    if (set) set->SetColumnsCollection(nullptr);
+  ClearPages();
+  HighlightGroup.reset();
+  if (OpenCollection) {
+    OpenCollection.reset();
+    if (forgetSelections) ForgetViewSelections();
+  }
+  UpdateHighlightText();
+}
+
+void TDiziAppForm::EndLoad() {
+  ImportTimerTimer();
+  main_area_->setEnabled(true);
+  Loading = false;
+  HideWaitDialog();
+  if (close_pending_) {
+    close_pending_ = false;
+    QTimer::singleShot(0, this, &QWidget::close);
+  }
+}
+
+bool TDiziAppForm::OpenGenealogyFile(const QString& path, int kind) {
+  if (Busy() || path.isEmpty() || path == OpenFileName) return true;
+  if (!QFileInfo(path).isFile()) {
+    Prompts().ShowMessage(this, QStringLiteral("The file: ") + path +
+                                    QStringLiteral("\rdoes not exist.  Please select another file."));
+    return false;
+  }
+  // 3-10: tear down everything built on the previous file.
+  QuickFindBusy = false;
+  Loading = true;
+  individual_page_->SetSelectedRow(1);
+  StatsFileName.clear();
+  StatsImporting.clear();
+  navigator_->setEnabled(false);
+  OpenFileName = path;
+  setWindowTitle(profile_.Caption + QStringLiteral(" - ") + path);
+  SetBusyCursor(true);
+  bool busyCursor = true;
+  auto busyOff = [&busyCursor] {
+    if (busyCursor) SetBusyCursor(false);
+    busyCursor = false;
+  };
+  ChosenIslandRow = -1;
+  navigator_->setEnabled(true);
+  TearDownCollection(true);
+  main_area_->setEnabled(false);
+
+  auto failed = [this] {
+    OpenCollection.reset();
+    navigator_->AttachCollection(nullptr);
+    setWindowTitle(profile_.Caption);
+    OpenFileName.clear();
+    for (int n = 1; n <= 4; ++n) status_[static_cast<size_t>(n)]->clear();
+  };
+
+  QElapsedTimer elapsed;
+  elapsed.start();
+  ShowWaitDialog("Reading.  Please Wait...", false, true, static_cast<QWidget*>(this));
+  try {
+    std::string reason;
+    auto collection = profile_.Chooser ? profile_.Chooser(QStringToPath(path), reason, static_cast<std::uint8_t>(kind))
+                                       : OpenCollectionForFile(QStringToPath(path), reason, static_cast<std::uint8_t>(kind));
+    if (!collection) {
+      busyOff();
+      failed();
+      EndLoad();
+      Prompts().ShowMessage(this, AnsiToQString(reason));
+      RefreshActiveView();
+      return false;
+    }
+    OpenCollection = std::move(collection);
+    if (!OpenCollection->Open()) {
+      busyOff();
+      failed();
+      EndLoad();
+      RefreshActiveView();
+      return false;
+    }
+    OpenCollection->AfterOpen();
+  } catch (...) {
+    // A reader's error: nothing half-loaded is kept.
+    busyOff();
+    failed();
+    EndLoad();
+    RefreshActiveView();
+    ReportCurrentException();
+    return false;
+  }
+  EndLoad();
+  // 16-17: statistics and status counts.
+  StatsFileName = QFileInfo(path).fileName();
+  StatsImporting = QString::asprintf("%.3f seconds", static_cast<double>(elapsed.elapsed()) / 1000.0);
+  WABSCollection& c = *OpenCollection;
+  const bool tmg = c.GetFileKind() == FileKindTMG;
+  status_[1]->setText(QString::fromStdString("I: " + FormatThousands(c.GetIndividualCount())));
+  status_[2]->setText(QString::fromStdString("F: " + FormatThousands(c.GetMarriageCount())));
+  status_[3]->setText(tmg ? QStringLiteral("N: N/A")
+                          : QString::fromStdString("N: " + FormatThousands(c.GetNoteCount())));
+  status_[4]->setText(QString::fromStdString("S: " + FormatThousands(c.GetSourceCount())));
+  // 18. The Sources view's note caption is set here when it lands.
+  ApplyOptionsToWindow();
+  for (WListColumns* set : {Lists.ListColumns.get(), Lists.DesListColumns.get(), Lists.IslandListColumns.get()})
+    if (set) set->SetColumnsCollection(OpenCollection.get());
+  InvalidateViews();
+  navigator_->AttachCollection(OpenCollection.get());
+  PrepareFindLists();
+  // The highlighting editor is bound to the collection here when it lands.
+  busyOff();
+  if (profile_.RecentFiles) {
+    WOptions::AddRecentFile(QStringToPath(path));
+    RebuildRecentMenu();
+  }
+  const int selected = quick_find_type_->ItemSelected();
+  quick_find_type_->SetItemString(
+      QString::fromLatin1(c.GetFileKind() == FileKindGEDCOM ? kFindItemsGedcom : kFindItemsOther));
+  quick_find_type_->SetItemSelected(selected);
+  SetQuickFindMode(selected);
+  SyncQuickFindText();
+  return true;
+}
+
+void TDiziAppForm::RebuildRecentMenu() {
+  for (int n = 1; n <= 10; ++n) {
+    QAction* a = recent_[static_cast<size_t>(n - 1)];
+    const QString path = PathToQString(WOptions::GetOption(WOptions::File1 + n - 1));
+    a->setVisible(profile_.RecentFiles && !path.isEmpty());
+    QString caption = path;
+    caption.replace(QLatin1Char('&'), QStringLiteral("&&"));
+    a->setText(caption);
+    a->setData(path);
+  }
+}
+
+void TDiziAppForm::ActFileOpenExecute() {
+  const QString file = Prompts().ChooseOpenFile(
+      this, QStringLiteral("Open"), PathToQString(WOptions::GetOption(WOptions::OpenDir)),
+      profile_.OpenFilter, QStringLiteral("ged"));
+  if (file.isEmpty()) return;
+  QString folder = QFileInfo(file).absolutePath();
+  if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
+  WOptions::SetOption(WOptions::OpenDir, QStringToPath(folder));
+  OpenGenealogyFile(file, 0);
+}
+
+void TDiziAppForm::LastFileClick(int n) {
+  QAction* a = RecentFileAction(n);
+  if (!a) return;
+  const QString path = a->data().toString();
+  if (!path.isEmpty() && !OpenGenealogyFile(path, 0)) {
+    WOptions::RemoveRecentFile(QStringToPath(path));
+    RebuildRecentMenu();
+  }
+}
+
+void TDiziAppForm::FileListBoxChange(const QString& path) {
+  if (!Loading) OpenGenealogyFile(path, 0);
+}
+
+void TDiziAppForm::DropFiles(const QList<QUrl>& urls) {
+  for (const QUrl& url : urls) {
+    if (!url.isLocalFile()) continue;
+    OpenGenealogyFile(url.toLocalFile(), 0);
+    return; // further dropped files are ignored
+  }
+}
+
+void TDiziAppForm::dragEnterEvent(QDragEnterEvent* event) {
+  if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+}
+
+void TDiziAppForm::dropEvent(QDropEvent* event) {
+  const QList<QUrl> urls = event->mimeData()->urls();
+  event->acceptProposedAction();
+  // Opened after the drop has finished, so the source is not kept waiting
+  // while the file loads.
+  QTimer::singleShot(0, this, [this, urls] { RunGuarded([this, urls] { DropFiles(urls); }); });
+}
+
+void TDiziAppForm::ActReLoadExecute() {
+  if (!OpenCollection || Busy()) return;
+  const QString path = OpenFileName;
+  const int active = navigator_->GetActiveIndividual();
+  OpenFileName.clear();
+  TearDownCollection(false);
+  if (OpenGenealogyFile(path, 0)) {
+    navigator_->SetActiveIndividual(active);
+    return;
+  }
+  // The old file is gone and nothing replaced it: the window shows no file.
+  setWindowTitle(profile_.Caption);
+  for (int n = 1; n <= 4; ++n) status_[static_cast<size_t>(n)]->clear();
+  RefreshActiveView();
+}
+

@@ -1,0 +1,260 @@
+// Pages and panels: the notebook of tab views and how pages are
+// registered, the tab strip, the refresh of the page shown, raw-data mode
+// and the side panel with its pages.
+#include "ui/main_window.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "ui/application.h"
+#include "ui/controls/grid.h"
+#include "ui/highlighter.h"
+#include "ui/main_window_internal.h"
+#include "ui/model_access.h"
+#include "ui/navigator.h"
+#include "ui/panels/directory_panel.h"
+#include "ui/views/individual_view.h"
+
+using namespace mainwindow;
+
+namespace {
+const char* const kPageNames[14] = {"General", "Individual", "Family",  "Pedigree", "Descendants",
+                                    "List",    "Islands",    "Internet", "Notes",   "Sources",
+                                    "Objects", "Submitters", "Sender",  "Highlighted"};
+} // namespace
+
+QString PageName(int page) {
+  return page >= 0 && page < 14 ? QString::fromLatin1(kPageNames[page]) : QString();
+}
+
+void TDiziAppForm::BuildLeftPanel() {
+  left_panel_ = new QWidget(splitter_);
+  left_panel_->setObjectName(QStringLiteral("panLeftPanel"));
+  left_panel_->setMinimumWidth(80);
+  auto* layout = new QVBoxLayout(left_panel_);
+  layout->setContentsMargins(0, 0, 0, 0);
+  left_notebook_ = new QStackedWidget(left_panel_);
+  left_notebook_->setObjectName(QStringLiteral("nbLeftPanel"));
+  layout->addWidget(left_notebook_);
+  for (int tag = 0; tag < 4; ++tag) {
+    auto* page = new QWidget(left_notebook_);
+    auto* pageLayout = new QVBoxLayout(page);
+    pageLayout->setContentsMargins(0, 0, 0, 0);
+    pageLayout->setSpacing(0);
+    auto* title = new QWidget(page);
+    title->setAutoFillBackground(true);
+    QPalette pal = title->palette();
+    pal.setColor(QPalette::Window, QColor(10, 36, 106));
+    pal.setColor(QPalette::WindowText, Qt::white);
+    title->setPalette(pal);
+    auto* titleLayout = new QHBoxLayout(title);
+    titleLayout->setContentsMargins(4, 1, 3, 1);
+    auto* label = new QLabel(QString::fromLatin1(kLeftPages[tag].title), title);
+    label->setFont(GridFont(8));
+    titleLayout->addWidget(label, 1);
+    auto* closeButton = new QToolButton(title);
+    closeButton->setObjectName(QStringLiteral("LeftPanelClose%1").arg(tag));
+    closeButton->setText(QStringLiteral("x"));
+    closeButton->setAutoRaise(true);
+    closeButton->setFixedSize(16, 16);
+    connect(closeButton, &QToolButton::clicked, left_panel_, &QWidget::hide);
+    titleLayout->addWidget(closeButton);
+    pageLayout->addWidget(title);
+    left_layouts_[static_cast<size_t>(tag)] = pageLayout;
+    left_notebook_->addWidget(page);
+  }
+  // The side-panel tools, by tag. The file search (1) and the
+  // highlighting editor (3) are set here the same way when they land.
+  directory_panel_ = new TDirectoryPanel;
+  directory_panel_->setObjectName(QStringLiteral("panDirectory"));
+  connect(directory_panel_, &TDirectoryPanel::FileChosen, this,
+          [this](const QString& path) { RunGuarded([this, path] { FileListBoxChange(path); }); });
+  SetLeftPanelContent(0, directory_panel_);
+}
+
+void TDiziAppForm::SetLeftPanelContent(int tag, QWidget* content) {
+  if (tag < 0 || tag > 3 || !content) return;
+  const auto t = static_cast<size_t>(tag);
+  if (left_contents_[t]) {
+    left_layouts_[t]->removeWidget(left_contents_[t]);
+    left_contents_[t]->deleteLater();
+  }
+  left_contents_[t] = content;
+  left_layouts_[t]->addWidget(content, 1);
+}
+
+QWidget* TDiziAppForm::LeftPanelContent(int tag) const {
+  return tag >= 0 && tag <= 3 ? left_contents_[static_cast<size_t>(tag)] : nullptr;
+}
+
+void TDiziAppForm::RegisterPage(int page, TViewPage* view) {
+  if (page < 0 || page > 12 || !view) return;
+  const auto p = static_cast<size_t>(page);
+  QWidget* old = notebook_->widget(page);
+  const bool current = notebook_->currentIndex() == page;
+  notebook_->insertWidget(page, view);
+  if (old) {
+    notebook_->removeWidget(old);
+    old->deleteLater();
+  }
+  if (current) notebook_->setCurrentIndex(page);
+  pages_[p] = view;
+  connect(view, &TViewPage::IndividualChosen, this,
+          [this](int n) { RunGuarded([this, n] { navigator_->SetActiveIndividual(n); }); });
+  connect(view, &TViewPage::FatherChosen, this, [this] { RunGuarded([this] { navigator_->GoToFather(); }); });
+  connect(view, &TViewPage::MotherChosen, this, [this] { RunGuarded([this] { navigator_->GoToMother(); }); });
+  connect(view, &TViewPage::OptionChanged, this, [this] { RunGuarded([this] { RefreshActiveView(); }); });
+  connect(view, &TViewPage::LightRefreshWanted, this,
+          [this] { RunGuarded([this] { RefreshActiveViewLight(); }); });
+  connect(view, &TViewPage::QuickHelpWanted, this, [this](int topic) { ShowQuickHelp(topic); });
+}
+
+TViewPage* TDiziAppForm::Page(int page) const {
+  return page >= 0 && page <= 12 ? pages_[static_cast<size_t>(page)] : nullptr;
+}
+
+WViewContext TDiziAppForm::ViewContext() {
+  WViewContext c;
+  c.Collection = OpenCollection.get();
+  c.Highlighter = HighlightGroup.get();
+  c.Active = navigator_->GetActiveIndividual();
+  c.Loading = Loading;
+  c.RawDataMode = RawDataMode;
+  c.HighlightedMode = HighlightedMode;
+  c.PageStale = &PageStale;
+  c.Lists = &Lists;
+  c.Subject = &Subject;
+  c.StatsFileName = StatsFileName;
+  c.StatsImporting = StatsImporting;
+  return c;
+}
+
+void TDiziAppForm::BuildCentral() {
+  splitter_ = new QSplitter(Qt::Horizontal, this);
+  splitter_->setObjectName(QStringLiteral("LeftSplitter"));
+  splitter_->setChildrenCollapsible(false);
+  BuildLeftPanel();
+  main_area_ = new QWidget(splitter_);
+  main_area_->setObjectName(QStringLiteral("panMainArea"));
+  auto* layout = new QVBoxLayout(main_area_);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  navigator_ = new WIndScroll(main_area_);
+  navigator_->setObjectName(QStringLiteral("IndScroll"));
+  connect(navigator_, &WIndScroll::Changed, this, [this] { RunGuarded([this] { IndScrollChange(); }); });
+  layout->addWidget(navigator_);
+  tabs_ = new QTabBar(main_area_);
+  tabs_->setObjectName(QStringLiteral("TabControl"));
+  tabs_->setExpanding(false);
+  tabs_->setDrawBase(true);
+  connect(tabs_, &QTabBar::currentChanged, this, [this] { RunGuarded([this] { TabControlChange(); }); });
+  layout->addWidget(tabs_);
+  notebook_ = new QStackedWidget(main_area_);
+  notebook_->setObjectName(QStringLiteral("NBMain"));
+  notebook_->setFrameShape(QFrame::StyledPanel);
+  // Every page starts as an empty placeholder; the views replace theirs.
+  for (int page = 0; page <= 12; ++page) {
+    auto* empty = new QWidget(notebook_);
+    empty->setObjectName(QStringLiteral("NBMainPage%1").arg(page));
+    notebook_->addWidget(empty);
+  }
+  // The tab views, by notebook page. Each is a TViewPage filled from the
+  // view context; a new view is created and registered here.
+  individual_page_ = new TIndividualPage;
+  RegisterPage(PageIndividual, individual_page_);
+  layout->addWidget(notebook_, 1);
+  splitter_->addWidget(left_panel_);
+  splitter_->addWidget(main_area_);
+  splitter_->setStretchFactor(0, 0);
+  splitter_->setStretchFactor(1, 1);
+  setCentralWidget(splitter_);
+}
+
+// ------------------------------------------------------- tabs and pages
+
+void TDiziAppForm::BuildTabStrip() {
+  const QSignalBlocker block(tabs_);
+  while (tabs_->count() > 0) tabs_->removeTab(0);
+  for (int page : profile_.TabPages) tabs_->addTab(PageName(page));
+  for (size_t i = 0; i < tab_actions_.size(); ++i) {
+    const bool used = i < profile_.TabPages.size();
+    tab_actions_[i]->setVisible(used);
+    tab_actions_[i]->setEnabled(used);
+    if (used) tab_actions_[i]->setText(PageName(profile_.TabPages[i]) + QStringLiteral(" Tab"));
+  }
+  tabs_->setCurrentIndex(FirstTabOnBuild || tabs_->count() < 2 ? 0 : 1);
+  // A tab bar that is not shown yet does not tell its layout that its
+  // height changed; without this it stays squeezed to nothing.
+  tabs_->updateGeometry();
+}
+
+void TDiziAppForm::TabControlChange() {
+  const int index = tabs_->currentIndex();
+  if (index < 0 || index >= static_cast<int>(profile_.TabPages.size())) return;
+  int page = profile_.TabPages[static_cast<size_t>(index)];
+  HighlightedMode = page == PageHighlighted;
+  if (HighlightedMode) page = PageList;
+  notebook_->setCurrentIndex(page);
+  RefreshActiveView();
+  TabControlResize();
+  WOptions::SetOptionInt(WOptions::LastTab, index);
+}
+
+void TDiziAppForm::MenuTabClick(int tag) {
+  if (tag < 1 || tag > tabs_->count()) return;
+  {
+    const QSignalBlocker block(tabs_);
+    tabs_->setCurrentIndex(tag - 1);
+  }
+  TabControlChange();
+}
+
+void TDiziAppForm::IndScrollChange() {
+  RefreshActiveView();
+  SyncQuickFindText();
+}
+
+void TDiziAppForm::RefreshActiveView() {
+  if (TViewPage* page = Page(notebook_->currentIndex())) page->FillPage(ViewContext());
+  // The Islands side panel refreshes its counts here when it lands.
+}
+
+void TDiziAppForm::RefreshActiveViewLight() {
+  if (Loading) return;
+  PageStale[PageHighlighted] = true;
+  if (TViewPage* page = Page(notebook_->currentIndex())) page->FillPageLight(ViewContext());
+}
+
+void TDiziAppForm::InvalidateViews() { PageStale.fill(true); }
+
+void TDiziAppForm::TabControlResize() {
+  if (TViewPage* page = Page(notebook_->currentIndex()))
+    page->ArrangePage(notebook_->width(), notebook_->height());
+}
+
+void TDiziAppForm::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  TabControlResize();
+}
+
+void TDiziAppForm::SwitchNotePages() {
+  for (TViewPage* page : pages_)
+    if (page) page->SetRawDataMode(RawDataMode);
+}
+
+void TDiziAppForm::ShowLeftPanelPage(int tag, bool toggle) {
+  if (tag < 0 || tag > 3) return;
+  if (toggle && LeftPanelPage == tag)
+    left_panel_->setVisible(left_panel_->isHidden());
+  else
+    left_panel_->show();
+  LeftPanelPage = tag;
+  left_notebook_->setCurrentIndex(tag);
+  ShowQuickHelp(kLeftPages[tag].topic);
+  // The islands page refreshes its counts here when it lands (tag 2).
+}
