@@ -15,3 +15,24 @@ bool WriteAllToFd(int fd, const void* data, std::size_t count) {
   }
   return true;
 }
+
+#include <cstring>
+#include <fcntl.h>
+
+std::string ReplaceFileContents(const std::filesystem::path& file, std::string_view text, unsigned mode) {
+  std::error_code ec;
+  if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+  const std::filesystem::path temp = file.string() + ".new";
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
+  if (fd < 0) return std::strerror(errno);
+  const bool written = WriteAllToFd(fd, text.data(), text.size()) && ::fsync(fd) == 0;
+  int error = errno;
+  if (::close(fd) != 0 && written) error = errno;
+  else if (written) error = 0;
+  if (error == 0 && ::rename(temp.c_str(), file.c_str()) != 0) error = errno;
+  if (error != 0) {
+    ::unlink(temp.c_str());
+    return std::strerror(error);
+  }
+  return {};
+}

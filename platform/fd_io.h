@@ -8,3 +8,13 @@
 // when the system refuses (disk full, closed descriptor); how much was
 // written then is unknown.
 bool WriteAllToFd(int fd, const void* data, std::size_t count);
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+// Replaces the whole file with `text`: writes a new copy beside it and
+// renames it over the old one, so a failure never leaves half a file (the
+// copy is removed then). The folder is created when missing. Answers the
+// system's reason on failure, empty on success.
+std::string ReplaceFileContents(const std::filesystem::path& file, std::string_view text, unsigned mode = 0600);

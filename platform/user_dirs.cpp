@@ -52,6 +52,10 @@ std::filesystem::path UserDataDir() {
   return MadeDir(BaseDir("XDG_DATA_HOME", ".local/share") / "quillomar");
 }
 
+std::filesystem::path XdgConfigHome() { return BaseDir("XDG_CONFIG_HOME", ".config"); }
+
+std::filesystem::path XdgDataHome() { return BaseDir("XDG_DATA_HOME", ".local/share"); }
+
 std::filesystem::path UserIniPath(const std::string& fileName) { return UserConfigDir() / fileName; }
 
 std::filesystem::path ExecutableDir() {

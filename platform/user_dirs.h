@@ -12,6 +12,11 @@ std::filesystem::path UserConfigDir();
 // $XDG_DATA_HOME/quillomar/ (default ~/.local/share/quillomar/), created when
 // first asked for.
 std::filesystem::path UserDataDir();
+// The XDG base folders themselves ($XDG_CONFIG_HOME, $XDG_DATA_HOME or
+// their defaults under the home folder), as the desktop's own files use
+// them; not created.
+std::filesystem::path XdgConfigHome();
+std::filesystem::path XdgDataHome();
 // The settings file of that name in the configuration folder
 // ("quillomar.ini"; the self-viewing viewer uses "QMSE.ini").
 std::filesystem::path UserIniPath(const std::string& fileName);

@@ -1,0 +1,233 @@
+#include "platform/desktop_association.h"
+
+#include <fstream>
+#include <iterator>
+#include <optional>
+
+#include "platform/fd_io.h"
+#include "platform/run_program.h"
+#include "platform/user_dirs.h"
+
+namespace {
+
+std::string Trimmed(std::string_view s) {
+  size_t b = 0, e = s.size();
+  while (b < e && (s[b] == ' ' || s[b] == '\t' || s[b] == '\r')) ++b;
+  while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t' || s[e - 1] == '\r')) --e;
+  return std::string(s.substr(b, e - b));
+}
+
+std::vector<std::string> SplitLines(std::string_view text) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    lines.emplace_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return lines;
+}
+
+std::string JoinLines(const std::vector<std::string>& lines) {
+  std::string out;
+  for (const std::string& l : lines) out += l + "\n";
+  return out;
+}
+
+std::vector<std::string> SplitList(std::string_view value) {
+  std::vector<std::string> items;
+  size_t start = 0;
+  while (start <= value.size()) {
+    size_t end = value.find(';', start);
+    if (end == std::string_view::npos) end = value.size();
+    std::string item = Trimmed(value.substr(start, end - start));
+    if (!item.empty()) items.push_back(item);
+    start = end + 1;
+  }
+  return items;
+}
+
+std::string JoinList(const std::vector<std::string>& items) {
+  std::string out;
+  for (const std::string& i : items) out += i + ";";
+  return out;
+}
+
+bool IsSectionLine(const std::string& line) {
+  const std::string t = Trimmed(line);
+  return t.size() >= 2 && t.front() == '[' && t.back() == ']';
+}
+
+// The line index of mimeType's entry inside [Default Applications], and the
+// index of that section's header; -1 when missing.
+struct EntryPlace {
+  long header = -1;
+  long entry = -1;
+};
+
+EntryPlace FindDefaultEntry(const std::vector<std::string>& lines, std::string_view mimeType) {
+  EntryPlace place;
+  bool inside = false;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (IsSectionLine(lines[i])) {
+      inside = Trimmed(lines[i]) == "[Default Applications]";
+      if (inside && place.header < 0) place.header = static_cast<long>(i);
+      continue;
+    }
+    if (!inside) continue;
+    const size_t eq = lines[i].find('=');
+    if (eq != std::string::npos && Trimmed(std::string_view(lines[i]).substr(0, eq)) == mimeType) {
+      place.entry = static_cast<long>(i);
+      return place;
+    }
+  }
+  return place;
+}
+
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& file) {
+  std::error_code ec;
+  if (!std::filesystem::exists(file, ec)) return std::nullopt;
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw EDesktopAssociationError("Unable to read " + file.string());
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) throw EDesktopAssociationError("Unable to read " + file.string());
+  return text;
+}
+
+void WriteWholeFile(const std::filesystem::path& file, const std::string& text) {
+  const std::string reason = ReplaceFileContents(file, text, 0644);
+  if (!reason.empty()) throw EDesktopAssociationError("Unable to write to " + file.string() + ": " + reason);
+}
+
+bool RemoveFile(const std::filesystem::path& file) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(std::filesystem::symlink_status(file, ec))) return false;
+  if (!std::filesystem::remove(file, ec) || ec)
+    throw EDesktopAssociationError("Unable to remove " + file.string() + ": " + ec.message());
+  return true;
+}
+
+// The caches are the desktop's, not ours: a missing updater is no error.
+void RefreshMimeDatabase() { RunProgram("update-mime-database", {(XdgDataHome() / "mime").string()}); }
+void RefreshDesktopDatabase() { RunProgram("update-desktop-database", {(XdgDataHome() / "applications").string()}); }
+
+} // namespace
+
+std::filesystem::path ViewerDesktopEntryPath() { return XdgDataHome() / "applications" / kViewerDesktopFile; }
+std::filesystem::path ViewerMimePackagePath() { return XdgDataHome() / "mime" / "packages" / "quillomar.xml"; }
+std::filesystem::path UserMimeAppsPath() { return XdgConfigHome() / "mimeapps.list"; }
+
+std::string DesktopExecLine(const std::filesystem::path& program) {
+  const std::string path = program.string();
+  std::string exec;
+  if (path.find_first_of(" \t\n\"'\\><~|&;$*?#()`") == std::string::npos) {
+    exec = path;
+  } else {
+    exec = "\"";
+    for (char c : path) {
+      if (c == '"' || c == '`' || c == '$' || c == '\\') exec += '\\';
+      exec += c;
+    }
+    exec += "\"";
+  }
+  // Then the escapes of any string value of the file, and of field codes.
+  std::string value;
+  for (char c : exec) {
+    if (c == '\\') value += "\\\\";
+    else if (c == '%') value += "%%";
+    else value += c;
+  }
+  return value + " %f";
+}
+
+void InstallViewerDesktopEntry(const std::filesystem::path& program) {
+  WriteWholeFile(ViewerDesktopEntryPath(),
+                 "[Desktop Entry]\n"
+                 "Type=Application\n"
+                 "Name=Quillomar\n"
+                 "GenericName=Genealogy Viewer\n"
+                 "Comment=View GEDCOM, PAF and TMG genealogy files\n"
+                 "Exec=" + DesktopExecLine(program) + "\n"
+                 "MimeType=" + std::string(kGedcomMimeType) + ";\n"
+                 "Terminal=false\n"
+                 "Categories=Utility;\n");
+  WriteWholeFile(ViewerMimePackagePath(),
+                 "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                 "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
+                 "  <mime-type type=\"" + std::string(kGedcomMimeType) + "\">\n"
+                 "    <comment>GEDCOM genealogy file</comment>\n"
+                 "    <glob pattern=\"*.ged\"/>\n"
+                 "  </mime-type>\n"
+                 "</mime-info>\n");
+  RefreshMimeDatabase();
+  RefreshDesktopDatabase();
+}
+
+void MakeViewerDefaultForGedcom() {
+  const std::filesystem::path file = UserMimeAppsPath();
+  const std::string before = ReadWholeFile(file).value_or(std::string());
+  const std::string after = MimeAppsWithDefault(before, kGedcomMimeType, kViewerDesktopFile);
+  if (after != before) WriteWholeFile(file, after);
+}
+
+std::vector<std::string> RemoveViewerDesktopAssociation() {
+  std::vector<std::string> done;
+  const std::filesystem::path list = UserMimeAppsPath();
+  if (auto before = ReadWholeFile(list)) {
+    bool changed = false;
+    const std::string after = MimeAppsWithoutDefault(*before, kGedcomMimeType, kViewerDesktopFile, changed);
+    if (changed) {
+      WriteWholeFile(list, after);
+      done.push_back("Removed " + std::string(kViewerDesktopFile) + " as the default for " + kGedcomMimeType +
+                     " from " + list.string());
+    }
+  }
+  if (RemoveFile(ViewerDesktopEntryPath())) {
+    done.push_back("Removed " + ViewerDesktopEntryPath().string());
+    RefreshDesktopDatabase();
+  }
+  if (RemoveFile(ViewerMimePackagePath())) {
+    done.push_back("Removed " + ViewerMimePackagePath().string());
+    RefreshMimeDatabase();
+  }
+  return done;
+}
+
+std::string MimeAppsWithDefault(std::string_view text, std::string_view mimeType, std::string_view desktop) {
+  std::vector<std::string> lines = SplitLines(text);
+  const EntryPlace place = FindDefaultEntry(lines, mimeType);
+  if (place.entry >= 0) {
+    std::string& line = lines[static_cast<size_t>(place.entry)];
+    std::vector<std::string> items = SplitList(std::string_view(line).substr(line.find('=') + 1));
+    std::erase(items, std::string(desktop));
+    items.insert(items.begin(), std::string(desktop));
+    const std::string rewritten = std::string(mimeType) + "=" + JoinList(items);
+    if (Trimmed(line) != rewritten) line = rewritten;
+  } else {
+    const std::string entry = std::string(mimeType) + "=" + std::string(desktop) + ";";
+    if (place.header >= 0) {
+      lines.insert(lines.begin() + place.header + 1, entry);
+    } else {
+      if (!lines.empty() && !Trimmed(lines.back()).empty()) lines.emplace_back();
+      lines.emplace_back("[Default Applications]");
+      lines.push_back(entry);
+    }
+  }
+  return JoinLines(lines);
+}
+
+std::string MimeAppsWithoutDefault(std::string_view text, std::string_view mimeType, std::string_view desktop,
+                                   bool& changed) {
+  changed = false;
+  std::vector<std::string> lines = SplitLines(text);
+  const EntryPlace place = FindDefaultEntry(lines, mimeType);
+  if (place.entry < 0) return std::string(text);
+  std::string& line = lines[static_cast<size_t>(place.entry)];
+  std::vector<std::string> items = SplitList(std::string_view(line).substr(line.find('=') + 1));
+  if (std::erase(items, std::string(desktop)) == 0) return std::string(text);
+  changed = true;
+  if (items.empty()) lines.erase(lines.begin() + place.entry);
+  else line = std::string(mimeType) + "=" + JoinList(items);
+  return JoinLines(lines);
+}

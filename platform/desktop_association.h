@@ -1,0 +1,55 @@
+#pragma once
+// The desktop's side of the GEDCOM association on Linux: a desktop entry
+// for the viewer and a MIME type for "*.ged" in the user's data folder, and
+// the viewer as the default for that type in the user's mimeapps.list, so
+// that a file manager opens a double-clicked ".ged" file in Quillomar.
+// Every change keeps what other programs wrote; helper programs (the MIME
+// and desktop database updaters) run with argument lists when installed.
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/errors.h"
+
+class EDesktopAssociationError : public EQMError {
+public:
+  using EQMError::EQMError;
+};
+
+inline constexpr const char* kGedcomMimeType = "application/x-gedcom";
+inline constexpr const char* kViewerDesktopFile = "quillomar.desktop";
+
+// $XDG_DATA_HOME/applications/quillomar.desktop
+std::filesystem::path ViewerDesktopEntryPath();
+// $XDG_DATA_HOME/mime/packages/quillomar.xml
+std::filesystem::path ViewerMimePackagePath();
+// $XDG_CONFIG_HOME/mimeapps.list
+std::filesystem::path UserMimeAppsPath();
+
+// The Exec value that starts `program` with one file: the path as it
+// stands, or in double quotes with the desktop entry's escapes when it holds
+// a character the format reserves; then " %f".
+std::string DesktopExecLine(const std::filesystem::path& program);
+
+// Writes the desktop entry (starting `program`) and the MIME package, and
+// refreshes the desktop's caches. Raises EDesktopAssociationError when a
+// file cannot be written.
+void InstallViewerDesktopEntry(const std::filesystem::path& program);
+// Makes the viewer the first default application for GEDCOM files in the
+// user's mimeapps.list; applications listed there before follow it.
+void MakeViewerDefaultForGedcom();
+
+// Undoes both: the viewer leaves the default list (the others stay, in
+// order), the desktop entry and the MIME package are removed. Answers a line
+// for each thing it changed; raises EDesktopAssociationError on failure.
+std::vector<std::string> RemoveViewerDesktopAssociation();
+
+// The mimeapps.list text with `desktop` first in the [Default Applications]
+// list of `mimeType` (the section and entry are added when missing); every
+// other line is kept as it stands.
+std::string MimeAppsWithDefault(std::string_view text, std::string_view mimeType, std::string_view desktop);
+// The text with `desktop` taken out of that list (the entry goes when
+// nothing is left in it); `changed` tells whether anything was removed.
+std::string MimeAppsWithoutDefault(std::string_view text, std::string_view mimeType, std::string_view desktop,
+                                   bool& changed);

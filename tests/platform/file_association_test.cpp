@@ -1,0 +1,207 @@
+// The GEDCOM association: the prompt's answers and the keys they write, the
+// desktop's default as xdg-mime reads it, and dislink undoing it, all in
+// temporary XDG folders.
+#include "platform/file_association.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include "platform/desktop_association.h"
+#include "platform/registry_store.h"
+#include "platform/user_dirs.h"
+#include "tests/support/scratch_dir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadText(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void WriteText(const fs::path& file, const std::string& text) {
+  fs::create_directories(file.parent_path());
+  std::ofstream(file, std::ios::binary) << text;
+}
+
+struct RunResult {
+  int status = -1;
+  std::string out;
+};
+
+// Test-only: runs a command line and collects its standard output.
+RunResult RunCommand(const std::string& command) {
+  RunResult r;
+  FILE* p = ::popen(command.c_str(), "r");
+  if (p == nullptr) return r;
+  std::array<char, 512> buffer{};
+  size_t n = 0;
+  while ((n = std::fread(buffer.data(), 1, buffer.size(), p)) > 0) r.out.append(buffer.data(), n);
+  const int status = ::pclose(p);
+  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+std::string Trim(std::string s) {
+  while (!s.empty() && (s.back() == '\n' || s.back() == ' ')) s.pop_back();
+  return s;
+}
+
+class FileAssociationTest : public ::testing::Test {
+protected:
+  qmtest::ScratchDir dir{"qm-assoc"};
+  fs::path config = dir.Path() / "config";
+  fs::path data = dir.Path() / "data";
+  fs::path program = dir.Path() / "bin";
+
+  void SetUp() override {
+    setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    setenv("XDG_DATA_HOME", data.c_str(), 1);
+    unsetenv("XDG_CURRENT_DESKTOP");
+    // A stand-in viewer: xdg-mime only names a default whose program exists.
+    WriteText(program / "quillomar", "#!/bin/sh\nexit 0\n");
+    ::chmod((program / "quillomar").c_str(), 0755);
+    WriteText(dir.Path() / "family.ged", "0 HEAD\n1 CHAR ASCII\n0 TRLR\n");
+  }
+
+  WAssociationOutcome Register(WAssociationAnswer answer, int* asked = nullptr) {
+    WRegistryStore store(WRegistryStore::DefaultPath());
+    return RegisterGedcomAssociation(store, program, [&] {
+      if (asked) ++*asked;
+      return answer;
+    });
+  }
+  std::string DefaultForGedFile() {
+    const std::string type = Trim(RunCommand("xdg-mime query filetype " + (dir.Path() / "family.ged").string()).out);
+    EXPECT_EQ(type, kGedcomMimeType);
+    return Trim(RunCommand("xdg-mime query default " + type).out);
+  }
+  RunResult Dislink() { return RunCommand(std::string(QM_DISLINK_PATH) + " 2>" + (dir.Path() / "stderr").string()); }
+  std::string Stderr() { return ReadText(dir.Path() / "stderr"); }
+};
+
+TEST_F(FileAssociationTest, AnswersNoAndCancelWriteNothing) {
+  WAssociationOutcome no = Register(WAssociationAnswer::No);
+  EXPECT_TRUE(no.Asked);
+  EXPECT_TRUE(no.StopChecking);
+  WAssociationOutcome cancel = Register(WAssociationAnswer::Cancel);
+  EXPECT_TRUE(cancel.Asked);
+  EXPECT_FALSE(cancel.StopChecking);
+  EXPECT_TRUE(no.Error.empty() && cancel.Error.empty());
+  EXPECT_FALSE(fs::exists(WRegistryStore::DefaultPath()));
+  EXPECT_FALSE(fs::exists(UserMimeAppsPath()));
+  EXPECT_FALSE(fs::exists(ViewerDesktopEntryPath()));
+}
+
+TEST_F(FileAssociationTest, YesWritesTheKeysFromTheProgramFolder) {
+  int asked = 0;
+  EXPECT_TRUE(Register(WAssociationAnswer::Yes, &asked).Error.empty());
+  WRegistryStore store(WRegistryStore::DefaultPath());
+  EXPECT_EQ(store.ReadString(WRegRoot::ClassesRoot, "\\.ged"), "Quillomar.GED");
+  EXPECT_EQ(store.ReadString(WRegRoot::ClassesRoot, "\\Quillomar.GED\\Shell\\Open\\command"),
+            "\"" + program.string() + "/quillomar\" \"%1\"");
+  EXPECT_EQ(store.ReadString(WRegRoot::ClassesRoot, "\\Quillomar.GED\\DefaultIcon"),
+            "\"" + program.string() + "/quillomar,1\"");
+  // No PAF program registered: no verb.
+  EXPECT_FALSE(store.KeyExists(WRegRoot::ClassesRoot, "\\PersonalAncestralFile"));
+
+  // Associated already: no question, and an install path wins over the
+  // program folder; the PAF verb joins once the PAF program is registered.
+  store.WriteString(WRegRoot::LocalMachine, "\\software\\tarnwick\\Quillomar", "InstallPath", "/apps/q");
+  store.CreateKey(WRegRoot::ClassesRoot, "\\PersonalAncestralFile\\Shell\\Open\\command");
+  EXPECT_TRUE(Register(WAssociationAnswer::No, &asked).Error.empty());
+  EXPECT_EQ(asked, 1);
+  WRegistryStore after(WRegistryStore::DefaultPath());
+  EXPECT_EQ(after.ReadString(WRegRoot::ClassesRoot, "\\Quillomar.GED\\Shell\\Open\\command"),
+            "\"/apps/q/quillomar\" \"%1\"");
+  EXPECT_EQ(after.ReadString(WRegRoot::ClassesRoot, "\\PersonalAncestralFile\\Shell\\View with Quillomar\\command"),
+            "\"/apps/q/quillomar\" \"%1\"");
+}
+
+TEST_F(FileAssociationTest, AFailedWriteIsReportedWithItsReason) {
+  fs::create_directories(fs::path(WRegistryStore::DefaultPath().string() + ".new") / "x");
+  const WAssociationOutcome outcome = Register(WAssociationAnswer::Yes);
+  EXPECT_TRUE(outcome.Asked);
+  EXPECT_NE(outcome.Error.find("Unable to write to "), std::string::npos) << outcome.Error;
+}
+
+TEST_F(FileAssociationTest, DesktopRoundTripWithDislink) {
+  const std::string others = "[Default Applications]\n"
+                             "text/html=browser.desktop;\n"
+                             "application/x-gedcom=other-viewer.desktop;\n"
+                             "\n[Added Associations]\nimage/png=viewer.desktop;\n";
+  WriteText(UserMimeAppsPath(), others);
+
+  ASSERT_TRUE(Register(WAssociationAnswer::Yes).Error.empty());
+  EXPECT_EQ(DefaultForGedFile(), "quillomar.desktop");
+  const std::string afterYes = ReadText(UserMimeAppsPath());
+  EXPECT_EQ(afterYes, "[Default Applications]\n"
+                      "text/html=browser.desktop;\n"
+                      "application/x-gedcom=quillomar.desktop;other-viewer.desktop;\n"
+                      "\n[Added Associations]\nimage/png=viewer.desktop;\n");
+  EXPECT_NE(ReadText(ViewerDesktopEntryPath()).find("Exec=" + program.string() + "/quillomar %f\n"),
+            std::string::npos);
+  // A second Yes changes nothing more.
+  WRegistryStore(WRegistryStore::DefaultPath()).WriteString(WRegRoot::ClassesRoot, "\\.ged", "", "");
+  ASSERT_TRUE(Register(WAssociationAnswer::Yes).Error.empty());
+  EXPECT_EQ(ReadText(UserMimeAppsPath()), afterYes);
+
+  const RunResult first = Dislink();
+  EXPECT_EQ(first.status, 0) << Stderr();
+  EXPECT_NE(first.out.find("Emptied the file type of .ged"), std::string::npos) << first.out;
+  EXPECT_NE(first.out.find("Removed " + ViewerDesktopEntryPath().string()), std::string::npos) << first.out;
+  EXPECT_NE(DefaultForGedFile(), "quillomar.desktop");
+  EXPECT_EQ(ReadText(UserMimeAppsPath()), others);
+  EXPECT_FALSE(fs::exists(ViewerDesktopEntryPath()));
+  EXPECT_FALSE(fs::exists(ViewerMimePackagePath()));
+  WRegistryStore store(WRegistryStore::DefaultPath());
+  EXPECT_EQ(store.ReadString(WRegRoot::ClassesRoot, "\\.ged"), "");
+  // The file type itself stays, as the removal leaves it.
+  EXPECT_TRUE(store.KeyExists(WRegRoot::ClassesRoot, "\\Quillomar.GED\\Shell\\Open\\command"));
+
+  const std::string registry = ReadText(WRegistryStore::DefaultPath());
+  const RunResult second = Dislink();
+  EXPECT_EQ(second.status, 0) << Stderr();
+  EXPECT_EQ(second.out, "Nothing to undo: Quillomar is not associated with GEDCOM files.\n");
+  EXPECT_EQ(ReadText(UserMimeAppsPath()), others);
+  EXPECT_EQ(ReadText(WRegistryStore::DefaultPath()), registry);
+}
+
+TEST_F(FileAssociationTest, DislinkRemovesThePafVerbAndKeepsAnotherProgramsType) {
+  WRegistryStore store(WRegistryStore::DefaultPath());
+  store.WriteString(WRegRoot::ClassesRoot, "\\.ged", "", "Other.GED");
+  store.WriteString(WRegRoot::ClassesRoot, "\\PersonalAncestralFile\\Shell\\Open\\command", "", "paf %1");
+  store.WriteString(WRegRoot::ClassesRoot, "\\PersonalAncestralFile\\Shell\\View with Quillomar\\command", "", "q");
+  const RunResult r = Dislink();
+  EXPECT_EQ(r.status, 0) << Stderr();
+  EXPECT_EQ(r.out, "Removed the \"View with Quillomar\" command of PAF files\n");
+  WRegistryStore after(WRegistryStore::DefaultPath());
+  EXPECT_EQ(after.ReadString(WRegRoot::ClassesRoot, "\\.ged"), "Other.GED");
+  EXPECT_FALSE(after.KeyExists(WRegRoot::ClassesRoot, "\\PersonalAncestralFile\\Shell\\View with Quillomar"));
+  EXPECT_EQ(after.ReadString(WRegRoot::ClassesRoot, "\\PersonalAncestralFile\\Shell\\Open\\command"), "paf %1");
+}
+
+TEST_F(FileAssociationTest, DislinkFailsLoudly) {
+  ASSERT_TRUE(Register(WAssociationAnswer::Yes).Error.empty());
+  fs::create_directories(fs::path(UserMimeAppsPath().string() + ".new") / "x");
+  const RunResult r = Dislink();
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(Stderr().find("dislink: Unable to write to " + UserMimeAppsPath().string()), std::string::npos)
+      << Stderr();
+}
+
+TEST(DesktopExecLine, QuotesOnlyWhatTheFormatReserves) {
+  EXPECT_EQ(DesktopExecLine("/opt/q/quillomar"), "/opt/q/quillomar %f");
+  EXPECT_EQ(DesktopExecLine("/my apps/q$1/quillomar"), "\"/my apps/q\\\\$1/quillomar\" %f");
+  EXPECT_EQ(DesktopExecLine("/100%/quillomar"), "/100%%/quillomar %f");
+}
+
+} // namespace
