@@ -1,7 +1,5 @@
 #include "platform/desktop_association.h"
 
-#include <fstream>
-#include <iterator>
 #include <optional>
 
 #include "platform/fd_io.h"
@@ -17,42 +15,38 @@ std::string Trimmed(std::string_view s) {
   return std::string(s.substr(b, e - b));
 }
 
-std::vector<std::string> SplitLines(std::string_view text) {
-  std::vector<std::string> lines;
+// The pieces between separators; a separator at the very end opens no
+// piece.
+std::vector<std::string> SplitAt(std::string_view text, char separator) {
+  std::vector<std::string> pieces;
   size_t start = 0;
   while (start < text.size()) {
-    size_t end = text.find('\n', start);
+    size_t end = text.find(separator, start);
     if (end == std::string_view::npos) end = text.size();
-    lines.emplace_back(text.substr(start, end - start));
+    pieces.emplace_back(text.substr(start, end - start));
     start = end + 1;
   }
-  return lines;
+  return pieces;
 }
 
-std::string JoinLines(const std::vector<std::string>& lines) {
+// Every piece followed by the separator.
+std::string JoinWith(const std::vector<std::string>& pieces, char separator) {
   std::string out;
-  for (const std::string& l : lines) out += l + "\n";
+  for (const std::string& p : pieces) out += p + separator;
   return out;
 }
 
+std::vector<std::string> SplitLines(std::string_view text) { return SplitAt(text, '\n'); }
+std::string JoinLines(const std::vector<std::string>& lines) { return JoinWith(lines, '\n'); }
+
+// A desktop list ("a.desktop;b.desktop;"), blanks and empty items dropped.
 std::vector<std::string> SplitList(std::string_view value) {
   std::vector<std::string> items;
-  size_t start = 0;
-  while (start <= value.size()) {
-    size_t end = value.find(';', start);
-    if (end == std::string_view::npos) end = value.size();
-    std::string item = Trimmed(value.substr(start, end - start));
-    if (!item.empty()) items.push_back(item);
-    start = end + 1;
-  }
+  for (const std::string& piece : SplitAt(value, ';'))
+    if (std::string item = Trimmed(piece); !item.empty()) items.push_back(item);
   return items;
 }
-
-std::string JoinList(const std::vector<std::string>& items) {
-  std::string out;
-  for (const std::string& i : items) out += i + ";";
-  return out;
-}
+std::string JoinList(const std::vector<std::string>& items) { return JoinWith(items, ';'); }
 
 bool IsSectionLine(const std::string& line) {
   const std::string t = Trimmed(line);
@@ -86,12 +80,9 @@ EntryPlace FindDefaultEntry(const std::vector<std::string>& lines, std::string_v
 }
 
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& file) {
-  std::error_code ec;
-  if (!std::filesystem::exists(file, ec)) return std::nullopt;
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw EDesktopAssociationError("Unable to read " + file.string());
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) throw EDesktopAssociationError("Unable to read " + file.string());
+  bool unreadable = false;
+  std::optional<std::string> text = ReadFileContents(file, unreadable);
+  if (unreadable) throw EDesktopAssociationError("Unable to read " + file.string());
   return text;
 }
 

@@ -18,6 +18,27 @@ bool WriteAllToFd(int fd, const void* data, std::size_t count) {
 
 #include <cstring>
 #include <fcntl.h>
+#include <fstream>
+#include <iterator>
+
+std::optional<std::string> ReadFileContents(const std::filesystem::path& file, bool& unreadable) {
+  unreadable = false;
+  std::error_code ec;
+  if (!std::filesystem::exists(file, ec)) return std::nullopt;
+  // A folder or device in the file's place opens, but holds no file.
+  if (!std::filesystem::is_regular_file(file, ec)) {
+    unreadable = true;
+    return std::nullopt;
+  }
+  std::ifstream in(file, std::ios::binary);
+  std::string content;
+  if (in) content.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  if (!in || in.bad()) {
+    unreadable = true;
+    return std::nullopt;
+  }
+  return content;
+}
 
 std::string ReplaceFileContents(const std::filesystem::path& file, std::string_view text, unsigned mode) {
   std::error_code ec;

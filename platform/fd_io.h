@@ -13,6 +13,13 @@ bool WriteAllToFd(int fd, const void* data, std::size_t count);
 #include <string>
 #include <string_view>
 
+#include <optional>
+
+// The whole content of a file; none when it does not exist, and none with
+// `unreadable` set when it exists but cannot be read (so that a caller never
+// replaces what it could not read).
+std::optional<std::string> ReadFileContents(const std::filesystem::path& file, bool& unreadable);
+
 // Replaces the whole file with `text`: writes a new copy beside it and
 // renames it over the old one, so a failure never leaves half a file (the
 // copy is removed then). The folder is created when missing. Answers the

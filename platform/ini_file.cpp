@@ -44,18 +44,9 @@ std::string OneLine(const std::string& value) {
 } // namespace
 
 WIniFile::WIniFile(std::filesystem::path fileName) : fileName_(std::move(fileName)) {
-  std::error_code ec;
-  if (!std::filesystem::exists(fileName_, ec)) return;
-  std::ifstream in(fileName_, std::ios::binary);
-  if (!in) {
-    unreadable_ = true;
-    return;
-  }
-  std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) {
-    unreadable_ = true;
-    return;
-  }
+  const std::optional<std::string> read = ReadFileContents(fileName_, unreadable_);
+  if (!read) return;
+  const std::string& content = *read;
   size_t start = 0;
   bool first = true;
   while (start < content.size()) {

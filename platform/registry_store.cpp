@@ -1,8 +1,6 @@
 #include "platform/registry_store.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 
 #include "platform/fd_io.h"
@@ -66,13 +64,9 @@ std::optional<std::string> Unquoted(std::string_view text) {
 } // namespace
 
 WRegistryStore::WRegistryStore(std::filesystem::path fileName) : fileName_(std::move(fileName)) {
-  std::error_code ec;
-  if (!std::filesystem::exists(fileName_, ec)) return;
-  std::ifstream in(fileName_, std::ios::binary);
-  if (!in) {
-    unreadable_ = true;
-    return;
-  }
+  const std::optional<std::string> read = ReadFileContents(fileName_, unreadable_);
+  if (!read) return;
+  std::istringstream in(*read);
   std::string line;
   Key* current = nullptr;
   while (std::getline(in, line)) {
@@ -93,7 +87,6 @@ WRegistryStore::WRegistryStore(std::filesystem::path fileName) : fileName_(std::
                            [&](const Value& v) { return SameName(v.name, name); });
     if (it == current->values.end()) current->values.push_back({name, *data});
   }
-  if (in.bad()) unreadable_ = true;
 }
 
 std::filesystem::path WRegistryStore::DefaultPath() { return UserConfigDir() / "registry.ini"; }
