@@ -18,7 +18,9 @@
 #include "ui/model_access.h"
 #include "ui/navigator.h"
 #include "ui/panels/directory_panel.h"
+#include "ui/views/family_view.h"
 #include "ui/views/individual_view.h"
+#include "ui/views/pedigree_view.h"
 
 using namespace mainwindow;
 
@@ -167,6 +169,8 @@ void TDiziAppForm::BuildCentral() {
   // view context; a new view is created and registered here.
   individual_page_ = new TIndividualPage;
   RegisterPage(PageIndividual, individual_page_);
+  RegisterPage(PageFamily, new TFamilyPage);
+  RegisterPage(PagePedigree, new TPedigreePage);
   layout->addWidget(notebook_, 1);
   splitter_->addWidget(left_panel_);
   splitter_->addWidget(main_area_);

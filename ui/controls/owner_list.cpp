@@ -56,9 +56,14 @@ void WListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
   const auto* model = qobject_cast<const WListModel*>(index.model());
   std::vector<WListPart> parts;
   if (model && model->Source() && model->Source()->ListItemParts(index.row(), r.width(), parts)) {
-    for (const WListPart& part : parts)
-      painter->drawText(QRect(r.left() + part.X, r.top(), std::max(0, r.width() - part.X), r.height()),
-                        Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, part.Text);
+    // Each part ends where a later part begins, so a long name never runs
+    // under the pieces drawn right of it.
+    for (size_t k = 0; k < parts.size(); ++k) {
+      int right = r.width();
+      if (k + 1 < parts.size() && parts[k + 1].X > parts[k].X) right = parts[k + 1].X;
+      painter->drawText(QRect(r.left() + parts[k].X, r.top(), std::max(0, right - parts[k].X), r.height()),
+                        Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, parts[k].Text);
+    }
   } else {
     painter->drawText(r.adjusted(kTextInset, 0, 0, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
                       text.toString());

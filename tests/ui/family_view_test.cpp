@@ -1,0 +1,200 @@
+// The info panel and the Family view over small families.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+
+#include "model/settings.h"
+#include "tests/support/fake_collection.h"
+#include "tests/ui/qt_app.h"
+#include "ui/controls/ind_info_panel.h"
+#include "ui/views/family_view.h"
+#include "ui/views/info_panel_fill.h"
+
+namespace {
+
+using qmtest::FakeCollection;
+
+TEST(IndInfoPanel, LinesHeightsAndLDSBox) {
+  WTestEnvironment env;
+  TIndInfoPanel panel;
+  panel.resize(200, 10);
+  EXPECT_EQ(panel.LineHeight(), 8 + 5); // font size + 5 at creation
+  EXPECT_EQ(panel.height(), 3 * 13 + 4);
+  panel.SetPanelFontSize(10);
+  EXPECT_EQ(panel.LineHeight(), 16); // + 6 afterwards
+  struct Case {
+    int lines, expectLines, height;
+  };
+  const Case cases[] = {{1, 1, 18}, {0, 1, 18}, {4, 1, 18}, {2, 2, 35}, {3, 3, 52}};
+  for (const Case& c : cases) {
+    panel.SetLinesToShow(c.lines);
+    EXPECT_EQ(panel.LinesToShow(), c.expectLines) << c.lines;
+    EXPECT_EQ(panel.height(), c.height) << c.lines;
+  }
+  EXPECT_EQ(panel.LineRect(2), QRect(QPoint(1, 17), QPoint(198, 33)));
+  EXPECT_EQ(panel.LDSBox().left(), 200 - 4 * panel.LDSWidth() - 5);
+  panel.SetLinesToShow(1);
+  panel.SetBirthString("1 JAN 1900"); // stored, not shown on one line
+  EXPECT_EQ(panel.BirthString(), "1 JAN 1900");
+  panel.SetLDSMarks(true, false, true, false);
+  panel.ClearPanel();
+  EXPECT_TRUE(panel.NameString().isEmpty());
+  EXPECT_FALSE(panel.LDSMark(0));
+}
+
+// 1 Hal, married three times: F1 with Ann (2) and seven children, F2 with
+// Bea (3) and two, F3 with no wife. Hal's parents are 13 and 14; 14's
+// mother is 15. Child 4 has two spouse families, the first with Zoe (16);
+// child 5's first family has no spouse, its second has one.
+struct Families {
+  FakeCollection c;
+  Families() {
+    c.Person("Hal /Hill/", 'M').Born("1 JAN 1850", "York").Died("1920");
+    c.Person("Ann /Ash/", 'F');
+    c.Person("Bea /Birch/", 'F');
+    for (int i = 0; i < 7; ++i) c.Person("Kid" + std::to_string(i + 1) + " /Hill/", i % 2 ? 'F' : 'M').Born(std::to_string(1871 + i));
+    c.Person("Max /Hill/", 'M');   // 11
+    c.Person("Nel /Hill/", 'F');   // 12
+    c.Person("Pa /Hill/", 'M');    // 13
+    c.Person("Ma /Moss/", 'F');    // 14
+    c.Person("Gran /Moss/", 'F');  // 15
+    c.Person("Zoe /Zed/", 'F');    // 16
+    c.Person("Ray /Roe/", 'M');    // 17
+    auto& f1 = c.Family(1, 2).Married("1870", "Leeds");
+    for (int i = 4; i <= 10; ++i) f1.Child(i);
+    c.Family(1, 3).Child(11).Child(12);
+    c.Family(1, 0);
+    c.Family(13, 14).Child(1);
+    c.Family(0, 15).Child(14);
+    c.Family(4, 16).Child(17);  // F6: Kid1's first family, with a child
+    c.Family(4, 0);             // F7: Kid1's second
+    c.Family(5, 0);             // F8: Kid2's first, no spouse
+    c.Family(17, 5);            // F9: Kid2's second, with a spouse
+  }
+};
+
+class FamilyViewTest : public ::testing::Test {
+protected:
+  WTestEnvironment env;
+  Families fam;
+  TFamilyPage page;
+  WFamilySubject subject;
+  std::vector<int> chosen;
+  void SetUp() override {
+    page.resize(800, 600);
+    QObject::connect(&page, &TViewPage::IndividualChosen, [this](int n) { chosen.push_back(n); });
+  }
+  void Fill(int active, WABSCollection* c) {
+    WViewContext context;
+    context.Collection = c;
+    context.Active = active;
+    context.Subject = &subject;
+    page.FillPage(context);
+  }
+  QString Header(int column) {
+    return page.FamilyGroupGrid()->Model().headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+  }
+  QString Cell(int row, int column) {
+    return page.FamilyGroupGrid()->Model().index(row - 1, column).data().toString();
+  }
+};
+
+TEST_F(FamilyViewTest, SpouseCyclingChildRowsAndPanels) {
+  Fill(1, &fam.c);
+  EXPECT_EQ(page.MultipleMarriagesLabel()->text(), "(1 of 3)");
+  EXPECT_TRUE(page.NextSpouseButton()->isVisibleTo(&page));
+  EXPECT_EQ(page.Panel(0)->NameString(), "Hal /Hill/ [I1]");
+  EXPECT_EQ(page.Panel(0)->BirthString(), "1 JAN 1850, York");
+  EXPECT_EQ(page.Panel(0)->DeathString(), "1920");
+  EXPECT_EQ(page.Panel(1)->Tag(), 2);
+  EXPECT_EQ(page.Panel(2)->Tag(), 13);
+  EXPECT_EQ(page.Panel(3)->Tag(), 14);
+  EXPECT_EQ(page.Panel(4)->Tag(), 0); // Ann has no parents: silver
+  EXPECT_EQ(page.Panel(4)->PanelColor(), QColor(192, 192, 192));
+  EXPECT_EQ(page.MarriageInfoLabel()->text(), "1870, Leeds");
+  // "+" beside a parent with parents of its own: Ma (mother 15), not Pa.
+  EXPECT_FALSE(page.PlusButton(0)->isVisibleTo(&page));
+  EXPECT_TRUE(page.PlusButton(1)->isVisibleTo(&page));
+  EXPECT_EQ(Header(1), "Children (7)");
+  ASSERT_EQ(page.ChildRowCount(), 7);
+  // Kid1: a first family with a spouse and a child, two families in all.
+  EXPECT_EQ(Cell(1, 0), "+");
+  EXPECT_EQ(Cell(1, 1), "Kid1 /Hill/ [I4]");
+  EXPECT_EQ(Cell(1, 2), "M");
+  EXPECT_EQ(Cell(1, 3), "1871");
+  EXPECT_EQ(Cell(1, 5), "(1 of 2) Zoe /Zed/ [I16]");
+  // Kid2: its first family has no spouse, so no "+" and no spouse at all.
+  EXPECT_EQ(Cell(2, 0), "");
+  EXPECT_EQ(Cell(2, 5), "");
+
+  page.NextSpouseClick();
+  EXPECT_EQ(page.MultipleMarriagesLabel()->text(), "(2 of 3)");
+  EXPECT_EQ(Header(1), "Children (2)"); // rows 3-7 are gone
+  EXPECT_EQ(page.FamilyGroupGrid()->RowCount(), 2);
+  EXPECT_EQ(page.Panel(1)->Tag(), 3);
+  page.NextSpouseClick();
+  EXPECT_EQ(page.MultipleMarriagesLabel()->text(), "(3 of 3)");
+  EXPECT_EQ(page.Panel(1)->Tag(), 0); // no wife
+  EXPECT_EQ(Header(1), "Children (0)");
+  page.NextSpouseClick();
+  EXPECT_EQ(page.MultipleMarriagesLabel()->text(), "(1 of 3)");
+  // A refresh for the individual starts at the first family again.
+  page.NextSpouseClick();
+  Fill(1, &fam.c);
+  EXPECT_EQ(page.MultipleMarriagesLabel()->text(), "(1 of 3)");
+  // One family only: no counter, no button.
+  Fill(4, &fam.c);
+  EXPECT_EQ(page.MultipleMarriagesLabel()->text(), "(1 of 2)");
+  Fill(11, &fam.c);
+  EXPECT_EQ(page.MultipleMarriagesLabel()->text(), "");
+  EXPECT_FALSE(page.NextSpouseButton()->isVisibleTo(&page));
+}
+
+TEST_F(FamilyViewTest, DoubleClicksAndPlusButtonsChooseIndividuals) {
+  Fill(1, &fam.c);
+  page.ChildGridActivated(1, 1); // the child
+  page.ChildGridActivated(1, 5); // its spouse
+  page.ChildGridActivated(1, 3); // a date: nothing
+  page.ChildGridActivated(9, 1); // past the children: nothing
+  page.PlusButton(1)->click();   // beside Ma
+  EXPECT_EQ(chosen, (std::vector<int>{4, 16, 14}));
+}
+
+TEST_F(FamilyViewTest, BeforeTheFirstFillAndWithoutAFile) {
+  EXPECT_FALSE(page.FamilyGridReady());
+  EXPECT_FALSE(page.FamilyGroupGrid()->Model().index(0, 1).data().isValid());
+  Fill(1, nullptr);
+  EXPECT_TRUE(page.FamilyGridReady());
+  EXPECT_EQ(Header(1), "Children (0)");
+  EXPECT_EQ(page.ChildRowCount(), 0);
+  for (int k = 0; k < 6; ++k) EXPECT_EQ(page.Panel(k)->PanelColor(), QColor(192, 192, 192)) << k;
+  EXPECT_EQ(subject.CurrentSubject, 0);
+}
+
+TEST_F(FamilyViewTest, AMissingChildFamilyIsReportedOnceAndTheRowsStayWhole) {
+  // Kid3's only spouse family is a number the file does not hold.
+  fam.c.PersonData(6)->SpouseFamilies.push_back(99);
+  Fill(1, &fam.c);
+  EXPECT_EQ(env.prompts.Messages, QStringList{"Error getting pointer to Marriage 99"});
+  ASSERT_EQ(page.ChildRowCount(), 7);
+  EXPECT_EQ(Cell(3, 1), "Kid3 /Hill/ [I6]");
+  EXPECT_EQ(Cell(3, 5), "");
+  EXPECT_EQ(Cell(7, 1), "Kid7 /Hill/ [I10]"); // the rows after it are all there
+}
+
+TEST_F(FamilyViewTest, GridHidesWhenItHasNoRoom) {
+  Fill(1, &fam.c);
+  page.ArrangePage(800, 600);
+  EXPECT_TRUE(page.FamilyGroupGrid()->isVisibleTo(&page));
+  page.ArrangePage(800, 150); // less than the space above the grid
+  EXPECT_FALSE(page.FamilyGroupGrid()->isVisibleTo(&page));
+  page.ArrangePage(800, 600);
+  EXPECT_TRUE(page.FamilyGroupGrid()->isVisibleTo(&page));
+  EXPECT_EQ(page.FamilyGroupGrid()->width(), 800 - 18);
+  EXPECT_EQ(page.Panel(2)->x(), 400 + 9);
+  EXPECT_EQ(page.Panel(2)->width(), 400 - 20);
+}
+
+} // namespace
