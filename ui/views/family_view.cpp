@@ -127,18 +127,18 @@ void TFamilyPage::ForgetSelections() {
 void TFamilyPage::FillPage(const WViewContext& context) {
   subject_ = context.Subject ? context.Subject : &own_subject_;
   highlighter_ = context.Highlighter;
-  const bool file = context.Collection && !context.Loading;
-  if (!file) {
+  switch (TakeActiveSubject(context, *subject_)) {
+  case WSubjectFill::NoFile:
     collection_ = nullptr;
     ready_ = false;
-    *subject_ = WFamilySubject{};
     FillFamilyGroup();
     return;
+  case WSubjectFill::Unchanged:
+    return;
+  case WSubjectFill::Taken:
+    break;
   }
   collection_ = context.Collection;
-  if (context.Active <= 0) return;
-  if (!collection_->GetIndividual(context.Active)) return;
-  subject_->SetSubject(collection_, context.Active);
   next_spouse_->setVisible(subject_->SubjectSpouseFamilyCount() > 1);
   FillFamilyGroup();
   emit QuickHelpWanted(4);

@@ -246,18 +246,18 @@ void TPedigreePage::ForgetSelections() {
 void TPedigreePage::FillPage(const WViewContext& context) {
   subject_ = context.Subject ? context.Subject : &own_subject_;
   highlighter_ = context.Highlighter;
-  const bool file = context.Collection && !context.Loading;
-  if (!file) {
+  switch (TakeActiveSubject(context, *subject_)) {
+  case WSubjectFill::NoFile:
     collection_ = nullptr;
-    *subject_ = WFamilySubject{};
     spouse_button_->hide();
     FillPedigree();
     return;
+  case WSubjectFill::Unchanged:
+    return;
+  case WSubjectFill::Taken:
+    break;
   }
   collection_ = context.Collection;
-  if (context.Active <= 0) return;
-  if (!collection_->GetIndividual(context.Active)) return;
-  subject_->SetSubject(collection_, context.Active);
   spouse_button_->setVisible(subject_->SubjectSpouseFamilyCount() > 1);
   FillPedigree();
   emit QuickHelpWanted(5);

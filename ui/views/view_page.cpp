@@ -28,6 +28,16 @@ void WFamilySubject::NextSpouseFamily() {
   CurrentSpouseFamily = CurrentSpouseFamily >= SubjectSpouseFamilyCount() ? 1 : CurrentSpouseFamily + 1;
 }
 
+WSubjectFill TakeActiveSubject(const WViewContext& context, WFamilySubject& subject) {
+  if (!context.Collection || context.Loading) {
+    subject = WFamilySubject{};
+    return WSubjectFill::NoFile;
+  }
+  if (context.Active <= 0 || !context.Collection->GetIndividual(context.Active)) return WSubjectFill::Unchanged;
+  subject.SetSubject(context.Collection, context.Active);
+  return WSubjectFill::Taken;
+}
+
 WViewLists::WViewLists() = default;
 WViewLists::~WViewLists() { FreeLists(); }
 

@@ -67,6 +67,13 @@ struct WViewContext {
   QString StatsFileName, StatsImporting;
 };
 
+// The page-level step of the Family and Pedigree fills. Without a file the
+// subject is cleared (NoFile); with one, the active individual becomes the
+// subject (Taken), unless it is 0 or the file has no such record
+// (Unchanged: the page stays as it is).
+enum class WSubjectFill { NoFile, Unchanged, Taken };
+WSubjectFill TakeActiveSubject(const WViewContext& context, WFamilySubject& subject);
+
 class TViewPage : public QWidget {
   Q_OBJECT
 public:
