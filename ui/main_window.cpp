@@ -23,6 +23,7 @@
 #include "ui/main_window_internal.h"
 #include "ui/model_access.h"
 #include "ui/navigator.h"
+#include "ui/panels/highlight_text_panel.h"
 #include "ui/panels/directory_panel.h"
 #include "ui/views/individual_view.h"
 #include "ui/window_placement.h"
@@ -142,6 +143,9 @@ void TDiziAppForm::ApplyOptionsToWindow() {
   const int kind = OpenCollection ? OpenCollection->GetFileKind() : 0;
   for (TViewPage* page : pages_)
     if (page) page->ApplyOptions(kind);
+  hl_text_->SetColors(static_cast<std::uint32_t>(WOptions::GetOptionInt(WOptions::HLCol)),
+                      static_cast<std::uint32_t>(WOptions::GetOptionInt(WOptions::HLTCol)));
+  highlighting_page_->SetApplyMode(WOptions::GetOptionBool(WOptions::HLManual));
 }
 
 void TDiziAppForm::RegisterFileAssociation() {

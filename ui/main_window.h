@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/panels/highlighting_panel.h"
 #include "ui/viewer_profile.h"
 #include "ui/views/view_page.h"
 
@@ -31,6 +32,7 @@ class WIndScroll;
 class WSelectionButton;
 class TDirectoryPanel;
 class TIndividualPage;
+class THighlightTextPanel;
 class WHighlightGroup;
 
 // Main notebook pages (13 = page 5 in highlighted mode).
@@ -57,7 +59,7 @@ QString PageName(int page);
 // The first argument that does not begin with "-"; empty when none.
 QString FirstFileArgument(const QStringList& arguments);
 
-class TDiziAppForm : public QMainWindow {
+class TDiziAppForm : public QMainWindow, private WHighlightingHost {
   Q_OBJECT
 public:
   // Arguments are the command line without the program and without Qt's
@@ -146,6 +148,9 @@ public:
   QWidget* PanMainArea() const { return main_area_; }
   TIndividualPage* IndividualPage() const { return individual_page_; }
   TDirectoryPanel* DirectoryPanel() const { return directory_panel_; }
+  // The Highlighting side-panel page and the strip under the tab views.
+  THighlightingPanel* HighlightingPage() const { return highlighting_page_; }
+  THighlightTextPanel* HighlightTextPanel() const { return hl_text_; }
   WSelectionButton* QuickFindTypeButton() const { return quick_find_type_; }
   QLabel* StatusPanel(int n) const;
   QAction* RecentFileAction(int n) const;
@@ -203,6 +208,13 @@ private:
   void RestoreLayout();
   void ApplyPanelWidth();
 
+  // The highlighting page's host.
+  bool HighlightFileOpen() override;
+  bool HasHighlightGroup() override;
+  void CalculateHighlightGroup(const std::string& conditions) override;
+  std::string HighlightDescription() override;
+  void HighlightsChanged() override;
+
   WViewerProfile profile_;
   QStringList arguments_;
   bool shown_ = false;
@@ -219,6 +231,8 @@ private:
   QWidget* main_area_ = nullptr;
   TIndividualPage* individual_page_ = nullptr;
   TDirectoryPanel* directory_panel_ = nullptr;
+  THighlightingPanel* highlighting_page_ = nullptr;
+  THighlightTextPanel* hl_text_ = nullptr;
   WSelectionButton* quick_find_type_ = nullptr;
   std::array<QLabel*, 5> status_{};
   std::array<QAction*, 10> recent_{};

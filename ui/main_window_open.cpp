@@ -24,6 +24,7 @@
 #include "ui/main_window_internal.h"
 #include "ui/model_access.h"
 #include "ui/navigator.h"
+#include "ui/panels/highlighting_panel.h"
 #include "ui/prompt_service.h"
 #include "ui/view_positions.h"
 #include "ui/views/individual_view.h"
@@ -33,7 +34,8 @@ using namespace mainwindow;
 // ----------------------------------------------------------------- opening
 
 bool TDiziAppForm::Busy() const {
-  return Loading || (OpenCollection && IsCalculatingIslandsOf(OpenCollection.get()));
+  return Loading || (OpenCollection && IsCalculatingIslandsOf(OpenCollection.get())) ||
+         (highlighting_page_ && highlighting_page_->IsCalculating());
 }
 
 void TDiziAppForm::ResetFindState() {
@@ -45,7 +47,28 @@ void TDiziAppForm::PrepareFindLists() {
 }
 
 void TDiziAppForm::UpdateHighlightText() {
-  // The highlight description under the tabs lands with the highlighting panel.
+  if (highlighting_page_) highlighting_page_->UpdateHighlightText();
+}
+
+// ------------------------------------------------------------ highlighting
+
+bool TDiziAppForm::HighlightFileOpen() { return OpenCollection != nullptr && !Loading; }
+
+bool TDiziAppForm::HasHighlightGroup() { return HighlightGroup != nullptr; }
+
+void TDiziAppForm::CalculateHighlightGroup(const std::string& conditions) {
+  if (!HighlightGroup) HighlightGroup = std::make_unique<WHighlightGate>(OpenCollection.get());
+  HighlightGroup->SetConditionString(conditions);
+  HighlightGroup->CalculateHighlights();
+}
+
+std::string TDiziAppForm::HighlightDescription() {
+  return HighlightGroup ? HighlightGroup->GetDescription() : std::string();
+}
+
+void TDiziAppForm::HighlightsChanged() {
+  navigator_->AttachHighlighter(HighlightGroup.get());
+  RefreshActiveViewLight();
 }
 
 void TDiziAppForm::ImportTimerTimer() {
@@ -191,7 +214,8 @@ bool TDiziAppForm::OpenGenealogyFile(const QString& path, int kind) {
   InvalidateViews();
   navigator_->AttachCollection(OpenCollection.get());
   PrepareFindLists();
-  // The highlighting editor is bound to the collection here when it lands.
+  // The four sorted find lists join here when the quick find lands.
+  highlighting_page_->BindFile(OpenCollection.get(), nullptr, nullptr, nullptr, nullptr);
   busyOff();
   if (profile_.RecentFiles) {
     WOptions::AddRecentFile(QStringToPath(path));

@@ -18,6 +18,8 @@
 #include "ui/model_access.h"
 #include "ui/navigator.h"
 #include "ui/panels/directory_panel.h"
+#include "ui/panels/highlight_text_panel.h"
+#include "ui/panels/highlighting_panel.h"
 #include "ui/views/family_view.h"
 #include "ui/views/individual_view.h"
 #include "ui/views/pedigree_view.h"
@@ -70,13 +72,17 @@ void TDiziAppForm::BuildLeftPanel() {
     left_layouts_[static_cast<size_t>(tag)] = pageLayout;
     left_notebook_->addWidget(page);
   }
-  // The side-panel tools, by tag. The file search (1) and the
-  // highlighting editor (3) are set here the same way when they land.
+  // The side-panel tools, by tag. The file search (1) is set here the
+  // same way when it lands.
   directory_panel_ = new TDirectoryPanel;
   directory_panel_->setObjectName(QStringLiteral("panDirectory"));
   connect(directory_panel_, &TDirectoryPanel::FileChosen, this,
           [this](const QString& path) { RunGuarded([this, path] { FileListBoxChange(path); }); });
   SetLeftPanelContent(0, directory_panel_);
+  // The strip under the tab views is made here, with the page that fills it.
+  hl_text_ = new THighlightTextPanel;
+  highlighting_page_ = new THighlightingPanel(*this, hl_text_);
+  SetLeftPanelContent(3, highlighting_page_);
 }
 
 void TDiziAppForm::SetLeftPanelContent(int tag, QWidget* content) {
@@ -172,6 +178,9 @@ void TDiziAppForm::BuildCentral() {
   RegisterPage(PageFamily, new TFamilyPage);
   RegisterPage(PagePedigree, new TPedigreePage);
   layout->addWidget(notebook_, 1);
+  hl_text_->setParent(main_area_);
+  layout->addWidget(hl_text_);
+  hl_text_->hide();
   splitter_->addWidget(left_panel_);
   splitter_->addWidget(main_area_);
   splitter_->setStretchFactor(0, 0);
@@ -224,14 +233,30 @@ void TDiziAppForm::IndScrollChange() {
 }
 
 void TDiziAppForm::RefreshActiveView() {
-  if (TViewPage* page = Page(notebook_->currentIndex())) page->FillPage(ViewContext());
+  // A page that fills while the loop runs (the highlighted list) holds the
+  // conditions until it is done.
+  if (TViewPage* page = Page(notebook_->currentIndex())) {
+    highlighting_page_->BeginHighlightRead();
+    struct End {
+      THighlightingPanel* p;
+      ~End() { p->EndHighlightRead(); }
+    } end{highlighting_page_};
+    page->FillPage(ViewContext());
+  }
   // The Islands side panel refreshes its counts here when it lands.
 }
 
 void TDiziAppForm::RefreshActiveViewLight() {
   if (Loading) return;
   PageStale[PageHighlighted] = true;
-  if (TViewPage* page = Page(notebook_->currentIndex())) page->FillPageLight(ViewContext());
+  if (TViewPage* page = Page(notebook_->currentIndex())) {
+    highlighting_page_->BeginHighlightRead();
+    struct End {
+      THighlightingPanel* p;
+      ~End() { p->EndHighlightRead(); }
+    } end{highlighting_page_};
+    page->FillPageLight(ViewContext());
+  }
 }
 
 void TDiziAppForm::InvalidateViews() { PageStale.fill(true); }
@@ -244,6 +269,7 @@ void TDiziAppForm::TabControlResize() {
 void TDiziAppForm::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);
   TabControlResize();
+  UpdateHighlightText();
 }
 
 void TDiziAppForm::SwitchNotePages() {

@@ -2,10 +2,37 @@
 
 #include <QVBoxLayout>
 
+#include "model/analysis/highlight_group.h"
 #include "model/settings.h"
 #include "model/wait.h"
 #include "ui/conditions/condition_editor.h"
 #include "ui/panels/highlight_text_panel.h"
+
+namespace {
+// Sets a flag for its lifetime, so an exception clears it too.
+struct FlagOn {
+  bool& flag;
+  explicit FlagOn(bool& f) : flag(f) { flag = true; }
+  ~FlagOn() { flag = false; }
+};
+} // namespace
+
+WHighlightGate::WHighlightGate(WABSCollection* collection) : group_(std::make_unique<WHLGroup>(collection)) {}
+
+WHighlightGate::~WHighlightGate() = default;
+
+bool WHighlightGate::IsHighlighted(std::int32_t individual) {
+  return !calculating_ && group_->IsHighlighted(individual);
+}
+
+void WHighlightGate::SetConditionString(const std::string& text) { group_->SetConditionString(text); }
+
+void WHighlightGate::CalculateHighlights() {
+  const FlagOn flag(calculating_);
+  group_->CalculateHighlights();
+}
+
+std::string WHighlightGate::GetDescription() { return group_->GetDescription(); }
 
 THighlightingPanel::THighlightingPanel(WHighlightingHost& host, THighlightTextPanel* text, QWidget* parent)
     : QWidget(parent), host_(host), text_(text), editor_(new WHLGuiColMan(this)) {
@@ -40,11 +67,7 @@ void THighlightingPanel::HLGuiManChange() {
     ~BusyScope() { editor->SetBusy(false); }
   } busy(editor_);
   {
-    struct Calculating {
-      bool& flag;
-      explicit Calculating(bool& f) : flag(f) { flag = true; }
-      ~Calculating() { flag = false; }
-    } calculating(calculating_);
+    const FlagOn calculating(calculating_);
     WWaitScope wait("Calculating.  Please Wait...");
     host_.CalculateHighlightGroup(editor_->HLStrings());
   }

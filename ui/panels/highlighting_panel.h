@@ -9,12 +9,39 @@
 // waits and is applied when that work ends, so nothing reads a half-built
 // highlight list.
 #include <QWidget>
+#include <memory>
 #include <string>
 
+#include "model/analysis/highlight_group_interface.h"
+
 class THighlightTextPanel;
+class WHLGroup;
 class WABSCollection;
 class WColSortIterator;
 class WHLGuiColMan;
+
+// The window's highlight group as the views, the navigator and the
+// highlighted list see it: the engine's condition group behind a gate that
+// answers "not highlighted" while the group is being computed, so a grid
+// painted while the wait window lets the loop run never makes the group
+// cache an answer from half-prepared rules. The object stays the same for
+// the life of the collection; the group inside is rebuilt in place.
+class WHighlightGate : public WHighlightGroup {
+public:
+  explicit WHighlightGate(WABSCollection* collection);
+  ~WHighlightGate() override;
+
+  bool IsHighlighted(std::int32_t individual) override;
+  void SetConditionString(const std::string& text) override;
+  void CalculateHighlights() override;
+  std::string GetDescription() override;
+  bool IsCalculating() const { return calculating_; }
+  WHLGroup& Group() const { return *group_; }
+
+private:
+  std::unique_ptr<WHLGroup> group_;
+  bool calculating_ = false;
+};
 
 // What the page needs of the main window, which holds the highlight group.
 class WHighlightingHost {

@@ -1,0 +1,155 @@
+// The highlighting panel in the main window, on the sample file: a
+// condition recolours the views, the navigator walks the matches, the
+// highlighted list holds exactly them, and opening a file starts afresh.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QStackedWidget>
+#include <algorithm>
+#include <set>
+
+#include "model/analysis/highlight_consts.h"
+#include "model/analysis/sorted_lists.h"
+#include "model/collection.h"
+#include "model/settings.h"
+#include "tests/ui/qt_app.h"
+#include "ui/conditions/condition_editor.h"
+#include "ui/conditions/condition_options.h"
+#include "ui/conditions/condition_row.h"
+#include "ui/main_window.h"
+#include "ui/navigator.h"
+#include "ui/panels/highlight_text_panel.h"
+#include "ui/panels/highlighting_panel.h"
+#include "ui/viewer_profile.h"
+#include "ui/views/individual_view.h"
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << s.toStdString(); }
+
+namespace {
+
+const QString kSample = QStringLiteral(QM_SOURCE_DIR "/samples/tarnwick.ged");
+// The women of the sample (their "1 SEX F" lines), by individual number.
+const std::set<int> kWomen = {2, 3, 5, 7, 9, 11, 14, 17, 18, 20, 24, 26, 27, 29, 30};
+
+struct HighlightingWindowTest : ::testing::Test {
+  WTestEnvironment env;
+  std::unique_ptr<TDiziAppForm> w;
+  HighlightingWindowTest() {
+    WOptions::SetOptionBool(WOptions::HLText, true);
+    w = std::make_unique<TDiziAppForm>(WViewerProfile::Quillomar(), QStringList{kSample});
+    w->show();
+    w->FormShow();
+  }
+  WHLGuiColMan& editor() { return *w->HighlightingPage()->Editor(); }
+  void Choose(int row, int kind) {
+    const auto& kinds = editor().OfferedKinds();
+    editor().ConditionRowAt(row)->ChooseEntry(
+        static_cast<int>(std::find(kinds.begin(), kinds.end(), kind) - kinds.begin()));
+  }
+  // Row 0 asks for women: kind 17 (sex) with "F".
+  void HighlightWomen() {
+    Choose(0, 17);
+    static_cast<WHLOptSex*>(editor().ConditionRowAt(0)->OptionPanel())->List()->setCurrentIndex(1);
+    // The list's own choice signal stands for the user's pick.
+    emit static_cast<WHLOptSex*>(editor().ConditionRowAt(0)->OptionPanel())->List()->activated(1);
+  }
+};
+
+TEST_F(HighlightingWindowTest, AConditionRecoloursTheViewsAndTheNavigatorWalksIt) {
+  ASSERT_NE(w->OpenCollection, nullptr);
+  ASSERT_EQ(w->OpenCollection->GetIndividualCount(), 31);
+  EXPECT_EQ(w->LeftPanelContent(3), w->HighlightingPage());
+  EXPECT_EQ(editor().GetConditionCount(), 1); // "1" written on open
+  EXPECT_EQ(w->HighlightGroup, nullptr);
+  EXPECT_FALSE(w->HighlightTextPanel()->isVisible());
+
+  w->MenuTabClick(2); // Individual
+  w->IndScroll()->SetActiveIndividual(1);
+  for (const IndInfoRec& r : w->IndividualPage()->Rows()) EXPECT_EQ(r.BackColor, 16777215u);
+
+  HighlightWomen();
+  EXPECT_EQ(editor().HLStrings(), "+17:F");
+  ASSERT_NE(w->HighlightGroup, nullptr);
+  for (int i = 1; i <= 31; ++i) EXPECT_EQ(w->HighlightGroup->IsHighlighted(i), kWomen.count(i) == 1) << i;
+  EXPECT_TRUE(w->HighlightTextPanel()->isVisible());
+  EXPECT_TRUE(w->HighlightTextPanel()->Text().startsWith("Highlight Individuals: "));
+  EXPECT_GT(w->HighlightTextPanel()->Text().size(), QString("Highlight Individuals: ").size());
+
+  // William's page: his wife and daughters in the highlight colour, the men white.
+  int coloured = 0;
+  for (const IndInfoRec& r : w->IndividualPage()->Rows()) {
+    if (r.RecNo == 0) continue;
+    EXPECT_EQ(r.BackColor, kWomen.count(r.RecNo) ? 65535u : 16777215u) << r.RecNo;
+    coloured += kWomen.count(r.RecNo) ? 1 : 0;
+  }
+  EXPECT_GT(coloured, 0);
+
+  // Next and previous highlighted walk the women in order.
+  std::vector<int> walked;
+  for (int k = 0; k < 15; ++k) {
+    w->IndScroll()->NextHighlighted();
+    walked.push_back(w->IndScroll()->GetActiveIndividual());
+  }
+  EXPECT_EQ(walked, std::vector<int>(kWomen.begin(), kWomen.end()));
+  w->IndScroll()->PrevHighlighted();
+  EXPECT_EQ(w->IndScroll()->GetActiveIndividual(), 29);
+
+  // The highlighted list built on the window's group holds exactly them.
+  WColHLIterator list(std::string(), w->HighlightGroup.get(), w->OpenCollection.get(), 31);
+  std::set<int> listed;
+  for (int r = 1; r <= list.Count(); ++r) listed.insert(list.IndividualAt(r));
+  EXPECT_EQ(listed, kWomen);
+
+  // Negated: the men. The group object stays the same; it is rebuilt in place.
+  WHighlightGroup* before = w->HighlightGroup.get();
+  editor().ConditionRowAt(0)->NegateClick();
+  EXPECT_EQ(w->HighlightGroup.get(), before);
+  for (int i = 1; i <= 31; ++i) EXPECT_EQ(w->HighlightGroup->IsHighlighted(i), kWomen.count(i) == 0) << i;
+}
+
+TEST_F(HighlightingWindowTest, ThreeConditionsAndApplyMode) {
+  WOptions::SetOptionBool(WOptions::HLManual, true);
+  w->OpenGenealogyFile(kSample, 0); // the same file: nothing reopens
+  w->HighlightingPage()->SetApplyMode(true);
+  HighlightWomen();
+  EXPECT_EQ(w->HighlightGroup, nullptr);
+  EXPECT_EQ(w->HighlightTextPanel()->Text(), "Highlight Individuals: Please press the Apply button");
+  editor().AddConditionRow();
+  Choose(1, 29); // surname contains ...
+  static_cast<WHLOptString*>(editor().ConditionRowAt(1)->OptionPanel())->Edit()->setText("Tarnwick");
+  editor().AddConditionRow();
+  Choose(2, 2);
+  editor().BoolRowAt(2)->Click();
+  EXPECT_EQ(editor().HLStrings(), "+17:F;A;+29:1Tarnwick;O;+2");
+  editor().ApplyClick();
+  ASSERT_NE(w->HighlightGroup, nullptr);
+  EXPECT_FALSE(editor().HasPendingChanges());
+  // Women named Tarnwick: Mary (5), Amélie (7), Ann (11), Florence (20) and
+  // the later ones of the file with that surname.
+  for (int i : {5, 7, 11, 20}) EXPECT_TRUE(w->HighlightGroup->IsHighlighted(i)) << i;
+  for (int i : {1, 2, 3, 4, 9}) EXPECT_FALSE(w->HighlightGroup->IsHighlighted(i)) << i;
+}
+
+TEST_F(HighlightingWindowTest, TheOptionHidesTheStripAndANewFileStartsAfresh) {
+  HighlightWomen();
+  ASSERT_TRUE(w->HighlightTextPanel()->isVisible());
+  WOptions::SetOptionBool(WOptions::HLText, false);
+  w->HighlightingPage()->UpdateHighlightText();
+  EXPECT_FALSE(w->HighlightTextPanel()->isVisible());
+  WOptions::SetOptionBool(WOptions::HLText, true);
+
+  const QString copy = QDir(env.Path()).filePath("copy.ged");
+  QFile::copy(kSample, copy);
+  ASSERT_TRUE(w->OpenGenealogyFile(copy, 0));
+  EXPECT_EQ(w->HighlightGroup, nullptr);
+  EXPECT_EQ(editor().GetConditionCount(), 1);
+  EXPECT_EQ(editor().ConditionRowAt(0)->Kind(), 1);
+  EXPECT_EQ(editor().FindContext().Collection, w->OpenCollection.get());
+  EXPECT_FALSE(w->HighlightTextPanel()->isVisible());
+}
+
+} // namespace
