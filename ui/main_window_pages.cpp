@@ -236,11 +236,7 @@ void TDiziAppForm::RefreshActiveView() {
   // A page that fills while the loop runs (the highlighted list) holds the
   // conditions until it is done.
   if (TViewPage* page = Page(notebook_->currentIndex())) {
-    highlighting_page_->BeginHighlightRead();
-    struct End {
-      THighlightingPanel* p;
-      ~End() { p->EndHighlightRead(); }
-    } end{highlighting_page_};
+    const WHighlightReadScope reading(*highlighting_page_);
     page->FillPage(ViewContext());
   }
   // The Islands side panel refreshes its counts here when it lands.
@@ -250,11 +246,7 @@ void TDiziAppForm::RefreshActiveViewLight() {
   if (Loading) return;
   PageStale[PageHighlighted] = true;
   if (TViewPage* page = Page(notebook_->currentIndex())) {
-    highlighting_page_->BeginHighlightRead();
-    struct End {
-      THighlightingPanel* p;
-      ~End() { p->EndHighlightRead(); }
-    } end{highlighting_page_};
+    const WHighlightReadScope reading(*highlighting_page_);
     page->FillPageLight(ViewContext());
   }
 }

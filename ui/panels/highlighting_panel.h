@@ -98,3 +98,16 @@ private:
   int readers_ = 0;
   bool deferred_ = false;
 };
+
+// Holds condition changes for its lifetime (BeginHighlightRead and
+// EndHighlightRead), so an exception ends the hold too.
+class WHighlightReadScope {
+public:
+  explicit WHighlightReadScope(THighlightingPanel& panel) : panel_(panel) { panel_.BeginHighlightRead(); }
+  ~WHighlightReadScope() { panel_.EndHighlightRead(); }
+  WHighlightReadScope(const WHighlightReadScope&) = delete;
+  WHighlightReadScope& operator=(const WHighlightReadScope&) = delete;
+
+private:
+  THighlightingPanel& panel_;
+};
