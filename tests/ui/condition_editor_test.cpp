@@ -330,8 +330,9 @@ TEST_F(EditorTest, BuildsThePartsExampleString) {
   editor.BoolRowAt(2)->Click();
   EXPECT_EQ(editor.BoolRowAt(2)->Button()->text(), "Or");
   EXPECT_EQ(editor.HLStrings(), "+29:1SMITH;A;-17:F;O;+2");
-  EXPECT_FALSE(editor.BoolRowAt(0)->isVisibleTo(&editor));
   EXPECT_TRUE(editor.BoolRowAt(1)->isVisibleTo(&editor));
+  EXPECT_TRUE(editor.BoolRowAt(2)->isVisibleTo(&editor));
+  EXPECT_FALSE(editor.BoolRowAt(3)->isVisibleTo(&editor));
 }
 
 TEST_F(EditorTest, WrittenStringsReadBackUnchanged) {
@@ -400,7 +401,12 @@ TEST_F(EditorTest, AddAndDeleteStopAtTheirLimits) {
   EXPECT_EQ(editor.GetConditionCount(), 10);
   // The rows stand one under the other; the tenth opens the chooser too.
   EXPECT_EQ(editor.ConditionRowAt(9)->y(), 9 * 50 + 9 * 20 + 1);
-  EXPECT_EQ(editor.BoolRowAt(9)->y(), 50 * 10 + 9 * 20 + 1);
+  // Toggle 1 between rows 0 and 1, toggle 9 between rows 8 and 9; the
+  // tenth never shows.
+  EXPECT_EQ(editor.BoolRowAt(1)->y(), 50 + 1);
+  EXPECT_EQ(editor.BoolRowAt(9)->y(), 50 * 9 + 8 * 20 + 1);
+  EXPECT_TRUE(editor.BoolRowAt(9)->isVisibleTo(&editor));
+  EXPECT_FALSE(editor.BoolRowAt(10)->isVisibleTo(&editor));
   EXPECT_EQ(editor.ConditionRowAt(9)->width(), 250 - 20); // beside the scroll bar
 
   FakeCollection c;

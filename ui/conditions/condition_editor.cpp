@@ -27,6 +27,10 @@ WHLGuiMan::WHLGuiMan(QWidget* parent, std::vector<int> kinds) : QWidget(parent),
   cond_height_ = large ? 56 : 50;
   bool_height_ = large ? 24 : 20;
 
+  // The rows are small: their controls use the grids' 8-point size.
+  QFont small = font();
+  small.setPointSize(8);
+  setFont(small);
   top_bar_ = new QWidget(this);
   add_ = BarButton(top_bar_, QStringLiteral("Add"), 3);
   delete_ = BarButton(top_bar_, QStringLiteral("Delete"), 3 + 45 + 2);
@@ -81,10 +85,7 @@ void WHLGuiMan::LayoutRows() {
   for (int i = 0; i < n; ++i) {
     WHLGuiCond* c = conds_[static_cast<std::size_t>(i)];
     c->resize(rowWidth, c->height());
-    if (i > 0) {
-      WHLGuiBool* b = bools_[static_cast<std::size_t>(i)];
-      b->resize(rowWidth, b->height());
-    }
+    if (i > 0) BoolRowAt(i)->resize(rowWidth, BoolRowAt(i)->height());
   }
 }
 
@@ -146,7 +147,7 @@ void WHLGuiMan::AddConditionRow() {
     Prompts().ShowMessage(this, QStringLiteral("Too many conditions.  Max = %1").arg(MaxRows));
     return;
   }
-  if (rows_in_use_ > 0) bools_[static_cast<std::size_t>(rows_in_use_)]->show();
+  if (rows_in_use_ > 0) BoolRowAt(rows_in_use_)->show();
   WHLGuiCond* row = conds_[static_cast<std::size_t>(rows_in_use_)];
   // A row taken into use again starts as a plain condition; the And/Or
   // before it keeps its value.
@@ -168,7 +169,7 @@ void WHLGuiMan::DeleteConditionRow() {
     return;
   }
   --rows_in_use_;
-  if (rows_in_use_ > 0) bools_[static_cast<std::size_t>(rows_in_use_)]->hide();
+  if (rows_in_use_ > 0) BoolRowAt(rows_in_use_)->hide();
   conds_[static_cast<std::size_t>(rows_in_use_)]->hide();
   if (rows_in_use_ > 0) ScrollIntoView(conds_[static_cast<std::size_t>(rows_in_use_ - 1)]);
   pending_ = true;
@@ -181,7 +182,7 @@ std::string WHLGuiMan::BuildConditionString() const {
   std::vector<WHLConditionRow> rows;
   for (int i = 0; i < rows_in_use_; ++i) {
     WHLConditionRow row = conds_[static_cast<std::size_t>(i)]->ConditionRow();
-    if (i + 1 < rows_in_use_) row.AndAfter = bools_[static_cast<std::size_t>(i + 1)]->BoolValue();
+    if (i + 1 < rows_in_use_) row.AndAfter = BoolRowAt(i + 1)->BoolValue();
     rows.push_back(std::move(row));
   }
   return ::BuildConditionString(rows);
@@ -194,19 +195,19 @@ void WHLGuiMan::ShowConditionString(const std::string& text) {
   if (n > MaxRows) return;
   for (int i = 0; i < MaxRows; ++i) {
     WHLGuiCond* c = conds_[static_cast<std::size_t>(i)];
-    WHLGuiBool* b = bools_[static_cast<std::size_t>(i)];
     if (i < n) {
-      if (i > 0) {
-        // The operator written after condition i - 1 joins it to row i.
-        b->SetBoolValue(parsed.IsAndAfter(i - 1));
-        b->show();
-      } else {
-        b->hide();
-      }
       c->SetHLCondStr(parsed.GetCondText(i));
       c->show();
     } else {
       c->hide();
+    }
+    // Toggle i + 1 joins rows i and i + 1: the operator written after
+    // condition i.
+    WHLGuiBool* b = BoolRowAt(i + 1);
+    if (i + 1 < n) {
+      b->SetBoolValue(parsed.IsAndAfter(i));
+      b->show();
+    } else {
       b->hide();
     }
   }

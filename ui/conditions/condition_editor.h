@@ -61,8 +61,9 @@ public:
 
   const std::vector<int>& OfferedKinds() const { return kinds_; }
   WHLGuiCond* ConditionRowAt(int i) const { return conds_[static_cast<std::size_t>(i)]; }
-  // The And/Or toggle between rows i - 1 and i (1 <= i <= 9).
-  WHLGuiBool* BoolRowAt(int i) const { return bools_[static_cast<std::size_t>(i)]; }
+  // And/Or toggle j (1 <= j <= 10) stands between rows j - 1 and j (from
+  // 0); the tenth is never shown.
+  WHLGuiBool* BoolRowAt(int j) const { return bools_[static_cast<std::size_t>(j - 1)]; }
   QToolButton* AddButton() const { return add_; }
   QToolButton* DeleteButton() const { return delete_; }
   QToolButton* ApplyButton() const { return apply_; }

@@ -22,6 +22,8 @@ WHLGuiCond::WHLGuiCond(QWidget* parent, const std::vector<int>* kinds, int heigh
   negate_->setFont(big);
   combo_->setGeometry(18, 3, std::max(0, width() - 22), 22);
   combo_->setMaxVisibleItems(20);
+  // A drop-down list of 20 entries, not a menu over the whole screen.
+  combo_->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
   combo_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   connect(negate_, &QToolButton::clicked, this, &WHLGuiCond::NegateClick);
   connect(combo_, &QComboBox::activated, this, &WHLGuiCond::ChooseEntry);

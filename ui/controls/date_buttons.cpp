@@ -46,6 +46,12 @@ WDateButtons::WDateButtons(QWidget* parent)
     : QWidget(parent), date_("TODAY"), day_(new WUpDownButton(this)), month_(new WUpDownButton(this)),
       year_(new WUpDownButton(this)) {
   setFixedSize(69, 22);
+  // The three parts fit their narrow buttons at the grids' size.
+  QFont small = font();
+  small.setPointSize(8);
+  for (QToolButton* b : {static_cast<QToolButton*>(day_), static_cast<QToolButton*>(month_),
+                         static_cast<QToolButton*>(year_)})
+    b->setFont(small);
   day_->setGeometry(0, 0, 16, 22);
   month_->setGeometry(16, 0, 24, 22);
   year_->setGeometry(40, 0, 29, 22);
