@@ -6,6 +6,7 @@
 
 #include "model/collection.h"
 #include "readers/gedcom/ged_collection.h"
+#include "readers/paf/paf_collection.h"
 
 namespace {
 
@@ -107,12 +108,14 @@ std::unique_ptr<WABSCollection> OpenCollectionForFile(const std::string& fileNam
     }
     return std::make_unique<WGEDCollection>(fileName);
   case FileKindPAF: {
-    int version = DetectPafVersion(fileName);
-    // The PAF collections are created here once their reader is built; until
-    // then every PAF file is refused like an unknown version.
-    (void)version;
-    reason = "Unknown PAF file format";
-    return nullptr;
+    switch (DetectPafVersion(fileName)) {
+    case PAF_VERSION_3: return std::make_unique<WPAF3Collection>(fileName);
+    case PAF_VERSION_4: return std::make_unique<WPAF4Collection>(fileName);
+    case PAF_VERSION_5: return std::make_unique<WPAF5Collection>(fileName);
+    default:
+      reason = "Unknown PAF file format";
+      return nullptr;
+    }
   }
   case FileKindTMG: {
     std::string version = ReadProjectVersion(fileName);

@@ -9,6 +9,7 @@
 #include "model/host.h"
 #include "model/text_utils.h"
 #include "model/wait.h"
+#include "readers/file_date.h"
 #include "readers/gedcom/ged_individual.h"
 #include "readers/gedcom/ged_records.h"
 #include "readers/ind_links.h"
@@ -77,19 +78,7 @@ std::string WGEDCollection::GetFileSizeText() {
   return FormatThousands(static_cast<long long>(text_ ? text_->TextSize() : 0));
 }
 
-std::string WGEDCollection::GetFileDateText() {
-  struct stat st {};
-  if (fileName_.empty() || ::stat(fileName_.c_str(), &st) != 0) return {};
-  std::tm tm {};
-  if (!::localtime_r(&st.st_mtime, &tm)) return {};
-  static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                        "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-  int hour12 = tm.tm_hour % 12 == 0 ? 12 : tm.tm_hour % 12;
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%02d %s %04d, %d:%02d %s", tm.tm_mday, kMonths[tm.tm_mon % 12],
-                tm.tm_year + 1900, hour12, tm.tm_min, tm.tm_hour < 12 ? "AM" : "PM");
-  return buf;
-}
+std::string WGEDCollection::GetFileDateText() { return FileDateText(fileName_); }
 
 void WGEDCollection::AfterOpen() {
   if (indLinks_) indLinks_->SortSpouseFamilies(*this);
