@@ -23,7 +23,12 @@ bool DatePresent(const WPAFCollection& c, std::int64_t block) { return c.Read32(
 } // namespace
 
 std::unique_ptr<WDate> MakePafDate(const WPAFCollection& c, std::int64_t at) {
-  if (c.IsPaf5()) return std::make_unique<WPafDate>(ReadDateBytes<12>(c, at), &c);
+  if (c.IsPaf5()) {
+    // A field without text or parts is no date: the event has none, as a
+    // PAF 3/4 field of zeros has none.
+    auto date = std::make_unique<WPafDate>(ReadDateBytes<12>(c, at), &c);
+    return date->HasDate() ? std::move(date) : nullptr;
+  }
   if (!DatePresent(c, at)) return nullptr;
   return std::make_unique<WPafDate>(ReadDateBytes<6>(c, at));
 }

@@ -15,8 +15,8 @@
 class WDate;
 class WPAFCollection;
 
-// The date field at the offset: PAF 3/4 none when its first four bytes are
-// zero; PAF 5 always (a field without text or parts is "no date").
+// The date field at the offset: none when PAF 3/4's first four bytes are
+// zero, or when a PAF 5 field holds neither a text nor any part.
 std::unique_ptr<WDate> MakePafDate(const WPAFCollection& collection, std::int64_t at);
 
 // Four place-level text ids joined by ", ", the empty ones left out, then

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "model/collection.h"
+#include "model/date.h"
 #include "model/host.h"
 #include "readers/paf/paf_collection.h"
 #include "readers/reader_chooser.h"

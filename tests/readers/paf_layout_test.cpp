@@ -75,7 +75,7 @@ TEST_P(PafLayoutTest, RinTranslationAndFindByID) {
                {101, 98}, {kRins, kRins - 3}, {kRins + 1, 0}};
   for (const Case& k : cases) {
     EXPECT_EQ(c->RINToIndex(k.Rin), k.Index) << k.Rin;
-    if (k.Index > 0) EXPECT_EQ(c->IndexToRIN(k.Index), k.Rin);
+    if (k.Index > 0) { EXPECT_EQ(c->IndexToRIN(k.Index), k.Rin); }
   }
   EXPECT_EQ(c->IndexToRIN(0), 0);
   EXPECT_EQ(c->IndexToRIN(kRins - 2), 0);
@@ -127,7 +127,7 @@ TEST_P(PafLayoutTest, RecordsAreAddressedWhereTheyLie) {
     };
     for (int type : types) {
       std::int32_t count = s.Writer.Count(type);
-      if (type != PafSourceText) ASSERT_GT(count, s.Writer.PerPage(type)) << "type " << type << " fills more than one page";
+      if (type != PafSourceText) { ASSERT_GT(count, s.Writer.PerPage(type)) << "type " << type << " fills more than one page"; }
       for (std::int32_t n = 1; n <= count; ++n)
         ASSERT_EQ(offsetOf(type, n), s.Writer.RecordOffset(type, n)) << "type " << type << " record " << n;
       std::int32_t pages = (count + s.Writer.PerPage(type) - 1) / s.Writer.PerPage(type);
@@ -135,11 +135,11 @@ TEST_P(PafLayoutTest, RecordsAreAddressedWhereTheyLie) {
       EXPECT_EQ(offsetOf(type, 0), 0);
       EXPECT_EQ(offsetOf(type, -1), 0);
     }
-    if (secondMap) EXPECT_GE(s.Writer.RecordOffset(PafIndividual, s.Writer.Count(PafIndividual)), std::int64_t(1) << 26);
+    if (secondMap) { EXPECT_GE(s.Writer.RecordOffset(PafIndividual, s.Writer.Count(PafIndividual)), std::int64_t(1) << 26); }
     EXPECT_EQ(NameOf(*c, c->GetIndividualCount()).empty(), false);
     auto last = c->GetIndividual(c->GetIndividualCount())->GetIndividualName();
     EXPECT_EQ(last->GetGivenName(), "Given" + std::to_string(kRins));
-    if (V() == 3) EXPECT_EQ(c->EventRecordOffset(1), 0);
+    if (V() == 3) { EXPECT_EQ(c->EventRecordOffset(1), 0); }
   }
 }
 

@@ -1,0 +1,93 @@
+// PAF families over generated files of each version: spouses, children in
+// link and birth order, the marriage event, sealing, citations and notes,
+// and deleted members.
+#include <gtest/gtest.h>
+
+#include "tests/readers/paf_fixture.h"
+
+namespace {
+
+using namespace qmtest;
+
+std::vector<std::int32_t> Children(WABSMarriage& m) {
+  std::vector<std::int32_t> out;
+  for (std::int32_t k = 1; k <= m.GetChildCount(); ++k) out.push_back(m.GetChild(k));
+  return out;
+}
+
+class PafFamilyTest : public ::testing::TestWithParam<int> {
+protected:
+  void SetUp() override {
+    c_ = files_.Open(MakePafSample(V()).File);
+    ASSERT_TRUE(c_);
+  }
+  int V() const { return GetParam(); }
+  PafFiles files_;
+  std::unique_ptr<WPAFCollection> c_;
+};
+
+TEST_P(PafFamilyTest, SpousesChildrenAndBirthOrder) {
+  auto f = c_->GetMarriage(1);
+  ASSERT_TRUE(f);
+  EXPECT_EQ(f->GetHusband(), 1);
+  EXPECT_EQ(f->GetWife(), 2);
+  EXPECT_EQ(f->GetSpouseCount(), 2);
+  // Links name RINs 5, 7 (deleted), 6, 60 (deleted), 8: the deleted ones are
+  // skipped and the live ones after them kept. RIN 8 is individual 7.
+  EXPECT_EQ(Children(*f), (std::vector<std::int32_t>{5, 6, 7}));
+  EXPECT_EQ(f->GetChild(0), 0);
+  EXPECT_EQ(f->GetChild(4), 0);
+  f->SortChildren(); // born 1852, no date, 1850
+  EXPECT_EQ(Children(*f), (std::vector<std::int32_t>{7, 5, 6}));
+  f->SortChildren();
+  EXPECT_EQ(Children(*f), (std::vector<std::int32_t>{7, 5, 6}));
+
+  auto second = c_->GetMarriage(2); // a wife of -1
+  ASSERT_TRUE(second);
+  EXPECT_EQ(second->GetHusband(), 1);
+  EXPECT_EQ(second->GetWife(), 0);
+  EXPECT_EQ(second->GetSpouseCount(), 1);
+  EXPECT_EQ(Children(*second), std::vector<std::int32_t>{1});
+
+  // Filler family 16 (MRIN 22): its husband, RIN 100, is deleted.
+  auto filler = c_->GetMarriage(22);
+  ASSERT_TRUE(filler);
+  EXPECT_EQ(filler->GetHusband(), 0);
+  EXPECT_EQ(filler->GetWife(), 98); // RIN 101
+  EXPECT_EQ(filler->GetSpouseCount(), 1);
+  EXPECT_EQ(Children(*filler), (std::vector<std::int32_t>{99, 100, 101}));
+  EXPECT_EQ(c_->GetFather(99), 0);
+  EXPECT_EQ(c_->GetMother(99), 98);
+}
+
+TEST_P(PafFamilyTest, MarriageEventSealingCitationsAndNote) {
+  auto f = c_->GetMarriage(1);
+  ASSERT_TRUE(f);
+  EXPECT_EQ(f->GetMarriageDateText(), "10 Jun 1875");
+  // PAF 3/4: levels 1 and 3, the accented letter converted from ANSEL once.
+  EXPECT_EQ(f->GetMarriagePlaceText(), V() == 5 ? "Salt Lake City, Utah" : "Salt Lake City, Ut\xE1h");
+  EXPECT_EQ(f->GetMarriageRecordText(), "");
+  ASSERT_EQ(f->GetSealingCount(), 1);
+  auto sealing = f->GetSealing(1);
+  ASSERT_TRUE(sealing);
+  EXPECT_EQ(sealing->GetEventDateText(), "1 Jan 1880");
+  EXPECT_EQ(sealing->GetEventPlaceText(), "SLAKE");
+  EXPECT_TRUE(sealing->GetLDSTempleFlag());
+  ASSERT_EQ(f->GetMarriageCitationCount(), 1);
+  EXPECT_EQ(f->GetMarriageCitation(1)->GetCitationDetail(), "Marriage page");
+  EXPECT_FALSE(f->GetMarriageCitation(2));
+  EXPECT_EQ(f->GetMarriageNoteText(), "Family note");
+
+  auto second = c_->GetMarriage(2);
+  EXPECT_EQ(second->GetSealingCount(), 0); // a temple but no date
+  EXPECT_FALSE(second->GetSealing(1));
+  EXPECT_EQ(second->GetMarriageDateText(), "");
+  EXPECT_FALSE(second->GetMarriageDate() && second->GetMarriageDate()->HasDate());
+  EXPECT_EQ(second->GetMarriageCitationCount(), 0);
+  EXPECT_FALSE(second->GetMarriageNote());
+  EXPECT_EQ(c_->GetMarriage(7)->GetMarriageNoteText(), "Note of family 1");
+}
+
+INSTANTIATE_TEST_SUITE_P(Versions, PafFamilyTest, ::testing::Values(3, 4, 5));
+
+} // namespace
