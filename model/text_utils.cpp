@@ -80,13 +80,107 @@ constexpr char32_t Cp1252High[32] = {
     0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
-char CodePointToAnsi(char32_t cp) {
+// The base letter (a Windows-1252 byte) of each letter of Latin Extended-A
+// and -B, U+0100..U+024F; 0 for a letter without one (a turned or click
+// letter, an ezh). The few of them that Windows-1252 holds itself (OE, S and
+// Z caron, Y diaeresis, f hook) are found before this table is read.
+constexpr unsigned char kLatinExtendedAB[0x150] = {
+    65, 97, 65, 97, 65, 97, 67, 99, 67, 99, 67, 99, 67, 99, 68, 100,
+    68, 100, 69, 101, 69, 101, 69, 101, 69, 101, 69, 101, 71, 103, 71, 103,
+    71, 103, 71, 103, 72, 104, 72, 104, 73, 105, 73, 105, 73, 105, 73, 105,
+    73, 105, 0, 0, 74, 106, 75, 107, 0, 76, 108, 76, 108, 76, 108, 76,
+    108, 76, 108, 78, 110, 78, 110, 78, 110, 110, 78, 110, 79, 111, 79, 111,
+    79, 111, 0, 0, 82, 114, 82, 114, 82, 114, 83, 115, 83, 115, 83, 115,
+    83, 115, 84, 116, 84, 116, 84, 116, 85, 117, 85, 117, 85, 117, 85, 117,
+    85, 117, 85, 117, 87, 119, 89, 121, 89, 90, 122, 90, 122, 90, 122, 115,
+    98, 66, 66, 98, 0, 0, 0, 67, 99, 0, 68, 68, 100, 0, 0, 0,
+    0, 70, 102, 71, 0, 0, 0, 73, 75, 107, 108, 0, 0, 78, 110, 79,
+    79, 111, 0, 0, 80, 112, 0, 0, 0, 0, 0, 116, 84, 116, 84, 85,
+    117, 0, 86, 89, 121, 90, 122, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 65, 97, 73,
+    105, 79, 111, 85, 117, 85, 117, 85, 117, 85, 117, 85, 117, 0, 65, 97,
+    65, 97, 198, 230, 71, 103, 71, 103, 75, 107, 79, 111, 79, 111, 0, 0,
+    106, 0, 0, 0, 71, 103, 0, 0, 78, 110, 65, 97, 198, 230, 216, 248,
+    65, 97, 65, 97, 69, 101, 69, 101, 73, 105, 73, 105, 79, 111, 79, 111,
+    82, 114, 82, 114, 85, 117, 85, 117, 83, 115, 84, 116, 0, 0, 72, 104,
+    78, 100, 0, 0, 90, 122, 65, 97, 69, 101, 79, 111, 79, 111, 79, 111,
+    79, 111, 89, 121, 108, 110, 116, 106, 0, 0, 65, 67, 99, 76, 84, 115,
+    122, 0, 0, 66, 0, 0, 69, 101, 74, 106, 0, 113, 82, 114, 89, 121,
+};
+
+// The same for Latin Extended Additional, U+1E00..U+1EFF (Vietnamese and
+// the letters with dots, lines and rings below).
+constexpr unsigned char kLatinExtendedAdditional[0x100] = {
+    65, 97, 66, 98, 66, 98, 66, 98, 67, 99, 68, 100, 68, 100, 68, 100,
+    68, 100, 68, 100, 69, 101, 69, 101, 69, 101, 69, 101, 69, 101, 70, 102,
+    71, 103, 72, 104, 72, 104, 72, 104, 72, 104, 72, 104, 73, 105, 73, 105,
+    75, 107, 75, 107, 75, 107, 76, 108, 76, 108, 76, 108, 76, 108, 77, 109,
+    77, 109, 77, 109, 78, 110, 78, 110, 78, 110, 78, 110, 79, 111, 79, 111,
+    79, 111, 79, 111, 80, 112, 80, 112, 82, 114, 82, 114, 82, 114, 82, 114,
+    83, 115, 83, 115, 83, 115, 83, 115, 83, 115, 84, 116, 84, 116, 84, 116,
+    84, 116, 85, 117, 85, 117, 85, 117, 85, 117, 85, 117, 86, 118, 86, 118,
+    87, 119, 87, 119, 87, 119, 87, 119, 87, 119, 88, 120, 88, 120, 89, 121,
+    90, 122, 90, 122, 90, 122, 104, 116, 119, 121, 97, 115, 115, 115, 223, 0,
+    65, 97, 65, 97, 65, 97, 65, 97, 65, 97, 65, 97, 65, 97, 65, 97,
+    65, 97, 65, 97, 65, 97, 65, 97, 69, 101, 69, 101, 69, 101, 69, 101,
+    69, 101, 69, 101, 69, 101, 69, 101, 73, 105, 73, 105, 79, 111, 79, 111,
+    79, 111, 79, 111, 79, 111, 79, 111, 79, 111, 79, 111, 79, 111, 79, 111,
+    79, 111, 79, 111, 85, 117, 85, 117, 85, 117, 85, 117, 85, 117, 85, 117,
+    85, 117, 89, 121, 89, 121, 89, 121, 89, 121, 0, 0, 0, 0, 89, 121,
+};
+
+// Latin letters made of two that have no one-letter form.
+struct Digraph {
+  char32_t CodePoint;
+  const char* Letters;
+};
+constexpr Digraph kDigraphs[] = {
+    {0x0132, "IJ"}, {0x0133, "ij"}, {0x01C4, "DZ"}, {0x01C5, "Dz"}, {0x01C6, "dz"}, {0x01C7, "LJ"}, {0x01C8, "Lj"},
+    {0x01C9, "lj"}, {0x01CA, "NJ"}, {0x01CB, "Nj"}, {0x01CC, "nj"}, {0x01F1, "DZ"}, {0x01F2, "Dz"}, {0x01F3, "dz"}};
+
+// The Windows-1252 form of a code point: the character itself where the
+// code page has it, the base letter of a Latin letter with a diacritic it
+// lacks, the quotation mark that a modifier letter looks like, and '?' for
+// everything else (other scripts, symbols).
+std::string CodePointToAnsi(char32_t cp) {
   if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF))
-    return Char(static_cast<unsigned>(cp));
+    return std::string(1, Char(static_cast<unsigned>(cp)));
   for (unsigned i = 0; i < 32; ++i)
     if (Cp1252High[i] == cp)
-      return Char(0x80 + i);
-  return '?';
+      return std::string(1, Char(0x80 + i));
+  for (const Digraph& d : kDigraphs)
+    if (d.CodePoint == cp)
+      return d.Letters;
+  unsigned char base = 0;
+  if (cp >= 0x100 && cp <= 0x24F)
+    base = kLatinExtendedAB[cp - 0x100];
+  else if (cp >= 0x1E00 && cp <= 0x1EFF)
+    base = kLatinExtendedAdditional[cp - 0x1E00];
+  else if (cp == 0x02B9) // modifier prime (soft sign)
+    base = '\'';
+  else if (cp == 0x02BA) // modifier double prime (hard sign)
+    base = '"';
+  else if (cp == 0x02BB) // turned comma (ayn, the Hawaiian okina)
+    base = 0x91;
+  else if (cp == 0x02BC) // apostrophe (alif)
+    base = 0x92;
+  return std::string(1, base ? Char(base) : '?');
+}
+
+// The ANSEL mark of a Unicode combining mark that Windows-1252 combines
+// with some letters; 0 for the other marks, which are only dropped.
+unsigned char AnselMarkOfCombining(char32_t cp) {
+  switch (cp) {
+  case 0x0300: return 0xE1; // grave
+  case 0x0301: return 0xE2; // acute
+  case 0x0302: return 0xE3; // circumflex
+  case 0x0303: return 0xE4; // tilde
+  case 0x0308: return 0xE8; // diaeresis
+  case 0x030A: return 0xEA; // ring
+  case 0x030C: return 0xE9; // caron
+  case 0x0327: return 0xF0; // cedilla
+  default: return 0;
+  }
 }
 
 bool IsContinuation(unsigned char b) { return (b & 0xC0) == 0x80; }
@@ -112,7 +206,7 @@ const std::vector<Combination>* CombinationsOf(unsigned char mark) {
       {'a', 226}, {'e', 234}, {'i', 238}, {'o', 244}, {'u', 251}};
   static const std::vector<Combination> tilde = {
       {'A', 195}, {'N', 209}, {'O', 213}, {'a', 227}, {'n', 241}, {'o', 245}};
-  static const std::vector<Combination> breve = {};
+  static const std::vector<Combination> none = {};
   static const std::vector<Combination> diaeresis = {
       {'A', 196}, {'E', 203}, {'I', 207}, {'O', 214}, {'U', 220}, {'Y', 159},
       {'a', 228}, {'e', 235}, {'i', 239}, {'o', 246}, {'u', 252}, {'y', 255}};
@@ -125,33 +219,69 @@ const std::vector<Combination>* CombinationsOf(unsigned char mark) {
   case 0xE2: return &acute;
   case 0xE3: return &circumflex;
   case 0xE4: return &tilde;
-  case 0xE6: return &breve;
   case 0xE8: return &diaeresis;
   case 0xE9: return &caron;
   case 0xEA: return &ring;
   case 0xF0: return &cedilla;
+  // The other marks form no Windows-1252 letter: hook above, macron, breve,
+  // dot above, the ligature and double-tilde halves, comma above right,
+  // double acute, candrabindu, ogonek, dot, double dot and circle below,
+  // double underscore, underscore, comma below, right cedilla, half circle
+  // below, comma above. The letter stays, the mark goes.
+  case 0xE0: case 0xE5: case 0xE6: case 0xE7: case 0xEB: case 0xEC: case 0xED: case 0xEE: case 0xEF:
+  case 0xF1: case 0xF2: case 0xF3: case 0xF4: case 0xF5: case 0xF6: case 0xF7: case 0xF8: case 0xF9:
+  case 0xFA: case 0xFB: case 0xFE:
+    return &none;
   default: return nullptr;
   }
 }
 
+// The Windows-1252 form of each spacing ANSEL character: the same
+// character where the code page has it, the base letter of a letter it
+// lacks, or the mark a modifier letter or symbol looks like. Bytes that
+// ANSEL leaves undefined stay as they are.
 unsigned char AnselSpacing(unsigned char b) {
   switch (b) {
-  case 0xA2: return 216; // O stroke
-  case 0xA3: return 208; // eth
-  case 0xA4: return 222; // thorn
+  case 0xA1: return 'L'; // L with stroke
+  case 0xA2: return 216; // O with stroke
+  case 0xA3: return 208; // D with stroke, drawn as the capital eth
+  case 0xA4: return 222; // capital thorn
   case 0xA5: return 198; // AE
   case 0xA6: return 140; // OE
+  case 0xA7: return '\''; // soft sign (prime)
   case 0xA8: return 183; // middle dot
+  case 0xA9: return 'b'; // musical flat
+  case 0xAA: return 174; // registered sign
   case 0xAB: return 177; // plus-minus
-  case 0xB2: return 248; // o stroke
-  case 0xB4: return 254; // thorn
+  case 0xAC: return 'O'; // O with horn
+  case 0xAD: return 'U'; // U with horn
+  case 0xAE: return 146; // alif (right half ring), as the apostrophe
+  case 0xB0: return 145; // ayn (left half ring), as the opening quote
+  case 0xB1: return 'l'; // l with stroke
+  case 0xB2: return 248; // o with stroke
+  case 0xB3: return 'd'; // d with stroke
+  case 0xB4: return 254; // small thorn
   case 0xB5: return 230; // ae
   case 0xB6: return 156; // oe
-  case 0xB9: return 163; // pound
-  case 0xC0: return 176; // degree
-  case 0xC3: return 169; // copyright
+  case 0xB7: return '"'; // hard sign (double prime)
+  case 0xB8: return 'i'; // dotless i
+  case 0xB9: return 163; // pound sign
+  case 0xBA: return 240; // small eth
+  case 0xBC: return 'o'; // o with horn
+  case 0xBD: return 'u'; // u with horn
+  case 0xBE: return '?'; // empty box (a character the writer could not name)
+  case 0xBF: return '?'; // black box
+  case 0xC0: return 176; // degree sign
+  case 0xC1: return 'l'; // script small l
+  case 0xC2: return 'P'; // sound recording copyright
+  case 0xC3: return 169; // copyright sign
+  case 0xC4: return '#'; // musical sharp
   case 0xC5: return 191; // inverted question mark
   case 0xC6: return 161; // inverted exclamation mark
+  case 0xC7: return 223; // sharp s (the later code)
+  case 0xC8: return 128; // euro sign
+  case 0xCD: return 'e'; // midline e
+  case 0xCE: return 'o'; // midline o
   case 0xCF: return 223; // sharp s
   default: return b;
   }
@@ -270,8 +400,22 @@ std::string Utf8ToAnsi(const std::string& text) {
       i += k;
       continue;
     }
-    r += CodePointToAnsi(cp);
     i += len;
+    if (cp >= 0x0300 && cp <= 0x036F) {
+      // A combining mark after its letter (decomposed text): merged when
+      // Windows-1252 has the letter with the mark, dropped otherwise.
+      const unsigned char mark = AnselMarkOfCombining(cp);
+      const std::vector<Combination>* row = mark ? CombinationsOf(mark) : nullptr;
+      if (row && !r.empty()) {
+        const char base = r.back();
+        const auto hit = std::find_if(row->begin(), row->end(),
+                                      [base](const Combination& c) { return c.Base == base; });
+        if (hit != row->end())
+          r.back() = static_cast<char>(hit->Result);
+      }
+      continue;
+    }
+    r += CodePointToAnsi(cp);
   }
   return r;
 }
@@ -284,7 +428,7 @@ std::string AnselToAnsi(const std::string& text) {
     const unsigned char b = Byte(text[i]);
     if (b == 0)
       break;
-    if (b <= 0xA1) {
+    if (b < 0xA1) {
       r += static_cast<char>(b);
       continue;
     }
@@ -293,10 +437,10 @@ std::string AnselToAnsi(const std::string& text) {
       r += static_cast<char>(AnselSpacing(b));
       continue;
     }
-    if (i + 1 >= n || text[i + 1] == '\0') {
-      r += static_cast<char>(b); // a mark with nothing after it stays
+    // A mark with no letter after it has nothing to mark: its byte would
+    // read as an unrelated letter, so it goes.
+    if (i + 1 >= n || text[i + 1] == '\0')
       continue;
-    }
     const unsigned char next = Byte(text[i + 1]);
     if (CombinationsOf(next)) {
       // Stacked marks: Windows-1252 has no letter with two, so the first is
@@ -308,10 +452,8 @@ std::string AnselToAnsi(const std::string& text) {
                                   [base](const Combination& c) { return c.Base == base; });
     if (hit != row->end())
       r += static_cast<char>(hit->Result);
-    else if (next == AnselDotlessI)
-      r += 'i';
     else
-      r += static_cast<char>(AnselSpacing(next)); // the base without the mark
+      r += static_cast<char>(next < 0xA1 ? next : AnselSpacing(next)); // the letter without the mark
     ++i;
   }
   return r;

@@ -70,13 +70,13 @@ TEST(CompareBytes, PrefixAndUnsignedOrder) {
 TEST(AnselToAnsi, SpacingCharactersAndCombiningMarks) {
   const Case cases[] = {
       {"plain text", "plain text"},
-      {Bytes({0xA1}), Bytes({0xA1})},
+      {Bytes({0xA1}), "L"},
       {Bytes({0x7F, 0x80, 0x9F, 0xA0}), Bytes({0x7F, 0x80, 0x9F, 0xA0})},
       {Bytes({0xA2, 0xA3, 0xA4, 0xA5, 0xA6, 0xA8, 0xAB, 0xB2, 0xB4}),
        Bytes({216, 208, 222, 198, 140, 183, 177, 248, 254})},
       {Bytes({0xB5, 0xB6, 0xB9, 0xC0, 0xC3, 0xC5, 0xC6, 0xCF}),
        Bytes({230, 156, 163, 176, 169, 191, 161, 223})},
-      {Bytes({0xA7, 0xFE}), Bytes({0xA7, 0xFE})}, // others above 0xA1 stay
+      {Bytes({0xAF, 0xD0}), Bytes({0xAF, 0xD0})}, // bytes ANSEL leaves undefined stay
       {Bytes({'J', 0xE2, 'e', 'r', 0xE1, 'o', 'm', 0xE2, 'e'}), Bytes({'J', 233, 'r', 242, 'm', 233})},
       {Bytes({0xE3, 'U', 0xE4, 'n', 0xE4, 'N', 0xE8, 'Y', 0xE8, 'y'}), Bytes({219, 241, 209, 159, 255})},
       {Bytes({0xEA, 'a', 0xEA, 'A', 0xF0, 'c', 0xF0, 'C'}), Bytes({229, 197, 231, 199})},
@@ -92,9 +92,9 @@ TEST(AnselToAnsi, SpacingCharactersAndCombiningMarks) {
       {Bytes({0xE2, 0xA2}), Bytes({216})},
       // Stacked marks: the last one merges with the letter.
       {Bytes({0xE2, 0xE8, 'a', 'b'}), Bytes({228, 'b'})},
-      // A trailing mark is copied; a zero byte ends the text.
-      {Bytes({'e', 0xE2}), Bytes({'e', 0xE2})},
-      {Bytes({'a', 0xE2, 0x00, 'e'}), Bytes({'a', 0xE2})},
+      // A trailing mark is dropped; a zero byte ends the text.
+      {Bytes({'e', 0xE2}), "e"},
+      {Bytes({'a', 0xE2, 0x00, 'e'}), "a"},
       {Bytes({'a', 0x00, 'b'}), "a"},
       {"", ""},
   };
@@ -111,7 +111,7 @@ TEST(Utf8ToAnsi, DecodesToWindows1252AndReplacesTheRest) {
       {"\xE2\x82\xAC \xC5\xA0\xC5\x92\xC5\xBD\xC5\xB8 \xE2\x80\x9C\xE2\x80\x9D \xE2\x80\x94",
        Bytes({0x80, ' ', 0x8A, 0x8C, 0x8E, 0x9F, ' ', 0x93, 0x94, ' ', 0x97})},
       // Characters Windows-1252 lacks.
-      {"\xC4\x80 \xE4\xB8\xAD \xF0\x9F\x98\x80", "? ? ?"},
+      {"\xC4\x80 \xE4\xB8\xAD \xF0\x9F\x98\x80", "A ? ?"},
       {"\xC2\x80", "?"}, // a C1 control, not the euro sign
       // Malformed: stray continuation, bad lead, overlong, surrogate,
       // past U+10FFFF, and a sequence cut short (one '?' each piece).
