@@ -3,6 +3,7 @@
 #include "model/collection.h"
 #include "model/date.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <utility>
@@ -40,7 +41,39 @@ constexpr std::size_t EventIDOffset = 20;
 
 constexpr std::uint8_t InBirthOrder = 0x02; // bit 1 of the flags
 
+// A chain of more blocks than this keeps a set of its ids.
+constexpr std::int32_t IndexedChainBlocks = 8;
+
 } // namespace
+
+std::vector<std::size_t> StableDateOrder(const std::vector<const WDate*>& dates) {
+  // Entry b goes before entry a that stands earlier only when b is dated and
+  // a is not, or a compares later than b: the exchanges of a selection by
+  // dates, made stable. A merge sort keeps to that rule with any comparison.
+  auto before = [&dates](std::size_t b, std::size_t a) {
+    const WDate* db = dates[b];
+    const WDate* da = dates[a];
+    return db && (!da || da->CompareDate(db) > 0);
+  };
+  std::vector<std::size_t> order(dates.size()), merged(dates.size());
+  for (std::size_t i = 0; i < order.size(); ++i)
+    order[i] = i;
+  for (std::size_t width = 1; width < order.size(); width *= 2) {
+    for (std::size_t lo = 0; lo < order.size(); lo += 2 * width) {
+      const std::size_t mid = std::min(lo + width, order.size());
+      const std::size_t hi = std::min(lo + 2 * width, order.size());
+      std::size_t a = lo, b = mid, out = lo;
+      while (a < mid && b < hi)
+        merged[out++] = before(order[b], order[a]) ? order[b++] : order[a++];
+      while (a < mid)
+        merged[out++] = order[a++];
+      while (b < hi)
+        merged[out++] = order[b++];
+    }
+    order.swap(merged);
+  }
+  return order;
+}
 
 // --- WLinkArray -------------------------------------------------------------------
 
@@ -88,45 +121,100 @@ bool WLinkArray::AddLink(std::int32_t firstBlock, bool allowDuplicates, std::uin
                          std::uint8_t flagB, std::int32_t id) {
   if (id == 0)
     return false; // an id of 0 would read as a free slot
+  Block block;
+  if (!ReadBlock(firstBlock, block) || block.Slots[0].ID == 0)
+    return false;
+  auto ids = chainIDs_.find(firstBlock);
+  if (!allowDuplicates && ids != chainIDs_.end() && ids->second.count(id))
+    return false;
+
+  // The last block: remembered for long chains, else found by a walk that
+  // also tests for the id. A chain visits each block at most once; more
+  // steps mean a damaged chain.
   std::int32_t index = firstBlock;
-  // A chain visits each block at most once; more steps mean a damaged chain.
-  for (std::int32_t steps = Count(); steps > 0; --steps) {
-    Block block;
-    if (!ReadBlock(index, block) || block.Slots[0].ID == 0)
-      return false;
-    for (WLink& slot : block.Slots) {
-      if (slot.ID == 0) {
-        slot = WLink{id, flagA, flagB};
-        WriteBlock(index, block);
-        return true;
-      }
-      if (!allowDuplicates && slot.ID == id)
+  auto last = lastBlock_.find(firstBlock);
+  const bool walk = last == lastBlock_.end() || (!allowDuplicates && ids == chainIDs_.end());
+  if (walk) {
+    std::int32_t blocks = 0;
+    for (std::int32_t steps = Count();; --steps) {
+      if (steps <= 0 || !ReadBlock(index, block) || block.Slots[0].ID == 0)
         return false;
+      ++blocks;
+      for (const WLink& slot : block.Slots) {
+        if (slot.ID == 0)
+          break;
+        if (!allowDuplicates && slot.ID == id)
+          return false;
+      }
+      if (block.Next == 0)
+        break;
+      index = block.Next;
     }
-    if (block.Next == 0) {
-      block.Next = AddLinkBlock(id, flagA, flagB);
-      WriteBlock(index, block);
-      return true;
+    if (!allowDuplicates && blocks > IndexedChainBlocks) {
+      // A long chain: its ids answer the next duplicate tests at once.
+      std::unordered_set<std::int32_t> set;
+      Block b;
+      for (std::int32_t at = firstBlock, k = 0; k < blocks && ReadBlock(at, b); ++k, at = b.Next)
+        for (const WLink& slot : b.Slots)
+          if (slot.ID != 0)
+            set.insert(slot.ID);
+      ids = chainIDs_.emplace(firstBlock, std::move(set)).first;
     }
+  } else {
+    index = last->second;
+    if (!ReadBlock(index, block) || block.Next != 0) {
+      // Not the end any more (changed by other means): find it again.
+      lastBlock_.erase(last);
+      chainIDs_.erase(firstBlock);
+      return AddLink(firstBlock, allowDuplicates, flagA, flagB, id);
+    }
+  }
+
+  bool placed = false;
+  for (WLink& slot : block.Slots) {
+    if (slot.ID == 0) {
+      slot = WLink{id, flagA, flagB};
+      placed = true;
+      break;
+    }
+  }
+  if (placed) {
+    WriteBlock(index, block);
+  } else {
+    block.Next = AddLinkBlock(id, flagA, flagB);
+    WriteBlock(index, block);
     index = block.Next;
   }
-  return false;
+  if (index != firstBlock)
+    lastBlock_[firstBlock] = index;
+  if (ids != chainIDs_.end())
+    ids->second.insert(id);
+  return true;
 }
 
 std::int32_t WLinkArray::BlockOfLink(std::int32_t firstBlock, std::int32_t n) {
   if (n < 1)
     return 0;
-  std::int32_t index = firstBlock;
-  std::int32_t skip = (n - 1) / LinksPerBlock;
-  if (skip >= Count())
+  std::int32_t target = (n - 1) / LinksPerBlock;
+  if (target >= Count())
     return 0;
-  for (; skip > 0; --skip) {
+  // Reading a chain in order goes on from where the last walk ended.
+  std::int32_t index = firstBlock;
+  std::int32_t step = 0;
+  if (cursor_.First == firstBlock && cursor_.Step <= target && IsValidIndex(cursor_.Index)) {
+    index = cursor_.Index;
+    step = cursor_.Step;
+  }
+  for (; step < target; ++step) {
     Block block;
     if (!ReadBlock(index, block) || block.Next == 0)
       return 0;
     index = block.Next;
   }
-  return IsValidIndex(index) ? index : 0;
+  if (!IsValidIndex(index))
+    return 0;
+  cursor_ = Cursor{firstBlock, target, index};
+  return index;
 }
 
 bool WLinkArray::GetLink(std::int32_t firstBlock, std::int32_t n, WLink& link) {
@@ -159,6 +247,7 @@ bool WLinkArray::SetLink(std::int32_t firstBlock, std::int32_t n, std::uint8_t f
     return false;
   slot = WLink{id, flagA, flagB};
   WriteBlock(index, block);
+  chainIDs_.erase(firstBlock);
   return true;
 }
 
@@ -166,6 +255,7 @@ void WLinkArray::ReplaceLink(std::int32_t firstBlock, std::int32_t oldID, std::u
                              std::uint8_t flagB, std::int32_t newID) {
   if (oldID == 0 || newID == 0)
     return;
+  chainIDs_.erase(firstBlock);
   std::int32_t index = firstBlock;
   for (std::int32_t steps = Count(); steps > 0 && index != 0; --steps) {
     Block block;
@@ -349,21 +439,16 @@ void WFamLinks::SortFamChildren(std::int32_t family, WABSCollection* collection)
     entries.push_back(std::move(entry));
   }
 
-  // Selection by exchange: later dated entries that sort before move up;
-  // an undated entry is exchanged with whatever follows it.
-  for (std::size_t i = 0; i + 1 < entries.size(); ++i) {
-    WDate* d = entries[i].Date();
-    for (std::size_t j = i + 1; j < entries.size(); ++j) {
-      WDate* e = entries[j].Date();
-      if (!d || (e && d->CompareDate(e) > 0)) {
-        std::swap(entries[i], entries[j]);
-        d = e;
-      }
-    }
-  }
+  // Dated children ascend; equal dates and the undated keep the file's
+  // order.
+  std::vector<const WDate*> dates;
+  dates.reserve(entries.size());
+  for (const Entry& entry : entries)
+    dates.push_back(entry.Date());
+  const std::vector<std::size_t> order = StableDateOrder(dates);
 
-  for (std::size_t k = 0; k < entries.size(); ++k)
-    Children.SetLink(row.FirstBlock, static_cast<std::int32_t>(k + 1), 0, 0, entries[k].Child);
+  for (std::size_t k = 0; k < order.size(); ++k)
+    Children.SetLink(row.FirstBlock, static_cast<std::int32_t>(k + 1), 0, 0, entries[order[k]].Child);
   row.Flags = static_cast<std::uint8_t>(row.Flags | InBirthOrder);
   WriteRow(family, row);
 }

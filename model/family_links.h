@@ -16,9 +16,22 @@
 // so a damaged chain cannot loop.
 #include "model/record_arrays.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 class WABSCollection;
+class WDate;
+
+// The order that puts dated entries first, ascending by CompareDate, and
+// the undated ones after them; entries whose dates compare equal, and the
+// undated ones among themselves, keep the order they had (a stable order,
+// whatever the date comparison answers). Answers the entries' positions in
+// their new order. Used for children by birth and spouse families by
+// marriage.
+std::vector<std::size_t> StableDateOrder(const std::vector<const WDate*>& dates);
 
 // One link: an id (0 marks a free slot) and two flag bytes.
 struct WLink {
@@ -60,6 +73,21 @@ private:
   void WriteBlock(std::int32_t index, const Block& block);
   // The index of the block that holds link n, 0 when the chain is shorter.
   std::int32_t BlockOfLink(std::int32_t firstBlock, std::int32_t n);
+
+  // What keeps a long chain linear to build and to read in order. They
+  // follow what this class writes; bytes written into the records by other
+  // means are not seen by them (the walks stay bounded all the same).
+  // The last block of each chain of more than one block, by first block.
+  std::unordered_map<std::int32_t, std::int32_t> lastBlock_;
+  // The ids of each long chain, by first block, for the duplicate test.
+  std::unordered_map<std::int32_t, std::unordered_set<std::int32_t>> chainIDs_;
+  // Where the last walk ended: block number Step (0 = the first block) of
+  // the chain that starts at First is the block at Index.
+  struct Cursor {
+    std::int32_t First = 0;
+    std::int32_t Step = 0;
+    std::int32_t Index = 0;
+  } cursor_;
 };
 
 class WFamLinks : public WABSArrayIndex {

@@ -4,10 +4,13 @@
 
 #include "model/collection.h"
 #include "model/date.h"
+#include "model/family_links.h"
 
 namespace {
 constexpr std::uint8_t kSpousesOrdered = 1u << 1;
 constexpr std::int32_t kMaxOrdered = 512;
+// A chain of more links than this keeps a set of its families.
+constexpr std::int32_t kIndexedChain = 16;
 } // namespace
 
 WIndLinks::WIndLinks(std::int32_t individuals) {
@@ -27,22 +30,53 @@ const WIndLinks::Row* WIndLinks::RowOf(std::int32_t individual) const {
 
 bool WIndLinks::AddToChain(std::int32_t& head, bool allowDuplicates, std::int32_t family, std::uint8_t f,
                            std::uint8_t m) {
+  auto families = head ? chainFamilies_.find(head) : chainFamilies_.end();
+  if (!allowDuplicates && families != chainFamilies_.end() && families->second.count(family)) return false;
   // Remember the last link by index: the append below may move the links.
   std::int32_t last = 0;
-  for (std::int32_t at = head; at; at = links_[static_cast<size_t>(at) - 1].Next) {
-    if (!allowDuplicates && links_[static_cast<size_t>(at) - 1].Family == family) return false;
-    last = at;
+  auto known = head ? lastLink_.find(head) : lastLink_.end();
+  if (known != lastLink_.end() && (allowDuplicates || families != chainFamilies_.end())) {
+    last = known->second;
+  } else {
+    std::int32_t length = 0;
+    for (std::int32_t at = head; at; at = links_[static_cast<size_t>(at) - 1].Next) {
+      if (!allowDuplicates && links_[static_cast<size_t>(at) - 1].Family == family) return false;
+      last = at;
+      ++length;
+    }
+    if (!allowDuplicates && length > kIndexedChain) {
+      std::unordered_set<std::int32_t> set;
+      for (std::int32_t at = head; at; at = links_[static_cast<size_t>(at) - 1].Next)
+        set.insert(links_[static_cast<size_t>(at) - 1].Family);
+      families = chainFamilies_.emplace(head, std::move(set)).first;
+    }
   }
   links_.push_back({family, f, m, 0});
   std::int32_t added = static_cast<std::int32_t>(links_.size());
-  if (last) links_[static_cast<size_t>(last) - 1].Next = added;
-  else head = added;
+  if (last) {
+    links_[static_cast<size_t>(last) - 1].Next = added;
+    lastLink_[head] = added;
+  } else {
+    head = added;
+  }
+  if (families != chainFamilies_.end()) families->second.insert(family);
   return true;
 }
 
 const WIndLinks::Link* WIndLinks::ChainAt(std::int32_t head, std::int32_t k) const {
-  for (std::int32_t at = head, i = 1; at; at = links_[static_cast<size_t>(at) - 1].Next, ++i)
-    if (i == k) return &links_[static_cast<size_t>(at) - 1];
+  if (k < 1) return nullptr;
+  // Reading a chain in order goes on from where the last walk ended.
+  std::int32_t at = head, i = 1;
+  if (cursor_.Head == head && head && cursor_.K >= 1 && cursor_.K <= k) {
+    at = cursor_.At;
+    i = cursor_.K;
+  }
+  for (; at; at = links_[static_cast<size_t>(at) - 1].Next, ++i) {
+    if (i == k) {
+      cursor_ = Cursor{head, k, at};
+      return &links_[static_cast<size_t>(at) - 1];
+    }
+  }
   return nullptr;
 }
 
@@ -148,17 +182,16 @@ void WIndLinks::SortSpouseFamilies(WABSCollection& collection) {
       }
       entries.push_back(std::move(e));
     }
-    // Selection sort: dated families ascend, undated ones move behind them.
-    for (size_t a = 0; a + 1 < entries.size(); ++a) {
-      const WDate* d = entries[a].Date;
-      for (size_t b = a + 1; b < entries.size(); ++b) {
-        const WDate* e = entries[b].Date;
-        if (!d || (e && d->CompareDate(e) > 0)) {
-          std::swap(entries[a], entries[b]);
-          d = e;
-        }
-      }
-    }
+    // Dated families ascend; equal dates and the undated keep their order.
+    std::vector<const WDate*> dates;
+    dates.reserve(entries.size());
+    for (const Entry& e : entries) dates.push_back(e.Date);
+    std::vector<Entry> ordered;
+    ordered.reserve(entries.size());
+    for (std::size_t k : StableDateOrder(dates)) ordered.push_back(std::move(entries[k]));
+    entries.swap(ordered);
+    // The families move between the row and the chain.
+    chainFamilies_.erase(r.SpouseOverflow);
     r.FirstSpouse = entries[0].Family;
     for (size_t k = 1; k < entries.size(); ++k) {
       Link* l = ChainAt(r.SpouseOverflow, static_cast<std::int32_t>(k));

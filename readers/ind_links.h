@@ -4,6 +4,8 @@
 // link of each kind sits in the individual's fixed row (most people have one
 // of each); further links go to chained overflow blocks.
 #include <cstdint>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 class WABSCollection;
@@ -26,7 +28,8 @@ public:
   bool ParentFamilyLinkAt(std::int32_t individual, std::int32_t k, std::int32_t& family,
                           std::uint8_t& fatherRelation, std::uint8_t& motherRelation) const;
   // Orders every individual's spouse families by marriage date (undated
-  // ones last), once per individual; at most the first 512 are ordered.
+  // ones last, equal dates and undated ones in the order they had), once
+  // per individual; at most the first 512 are ordered.
   void SortSpouseFamilies(WABSCollection& collection);
 
   std::int32_t Count() const { return static_cast<std::int32_t>(rows_.size()); }
@@ -58,4 +61,15 @@ private:
 
   std::vector<Row> rows_;
   std::vector<Link> links_;
+  // What keeps a long chain linear to build and to read in order: the last
+  // link of each chain of two or more, the families of each long chain (for
+  // the duplicate test), and where the last walk of a chain ended.
+  std::unordered_map<std::int32_t, std::int32_t> lastLink_;
+  std::unordered_map<std::int32_t, std::unordered_set<std::int32_t>> chainFamilies_;
+  struct Cursor {
+    std::int32_t Head = 0;
+    std::int32_t K = 0;
+    std::int32_t At = 0;
+  };
+  mutable Cursor cursor_;
 };

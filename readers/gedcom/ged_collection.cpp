@@ -121,6 +121,46 @@ std::unique_ptr<WABSRepo> WGEDCollection::GetRepo(std::int32_t n) {
   return p ? std::make_unique<WGEDRepo>(*this, p) : nullptr;
 }
 
+const WGEDFamScan* WGEDCollection::FamilyScan(std::int32_t n) {
+  const char* record = RecordPosition(GedTypeFamily, n);
+  if (!record) return nullptr;
+  if (famScans_.size() != static_cast<size_t>(GetMarriageCount())) famScans_.assign(static_cast<size_t>(GetMarriageCount()), {});
+  WGEDFamScan& scan = famScans_[static_cast<size_t>(n) - 1];
+  if (scan.Scanned) return &scan;
+  scan.Scanned = true;
+  scan.FirstCitation = static_cast<std::int32_t>(famCitations_.size());
+  const WGEDTextMMF& t = *text_;
+  auto offset = [&t](const char* l) { return static_cast<std::int32_t>(l - t.TextStart()); };
+  bool marrDetail = false;
+  // Every line of the record, at any level: SOUR and NOTE under the MARR
+  // event count as the family's own.
+  t.ForEachRecordLine(record, [&](const char* l) {
+    if (t.TagIs(l, "SLGS")) {
+      scan.Slgs = offset(l);
+    } else if (t.TagIs(l, "MARR")) {
+      // As for vital events: an empty MARR never hides a dated or placed one.
+      bool detail = t.HasDateOrPlace(l);
+      if (!scan.Marr || detail || !marrDetail) {
+        scan.Marr = offset(l);
+        marrDetail = detail;
+      }
+    } else if (t.TagIs(l, "SOUR")) {
+      if (static_cast<size_t>(scan.CitationCount) < GedMaxCitations) {
+        famCitations_.push_back(offset(l));
+        ++scan.CitationCount;
+      }
+    } else if (t.TagIs(l, "NOTE")) {
+      if (!scan.Note) scan.Note = offset(l);
+    }
+  });
+  return &scan;
+}
+
+const char* WGEDCollection::FamilyCitation(const WGEDFamScan& scan, std::int32_t k) const {
+  if (k < 0 || k >= scan.CitationCount) return nullptr;
+  return AtOffset(famCitations_[static_cast<size_t>(scan.FirstCitation + k)]);
+}
+
 std::int32_t WGEDCollection::Find(int type, const std::string& id) const {
   const auto& index = xrefs_[static_cast<size_t>(type) - 1];
   return id.empty() || !index ? 0 : index->FindXref(id);
@@ -143,6 +183,8 @@ bool WGEDCollection::Open() {
   };
   indLinks_.reset();
   famLinks_.reset();
+  famScans_.clear();
+  famCitations_.clear();
   indIndex_ = std::make_unique<WGEDIndIndex>(cap(150));
   for (size_t i = 0; i < 8; ++i) {
     std::int32_t c = i == 0 ? cap(150) : (i == 1 ? cap(400) : 0);

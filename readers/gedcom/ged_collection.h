@@ -45,6 +45,18 @@ public:
   WGEDIndEntry& GetIndividualEntry(std::int32_t n);
 };
 
+// The lines of a family record that its questions start from, found on the
+// family's first visit and kept for every later one, so that asking about
+// the parents of each of a family's many children does not walk the
+// family's many lines again each time. Offsets from the start of the data,
+// 0 for none.
+struct WGEDFamScan {
+  bool Scanned = false;
+  std::int32_t Marr = 0, Slgs = 0, Note = 0;
+  std::int32_t FirstCitation = 0; // index into the collection's citation offsets
+  std::int32_t CitationCount = 0;
+};
+
 // Record types, the order of the eight index pairs.
 enum : int {
   GedTypeIndividual = 1, GedTypeFamily = 2, GedTypeNote = 3, GedTypeSource = 4, GedTypeOther = 5,
@@ -92,6 +104,11 @@ public:
   const char* RecordPosition(int type, std::int32_t n) const;
   // The start of the HEAD record, or null.
   const char* HeaderPosition() const { return header_; }
+  // The scanned lines of family n's record (scanned on first use); null
+  // outside 1..count. Its citations are FamilyCitation(scan, 0 ..).
+  const WGEDFamScan* FamilyScan(std::int32_t n);
+  const char* FamilyCitation(const WGEDFamScan& scan, std::int32_t k) const;
+  const char* AtOffset(std::int32_t offset) const { return offset ? text_->TextStart() + offset : nullptr; }
 
 private:
   WGEDCollection() = default;
@@ -110,4 +127,6 @@ private:
   std::array<std::unique_ptr<WXREFIndex>, 8> xrefs_;
   std::unique_ptr<WIndLinks> indLinks_;
   std::unique_ptr<WFamLinks> famLinks_;
+  std::vector<WGEDFamScan> famScans_;
+  std::vector<std::int32_t> famCitations_;
 };

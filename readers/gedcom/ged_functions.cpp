@@ -6,7 +6,11 @@
 #include "readers/gedcom/ged_records.h"
 #include "readers/gedcom/ged_text.h"
 
-std::unique_ptr<WABSNote> ReadGedcomNote(WGEDCollection& collection, const WGEDTextMMF& text, const char* noteLine) {
+namespace {
+
+std::unique_ptr<WABSNote> ReadNote(WGEDCollection& collection, const WGEDTextMMF& text, const char* noteLine,
+                                   bool stopAtSibling, const char** walkEnd) {
+  if (walkEnd) *walkEnd = text.NextLine(noteLine, true);
   if (!text.Contains(noteLine)) return nullptr;
   std::string label = text.GetPointer(noteLine, 6);
   if (!label.empty()) {
@@ -18,16 +22,30 @@ std::unique_ptr<WABSNote> ReadGedcomNote(WGEDCollection& collection, const WGEDT
   for (const std::string& line : text.GetContinuedLines(text.At(noteLine, 6)))
     note->AddNoteLine(collection.ConvertText(line));
   // Nested NOTE lines one level down add their text; sibling NOTE lines are
-  // walked over; anything else at this level or above ends the note.
-  for (const char* l = text.NextLine(noteLine, true); l; l = text.NextLine(l, true)) {
+  // walked over (unless the walk stops there); anything else at this level
+  // or above ends the note.
+  const char* l = text.NextLine(noteLine, true);
+  for (; l; l = text.NextLine(l, true)) {
     int lv = text.GetLineLevel(l);
-    if (lv < level || (lv == level && !text.TagIs(l, "NOTE"))) break;
+    if (lv < level || (lv == level && (stopAtSibling || !text.TagIs(l, "NOTE")))) break;
     if (lv == level + 1 && text.TagIs(l, "NOTE")) {
       for (const std::string& line : text.GetContinuedLines(text.At(l, 6)))
         note->AddNoteLine(collection.ConvertText(line));
     }
   }
+  if (walkEnd) *walkEnd = l;
   return note;
+}
+
+} // namespace
+
+std::unique_ptr<WABSNote> ReadGedcomNote(WGEDCollection& collection, const WGEDTextMMF& text, const char* noteLine) {
+  return ReadNote(collection, text, noteLine, false, nullptr);
+}
+
+std::unique_ptr<WABSNote> ReadOneOfSeveralNotes(WGEDCollection& collection, const WGEDTextMMF& text,
+                                                const char* noteLine, const char*& walkEnd) {
+  return ReadNote(collection, text, noteLine, true, &walkEnd);
 }
 
 std::unique_ptr<WDate> GedDate(const WGEDCollection& collection, const std::string& text) {

@@ -15,6 +15,12 @@ class WGEDTextMMF;
 
 // Null for an absent line or a pointer to a missing note record.
 std::unique_ptr<WABSNote> ReadGedcomNote(WGEDCollection& collection, const WGEDTextMMF& text, const char* noteLine);
+// The same note, but its walk ends at the next NOTE line of its own level
+// (whose nested notes are its own), and walkEnd is set to the line where the
+// walk ended (null at the end of the data): one of several NOTE lines read
+// in one pass.
+std::unique_ptr<WABSNote> ReadOneOfSeveralNotes(WGEDCollection& collection, const WGEDTextMMF& text,
+                                                const char* noteLine, const char*& walkEnd);
 // The source record the line points to (null when it does not exist), or an
 // inline source made from the line when its value is not a pointer.
 std::unique_ptr<WABSSource> GetCitedSource(WGEDCollection& collection, const WGEDTextMMF& text, const char* sourLine);

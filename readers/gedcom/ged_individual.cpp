@@ -268,14 +268,24 @@ std::unique_ptr<WABSCitation> WGEDIndividual::GetIndividualCitation(std::int32_t
 
 std::unique_ptr<WABSNote> WGEDIndividual::GetIndividualNote() {
   if (!lines_.Note) return nullptr;
-  std::unique_ptr<WABSNote> note = ReadGedcomNote(coll_, text_, lines_.Note);
-  if (!note || !(entry_.Flags & GedEntryManyNotes)) return note;
-  for (const char* l = text_.NextRecordLine(lines_.Note); l; l = text_.NextRecordLine(l)) {
-    if (*l != '1' || !text_.TagIs(l, "NOTE")) continue;
-    std::unique_ptr<WABSNote> other = ReadGedcomNote(coll_, text_, l);
-    if (!other) continue;
-    note->AddNoteLine("");
-    note->AddNoteLine(other->GetNoteText());
+  if (!(entry_.Flags & GedEntryManyNotes)) return ReadGedcomNote(coll_, text_, lines_.Note);
+  // Several level-1 NOTE lines, read in one walk of the record: each with
+  // its own nested notes, the later ones added after an empty line.
+  const char* next = nullptr;
+  std::unique_ptr<WABSNote> note = ReadOneOfSeveralNotes(coll_, text_, lines_.Note, next);
+  if (!note) return nullptr;
+  for (const char* l = next; l && *l != '0';) {
+    if (*l != '1' || !text_.TagIs(l, "NOTE")) {
+      l = text_.NextRecordLine(l);
+      continue;
+    }
+    std::unique_ptr<WABSNote> other = ReadOneOfSeveralNotes(coll_, text_, l, next);
+    if (other) {
+      note->AddNoteLine("");
+      note->AddNoteLine(other->GetNoteText());
+    }
+    // The walk of a note always moves past its own line.
+    l = next;
   }
   return note;
 }
@@ -297,23 +307,12 @@ WGEDMarriage::WGEDMarriage(WGEDCollection& collection, std::int32_t number, cons
   if (!record_) throw EIndexError(number);
   WFamLinks* fam = coll_.GetFamilyLinks();
   ChildCount = fam ? fam->GetFamChildCount(number) : 0;
-  bool marrDetail = false;
-  text_.ForEachRecordLine(record_, [&](const char* l) {
-    if (text_.TagIs(l, "SLGS")) slgs_ = l;
-    else if (text_.TagIs(l, "MARR")) {
-      // As for vital events: an empty MARR never hides a dated or placed one.
-      bool detail = text_.HasDateOrPlace(l);
-      if (!marr_ || detail || !marrDetail) {
-        marr_ = l;
-        marrDetail = detail;
-      }
-    }
-    else if (text_.TagIs(l, "SOUR")) {
-      if (citations_.size() < GedMaxCitations) citations_.push_back(l);
-    } else if (text_.TagIs(l, "NOTE")) {
-      if (!note_) note_ = l;
-    }
-  });
+  if (const WGEDFamScan* scan = coll_.FamilyScan(number)) {
+    marr_ = coll_.AtOffset(scan->Marr);
+    slgs_ = coll_.AtOffset(scan->Slgs);
+    note_ = coll_.AtOffset(scan->Note);
+    for (std::int32_t k = 0; k < scan->CitationCount; ++k) citations_.push_back(coll_.FamilyCitation(*scan, k));
+  }
   CitationCount = static_cast<std::int32_t>(citations_.size());
 }
 

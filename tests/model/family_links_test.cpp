@@ -169,9 +169,10 @@ TEST(FamLinks, SortPutsChildrenInBirthOrderOnce) {
   ASSERT_EQ(order.size(), 5u);
   EXPECT_EQ((std::vector<int>{order[0], order[1], order[2]}),
             (std::vector<int>{late, early, middle}));
-  // The undated and the blank-dated child come after every dated one.
-  EXPECT_TRUE((order[3] == undated && order[4] == blank) ||
-              (order[3] == blank && order[4] == undated));
+  // The undated and the blank-dated child come after every dated one, in
+  // the order they were added.
+  EXPECT_EQ(order[3], undated);
+  EXPECT_EQ(order[4], blank);
 }
 
 TEST(FamLinks, SortHandlesLargeFamiliesAndMissingChildren) {
@@ -187,4 +188,54 @@ TEST(FamLinks, SortHandlesLargeFamiliesAndMissingChildren) {
   for (int k = 0; k < count; ++k)
     EXPECT_EQ(order[static_cast<std::size_t>(k)], count - k) << k;
   EXPECT_EQ(order.back(), 5000);
+}
+
+TEST(FamLinks, EqualAndMissingBirthDatesKeepTheOrderOfTheFile) {
+  // Twenty undated children, two pairs of twins and a dated one last: the
+  // dated come first, ascending, twins and the undated in the file's order.
+  qmtest::FakeCollection c;
+  WFamLinks families(1);
+  std::vector<int> undated, expected;
+  const int twinA = c.Person("A /X/").Born("5 MAY 1900").Number;
+  for (int k = 0; k < 20; ++k)
+    undated.push_back(c.Person("U /X/").Number);
+  const int twinB = c.Person("B /X/").Born("5 MAY 1900").Number;
+  const int early = c.Person("E /X/").Born("1890").Number;
+  for (int id : {twinA}) families.AddFamChild(1, id);
+  for (int id : undated) families.AddFamChild(1, id);
+  families.AddFamChild(1, twinB);
+  families.AddFamChild(1, early);
+  families.SortFamChildren(1, &c);
+  expected = {early, twinA, twinB};
+  expected.insert(expected.end(), undated.begin(), undated.end());
+  EXPECT_EQ(Children(families, 1), expected);
+}
+
+TEST(LinkArray, LongChainsStayWholeWhileReadAndWrittenInAnyOrder) {
+  // A chain long enough to keep its ids in a set, read forwards, backwards
+  // and out of order, rewritten, then grown again without duplicates.
+  WLinkArray links;
+  const int first = links.AddLinkBlock(1);
+  for (int id = 2; id <= 100; ++id)
+    ASSERT_TRUE(links.AddLink(first, false, 0, 0, id));
+  const int other = links.AddLinkBlock(500); // interleaved with the first
+  for (int id = 2; id <= 100; ++id) {
+    EXPECT_FALSE(links.AddLink(first, false, 0, 0, id)) << id;
+    EXPECT_TRUE(links.AddLink(other, false, 0, 0, 500 + id));
+  }
+  for (int n = 100; n >= 1; --n)
+    EXPECT_EQ(links.GetLinkID(first, n), n);
+  for (int n : {50, 3, 99, 51, 1, 100})
+    EXPECT_EQ(links.GetLinkID(first, n), n);
+  EXPECT_EQ(links.GetLinkID(first, 101), 0);
+  EXPECT_EQ(links.GetLinkID(other, 100), 600);
+  // Rewritten in reverse: the old ids may come back, the new ones may not.
+  for (int n = 1; n <= 100; ++n)
+    ASSERT_TRUE(links.SetLink(first, n, 0, 0, 1000 + n));
+  EXPECT_FALSE(links.AddLink(first, false, 0, 0, 1050));
+  EXPECT_TRUE(links.AddLink(first, false, 0, 0, 50));
+  EXPECT_EQ(links.GetLinkID(first, 101), 50);
+  EXPECT_EQ(links.FindLinkSlot(first, 50), 101);
+  EXPECT_TRUE(links.AddLink(first, true, 0, 0, 50)); // duplicates when asked
+  EXPECT_EQ(links.GetLinkID(first, 102), 50);
 }

@@ -400,9 +400,9 @@ TEST(GedLoadTest, SpouseFamiliesOrderedByMarriageDate) {
     EXPECT_EQ(i1->GetSpouseFamily(1), 3);
     EXPECT_EQ(i1->GetSpouseFamily(2), 1);
     EXPECT_EQ(i1->GetSpouseFamily(3), 2);
-    auto i2 = c->GetIndividual(2);
-    EXPECT_EQ(i2->GetSpouseFamily(1), 5);
-    EXPECT_EQ(i2->GetSpouseFamily(2), 4);
+    auto i2 = c->GetIndividual(2); // two undated families keep the file's order
+    EXPECT_EQ(i2->GetSpouseFamily(1), 4);
+    EXPECT_EQ(i2->GetSpouseFamily(2), 5);
   }
 }
 

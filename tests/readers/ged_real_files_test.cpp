@@ -147,3 +147,17 @@ TEST(GedRealFiles, TheGivenNameIsOnlyWhatStandsBeforeTheFirstSlash) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(GedRealFiles, SeveralNotesEachWithTheirOwnNestedNotes) {
+  // Joined in one walk: a nested note belongs to its own NOTE line only,
+  // and a pointer to a missing record adds nothing.
+  auto c = Load("0 HEAD\n0 @N1@ NOTE A note record\n"
+                "0 @I1@ INDI\n1 NOTE first\n1 NAME A /B/\n1 NOTE second\n2 NOTE nested of second\n"
+                "1 NOTE @N404@\n1 NOTE @N1@\n0 TRLR\n");
+  EXPECT_EQ(NoteText(c->GetIndividual(1)->GetIndividualNote()),
+            "first\r\n\r\nsecond\r\nnested of second\r\n\r\nA note record");
+}
+
+} // namespace

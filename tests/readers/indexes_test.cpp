@@ -97,3 +97,24 @@ TEST(IndLinksTest, FirstLinksAndOverflowChains) {
 }
 
 } // namespace
+
+TEST(IndLinksTest, LongChainsInterleavedAndReadInAnyOrder) {
+  // Two individuals with a hundred spouse families each, linked in turn,
+  // every family linked twice (its FAMS line and its HUSB line).
+  WIndLinks links(2);
+  for (int pass = 0; pass < 2; ++pass)
+    for (int k = 1; k <= 100; ++k) {
+      links.LinkSpouseFamily(1, k);
+      links.LinkSpouseFamily(2, 1000 + k);
+      links.LinkParentFamily(1, false, 2000 + k, 1, 7);
+    }
+  ASSERT_EQ(links.SpouseFamilyCount(1), 100);
+  ASSERT_EQ(links.SpouseFamilyCount(2), 100);
+  ASSERT_EQ(links.ParentFamilyCount(1), 100);
+  for (int k = 100; k >= 1; --k) EXPECT_EQ(links.SpouseFamilyAt(1, k), k);
+  for (int k : {1, 100, 2, 50, 51, 3}) {
+    EXPECT_EQ(links.SpouseFamilyAt(2, k), 1000 + k);
+    EXPECT_EQ(links.ParentFamilyAt(1, k), 2000 + k);
+  }
+  EXPECT_EQ(links.SpouseFamilyAt(1, 101), 0);
+}
