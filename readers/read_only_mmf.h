@@ -6,12 +6,31 @@
 #include <cstdint>
 #include <string>
 
+#include "model/mapped_store.h"
 #include "platform/file_map.h"
+
+// Why an existing-file open failed, in words for the user: from the error
+// number of the failed open (0 when the open itself worked) and what the
+// path names now. "The file does not exist.", "You have no permission to
+// read this file.", "This is a folder, not a file.", "The file is empty." ...
+std::string OpenFailureReason(const std::string& fileName, int openError);
+
+// The open error of a read-only view: the usual text of a file that cannot
+// be used, then on a line of its own why it cannot be.
+class EReadOnlyOpenError : public EFOpenError {
+public:
+  EReadOnlyOpenError(const std::string& fileName, const std::string& reason);
+  const char* what() const noexcept override { return message_.c_str(); }
+
+private:
+  std::string message_;
+};
 
 class WMMFReadOnly {
 public:
-  // Maps the whole file; raises EFOpenError (with the file's name) when it
-  // does not exist, cannot be opened or mapped, or is empty.
+  // Maps the whole file; raises EReadOnlyOpenError (an EFOpenError, with the
+  // file's name and the reason) when it does not exist, cannot be opened or
+  // mapped, is a folder, is empty or is 2 GiB or larger.
   explicit WMMFReadOnly(const std::string& fileName);
   virtual ~WMMFReadOnly();
   WMMFReadOnly(const WMMFReadOnly&) = delete;
