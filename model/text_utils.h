@@ -28,6 +28,8 @@ int CompareBytes(const std::string& a, const std::string& b);
 // UTF-8 decoded and re-encoded as Windows-1252. Characters Windows-1252
 // lacks, and each malformed sequence, become '?'.
 std::string Utf8ToAnsi(const std::string& text);
+// Windows-1252 to UTF-8, for writers of files that others read (reports).
+std::string AnsiToUtf8(const std::string& text);
 // ANSEL (the GEDCOM 8-bit character set) to Windows-1252; stops at a zero
 // byte. Combining marks come before their letter and merge with it.
 std::string AnselToAnsi(const std::string& text);

@@ -1,0 +1,147 @@
+#include "output/reports/report_measure.h"
+
+#include "model/font_table.h"
+#include "model/text_utils.h"
+
+#include <QImage>
+
+namespace {
+// 96 dots per inch in dots per metre, rounded as QImage keeps it.
+constexpr int DotsPerMeter96 = 3780;
+
+const QPaintDevice& Device96() {
+  static QImage device = [] {
+    QImage image(1, 1, QImage::Format_RGB32);
+    image.setDotsPerMeterX(DotsPerMeter96);
+    image.setDotsPerMeterY(DotsPerMeter96);
+    return image;
+  }();
+  return device;
+}
+} // namespace
+
+QFont ReportQFont(const WReportFont& font) {
+  QFont q(QString::fromStdString(LocalFontFamily(font.Family)));
+  q.setPointSizeF(font.Points > 0 ? font.Points : 10);
+  q.setBold(font.Bold);
+  q.setItalic(font.Italic);
+  q.setUnderline(font.Underline);
+  q.setKerning(false);
+  return q;
+}
+
+QString ReportQString(const std::string& ansi) {
+  return QString::fromUtf8(AnsiToUtf8(ansi));
+}
+
+struct WReportMeasure::Entry {
+  WReportFont Font;
+  QFontMetricsF Metrics;
+};
+
+WReportMeasure::WReportMeasure() = default;
+WReportMeasure::~WReportMeasure() = default;
+
+const QFontMetricsF& WReportMeasure::Metrics(const WReportFont& font) {
+  for (const auto& entry : Cache)
+    if (entry->Font == font)
+      return entry->Metrics;
+  Cache.push_back(std::make_unique<Entry>(
+      Entry{font, QFontMetricsF(ReportQFont(font), const_cast<QPaintDevice*>(&Device96()))}));
+  return Cache.back()->Metrics;
+}
+
+double WReportMeasure::TextWidth(const WReportFont& font, const std::string& text) {
+  if (text.empty())
+    return 0;
+  return Metrics(font).horizontalAdvance(ReportQString(text));
+}
+
+double WReportMeasure::LineHeight(const WReportFont& font) { return Metrics(font).height(); }
+
+double WReportMeasure::Ascent(const WReportFont& font) { return Metrics(font).ascent(); }
+
+std::string WReportMeasure::FitText(const WReportFont& font, const std::string& text, double width) {
+  if (text.empty() || TextWidth(font, text) <= width)
+    return text;
+  // The widths of prefixes grow with their length: search the longest.
+  std::size_t low = 0, high = text.size();
+  while (low < high) {
+    const std::size_t mid = (low + high + 1) / 2;
+    if (TextWidth(font, text.substr(0, mid)) <= width)
+      low = mid;
+    else
+      high = mid - 1;
+  }
+  return text.substr(0, low);
+}
+
+std::vector<double> WReportMeasure::CharPositions(const WReportFont& font, const std::string& text) {
+  const QString q = ReportQString(text);
+  const QFontMetricsF& metrics = Metrics(font);
+  std::vector<double> positions;
+  positions.reserve(static_cast<std::size_t>(q.size()) + 1);
+  for (qsizetype i = 0; i <= q.size(); ++i)
+    positions.push_back(i == 0 ? 0.0 : metrics.horizontalAdvance(q.left(i)));
+  return positions;
+}
+
+std::vector<std::string> WReportMeasure::WrapText(const WReportFont& font, const std::string& text,
+                                                  double width) {
+  std::vector<std::string> lines;
+  std::vector<std::string> paragraphs;
+  {
+    std::string current;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      const char c = text[i];
+      if (c == '\r' || c == '\n') {
+        paragraphs.push_back(current);
+        current.clear();
+        if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+          ++i;
+      } else {
+        current.push_back(c);
+      }
+    }
+    paragraphs.push_back(current);
+  }
+  for (const std::string& paragraph : paragraphs) {
+    if (TextWidth(font, paragraph) <= width) {
+      lines.push_back(paragraph);
+      continue;
+    }
+    std::string line;
+    std::size_t pos = 0;
+    while (pos < paragraph.size()) {
+      std::size_t end = paragraph.find(' ', pos);
+      if (end == std::string::npos)
+        end = paragraph.size();
+      std::string word = paragraph.substr(pos, end - pos);
+      pos = end < paragraph.size() ? end + 1 : end;
+      const std::string candidate = line.empty() ? word : line + " " + word;
+      if (TextWidth(font, candidate) <= width) {
+        line = candidate;
+        continue;
+      }
+      if (!line.empty()) {
+        lines.push_back(line);
+        line.clear();
+      }
+      // A word wider than the line is broken between characters.
+      while (!word.empty() && TextWidth(font, word) > width) {
+        std::string piece = FitText(font, word, width);
+        if (piece.empty())
+          piece = word.substr(0, 1);
+        lines.push_back(piece);
+        word.erase(0, piece.size());
+      }
+      line = word;
+    }
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+int WReportMeasure::Canvas::TextWidth(const std::string& text) const {
+  return static_cast<int>(Owner.TextWidth(Font, text) + 0.5);
+}

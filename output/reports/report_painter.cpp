@@ -1,0 +1,155 @@
+#include "output/reports/report_painter.h"
+
+#include "output/reports/report_error.h"
+#include "output/reports/report_measure.h"
+
+#include <QFileInfo>
+#include <QImage>
+#include <QImageWriter>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+
+namespace {
+QColor ToQColor(std::uint32_t rgb) {
+  return QColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
+}
+
+constexpr int ImageDpi = 150;
+} // namespace
+
+void SetReportPageLayout(QPagedPaintDevice& device) {
+  device.setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait,
+                                   QMarginsF(0, 0, 0, 0), QPageLayout::Inch));
+}
+
+void PaintReportPage(QPainter& painter, const WReportDocument& document, int page, double scale) {
+  if (page < 0 || page >= document.PageCount())
+    return;
+  painter.save();
+  std::vector<QFont> fonts;
+  fonts.reserve(document.Fonts.size());
+  for (const auto& font : document.Fonts)
+    fonts.push_back(ReportQFont(font));
+  int currentFont = -1;
+  for (const WDrawItem& item : document.Pages[static_cast<std::size_t>(page)].Items) {
+    const QRectF rect(item.X * scale, item.Y * scale, item.W * scale, item.H * scale);
+    switch (item.Type) {
+    case WDrawItem::BoxItem:
+      if (item.Fill != NoColor)
+        painter.fillRect(rect, ToQColor(item.Fill));
+      if (item.Color != NoColor) {
+        painter.setPen(QPen(ToQColor(item.Color), scale));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(rect);
+      }
+      break;
+    case WDrawItem::LineItem: {
+      QPen pen(ToQColor(item.Color), scale);
+      if (item.Pen == WPenStyle::Dotted)
+        pen.setStyle(Qt::DotLine);
+      painter.setPen(pen);
+      painter.drawLine(QPointF(item.X * scale, item.Y * scale),
+                       QPointF((item.X + item.W) * scale, (item.Y + item.H) * scale));
+      break;
+    }
+    case WDrawItem::TextItem: {
+      if (item.Font != currentFont && item.Font < fonts.size()) {
+        painter.setFont(fonts[item.Font]);
+        currentFont = item.Font;
+      }
+      painter.setPen(ToQColor(item.Color));
+      const QString text = ReportQString(item.Text);
+      const QFontMetricsF metrics(painter.font(), painter.device());
+      double x = rect.left();
+      if (item.Align != WTextAlign::Left) {
+        const double width = metrics.horizontalAdvance(text);
+        x = item.Align == WTextAlign::Center ? rect.left() + (rect.width() - width) / 2
+                                             : rect.right() - width;
+      }
+      painter.drawText(QPointF(x, rect.top() + metrics.ascent()), text);
+      break;
+    }
+    }
+  }
+  painter.restore();
+}
+
+bool PaintReport(const WReportDocument& document, QPrinter& printer) {
+  printer.setFullPage(true);
+  SetReportPageLayout(printer);
+  QPainter painter;
+  if (!painter.begin(&printer))
+    return false;
+  const double scale = printer.logicalDpiX() / 96.0;
+  for (int page = 0; page < document.PageCount(); ++page) {
+    if (page > 0)
+      printer.newPage();
+    PaintReportPage(painter, document, page, scale);
+  }
+  painter.end();
+  return true;
+}
+
+QString PageFileName(const QString& chosen, int page) {
+  if (page <= 1)
+    return chosen;
+  const QFileInfo info(chosen);
+  const QString suffix = info.suffix();
+  QString base = chosen;
+  if (!suffix.isEmpty())
+    base.chop(suffix.size() + 1);
+  return base + QStringLiteral("-%1").arg(page) + (suffix.isEmpty() ? QString() : "." + suffix);
+}
+
+QString WriteReportPdf(const WReportDocument& document, const QString& path) {
+  {
+    QPdfWriter writer(path);
+    writer.setCreator(QStringLiteral("Quillomar"));
+    writer.setTitle(ReportQString(document.Title));
+    writer.setResolution(1200);
+    SetReportPageLayout(writer);
+    QPainter painter;
+    if (!painter.begin(&writer))
+      throw EReportError("Unable to write the file " + path.toStdString());
+    const double scale = writer.resolution() / 96.0;
+    for (int page = 0; page < document.PageCount(); ++page) {
+      if (page > 0)
+        writer.newPage();
+      PaintReportPage(painter, document, page, scale);
+    }
+    painter.end();
+  }
+  if (!QFileInfo(path).isFile() || QFileInfo(path).size() == 0)
+    throw EReportError("Unable to write the file " + path.toStdString());
+  return path;
+}
+
+QString WriteReportImages(const WReportDocument& document, const QString& path, const char* format) {
+  const double scale = ImageDpi / 96.0;
+  const QSize size(static_cast<int>(document.Page.Width * scale + 0.5),
+                   static_cast<int>(document.Page.Height * scale + 0.5));
+  for (int page = 0; page < document.PageCount(); ++page) {
+    QImage image(size, QImage::Format_RGB32);
+    const int dotsPerMeter = static_cast<int>(ImageDpi / 0.0254 + 0.5);
+    image.setDotsPerMeterX(dotsPerMeter);
+    image.setDotsPerMeterY(dotsPerMeter);
+    image.fill(Qt::white);
+    {
+      QPainter painter(&image);
+      painter.setRenderHint(QPainter::Antialiasing, false);
+      painter.setRenderHint(QPainter::TextAntialiasing, true);
+      PaintReportPage(painter, document, page, scale);
+    }
+    const QString name = PageFileName(path, page + 1);
+    const QByteArray kind = QByteArray(format).toLower();
+    QImageWriter writer(name, kind);
+    if (kind == "jpeg")
+      writer.setQuality(90);
+    if (!writer.write(image))
+      throw EReportError("Unable to write the file " + name.toStdString() + ": " +
+                         writer.errorString().toStdString());
+  }
+  return path;
+}

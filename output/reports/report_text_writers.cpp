@@ -1,0 +1,239 @@
+#include "output/reports/report_text_writers.h"
+
+#include "model/font_table.h"
+#include "model/text_utils.h"
+#include "output/reports/report_error.h"
+
+#include <cstdio>
+#include <fstream>
+
+namespace {
+std::string Fixed(double value) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%.2f", value);
+  return buffer;
+}
+
+std::string Hex(std::uint32_t rgb) {
+  char buffer[16];
+  std::snprintf(buffer, sizeof buffer, "#%06X", rgb & 0xFFFFFFu);
+  return buffer;
+}
+
+std::string HtmlEscape(const std::string& utf8) {
+  std::string out;
+  out.reserve(utf8.size());
+  for (char c : utf8) {
+    switch (c) {
+    case '&': out += "&amp;"; break;
+    case '<': out += "&lt;"; break;
+    case '>': out += "&gt;"; break;
+    case '"': out += "&quot;"; break;
+    default:
+      // Control characters have no place in the text of an element.
+      if (static_cast<unsigned char>(c) < 0x20)
+        out += ' ';
+      else
+        out += c;
+    }
+  }
+  return out;
+}
+
+std::string CssFont(const WReportFont& font) {
+  const WFontSubstitute& sub = FontSubstituteFor(font.Family);
+  std::string css = "font-family:'" + std::string(sub.WindowsFamily) + "','" + sub.LocalFamily +
+                    "'," + sub.Generic + ";font-size:" + Fixed(font.Points) + "pt;";
+  if (font.Bold)
+    css += "font-weight:bold;";
+  if (font.Italic)
+    css += "font-style:italic;";
+  if (font.Underline)
+    css += "text-decoration:underline;";
+  return css;
+}
+
+int Twips(double units) { return static_cast<int>(units * 15 + (units >= 0 ? 0.5 : -0.5)); }
+
+std::string RtfText(const std::string& ansi) {
+  std::string out;
+  for (char c : ansi) {
+    const unsigned char b = static_cast<unsigned char>(c);
+    if (c == '\\' || c == '{' || c == '}') {
+      out += '\\';
+      out += c;
+    } else if (b >= 0x80) {
+      char buffer[8];
+      std::snprintf(buffer, sizeof buffer, "\\'%02x", b);
+      out += buffer;
+    } else if (b < 0x20) {
+      out += ' ';
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+} // namespace
+
+std::string ReportToHtml(const WReportDocument& document) {
+  const auto& pageFormat = document.Page;
+  std::string out;
+  out += "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>" +
+         HtmlEscape(AnsiToUtf8(document.Title)) + "</title>\n<style>\n";
+  out += "body { background: #808080; margin: 0; padding: 8px; }\n";
+  out += ".page { position: relative; overflow: hidden; background: #FFFFFF; margin: 0 auto 8px auto; width: " +
+         Fixed(pageFormat.Width) + "px; height: " + Fixed(pageFormat.Height) + "px; }\n";
+  out += ".t { position: absolute; white-space: pre; overflow: hidden; line-height: normal; }\n";
+  out += ".g { position: absolute; box-sizing: border-box; }\n";
+  out += "@media print { body { background: none; padding: 0; } .page { margin: 0; page-break-after: always; } }\n";
+  out += "</style>\n</head>\n<body>\n";
+  for (int p = 0; p < document.PageCount(); ++p) {
+    out += "<div class=\"page\" id=\"page" + std::to_string(p + 1) + "\">\n";
+    for (const WDrawItem& item : document.Pages[static_cast<std::size_t>(p)].Items) {
+      const std::string pos = "left:" + Fixed(item.X) + "px;top:" + Fixed(item.Y) + "px;";
+      switch (item.Type) {
+      case WDrawItem::TextItem: {
+        const char* align = item.Align == WTextAlign::Center  ? "center"
+                            : item.Align == WTextAlign::Right ? "right"
+                                                              : "left";
+        out += "<div class=\"t\" style=\"" + pos + "width:" + Fixed(item.W) + "px;" +
+               CssFont(document.FontAt(item.Font)) + "text-align:" + align + ";color:" +
+               Hex(item.Color) + "\">" + HtmlEscape(AnsiToUtf8(item.Text)) + "</div>\n";
+        break;
+      }
+      case WDrawItem::LineItem: {
+        const std::string style = item.Pen == WPenStyle::Dotted ? "dotted" : "solid";
+        const double x = std::min(item.X, item.X + item.W), y = std::min(item.Y, item.Y + item.H);
+        if (item.H == 0)
+          out += "<div class=\"g\" style=\"left:" + Fixed(x) + "px;top:" + Fixed(y) +
+                 "px;width:" + Fixed(std::abs(item.W)) + "px;height:0;border-top:1px " + style +
+                 " " + Hex(item.Color) + "\"></div>\n";
+        else
+          out += "<div class=\"g\" style=\"left:" + Fixed(x) + "px;top:" + Fixed(y) +
+                 "px;width:0;height:" + Fixed(std::abs(item.H)) + "px;border-left:1px " + style +
+                 " " + Hex(item.Color) + "\"></div>\n";
+        break;
+      }
+      case WDrawItem::BoxItem: {
+        std::string style = pos + "width:" + Fixed(item.W) + "px;height:" + Fixed(item.H) + "px;";
+        if (item.Fill != NoColor)
+          style += "background:" + Hex(item.Fill) + ";";
+        if (item.Color != NoColor)
+          style += "border:1px solid " + Hex(item.Color) + ";";
+        out += "<div class=\"g\" style=\"" + style + "\"></div>\n";
+        break;
+      }
+      }
+    }
+    out += "</div>\n";
+  }
+  out += "</body>\n</html>\n";
+  return out;
+}
+
+std::string ReportToRtf(const WReportDocument& document) {
+  // The font table holds the families the layouts name; a reader without
+  // them takes the family kind.
+  std::vector<std::string> families;
+  auto familyIndex = [&](const std::string& family) {
+    const std::string windows = FontSubstituteFor(family).WindowsFamily;
+    for (std::size_t i = 0; i < families.size(); ++i)
+      if (families[i] == windows)
+        return static_cast<int>(i);
+    families.push_back(windows);
+    return static_cast<int>(families.size() - 1);
+  };
+  std::vector<std::uint32_t> colors{ColorBlack};
+  auto colorIndex = [&](std::uint32_t rgb) {
+    for (std::size_t i = 0; i < colors.size(); ++i)
+      if (colors[i] == rgb)
+        return static_cast<int>(i) + 1;
+    colors.push_back(rgb);
+    return static_cast<int>(colors.size());
+  };
+  for (const auto& font : document.Fonts)
+    familyIndex(font.Family);
+  std::string body;
+  for (int p = 0; p < document.PageCount(); ++p) {
+    if (p > 0)
+      body += "\\pard\\plain\\page\n";
+    for (const WDrawItem& item : document.Pages[static_cast<std::size_t>(p)].Items) {
+      switch (item.Type) {
+      case WDrawItem::TextItem: {
+        const WReportFont& font = document.FontAt(item.Font);
+        const char* align = item.Align == WTextAlign::Center  ? "\\qc"
+                            : item.Align == WTextAlign::Right ? "\\qr"
+                                                              : "\\ql";
+        body += "{\\pard\\plain\\pvpg\\phpg\\posx" + std::to_string(Twips(item.X)) + "\\posy" +
+                std::to_string(Twips(item.Y)) + "\\absw" + std::to_string(Twips(item.W) + 30) +
+                "\\absh-" + std::to_string(Twips(item.H > 0 ? item.H : 12)) + "\\nowrap" + align +
+                "\\f" + std::to_string(familyIndex(font.Family)) + "\\fs" +
+                std::to_string(static_cast<int>(font.Points * 2 + 0.5)) +
+                (font.Bold ? "\\b" : "") + (font.Italic ? "\\i" : "") + (font.Underline ? "\\ul" : "") +
+                "\\cf" + std::to_string(colorIndex(item.Color)) + " " + RtfText(item.Text) +
+                "\\par}\n";
+        break;
+      }
+      case WDrawItem::LineItem:
+      case WDrawItem::BoxItem: {
+        const bool line = item.Type == WDrawItem::LineItem;
+        std::string shape = "{\\*\\do\\dobxpage\\dobypage";
+        if (line) {
+          shape += "\\dpline\\dpptx0\\dppty0\\dpptx" + std::to_string(Twips(item.W)) + "\\dppty" +
+                   std::to_string(Twips(item.H));
+        } else {
+          shape += "\\dprect";
+        }
+        shape += "\\dpx" + std::to_string(Twips(item.X)) + "\\dpy" + std::to_string(Twips(item.Y)) +
+                 "\\dpxsize" + std::to_string(Twips(item.W)) + "\\dpysize" +
+                 std::to_string(Twips(item.H));
+        const std::uint32_t pen = item.Color;
+        if (pen == NoColor) {
+          shape += "\\dplinehollow";
+        } else {
+          shape += std::string(item.Pen == WPenStyle::Dotted ? "\\dplinedot" : "\\dplinesolid") +
+                   "\\dplinew15\\dplinecor" + std::to_string((pen >> 16) & 0xFF) + "\\dplinecog" +
+                   std::to_string((pen >> 8) & 0xFF) + "\\dplinecob" + std::to_string(pen & 0xFF);
+        }
+        if (!line && item.Fill != NoColor)
+          shape += "\\dpfillpat1\\dpfillbgcr" + std::to_string((item.Fill >> 16) & 0xFF) +
+                   "\\dpfillbgcg" + std::to_string((item.Fill >> 8) & 0xFF) + "\\dpfillbgcb" +
+                   std::to_string(item.Fill & 0xFF) + "\\dpfillfgcr" +
+                   std::to_string((item.Fill >> 16) & 0xFF) + "\\dpfillfgcg" +
+                   std::to_string((item.Fill >> 8) & 0xFF) + "\\dpfillfgcb" +
+                   std::to_string(item.Fill & 0xFF);
+        else if (!line)
+          shape += "\\dpfillpat0";
+        body += shape + "}\n";
+        break;
+      }
+      }
+    }
+  }
+  std::string out = "{\\rtf1\\ansi\\ansicpg1252\\deff0\n{\\fonttbl";
+  for (std::size_t i = 0; i < families.size(); ++i) {
+    const std::string generic = FontSubstituteFor(families[i]).Generic;
+    const char* kind = generic == "serif" ? "\\froman" : generic == "monospace" ? "\\fmodern" : "\\fswiss";
+    out += "{\\f" + std::to_string(i) + kind + "\\fcharset0 " + RtfText(families[i]) + ";}";
+  }
+  out += "}\n{\\colortbl;";
+  for (std::uint32_t rgb : colors)
+    out += "\\red" + std::to_string((rgb >> 16) & 0xFF) + "\\green" + std::to_string((rgb >> 8) & 0xFF) +
+           "\\blue" + std::to_string(rgb & 0xFF) + ";";
+  out += "}\n{\\info{\\title " + RtfText(document.Title) + "}}\n";
+  out += "\\paperw" + std::to_string(Twips(document.Page.Width)) + "\\paperh" +
+         std::to_string(Twips(document.Page.Height)) + "\\margl0\\margr0\\margt0\\margb0\n";
+  out += body;
+  out += "}\n";
+  return out;
+}
+
+void WriteReportFile(const std::string& path, const std::string& bytes) {
+  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  if (file)
+    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  file.close();
+  if (!file)
+    throw EReportError("Unable to write the file " + path);
+}

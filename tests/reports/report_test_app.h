@@ -1,0 +1,45 @@
+#pragma once
+// Shared by the report tests: one offscreen Qt application (fonts need it)
+// and a scratch settings folder, so that no test reads or writes the
+// user's settings and every option starts at its default.
+#include "model/settings.h"
+#include "output/reports/report_document.h"
+
+#include <QGuiApplication>
+#include <QTemporaryDir>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+inline void ReportTestApp() {
+  static QTemporaryDir settings;
+  static QGuiApplication* app = [] {
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    setenv("XDG_CONFIG_HOME", settings.path().toLocal8Bit().constData(), 1);
+    setenv("XDG_DATA_HOME", settings.path().toLocal8Bit().constData(), 1);
+    static int argc = 1;
+    static char name[] = "report-test";
+    static char* argv[] = {name, nullptr};
+    return new QGuiApplication(argc, argv);
+  }();
+  (void)app;
+  OpenIniFile();
+  WOptions::InitOptions();
+}
+
+// The texts of a page, top to bottom, in item order.
+inline std::vector<std::string> PageTexts(const WReportDocument& document, int page) {
+  std::vector<std::string> texts;
+  for (const WDrawItem& item : document.Pages.at(static_cast<std::size_t>(page)).Items)
+    if (item.Type == WDrawItem::TextItem)
+      texts.push_back(item.Text);
+  return texts;
+}
+
+// The first text item that reads exactly `text`, or null.
+inline const WDrawItem* FindText(const WReportDocument& document, int page, const std::string& text) {
+  for (const WDrawItem& item : document.Pages.at(static_cast<std::size_t>(page)).Items)
+    if (item.Type == WDrawItem::TextItem && item.Text == text)
+      return &item;
+  return nullptr;
+}
