@@ -1,0 +1,167 @@
+// qmreport FILE KIND FORMAT OUT [INDIVIDUAL]
+//
+// Writes one report of a family file without a window. KIND: general,
+// individual, family, pedigree, descendants, list, highlighted, islands;
+// FORMAT: pdf, html, rtf, jpeg, bmp, emf; INDIVIDUAL: the subject's number
+// (1 by default). The reports use the default options (a scratch settings
+// folder, so the user's settings are neither read nor written); the family
+// and pedigree reports take the subject's first spouse family, the pedigree
+// cascades, and the Highlighted List report highlights with the conditions
+// of the environment variable QMREPORT_CONDITIONS (a condition string),
+// none when it is unset. Prints the pages and the seconds of laying out and
+// of writing; exits non-zero with a message when it fails.
+#include "model/analysis/highlight_group.h"
+#include "model/analysis/list_columns.h"
+#include "model/analysis/sorted_lists.h"
+#include "model/collection.h"
+#include "model/settings.h"
+#include "output/reports/report_runner.h"
+#include "platform/errors.h"
+#include "readers/reader_chooser.h"
+
+#include <QGuiApplication>
+#include <QTemporaryDir>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <string>
+
+namespace {
+int KindOf(const std::string& word) {
+  static const char* const kinds[8] = {"general", "individual", "family", "pedigree",
+                                       "descendants", "list", "highlighted", "islands"};
+  for (int i = 0; i < 8; ++i)
+    if (word == kinds[i])
+      return i;
+  return -1;
+}
+
+int FormatOf(const std::string& word) {
+  if (word == "bmp") return ExportBitmap;
+  if (word == "jpeg" || word == "jpg") return ExportJPEG;
+  if (word == "html" || word == "htm") return ExportHTML;
+  if (word == "pdf") return ExportPDF;
+  if (word == "emf") return ExportEMF;
+  if (word == "rtf") return ExportRTF;
+  return -1;
+}
+
+int Fail(const std::string& message) {
+  std::fprintf(stderr, "qmreport: %s\n", message.c_str());
+  return 1;
+}
+
+double Seconds(std::chrono::steady_clock::time_point since) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+} // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 5 || argc > 6) {
+    std::fprintf(stderr, "usage: qmreport FILE KIND FORMAT OUT [INDIVIDUAL]\n"
+                         "  KIND: general individual family pedigree descendants list highlighted islands\n"
+                         "  FORMAT: pdf html rtf jpeg bmp emf\n");
+    return 2;
+  }
+  const std::string file = argv[1];
+  const int kind = KindOf(argv[2]);
+  const int format = FormatOf(argv[3]);
+  const std::string out = argv[4];
+  long subject = 1;
+  if (argc == 6) {
+    char* end = nullptr;
+    subject = std::strtol(argv[5], &end, 10);
+    if (*argv[5] == '\0' || *end != '\0' || subject < 1 || subject > 2147483647L)
+      return Fail(std::string("not an individual number: ") + argv[5]);
+  }
+  if (kind < 0)
+    return Fail(std::string("unknown report kind: ") + argv[2]);
+  if (format < 0)
+    return Fail(std::string("unknown format: ") + argv[3]);
+
+  if (!std::getenv("QT_QPA_PLATFORM"))
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  QTemporaryDir settingsDir;
+  if (!settingsDir.isValid())
+    return Fail("cannot make a scratch settings folder");
+  setenv("XDG_CONFIG_HOME", settingsDir.path().toLocal8Bit().constData(), 1);
+  setenv("XDG_DATA_HOME", settingsDir.path().toLocal8Bit().constData(), 1);
+  int qtArgc = 1;
+  char* qtArgv[] = {argv[0], nullptr};
+  QGuiApplication app(qtArgc, qtArgv);
+
+  try {
+    OpenIniFile();
+    WOptions::InitOptions();
+    std::string reason;
+    std::unique_ptr<WABSCollection> collection = OpenCollectionForFile(file, reason);
+    if (!collection)
+      return Fail(file + ": " + (reason.empty() ? "cannot be opened" : reason));
+    if (!collection->Open())
+      return Fail(file + ": loading was cancelled");
+    const std::int32_t count = collection->GetIndividualCount();
+    const bool needsSubject = kind == ReportIndividual || kind == ReportFamily ||
+                              kind == ReportPedigree || kind == ReportDescendants;
+    if (needsSubject && subject > count)
+      return Fail(file + " has no individual " + std::to_string(subject));
+
+    WListColumns listColumns(collection.get(), "List");
+    listColumns.SetColumnSpec("1,2,7,65,67,19,18");
+    WListColumns desColumns(collection.get(), "DesList");
+    desColumns.SetColumnSpec(WOptions::GetOption(WOptions::DesColumns));
+    WHLGroup group(collection.get());
+    if (const char* conditions = std::getenv("QMREPORT_CONDITIONS"))
+      group.SetConditionString(conditions);
+    group.CalculateHighlights();
+    std::unique_ptr<WColSortIterator> list;
+    if (kind == ReportHighlighted)
+      list = std::make_unique<WColHLIterator>(std::string(), &group, collection.get(), count);
+    else
+      list = std::make_unique<WColSortIterator>(std::string(), collection.get(), count);
+    list->EnsureFilled();
+
+    WReportRequest request;
+    request.Kind = kind;
+    request.Collection = collection.get();
+    request.FileName = file;
+    request.Individual = static_cast<std::int32_t>(subject);
+    if (std::unique_ptr<WABSIndividual> person = collection->GetIndividual(request.Individual))
+      if (person->GetSpouseFamilyCount() > 0) {
+        request.Family = person->GetSpouseFamily(1);
+        request.Spouse = collection->GetSpouse(request.Individual, 1);
+      }
+    request.Cascading = true;
+    request.Indent = WOptions::GetOptionInt(WOptions::DesIndent);
+    request.GenerationLimit = WOptions::GetOptionInt(WOptions::DesGenLimit);
+    request.Repeat = WOptions::GetOptionBool(WOptions::DesRepDups);
+    request.ColumnArea = WOptions::GetOptionInt(WOptions::DesColW);
+    request.PrintColumns = WOptions::GetOptionBool(WOptions::DesPC);
+    request.DesDividers = WOptions::GetOptionBool(WOptions::DesDLines);
+    request.DesColumns = &desColumns;
+    request.ListColumns = &listColumns;
+    request.Iterator = list.get();
+    request.Group = &group;
+    request.Star = true;
+
+    // The file names of the defaults carry no prefix, suffix or slashes,
+    // as the print dialog makes them; the reports print names as the
+    // options say.
+    std::unique_ptr<TABSReportForm> report = CreateReport(request);
+    if (!report)
+      return Fail("the report cannot be made for this file");
+    const auto start = std::chrono::steady_clock::now();
+    const WReportDocument document = report->Prepare();
+    const double layout = Seconds(start);
+    const auto writeStart = std::chrono::steady_clock::now();
+    const QString written = ExportReport(document, format, QString::fromLocal8Bit(out.c_str()));
+    const double writing = Seconds(writeStart);
+    std::printf("%s: %d pages, layout %.3f s (%.2f ms per page), writing %.3f s\n",
+                written.toLocal8Bit().constData(), document.PageCount(), layout,
+                document.PageCount() > 0 ? layout * 1000.0 / document.PageCount() : 0.0, writing);
+    return 0;
+  } catch (const std::exception& error) {
+    return Fail(error.what());
+  }
+}
