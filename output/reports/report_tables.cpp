@@ -30,6 +30,19 @@ std::string CellText(WListColumns& columns, std::int32_t column, std::int32_t in
   return FitTextToWidth(text, static_cast<int>(width), canvas);
 }
 
+// Pulls the prepared lines one by one into bands made by `fill`.
+template <class Fill>
+void PrintLines(WBandEngine& engine, const std::vector<WReportLine>& lines, Fill fill) {
+  std::size_t next = 0;
+  WBand band;
+  engine.PrintDetail(band, [&](WBand& b) {
+    if (next >= lines.size())
+      return false;
+    fill(b, lines[next++]);
+    return true;
+  });
+}
+
 void AddDottedBottom(WBand& band, std::uint32_t color) {
   band.AddLine(0, band.Height - 1, 720, band.Height - 1, color, WPenStyle::Dotted);
 }
@@ -134,12 +147,7 @@ void TReportDesForm::PrintBands(WBandEngine& engine) {
   engine.SetColumnHeader(heading);
   const std::vector<WReportLine> lines = BuildLines();
   const float textWidth = PrintColumns ? static_cast<float>(ColumnStart) - 6 : 720;
-  std::size_t next = 0;
-  WBand band;
-  engine.PrintDetail(band, [&](WBand& b) {
-    if (next >= lines.size())
-      return false;
-    const WReportLine& line = lines[next++];
+  PrintLines(engine, lines, [&](WBand& b, const WReportLine& line) {
     b = WBand(RowBandHeight);
     b.AddLabel(0, LabelOffset, textWidth, 13, line.Text, Arial(9));
     for (std::size_t c = 0; c < line.Cells.size() && c < ColumnLabels.size(); ++c)
@@ -148,7 +156,6 @@ void TReportDesForm::PrintBands(WBandEngine& engine) {
       b.AddLine(ColumnStart - 4.0f, 0, ColumnStart - 4.0f, RowBandHeight);
     if (Dividers)
       AddDottedBottom(b, ColorGray);
-    return true;
   });
 }
 
@@ -292,13 +299,7 @@ std::vector<WReportLine> TReportIslandForm::BuildLines() {
 }
 
 void TReportIslandForm::PrintBands(WBandEngine& engine) {
-  const std::vector<WReportLine> lines = BuildLines();
-  std::size_t next = 0;
-  WBand band;
-  engine.PrintDetail(band, [&](WBand& b) {
-    if (next >= lines.size())
-      return false;
-    const WReportLine& line = lines[next++];
+  PrintLines(engine, BuildLines(), [&](WBand& b, const WReportLine& line) {
     b = WBand(16);
     if (line.Color != ColorWhite)
       b.Color = line.Color;
@@ -309,6 +310,5 @@ void TReportIslandForm::PrintBands(WBandEngine& engine) {
     b.AddLabel(224, 1, 496, 14, line.Cells[3], font);
     if (Dividers)
       AddDottedBottom(b, ColorBlack);
-    return true;
   });
 }
