@@ -214,6 +214,7 @@ private:
   void CalculateHighlightGroup(const std::string& conditions) override;
   std::string HighlightDescription() override;
   void HighlightsChanged() override;
+  void CloseWhenIdle();
 
   WViewerProfile profile_;
   QStringList arguments_;

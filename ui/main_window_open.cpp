@@ -35,7 +35,7 @@ using namespace mainwindow;
 
 bool TDiziAppForm::Busy() const {
   return Loading || (OpenCollection && IsCalculatingIslandsOf(OpenCollection.get())) ||
-         (highlighting_page_ && highlighting_page_->IsCalculating());
+         (highlighting_page_ && (highlighting_page_->IsCalculating() || highlighting_page_->IsReading()));
 }
 
 void TDiziAppForm::ResetFindState() {
@@ -69,6 +69,15 @@ std::string TDiziAppForm::HighlightDescription() {
 void TDiziAppForm::HighlightsChanged() {
   navigator_->AttachHighlighter(HighlightGroup.get());
   RefreshActiveViewLight();
+  CloseWhenIdle();
+}
+
+void TDiziAppForm::CloseWhenIdle() {
+  // A close asked for while the highlighting was computed or a page read
+  // it with the loop running happens once that work has ended.
+  if (!close_pending_ || Busy()) return;
+  close_pending_ = false;
+  QTimer::singleShot(0, this, &QWidget::close);
 }
 
 void TDiziAppForm::ImportTimerTimer() {
@@ -215,6 +224,8 @@ bool TDiziAppForm::OpenGenealogyFile(const QString& path, int kind) {
   navigator_->AttachCollection(OpenCollection.get());
   PrepareFindLists();
   // The four sorted find lists join here when the quick find lands.
+  // The individual panels open the Quick Find dialog through the editor's
+  // SetIndividualPicker once that dialog is on the window.
   highlighting_page_->BindFile(OpenCollection.get(), nullptr, nullptr, nullptr, nullptr);
   busyOff();
   if (profile_.RecentFiles) {

@@ -239,6 +239,7 @@ void TDiziAppForm::RefreshActiveView() {
     const WHighlightReadScope reading(*highlighting_page_);
     page->FillPage(ViewContext());
   }
+  CloseWhenIdle();
   // The Islands side panel refreshes its counts here when it lands.
 }
 
@@ -249,6 +250,7 @@ void TDiziAppForm::RefreshActiveViewLight() {
     const WHighlightReadScope reading(*highlighting_page_);
     page->FillPageLight(ViewContext());
   }
+  CloseWhenIdle();
 }
 
 void TDiziAppForm::InvalidateViews() { PageStale.fill(true); }

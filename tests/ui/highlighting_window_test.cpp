@@ -9,7 +9,9 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QStackedWidget>
+#include <QApplication>
 #include <algorithm>
+#include <functional>
 #include <set>
 
 #include "model/analysis/highlight_consts.h"
@@ -150,6 +152,50 @@ TEST_F(HighlightingWindowTest, TheOptionHidesTheStripAndANewFileStartsAfresh) {
   EXPECT_EQ(editor().ConditionRowAt(0)->Kind(), 1);
   EXPECT_EQ(editor().FindContext().Collection, w->OpenCollection.get());
   EXPECT_FALSE(w->HighlightTextPanel()->isVisible());
+}
+
+// A page whose fill lets the loop run, as the highlighted list's does; the
+// test decides what the user does meanwhile.
+class PumpingPage : public TViewPage {
+public:
+  std::function<void()> meanwhile;
+  std::vector<bool> groupSeen; // the group existed at each fill
+  void FillPage(const WViewContext& c) override {
+    groupSeen.push_back(c.Highlighter != nullptr);
+    if (meanwhile) {
+      auto once = std::move(meanwhile);
+      meanwhile = nullptr;
+      once();
+    }
+  }
+};
+
+TEST_F(HighlightingWindowTest, ChangesAndClosingWaitForAPageThatReadsTheGroup) {
+  auto* page = new PumpingPage;
+  w->RegisterPage(PageList, page);
+  HighlightWomen();
+  w->MenuTabClick(6); // List
+  ASSERT_FALSE(page->groupSeen.empty());
+  EXPECT_TRUE(page->groupSeen.back());
+
+  // A condition change while the page fills waits for the fill's end.
+  page->meanwhile = [this] {
+    editor().ConditionRowAt(0)->NegateClick();
+    EXPECT_TRUE(w->HighlightGroup->IsHighlighted(2)); // still the women
+  };
+  w->RefreshActiveView();
+  EXPECT_FALSE(w->HighlightGroup->IsHighlighted(2));
+  EXPECT_TRUE(w->HighlightGroup->IsHighlighted(1));
+
+  // Closing during the fill is deferred, then done.
+  page->meanwhile = [this] {
+    EXPECT_FALSE(w->close());
+    EXPECT_TRUE(w->isVisible());
+  };
+  w->RefreshActiveView();
+  EXPECT_TRUE(w->isVisible());
+  QApplication::processEvents();
+  EXPECT_FALSE(w->isVisible());
 }
 
 } // namespace

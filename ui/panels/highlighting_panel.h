@@ -87,6 +87,7 @@ public:
   void BeginHighlightRead();
   void EndHighlightRead();
   bool IsCalculating() const { return calculating_; }
+  bool IsReading() const { return readers_ > 0; }
 
 private:
   void RunDeferred();
