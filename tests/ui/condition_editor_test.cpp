@@ -371,6 +371,11 @@ TEST_F(EditorTest, ShowConditionString) {
   EXPECT_EQ(editor.GetConditionCount(), 1);
   EXPECT_EQ(editor.ConditionRowAt(0)->HLCondStr(), "+1");
   EXPECT_EQ(editor.HLStrings(), "");
+  // The row forms the editor's description gives.
+  for (const char* text : {"+2", "-17:F", "+21:12^3"}) {
+    editor.SetHLStrings(text);
+    EXPECT_EQ(editor.ConditionRowAt(0)->HLCondStr(), text);
+  }
   editor.SetHLStrings("+2;A;+3;A;+4");
   EXPECT_EQ(editor.GetConditionCount(), 3);
   // More than ten conditions: nothing changes.
