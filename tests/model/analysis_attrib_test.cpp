@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <typeinfo>
 #include <vector>
 
 namespace {
@@ -51,24 +52,99 @@ struct Fixture {
   }
 };
 
+// The class a kind is computed by, named for the table below.
+using ClassCheck = bool (*)(const WAttrib&);
+template <typename T> bool Is(const WAttrib& attribute) { return typeid(attribute) == typeid(T); }
+
 TEST(ColumnKinds, CaptionsWidthsAndDisplayOrder) {
+  // Every kind as tabled: short and long caption, attribute class, width.
   struct Case {
     std::int32_t kind;
     const char* shortCaption;
     const char* longCaption;
+    ClassCheck isClass;
     std::int32_t width;
+  } cases[] = {
+      {1, "Index", "Index", Is<WAttribIndex>, 40},
+      {2, "RIN", "RIN", Is<WAttribID>, 40},
+      {3, "AFN", "AFN", Is<WAttribID>, 40},
+      {4, "Surname", "Surname", Is<WAttribName>, 160},
+      {5, "Given", "Given", Is<WAttribName>, 160},
+      {6, "Full Name", "Full Name", Is<WAttribName>, 160},
+      {7, "Surname, Given", "Surname, Given", Is<WAttribName>, 160},
+      {8, "Note", "Note", Is<WAttribNote>, 160},
+      {9, "Sex", "Sex", Is<WAttribSex>, 25},
+      {10, "Birth Date", "Birth Date", Is<WAttribDate>, 75},
+      {11, "Birth Place", "Birth Place", Is<WAttribPlace>, 130},
+      {12, "Chr Date", "Christening Date", Is<WAttribDate>, 75},
+      {13, "Chr Place", "Christening Place", Is<WAttribPlace>, 130},
+      {14, "Death Date", "Death Date", Is<WAttribDate>, 75},
+      {15, "Death Place", "Death Place", Is<WAttribPlace>, 130},
+      {16, "Burial Date", "Burial Date", Is<WAttribDate>, 75},
+      {17, "Burial Place", "Burial Place", Is<WAttribPlace>, 130},
+      {18, "Father/Mother(M)/Spouse(S)", "Father/Mother(M)/Spouse(S)", Is<WAttribFMS>, 160},
+      {19, "Age", "Age", Is<WAttribAge>, 30},
+      {20, "Mar. Age", "Married Age", Is<WAttribAge>, 40},
+      {21, "Has Note", "Has a Note", Is<WAttribHas>, 40},
+      {22, "Has Source", "Has a Source", Is<WAttribHas>, 40},
+      {23, "Has Events", "Has Events", Is<WAttribHas>, 40},
+      {24, "#Mars", "Number of Marriages", Is<WAttribNumMarriages>, 40},
+      {25, "#Pars", "Number of Parents", Is<WAttribNumParents>, 40},
+      {26, "#Kids", "Number of Kids", Is<WAttribNumChildren>, 40},
+      {27, "#Anc", "Number of Ancestors", Is<WAttribNumAnc>, 40},
+      {28, "#Des", "Number of Descendants", Is<WAttribNumDes>, 40},
+      {29, "LDS", "LDS Information", Is<WAttribLDS>, 36},
+      {30, "LDS B", "LDS Baptism", Is<WAttribLDSDate>, 75},
+      {31, "LDS B Temple", "LDS Baptism Temple", Is<WAttribLDSTemple>, 70},
+      {32, "LDS E", "LDS Endowment", Is<WAttribLDSDate>, 75},
+      {33, "LDS E Temple", "LDS Endowment Temple", Is<WAttribLDSTemple>, 70},
+      {34, "LDS SP", "LDS Sealed to Parents", Is<WAttribLDSDate>, 75},
+      {35, "LDS SP Temple", "LDS Sealed to Parents Temple", Is<WAttribLDSTemple>, 70},
+      {36, "LDS SS", "LDS Sealed to Spouse", Is<WAttribLDSDate>, 75},
+      {37, "LDS SS Temple", "LDS Sealed to Spouse Temple", Is<WAttribLDSTemple>, 70},
+      {38, "Relationship", "Relationship", Is<WAttribRelation>, 160},
+      {39, "Common Ancestor", "Common Ancestor", Is<WAttribRelation>, 160},
+      {40, "Alive", "Alive", Is<WAttribALive>, 40},
+      {41, "Mar Place", "Marriage Place", Is<WAttribPlace>, 130},
+      {42, "Mar Date", "Marriage Date", Is<WAttribDate>, 75},
+      {43, "Father", "Father", Is<WAttribFMS>, 160},
+      {44, "Mother", "Mother", Is<WAttribFMS>, 160},
+      {45, "Spouse", "Spouse", Is<WAttribFMS>, 160},
+      {46, "Sur Sdx", "Surname Soundex", Is<WAttribName>, 50},
+      {47, "Name Sdx", "Given Name Soundex", Is<WAttribName>, 50},
+      {48, "Custom ID", "Custom ID", Is<WAttribID>, 40},
+      {49, "Father (Last, First)", "Father (Last, First)", Is<WAttribFMS>, 160},
+      {50, "Mother (Last, First)", "Mother (Last, First)", Is<WAttribFMS>, 160},
+      {51, "Spouse (Last, First)", "Spouse (Last, First)", Is<WAttribFMS>, 160},
+      {52, "Common Ancestor (L, F)", "Common Ancestor (Last, First)", Is<WAttribRelation>, 160},
+      {53, "Father/Mother(M)/Spouse(S) (L, F)", "Father/Mother(M)/Spouse(S) (Last, First)", Is<WAttribFMS>, 160},
+      {54, "Create Date", "Create Date", Is<WAttribDate>, 75},
+      {55, "Modify Date", "Modify Date", Is<WAttribDate>, 75},
+      {56, "Spouse/Father(F)/Mother(M) (F, L)", "Spouse/Father(F)/Mother(M) (First, Last)", Is<WAttribFMS>, 160},
+      {57, "Spouse/Father(F)/Mother(M) (L, F)", "Spouse/Father(F)/Mother(M) (Last, First)", Is<WAttribFMS>, 160},
+      {58, "Island #", "Island Number", Is<WAttribIsland>, 40},
+      {59, "F. Age", "Father's age at birth", Is<WAttribAge>, 40},
+      {60, "M. Age", "Mother's age at birth", Is<WAttribAge>, 40},
+      {61, "A Gens", "Largest Ancestor Generation", Is<WAttribNumAnc>, 40},
+      {62, "D Gens", "Largest Descendant Generation", Is<WAttribNumDes>, 40},
+      {63, "Avg A Gens", "Average Ancestor Generations", Is<WAttribAvgGens>, 50},
+      {64, "Avg D Gens", "Average Descendant Generations", Is<WAttribAvgGens>, 50},
+      {65, "Birth/[C] Date", "Birth/[Christening] Date", Is<WAttribDate>, 75},
+      {66, "Birth/[C] Place", "Birth/[Christening] Place", Is<WAttribPlace>, 130},
+      {67, "Death/[B] Date", "Death/[Burial] Date", Is<WAttribDate>, 75},
+      {68, "Death/[B] Place", "Death/[Burial] Place", Is<WAttribPlace>, 130},
   };
-  for (const Case& t : std::vector<Case>{{1, "Index", "Index", 40},
-                                         {12, "Chr Date", "Christening Date", 75},
-                                         {20, "Mar. Age", "Married Age", 40},
-                                         {29, "LDS", "LDS Information", 36},
-                                         {53, "Father/Mother(M)/Spouse(S) (L, F)",
-                                          "Father/Mother(M)/Spouse(S) (Last, First)", 160},
-                                         {59, "F. Age", "Father's age at birth", 40},
-                                         {68, "Death/[B] Place", "Death/[Burial] Place", 130}}) {
-    EXPECT_EQ(ColumnKindCaption(t.kind, false), t.shortCaption);
-    EXPECT_EQ(ColumnKindCaption(t.kind, true), t.longCaption);
-    EXPECT_EQ(ColumnKindDefaultWidth(t.kind), t.width);
+  ASSERT_EQ(std::size(cases), static_cast<std::size_t>(ColumnKindCount));
+  File gedcom;
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const Case& t = cases[i];
+    ASSERT_EQ(t.kind, static_cast<std::int32_t>(i + 1));
+    EXPECT_EQ(ColumnKindCaption(t.kind, false), t.shortCaption) << t.kind;
+    EXPECT_EQ(ColumnKindCaption(t.kind, true), t.longCaption) << t.kind;
+    EXPECT_EQ(ColumnKindDefaultWidth(t.kind), t.width) << t.kind;
+    auto attribute = CreateAttrib(t.kind, &gedcom);
+    ASSERT_NE(attribute, nullptr) << t.kind;
+    EXPECT_TRUE(t.isClass(*attribute)) << t.kind << " is a " << typeid(*attribute).name();
   }
   EXPECT_EQ(ColumnKindCaption(0, false), "");
   EXPECT_EQ(ColumnKindCaption(69, true), "");
@@ -83,9 +159,12 @@ TEST(ColumnKinds, CaptionsWidthsAndDisplayOrder) {
   EXPECT_EQ(seen.size(), 68u);
   EXPECT_EQ(*seen.begin(), 1);
   EXPECT_EQ(*seen.rbegin(), 68);
-  EXPECT_EQ(KindAtDisplayPosition(4), 48);
-  EXPECT_EQ(KindAtDisplayPosition(11), 65);
-  EXPECT_EQ(KindAtDisplayPosition(68), 55);
+  const std::int32_t order[] = {1,  2,  3,  48, 4,  5,  6,  7,  8,  9,  65, 66, 67, 68, 10, 11, 12,
+                                13, 14, 15, 16, 17, 18, 53, 56, 57, 19, 20, 59, 60, 21, 22, 23, 58,
+                                27, 61, 63, 28, 62, 64, 24, 25, 26, 29, 30, 31, 32, 33, 34, 35, 36,
+                                37, 38, 39, 52, 40, 41, 42, 46, 47, 43, 49, 44, 50, 45, 51, 54, 55};
+  for (std::int32_t position = 1; position <= ColumnKindCount; ++position)
+    EXPECT_EQ(KindAtDisplayPosition(position), order[position - 1]) << position;
   EXPECT_EQ(KindAtDisplayPosition(0), 0);
   EXPECT_EQ(DisplayPositionOfKind(69), 0);
 }

@@ -60,6 +60,128 @@ TEST(HighlightKindTable, CaptionsOptionsAndTypes) {
   }
 }
 
+TEST(HighlightKindTable, EveryKindAsTabled) {
+  struct Row {
+    std::int32_t Kind;
+    const char* Caption;
+    const char* NegatedCaption;
+    std::int32_t OptionCount;
+    std::int32_t OptionType; // 0 for a kind without an option
+  } rows[] = {
+      {1, "Select a Condition", "Select a Condition", 0, 0},
+      {2, "Has No Birth Date", "Has a Birth Date", 0, 0},
+      {3, "Has No Birth Place", "Has a Birth Place", 0, 0},
+      {4, "Has No Christening Date", "Has a Christening Date", 0, 0},
+      {5, "Has No Christening Place", "Has a Christening Place", 0, 0},
+      {6, "Has No Death Date", "Has a Death Date", 0, 0},
+      {7, "Has No Death Place", "Has a Death Place", 0, 0},
+      {8, "Has No Burial Date", "Has a Burial Date", 0, 0},
+      {9, "Has No Burial Place", "Has a Burial Place", 0, 0},
+      {10, "Has No Marriage Date", "Has a Marriage Date", 0, 0},
+      {11, "Has No Marriage Place", "Has a Marriage Place", 0, 0},
+      {12, "Has No Places (All)", "Has any Place", 0, 0},
+      {13, "Has No Surname", "Has a Surname", 0, 0},
+      {14, "Has No Given Name", "Has a Given Name", 0, 0},
+      {15, "Has No Father", "Has a Father", 0, 0},
+      {16, "Has No Mother", "Has a Mother", 0, 0},
+      {17, "Sex Type", "Is Not of Sex Type", 1, 1},
+      {18, "Has Ind Note", "Has No Ind Note", 0, 0},
+      {19, "Text in Notes", "Text Not in Notes", 1, 3},
+      {20, "Has AFN", "Has No AFN", 0, 0},
+      {21, "Ancestors of", "Not an Ancestor of", 1, 2},
+      {22, "Descendents of", "Not a Descendent of", 1, 2},
+      {23, "Is a Relation to", "No Relation to", 1, 7},
+      {24, "Birth Place", "Not Birth Place", 1, 3},
+      {25, "Christening Place", "Not Christening Place", 1, 3},
+      {26, "Death Place", "Not Death Place", 1, 3},
+      {27, "Burial Place", "Not Burial Place", 1, 3},
+      {28, "Any Place", "Not this Place", 1, 3},
+      {29, "Surname", "Not this Surname", 1, 3},
+      {30, "Given Names", "Not this Given Name", 1, 3},
+      {31, "Has LDS Baptism", "Has No LDS Baptism", 0, 0},
+      {32, "Has LDS Endowment", "Has No LDS Endowment", 0, 0},
+      {33, "Has LDS Sealed to Parents", "Has No LDS Sealed to Parents", 0, 0},
+      {34, "Has LDS Sealed to Spouse", "Has No LDS Sealed to Spouse", 0, 0},
+      {35, "Has LDS Events", "Has no LDS Events", 0, 0},
+      {36, "Married - No Spouse", "Not Married - No Spouse", 0, 0},
+      {37, "Married - Same Name", "Not Married - Same Name", 0, 0},
+      {38, "Children with Same Name", "Not Children with Same Name", 0, 0},
+      {39, "Birth Date", "Not Birth Date", 1, 4},
+      {40, "Christening Date", "Not Christening Date", 1, 4},
+      {41, "Death Date", "Not Death Date", 1, 4},
+      {42, "Burial Date", "Not Burial Date", 1, 4},
+      {43, "Marriage Place", "Not Marriage Place", 1, 3},
+      {44, "Age", "Not Age", 1, 5},
+      {45, "# Marriages", "Not # Marriages", 1, 5},
+      {46, "# Parents", "Not # Parents", 1, 5},
+      {47, "# Children", "Not # Children", 1, 5},
+      {48, "# Sons", "Not # Sons", 1, 5},
+      {49, "# Daughters", "Not # Daughters", 1, 5},
+      {50, "# Ancestors", "Not # Ancestors", 1, 5},
+      {51, "# Decendants", "Not # Decendants", 1, 5},
+      {52, "Has Age", "No Age", 1, 8},
+      {53, "Surname not Father's", "Surname is Father's", 0, 0},
+      {54, "Surname not Parent's", "Surname is Parent's", 0, 0},
+      {55, "Surname is Mother's", "Surname not Mother's", 0, 0},
+      {56, "Couple Same Surname", "Couple Not Same Surname", 0, 0},
+      {57, "Soundex Surname", "Not Soundex Surname", 1, 6},
+      {58, "Soundex Given", "Not Soundex Given", 1, 6},
+      {59, "Custom ID", "Not Custom ID", 1, 3},
+      {60, "Parent is", "Parent is not", 1, 7},
+      {61, "Spouse is", "Spouse is not", 1, 7},
+      {62, "Sibling is", "Sibling is not", 1, 7},
+      {63, "Child is", "Child is not", 1, 7},
+      {64, "Unlinked", "Not Unlinked", 0, 0},
+      {65, "Is Alive", "Is Not Alive", 1, 8},
+      {66, "Has Any Source", "Has no Sources", 0, 0},
+      {67, "Has Name Source", "Has no Name Source", 0, 0},
+      {68, "Has Birth Source", "Has no Birth Source", 0, 0},
+      {69, "Has Christening Source", "Has no Christening Source", 0, 0},
+      {70, "Has Death Source", "Has no Death Source", 0, 0},
+      {71, "Has Burial Source", "Has no Burial Source", 0, 0},
+      {72, "Has Name Note", "Has no Name Note", 0, 0},
+      {73, "Has Birth Note", "Has no Birth Note", 0, 0},
+      {74, "Has Christening Note", "Has no Christening Note", 0, 0},
+      {75, "Has Death Note", "Has no Death Note", 0, 0},
+      {76, "Has Burial Note", "Has no Burial Note", 0, 0},
+      {77, "Has Any Note", "Has no Notes", 0, 0},
+      {78, "# Families", "Not # Families", 1, 5},
+      {79, "Has LDS B Date", "Has No LDS B Date", 0, 0},
+      {80, "Has LDS E Date", "Has No LDS E Date", 0, 0},
+      {81, "Has LDS SP Date", "Has No LDS SP Date", 0, 0},
+      {82, "Has LDS SS Date", "Has No LDS SS Date", 0, 0},
+      {83, "Has LDS B Place", "Has No LDS B Place", 0, 0},
+      {84, "Has LDS E Place", "Has No LDS E Place", 0, 0},
+      {85, "Has LDS SP Place", "Has No LDS SP Place", 0, 0},
+      {86, "Has LDS SS Place", "Has No LDS SS Place", 0, 0},
+      {87, "LDS B Date", "Not LDS B Date", 1, 9},
+      {88, "LDS E Date", "Not LDS E Date", 1, 10},
+      {89, "LDS SP Date", "Not LDS SP Date", 1, 11},
+      {90, "LDS SS Date", "Not LDS SS Date", 1, 12},
+      {91, "LDS B Place", "Not LDS B Place", 1, 3},
+      {92, "LDS E Place", "Not LDS E Place", 1, 3},
+      {93, "LDS SP Place", "Not LDS SP Place", 1, 3},
+      {94, "LDS SS Place", "Not LDS SS Place", 1, 3},
+      {95, "Anc Max Path", "Not Anc Max Path", 1, 7},
+      {96, "Des Max Path", "Not Des Max Path", 1, 7},
+      {97, "AFN", "Not AFN", 1, 3},
+      {98, "Reference ID", "Not Reference ID", 1, 3},
+      {99, "Has Marriage Source", "Has No Marriage Source", 0, 0},
+      {100, "Has Marriage Note", "Has No Marriage Note", 0, 0},
+  };
+  ASSERT_EQ(std::size(rows), static_cast<std::size_t>(HLKindCount));
+  for (std::size_t i = 0; i < std::size(rows); ++i) {
+    const Row& r = rows[i];
+    ASSERT_EQ(r.Kind, static_cast<std::int32_t>(i + 1));
+    EXPECT_EQ(GetHLCaption(r.Kind, false), r.Caption) << r.Kind;
+    EXPECT_EQ(GetHLCaption(r.Kind, true), r.NegatedCaption) << r.Kind;
+    EXPECT_EQ(GetHLOptionCount(r.Kind), r.OptionCount) << r.Kind;
+    if (r.OptionCount == 1) {
+      EXPECT_EQ(GetHLOptionType(r.Kind, 1), r.OptionType) << r.Kind;
+    }
+  }
+}
+
 TEST(HighlightKindTable, KindsOutsideTheTableAreQuiet) {
   for (std::int32_t kind : {0, -3, 101, 5000}) {
     EXPECT_EQ(GetHLCaption(kind, false), "");
