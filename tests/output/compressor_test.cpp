@@ -18,6 +18,7 @@
 #include "output/compress/archive_file.h"
 #include "output/compress/block_man.h"
 #include "output/compress/compressor.h"
+#include "output/compress/crc32.h"
 #include "output/compress/fast_sorter.h"
 #include "output/compress/res_compress.h"
 #include "output/compress/struc_ari_encoder.h"
@@ -202,7 +203,7 @@ TEST_F(CompressorTest, OneByteBlockFields) {
   const auto a = Archive({{'x'}});
   ASSERT_GE(a.size(), 25u);
   EXPECT_EQ(std::string(a.begin(), a.begin() + 8), "KZARDATA");
-  EXPECT_EQ(Field(a, 8), TCompressor::BlockCRC(reinterpret_cast<const std::uint8_t*>(" x"), 1));
+  EXPECT_EQ(Field(a, 8), 0x8CDC1683u); // the CRC-32 of "x"
   EXPECT_EQ(Field(a, 12), a.size() - 24); // compressed size
   EXPECT_EQ(Field(a, 16), 0u);            // primary index
   EXPECT_EQ(Field(a, 20), 1u);            // virtual-character index
@@ -214,6 +215,68 @@ TEST_F(CompressorTest, RowsOfSuffixOneAndZeroGiveTheIndexes) {
   const auto a = Archive({Bytes("banana")});
   EXPECT_EQ(Field(a, 16), 3u);
   EXPECT_EQ(Field(a, 20), 4u);
+}
+
+// Inputs whose archives were worked out apart from this code, by a separate
+// implementation of the same steps: every model limit and increment, the
+// group table and the coder's bit handling show in these bytes, which a
+// round trip through the expander (built on the same constants) cannot see.
+std::uint32_t NextLcg(std::uint32_t& x) {
+  x = static_cast<std::uint32_t>((std::uint64_t(x) * 1103515245u + 12345u) & 0x7FFFFFFFu);
+  return x >> 16;
+}
+
+std::vector<std::uint8_t> Noise(std::size_t n) {
+  std::uint32_t x = 1;
+  std::vector<std::uint8_t> out(n);
+  for (auto& b : out) b = static_cast<std::uint8_t>(NextLcg(x) & 255);
+  return out;
+}
+
+std::vector<std::uint8_t> RecordText(std::size_t n) {
+  const char* names[] = {"John", "Mary", "Ann", "Tom", "Kate", "Henry"};
+  std::uint32_t x = 7;
+  std::string out;
+  while (out.size() < n) {
+    const std::uint32_t id = NextLcg(x) % 5000;
+    const char* name = names[NextLcg(x) % 6];
+    const std::uint32_t day = NextLcg(x) % 28 + 1;
+    const std::uint32_t year = 1700 + NextLcg(x) % 300;
+    out += "0 @I" + std::to_string(id) + "@ INDI\r\n1 NAME " + name + " /Smith/\r\n1 BIRT\r\n2 DATE " +
+           std::to_string(day) + " JAN " + std::to_string(year) + "\r\n";
+  }
+  out.resize(n);
+  return Bytes(out);
+}
+
+TEST_F(CompressorTest, ArchivesAreExactlyTheFormatsBytes) {
+  using V = std::vector<std::uint8_t>;
+  EXPECT_EQ(Archive({Bytes("x")}),
+            (V{'K', 'Z', 'A', 'R', 'D', 'A', 'T', 'A', 0x83, 0x16, 0xDC, 0x8C, 0x03, 0, 0, 0,
+               0, 0, 0, 0, 0x01, 0, 0, 0, 0x35, 0xF7, 0x0C}));
+  EXPECT_EQ(Archive({Bytes("banana")}),
+            (V{'K', 'Z', 'A', 'R', 'D', 'A', 'T', 'A', 0xCF, 0x67, 0x8B, 0x03, 0x07, 0, 0, 0,
+               0x03, 0, 0, 0, 0x04, 0, 0, 0, 0x3F, 0x2D, 0x72, 0x7A, 0xB9, 0xD1, 0x65}));
+
+  // Longer blocks, by size and the CRC-32 of the whole archive: noise
+  // reaches every group's halving, record text the small groups'.
+  struct Case {
+    const char* Name;
+    std::vector<std::uint8_t> Data;
+    std::size_t Size;
+    std::uint32_t CRC;
+  } cases[] = {
+      {"noise", Noise(20000), 20193, 0x279B159Cu},
+      {"record text", RecordText(20000), 1827, 0x6FD961ECu},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const auto a = Archive({c.Data});
+    EXPECT_EQ(a.size(), c.Size);
+    TCRC32 crc;
+    crc.UpdateCRC(a.data(), a.size());
+    EXPECT_EQ(crc.GetCRC(), c.CRC);
+  }
 }
 
 TEST_F(CompressorTest, CodingIsDeterministicAndBlocksAreIndependent) {

@@ -122,7 +122,7 @@ protected:
 
 TEST_F(BuilderTest, BuiltFileReadsBackAndExpands) {
   const std::string gedcom = std::string(QM_TESTDATA_DIR) + "/gedcom/public/royal92.ged";
-  if (!fs::exists(gedcom)) GTEST_SKIP() << "no test data";
+  ASSERT_TRUE(fs::exists(gedcom)) << gedcom;
   const std::string output = PathOf("royal.se");
   WQMMakeSE make;
   Prepare(make, gedcom, output);

@@ -1,5 +1,6 @@
 #include "platform/ini_file.h"
 #include "platform/user_dirs.h"
+#include "tests/support/process_limits.h"
 
 #include <gtest/gtest.h>
 
@@ -169,32 +170,48 @@ TEST_F(IniFileTest, DeletesKeysAndSections) {
   EXPECT_EQ(ReadFile(), "");
 }
 
-TEST_F(IniFileTest, FailedWriteRaisesAndKeepsTheOldFile) {
+TEST_F(IniFileTest, FailedWriteRaisesKeepsTheOldFileAndStaysPending) {
   WIniFile nowhere(dir_ / "missing-folder" / "x.ini");
   EXPECT_THROW(nowhere.WriteString("S", "K", "v"), EIniFileError);
 
+  // The disk refuses the new text part way (a file size limit holds for
+  // root as for anyone).
   WriteFile("[S]\nK=old\n");
   WIniFile ini(path_);
-  fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
-  bool canStillWrite = ::access(dir_.c_str(), W_OK) == 0; // root ignores the mode
-  if (!canStillWrite) {
+  {
+    qmtest::ScopedFileSizeLimit limit(4);
     EXPECT_THROW(ini.WriteString("S", "K", "new"), EIniFileError);
-    EXPECT_EQ(ReadFile(), "[S]\nK=old\n");
   }
-  fs::permissions(dir_, fs::perms::owner_all);
-  // The change was kept and is written by the next write that succeeds.
+  EXPECT_EQ(ReadFile(), "[S]\nK=old\n");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1)
+      << "no half-written file is left beside the old one";
+  // The change was kept and is written by the next write that succeeds,
+  // even one that repeats the same value.
   ini.WriteString("S", "K", "new");
   EXPECT_EQ(ReadFile(), "[S]\nK=new\n");
 
-  // A file that is there but cannot be read is never replaced.
-  fs::permissions(path_, fs::perms::none);
-  if (::access(path_.c_str(), R_OK) != 0) {
-    WIniFile locked(path_);
-    EXPECT_EQ(locked.ReadString("S", "K", "default"), "default");
-    EXPECT_THROW(locked.WriteString("S", "K", "other"), EIniFileError);
+  // No file can be created at all.
+  {
+    qmtest::ScopedNoFreeDescriptors none;
+    EXPECT_THROW(ini.WriteString("S", "K", "newer"), EIniFileError);
   }
-  fs::permissions(path_, fs::perms::owner_read | fs::perms::owner_write);
   EXPECT_EQ(ReadFile(), "[S]\nK=new\n");
+  ini.UpdateFile();
+  EXPECT_EQ(ReadFile(), "[S]\nK=newer\n");
+}
+
+TEST_F(IniFileTest, AnIniThatCouldNotBeReadIsNeverReplaced) {
+  WriteFile("[S]\nK=kept\n");
+  std::optional<WIniFile> locked;
+  {
+    qmtest::ScopedNoFreeDescriptors none; // the file is there but cannot be opened
+    locked.emplace(path_);
+  }
+  EXPECT_EQ(locked->ReadString("S", "K", "default"), "default");
+  // Writing would now succeed, but would throw away what the file holds.
+  EXPECT_THROW(locked->WriteString("S", "K", "other"), EIniFileError);
+  EXPECT_THROW(locked->WriteString("T", "New", "x"), EIniFileError);
+  EXPECT_EQ(ReadFile(), "[S]\nK=kept\n");
 }
 
 // --- the user's folders ----------------------------------------------------

@@ -26,6 +26,7 @@ const std::string kFile = std::string(QM_TESTDATA_DIR) + "/gedcom/public/royal92
 // families, by label.
 struct Links {
   std::vector<std::string> People; // labels in file order
+  std::map<std::string, std::int32_t> NumberOf; // an individual's number: its place in file order
   std::map<std::string, char> Sex;
   std::map<std::string, std::set<std::string>> FamiliesOf; // every family an individual is in
   std::map<std::string, std::set<std::string>> ParentFamiliesOf;
@@ -54,8 +55,10 @@ Links ReadLinks(const std::string& path) {
     if (level == "0") {
       current = Label(first);
       kind = second.substr(0, 4);
-      if (kind == "INDI")
+      if (kind == "INDI") {
         links.People.push_back(current);
+        links.NumberOf[current] = static_cast<std::int32_t>(links.People.size());
+      }
       continue;
     }
     if (level != "1" || current.empty())
@@ -106,24 +109,36 @@ class Royal92 : public ::testing::Test {
 protected:
   static void SetUpTestSuite() {
     WOptions::SetOption(WOptions::IslandWit, "F");
-    std::string reason;
-    collection_ = OpenCollectionForFile(kFile, reason).release();
-    ASSERT_NE(collection_, nullptr) << reason;
-    ASSERT_TRUE(collection_->Open());
-    links_ = new Links(ReadLinks(kFile));
+    collection_ = OpenCollectionForFile(kFile, reason_).release();
+    if (collection_ && collection_->Open())
+      links_ = new Links(ReadLinks(kFile));
   }
   static void TearDownTestSuite() {
     delete collection_;
     delete links_;
+    collection_ = nullptr;
+    links_ = nullptr;
   }
-  std::int32_t Number(const std::string& label) const { return collection_->FindIndividualByID(label); }
+  // A file that is missing or does not load fails every test here; a
+  // failure in SetUpTestSuite alone would let them pass as skipped.
+  void SetUp() override {
+    ASSERT_NE(collection_, nullptr) << kFile << ": " << reason_;
+    ASSERT_NE(links_, nullptr) << kFile << " did not load";
+  }
+  // Labels the file does not define as individuals have no number (0).
+  std::int32_t Number(const std::string& label) const {
+    auto it = links_->NumberOf.find(label);
+    return it == links_->NumberOf.end() ? 0 : it->second;
+  }
 
   static WABSCollection* collection_;
   static Links* links_;
+  static std::string reason_;
 };
 
 WABSCollection* Royal92::collection_ = nullptr;
 Links* Royal92::links_ = nullptr;
+std::string Royal92::reason_;
 
 TEST_F(Royal92, IslandsAreTheConnectedGroupsOfTheFile) {
   const Links& links = *links_;

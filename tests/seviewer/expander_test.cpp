@@ -16,6 +16,7 @@
 #include "output/compress/res_compress.h"
 #include "seviewer/expander.h"
 #include "seviewer/struc_ari_decoder.h"
+#include "tests/support/process_limits.h"
 #include "tests/support/scratch_dir.h"
 
 namespace {
@@ -84,24 +85,39 @@ TEST_F(ExpanderTest, RoundTripsAreLossless) {
   }
 }
 
+// Blocks of 614,400 bytes, the last one partly filled.
+std::uint32_t BlocksFor(std::uintmax_t size) { return static_cast<std::uint32_t>((size + 614399) / 614400); }
+
 TEST_F(ExpanderTest, RealGedcomFilesRoundTrip) {
+  // The shared test files must be there: a missing one fails.
   const fs::path dir = fs::path(QM_TESTDATA_DIR) / "gedcom";
-  int files = 0;
-  for (const char* name : {"public/royal92.ged", "public/pres2020.ged"}) {
-    const fs::path file = dir / name;
-    if (!fs::exists(file)) continue;
-    ++files;
-    ExpectRoundTrip(file.string(), WRESCompress::EstimateBlocks(fs::file_size(file)));
-  }
+  const fs::path royal = dir / "public/royal92.ged";
+  ASSERT_TRUE(fs::exists(royal)) << royal;
+  const fs::path presidents = dir / "public/pres2020.ged";
+  ASSERT_TRUE(fs::exists(presidents)) << presidents;
+  for (const fs::path& file : {royal, presidents})
+    ExpectRoundTrip(file.string(), BlocksFor(fs::file_size(file)));
   for (const char* sub : {"edge", "encoding", "malformed"}) {
-    if (!fs::is_directory(dir / sub)) continue;
+    ASSERT_TRUE(fs::is_directory(dir / sub)) << dir / sub;
+    int files = 0;
     for (const auto& entry : fs::directory_iterator(dir / sub)) {
       if (!entry.is_regular_file() || entry.file_size() > 2000000) continue;
       ++files;
-      ExpectRoundTrip(entry.path().string(), WRESCompress::EstimateBlocks(entry.file_size()));
+      ExpectRoundTrip(entry.path().string(), BlocksFor(entry.file_size()));
     }
+    EXPECT_GT(files, 0) << sub;
   }
-  EXPECT_GT(files, 0);
+}
+
+// The archive of "banana", byte for byte as the format has it.
+TEST_F(ExpanderTest, ExpandsAFixedArchive) {
+  const std::string archive = PathOf("banana.qz");
+  Write(archive, Bytes{'K', 'Z', 'A', 'R', 'D', 'A', 'T', 'A', 0xCF, 0x67, 0x8B, 0x03, 0x07, 0, 0, 0,
+                       0x03, 0, 0, 0, 0x04, 0, 0, 0, 0x3F, 0x2D, 0x72, 0x7A, 0xB9, 0xD1, 0x65});
+  TExpander expander;
+  EXPECT_EQ(expander.ExpandFile(archive, PathOf("banana"), 1), 1);
+  EXPECT_EQ(Read(PathOf("banana")), (Bytes{'b', 'a', 'n', 'a', 'n', 'a'}));
+  EXPECT_TRUE(expander.LastBlockCRCOk());
 }
 
 TEST_F(ExpanderTest, ProgressLinesUseCeilingEstimate) {
@@ -155,10 +171,16 @@ TEST_F(ExpanderTest, UnwritableArchiveFailsAndLeavesNoFile) {
   std::uint32_t blocks = 0;
   WRESCompress compress;
   EXPECT_FALSE(compress.CompressFile({}, source, blocks, PathOf("no/such/dir.qz")));
-  if (fs::exists("/dev/full")) {
-    // Writes fail once the buffer is flushed: the archive is removed.
-    EXPECT_FALSE(compress.CompressFile({}, source, blocks, "/dev/full"));
+  EXPECT_FALSE(fs::exists(PathOf("no")));
+
+  // The archive is made, then its writes fail: it is removed again.
+  const std::string archive = PathOf("full.qz");
+  {
+    qmtest::ScopedFileSizeLimit limit(10);
+    EXPECT_FALSE(compress.CompressFile({}, source, blocks, archive));
   }
+  EXPECT_FALSE(fs::exists(archive));
+  EXPECT_TRUE(fs::exists(source));
 }
 
 // The damage table: each case changes a sound two-block archive and must
@@ -316,6 +338,40 @@ TEST_F(ExpanderTest, ErrorInALaterBlockLeavesTheEarlierBlocksWritten) {
     ASSERT_GE(out.size(), whole);
     EXPECT_TRUE(std::equal(data.begin(), data.begin() + static_cast<long>(whole), out.begin()));
   }
+}
+
+TEST_F(ExpanderTest, AlteredCodedDataWritesWrongBytesAndReportsTheCRCOnce) {
+  const std::string source = PathOf("source");
+  // Two zero bytes first make the whole block and its suffix 1 the rows 1
+  // and 2, so that a block decoded to other values still names rows inside
+  // it and reaches the CRC check.
+  std::string text(2, '\0');
+  for (int i = 0; i < 300; ++i) text += "0 @I" + std::to_string(i) + "@ INDI\r\n1 NAME Ann /Lee/\r\n";
+  const Bytes data(text.begin(), text.end());
+  Write(source, data);
+  const std::string archive = PathOf("a.qz");
+  ASSERT_EQ(Compress(source, archive), 1u);
+  Bytes a = Read(archive);
+  ASSERT_EQ(a[20], 1u);
+  ASSERT_EQ(a[16], 2u);
+  a[24] ^= 0xA2; // the first byte of the block's coded data
+  Write(archive, a);
+
+  TExpander expander;
+  int reports = 0;
+  std::string message;
+  try {
+    expander.ExpandFile(archive, PathOf("a.out"), 1);
+  } catch (const ECRCError& e) {
+    ++reports;
+    message = e.what();
+  }
+  EXPECT_EQ(reports, 1);
+  EXPECT_EQ(message, "CRC does not match!");
+  EXPECT_FALSE(expander.LastBlockCRCOk());
+  const Bytes out = Read(PathOf("a.out"));
+  EXPECT_FALSE(out.empty()) << "the block's bytes are written all the same";
+  EXPECT_NE(out, data);
 }
 
 TEST_F(ExpanderTest, CRCMismatchStillWritesEveryBlock) {
