@@ -1,6 +1,7 @@
 #include "ui/splash.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLinearGradient>
@@ -10,9 +11,20 @@
 #include "ui/controls/grid.h"
 
 namespace {
-QElapsedTimer shown_at;
+qint64 SteadyMilliseconds() {
+  static QElapsedTimer clock;
+  if (!clock.isValid()) clock.start();
+  return clock.elapsed();
+}
+std::function<qint64()> splash_clock;
+qint64 Now() { return splash_clock ? splash_clock() : SteadyMilliseconds(); }
+
+bool shown = false;
+qint64 shown_at = 0;
 bool splash_closed = false;
 } // namespace
+
+void SetSplashClock(std::function<qint64()> clock) { splash_clock = std::move(clock); }
 
 bool SplashClosed() { return splash_closed; }
 
@@ -43,13 +55,14 @@ TSplashScreen::TSplashScreen(const QString& title)
 
 void TSplashScreen::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
-  shown_at.start();
+  shown = true;
+  shown_at = Now();
   splash_closed = false;
   timer_.start();
 }
 
 void TSplashScreen::TimerControlTimer() {
-  if (!shown_at.isValid() || shown_at.elapsed() <= kSplashCloseDelay) return;
+  if (!shown || Now() - shown_at <= kSplashCloseDelay) return;
   timer_.stop();
   splash_closed = true;
   close(); // frees the window (delete on close)

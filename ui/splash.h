@@ -2,9 +2,10 @@
 // The start-up splash: shown when the program starts without arguments and
 // closed by its own timer at the first tick served more than 1500 ms after
 // it was shown.
-#include <QElapsedTimer>
 #include <QTimer>
 #include <QWidget>
+
+#include <functional>
 
 class QLabel;
 
@@ -33,3 +34,6 @@ TSplashScreen* ShowSplash(const QString& title);
 bool SplashClosed();
 // Milliseconds the splash stays at least (1500).
 constexpr int kSplashCloseDelay = 1500;
+// The tick count the splash measures its time with: milliseconds of a
+// steady clock. Tests install their own; an empty function restores it.
+void SetSplashClock(std::function<qint64()> clock);

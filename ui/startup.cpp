@@ -22,6 +22,12 @@ QStringList AbsoluteArguments(const QStringList& arguments) {
   return out;
 }
 
+QStringList ProgramArguments() {
+  QStringList arguments = QApplication::arguments();
+  if (!arguments.isEmpty()) arguments.removeFirst();
+  return AbsoluteArguments(arguments);
+}
+
 bool ShouldShowSplash(const QStringList& arguments) { return arguments.isEmpty(); }
 
 void ShowMailingListOnFirstRun() {
@@ -34,10 +40,8 @@ void ShowMailingListOnFirstRun() {
 int RunQuillomar(int argc, char** argv) {
   WApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Quillomar"));
-  QStringList arguments = QApplication::arguments();
-  if (!arguments.isEmpty()) arguments.removeFirst();
   // Made absolute first, before anything could change the directory.
-  arguments = AbsoluteArguments(arguments);
+  const QStringList arguments = ProgramArguments();
   InstallQtHooks();
 
   OpenIniFile("quillomar.ini");
@@ -48,10 +52,16 @@ int RunQuillomar(int argc, char** argv) {
   if (!folder.empty() && folder.back() != '/') folder += '/';
   WOptions::SetProgramDir(folder);
 
-  try {
+  return RunMainWindow([&arguments] {
     TDiziAppForm window(WViewerProfile::Quillomar(), arguments);
     window.show();
     QApplication::exec();
+  });
+}
+
+int RunMainWindow(const std::function<void()>& createAndRun) {
+  try {
+    createAndRun();
   } catch (const EInOutError&) {
     Prompts().ShowError(nullptr, QStringLiteral("Error with I/O"));
   } catch (const std::exception& e) {

@@ -110,7 +110,7 @@ TEST(RelCalc, CommonAncestorName) {
   EXPECT_EQ(calc.GetReferenceDistance(), 2);
   EXPECT_EQ(calc.GetOtherDistance(), 2);
   EXPECT_EQ(calc.GetCommonAncestorName(t.p, t.cousin, false), "Old, Gus");
-  EXPECT_EQ(calc.GetCommonAncestorName(t.p, t.cousin, true), t.c.GetDisplayNameOf(t.g));
+  EXPECT_EQ(calc.GetCommonAncestorName(t.p, t.cousin, true), "Gus /Old/ [I1]");
   calc.CalcRelationship(t.p, t.f);
   EXPECT_EQ(calc.GetCommonAncestorName(t.p, t.f, true), "") << "the ancestor is the other person";
   calc.CalcRelationship(t.p, t.p);

@@ -330,10 +330,18 @@ TEST(HighlightLineage, WalksEndOnLoopedData) {
   EXPECT_EQ(Highlighted(*c, "+21:1^0"), (Set{2, 3, 4}));
   EXPECT_EQ(Highlighted(*c, "+22:1^0"), (Set{2, 3}));
   EXPECT_EQ(Highlighted(*c, "+21:1^2"), (Set{2, 3, 4}));
-  for (const char* text : {"+23:1", "+50:51", "+51:51", "+95:1", "+96:1", "+60:1", "+63:1", "+38", "+56"}) {
-    SCOPED_TRACE(text);
-    Highlighted(*c, text); // ends
-  }
+  // Every walk ends, with the answers worked out over the loop: 2, 3 and 4
+  // are all ancestors of 1; counts stop at people already counted; nobody
+  // has two children or a surname.
+  struct Case {
+    const char* Text;
+    Set Expected;
+  } cases[] = {
+      {"+23:1", {1, 2, 3, 4}}, {"+50:51", {1, 2, 3}}, {"+51:51", {1, 2, 3, 4}},
+      {"+60:1", {3}},          {"+63:1", {2, 4}},     {"+38", {}},
+      {"+56", {}},
+  };
+  for (const Case& k : cases) EXPECT_EQ(Highlighted(*c, k.Text), k.Expected) << k.Text;
   EXPECT_EQ(Highlighted(*c, "+95:1"), (Set{1, 2, 3}));
   EXPECT_EQ(Highlighted(*c, "+96:1"), (Set{1, 2, 3}));
 }

@@ -2,21 +2,33 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
+#include <typeinfo>
+
 namespace {
 struct FixedClock : WHost {
   WCalendarDay Today() const override { return {1999, 12, 31}; }
 };
 } // namespace
 
-TEST(Host, DefaultsAndInstalledHost) {
-  WCalendarDay now = Host().Today();
-  EXPECT_GE(now.Year, 2000);
-  EXPECT_GE(now.Month, 1);
-  EXPECT_LE(now.Month, 12);
+TEST(Host, DefaultReadsTheLocalDateAndAnInstalledHostIsUsed) {
+  // The default host's today is the system's local date.
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    const std::time_t before = std::time(nullptr);
+    const WCalendarDay now = Host().Today();
+    if (std::time(nullptr) / 86400 != before / 86400) continue; // midnight passed in between
+    std::tm local{};
+    localtime_r(&before, &local);
+    EXPECT_EQ(now.Year, local.tm_year + 1900);
+    EXPECT_EQ(now.Month, local.tm_mon + 1);
+    EXPECT_EQ(now.Day, local.tm_mday);
+    break;
+  }
 
   FixedClock clock;
   SetHost(&clock);
-  EXPECT_EQ(Host().Today().Year, 1999);
+  EXPECT_EQ(&Host(), &clock);
   SetHost(nullptr);
-  EXPECT_NE(Host().Today().Year, 1999);
+  EXPECT_NE(&Host(), &clock);
+  EXPECT_EQ(typeid(Host()), typeid(WHost)) << "null restores the default host";
 }

@@ -191,9 +191,9 @@ TEST(Generations, SomeoneWhoIsTheirOwnAncestorEndsEveryWalk) {
   EXPECT_EQ(c.A().CountDescendants(a), 1); // b (a's own line is not counted again)
   EXPECT_EQ(c.A().MaxAncestorGenerations(a), 2);
   EXPECT_EQ(c.A().MaxDescendantGenerations(a), 2);
-  // a -> b (b -> a is a loop: one line of length 1, y one line) and x.
-  const long double avg = c.A().AvgAncestorGenerations(a);
-  EXPECT_GT(avg, 0.0L);
+  // Lines above a: b (1), through b back to a (2, where the loop ends),
+  // b's mother y (2), and x (1): four lines, distance sum 6.
+  EXPECT_DOUBLE_EQ(static_cast<double>(c.A().AvgAncestorGenerations(a)), 1.5);
   EXPECT_EQ(c.A().GetIslandCount(), 1);
 }
 

@@ -188,8 +188,10 @@ TEST_F(BuilderTest, EmptyGedcomGivesZeroBlocks) {
   const Bytes file = Read(output);
   EXPECT_EQ(file.size(), Read(Stub).size() + 4 + 1497);
   EXPECT_EQ(make.GetTrailer().BlockCount, 0u);
-  EXPECT_EQ(Lines[2], "   Estimated blocks to compress = 0");
-  EXPECT_TRUE(Finished());
+  // 11 stub bytes, the archive's signature and the trailer.
+  EXPECT_EQ(Lines, (std::vector<std::string>{"Creating: " + output, "Compressing: " + source,
+                                             "   Estimated blocks to compress = 0",
+                                             "Finished: file size = 1,512 bytes"}));
 }
 
 TEST_F(BuilderTest, FailuresEndTheBuild) {

@@ -190,11 +190,13 @@ TEST_F(IniFileTest, FailedWriteRaisesKeepsTheOldFileAndStaysPending) {
   ini.WriteString("S", "K", "new");
   EXPECT_EQ(ReadFile(), "[S]\nK=new\n");
 
-  // No file can be created at all.
+  // No file can be created beside it.
+  fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
   {
-    qmtest::ScopedNoFreeDescriptors none;
+    qmtest::ScopedFileModesHold modes;
     EXPECT_THROW(ini.WriteString("S", "K", "newer"), EIniFileError);
   }
+  fs::permissions(dir_, fs::perms::owner_all);
   EXPECT_EQ(ReadFile(), "[S]\nK=new\n");
   ini.UpdateFile();
   EXPECT_EQ(ReadFile(), "[S]\nK=newer\n");
@@ -203,10 +205,12 @@ TEST_F(IniFileTest, FailedWriteRaisesKeepsTheOldFileAndStaysPending) {
 TEST_F(IniFileTest, AnIniThatCouldNotBeReadIsNeverReplaced) {
   WriteFile("[S]\nK=kept\n");
   std::optional<WIniFile> locked;
+  fs::permissions(path_, fs::perms::none); // the file is there but cannot be opened
   {
-    qmtest::ScopedNoFreeDescriptors none; // the file is there but cannot be opened
+    qmtest::ScopedFileModesHold modes;
     locked.emplace(path_);
   }
+  fs::permissions(path_, fs::perms::owner_read | fs::perms::owner_write);
   EXPECT_EQ(locked->ReadString("S", "K", "default"), "default");
   // Writing would now succeed, but would throw away what the file holds.
   EXPECT_THROW(locked->WriteString("S", "K", "other"), EIniFileError);

@@ -285,6 +285,7 @@ public:
       Loaded = true;
     }
   }
+  bool HasNoMarriageEvent() override { return Data.NoMarriageEvent; }
   std::int32_t GetHusband() override { return Data.Husband; }
   std::int32_t GetWife() override { return Data.Wife; }
   std::int32_t GetChild(std::int32_t n) override {

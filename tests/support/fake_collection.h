@@ -111,6 +111,7 @@ struct FakeFamilyData {
   std::vector<std::int32_t> Children;
   std::optional<std::string> MarriageDate;
   std::string MarriagePlace;
+  bool NoMarriageEvent = false; // the file holds no marriage event for the family
   std::vector<FakeEventData> Sealings;
   FakeCitations Citations;
   std::optional<Lines> Note;

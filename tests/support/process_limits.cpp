@@ -1,7 +1,8 @@
 #include "tests/support/process_limits.h"
 
 #include <csignal>
-#include <fcntl.h>
+#include <linux/capability.h>
+#include <sys/syscall.h>
 #include <stdexcept>
 #include <unistd.h>
 
@@ -20,18 +21,40 @@ ScopedFileSizeLimit::~ScopedFileSizeLimit() {
   std::signal(SIGXFSZ, savedHandler_);
 }
 
-ScopedNoFreeDescriptors::ScopedNoFreeDescriptors() {
-  if (::getrlimit(RLIMIT_NOFILE, &saved_) != 0) throw std::runtime_error("getrlimit(RLIMIT_NOFILE)");
-  // The lowest free descriptor is the one the next open would take: a limit
-  // at that number refuses it and every later one.
-  const int lowest = ::open("/dev/null", O_RDONLY);
-  if (lowest < 0) throw std::runtime_error("open /dev/null");
-  ::close(lowest);
-  rlimit lowered = saved_;
-  lowered.rlim_cur = static_cast<rlim_t>(lowest);
-  if (::setrlimit(RLIMIT_NOFILE, &lowered) != 0) throw std::runtime_error("setrlimit(RLIMIT_NOFILE)");
+namespace {
+
+constexpr std::uint32_t kOverrideBits = (1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH);
+
+void GetCaps(__user_cap_data_struct (&data)[2]) {
+  __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+  if (::syscall(SYS_capget, &header, data) != 0) throw std::runtime_error("capget");
 }
 
-ScopedNoFreeDescriptors::~ScopedNoFreeDescriptors() { ::setrlimit(RLIMIT_NOFILE, &saved_); }
+void SetCaps(__user_cap_data_struct (&data)[2]) {
+  __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+  if (::syscall(SYS_capset, &header, data) != 0) throw std::runtime_error("capset");
+}
+
+} // namespace
+
+ScopedFileModesHold::ScopedFileModesHold() {
+  __user_cap_data_struct data[2]{};
+  GetCaps(data);
+  savedEffective_[0] = data[0].effective;
+  savedEffective_[1] = data[1].effective;
+  data[0].effective &= ~kOverrideBits;
+  SetCaps(data);
+}
+
+ScopedFileModesHold::~ScopedFileModesHold() {
+  __user_cap_data_struct data[2]{};
+  try {
+    GetCaps(data);
+    data[0].effective = savedEffective_[0];
+    data[1].effective = savedEffective_[1];
+    SetCaps(data);
+  } catch (const std::exception&) {
+  }
+}
 
 } // namespace qmtest

@@ -1,6 +1,7 @@
 #pragma once
-// Failures that no file mode can make for root: limits of the test's own
-// process, lowered for one scope and restored at its end.
+// Failures that file modes alone cannot make when the tests run as root:
+// limits and capabilities of the test's own process, lowered for one scope
+// and restored at its end.
 #include <cstdint>
 #include <sys/resource.h>
 
@@ -20,16 +21,18 @@ private:
   void (*savedHandler_)(int) = nullptr;
 };
 
-// No further file can be opened (EMFILE) while it lives.
-class ScopedNoFreeDescriptors {
+// File modes hold for this process while it lives, also when it runs as
+// root: the capabilities that let root pass over them are taken out of the
+// effective set and put back at the end.
+class ScopedFileModesHold {
 public:
-  ScopedNoFreeDescriptors();
-  ~ScopedNoFreeDescriptors();
-  ScopedNoFreeDescriptors(const ScopedNoFreeDescriptors&) = delete;
-  ScopedNoFreeDescriptors& operator=(const ScopedNoFreeDescriptors&) = delete;
+  ScopedFileModesHold();
+  ~ScopedFileModesHold();
+  ScopedFileModesHold(const ScopedFileModesHold&) = delete;
+  ScopedFileModesHold& operator=(const ScopedFileModesHold&) = delete;
 
 private:
-  rlimit saved_{};
+  std::uint32_t savedEffective_[2] = {0, 0};
 };
 
 } // namespace qmtest

@@ -5,14 +5,11 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
-#include <QThread>
-#include <functional>
 
 #include "model/text_measure.h"
 #include "model/wait.h"
@@ -335,16 +332,6 @@ TEST(SelectionButton, EmptyPiecesLongListsAndAmpersands) {
 
 namespace {
 
-bool WaitUntil(const std::function<bool()>& done) {
-  QElapsedTimer t;
-  t.start();
-  while (!done() && t.elapsed() < 3000) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    QThread::msleep(10);
-  }
-  return done();
-}
-
 TEST(WaitWindow, DelayedShowOwnerDisabledAndCancel) {
   TestApp();
   QWidget owner;
@@ -357,7 +344,14 @@ TEST(WaitWindow, DelayedShowOwnerDisabledAndCancel) {
   ShowWaitDialog("Sorting.  Please Wait...", false, false); // nested
   EXPECT_FALSE(dialog->ButCancel()->isVisible());
   HideWaitDialog();
-  ASSERT_TRUE(WaitUntil([&] { return dialog->isVisible(); }));
+  // The show timer is pending: one shot of 250 ms, whose tick is the
+  // handler called here.
+  ASSERT_TRUE(dialog->ShowTimer()->isActive());
+  EXPECT_EQ(dialog->ShowTimer()->interval(), 250);
+  EXPECT_TRUE(dialog->ShowTimer()->isSingleShot());
+  WaitShowTimerTimer();
+  EXPECT_FALSE(dialog->ShowTimer()->isActive());
+  ASSERT_TRUE(dialog->isVisible());
   EXPECT_EQ(dialog->LabMsg()->text(), "Reading.  Please Wait...");
   EXPECT_FALSE(owner.isEnabled());
   ShowWaitDialog("Reading.  Please Wait...", false, true); // Cancel back for the test

@@ -109,6 +109,25 @@ TEST(IndividualEvents, ChronologicalOrder) {
   EXPECT_EQ(Labels(rows), expected);
 }
 
+TEST(IndividualEvents, AFamilyWithoutAMarriageEvent) {
+  TestApp();
+  Ann a;
+  a.c.Kind() = 2;
+  a.c.FamilyData(3)->NoMarriageEvent = true; // Ann and Max
+  {
+    ScopedOption chrono(WOptions::Chrono, "F");
+    const auto rows = BuildIndividualEventTable(a.c, nullptr, false, 1);
+    ASSERT_EQ(rows.size(), 12u);
+    EXPECT_EQ(rows[10].EventType, "Marriage 1 (1)");
+    EXPECT_EQ(rows[10].InfoText.rfind("[Created by Quillomar] Max /Kay/, m. ", 0), 0u) << rows[10].InfoText;
+  }
+  ScopedOption chrono(WOptions::Chrono, "T");
+  const auto rows = BuildIndividualEventTable(a.c, nullptr, false, 1);
+  EXPECT_EQ(Labels(rows), (std::vector<std::string>{"RIN / AFN / Custom", "Name", "Father", "Mother",
+                                                    "Father (P)", "Mother (P)", "Christening",
+                                                    "Daughter", "Death"}));
+}
+
 TEST(IndividualEvents, SingleParentFamilyHasNoMark) {
   TestApp();
   FakeCollection c;

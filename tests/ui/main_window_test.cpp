@@ -70,7 +70,7 @@ TEST_F(MainWindowTest, OpensTheSampleFromTheCommandLine) {
   EXPECT_EQ(w->windowTitle(), "Tarnwick Quillomar 1.07 - " + kSample);
   EXPECT_EQ(Status(*w, 1), "I: 31");
   EXPECT_EQ(Status(*w, 2), "F: 10");
-  EXPECT_EQ(Status(*w, 4).left(3), "S: ");
+  EXPECT_EQ(Status(*w, 4), "S: 3"); // the sample's three source records
   EXPECT_EQ(w->StatsFileName, "tarnwick.ged");
   EXPECT_TRUE(w->StatsImporting.endsWith(" seconds"));
   EXPECT_EQ(w->StatsImporting.section('.', 1).section(' ', 0, 0).size(), 3); // three decimals
@@ -314,6 +314,55 @@ TEST_F(MainWindowTest, ClosingWhileLoadingIsDeferred) {
   w->Loading = false;
 }
 
+// A host whose message pump asks the window to close, as a user would
+// while a file loads.
+class ClosingHost : public WHost {
+public:
+  explicit ClosingHost(QWidget& window) : window_(window) {}
+  int Requests = 0;
+  bool Accepted = false;
+  void PumpMessages() override {
+    if (Requests++ == 0) Accepted = window_.close();
+  }
+
+private:
+  QWidget& window_;
+};
+
+TEST_F(MainWindowTest, ClosingDuringALoadClosesOnceTheLoadEnds) {
+  QByteArray big = "0 HEAD\n1 CHAR ASCII\n";
+  for (int i = 1; i <= 3000; ++i) big += "0 @I" + QByteArray::number(i) + "@ INDI\n1 NAME A /B/\n";
+  big += "0 TRLR\n";
+  const QString path = Write("big.ged", big);
+  auto w = Window();
+  w->FormShow();
+  w->show();
+  ClosingHost host(*w);
+  SetHost(&host);
+  const bool opened = w->OpenGenealogyFile(path, 0);
+  SetHost(nullptr);
+  InstallQtHooks();
+  ASSERT_GT(host.Requests, 0);
+  EXPECT_FALSE(host.Accepted); // not on half-built state
+  EXPECT_TRUE(opened);         // the load went on to its end
+  EXPECT_EQ(w->OpenCollection->GetIndividualCount(), 3000);
+  EXPECT_TRUE(w->isVisible());
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(w->isVisible()) << "closed once the load had ended";
+}
+
+TEST_F(MainWindowTest, IdleUpdateWritesChangedOptionsToTheIni) {
+  auto w = Window();
+  w->FormShow();
+  WOptions::SetOptionInt(WOptions::DesGenLimit, 12);
+  EXPECT_FALSE(env.ReadIni().contains("DesGenLimit=")); // nothing before the idle moment
+  w->IdleUpdate();
+  EXPECT_TRUE(env.ReadIni().contains("DesGenLimit=12")) << env.ReadIni().toStdString();
+  WOptions::SetOptionInt(WOptions::DesGenLimit, 13);
+  w->IdleUpdate();
+  EXPECT_TRUE(env.ReadIni().contains("DesGenLimit=13"));
+}
+
 // A highlighting that notes whether its collection still existed when it
 // was freed.
 class ProbeHighlighter : public WHighlightGroup {
@@ -354,8 +403,14 @@ TEST_F(MainWindowTest, ReloadKeepsTheIndividualAndSurvivesAVanishedFile) {
   ExpectEmpty(*w);
   w->IdleUpdate();
   EXPECT_FALSE(w->Action("ActReLoad")->isEnabled());
-  w->RefreshActiveView(); // nothing left to point at a freed collection
+  // Nothing is left to point at the freed collection: a refresh and a
+  // move to the father find nobody and change nothing.
+  w->RefreshActiveView();
   w->IndScroll()->GoToFather();
+  EXPECT_EQ(w->IndScroll()->GetActiveIndividual(), 0);
+  EXPECT_EQ(w->IndividualPage()->Rows().size(), 0u);
+  EXPECT_EQ(env.prompts.Messages.size(), 1);
+  ExpectEmpty(*w);
 }
 
 TEST_F(MainWindowTest, TabsPagesAndSidePanel) {

@@ -17,9 +17,13 @@
 #include "ui/prompt_service.h"
 
 inline WApplication& TestApp() {
-  static int argc = 1;
+  // With an option of Qt's own, which the application takes out of the
+  // arguments the program sees.
+  static int argc = 3;
   static char name[] = "quillomar-test";
-  static char* argv[] = {name, nullptr};
+  static char platform[] = "-platform";
+  static char offscreen[] = "offscreen";
+  static char* argv[] = {name, platform, offscreen, nullptr};
   static WApplication* app = [] {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     auto* created = new WApplication(argc, argv);

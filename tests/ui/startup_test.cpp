@@ -5,7 +5,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPointer>
-#include <QThread>
+#include <functional>
 #include <stdexcept>
 
 #include "model/settings.h"
@@ -25,6 +25,38 @@ TEST(StartUp, ArgumentsAreMadeAbsoluteAndCounted) {
   EXPECT_TRUE(ShouldShowSplash({}));
   EXPECT_FALSE(ShouldShowSplash({"-x"})); // dash arguments still count
   EXPECT_FALSE(ShouldShowSplash({"/abs/b.ged"}));
+}
+
+TEST(StartUp, QtsOwnOptionsDoNotCountAsArguments) {
+  // The shared test application is started as "quillomar-test -platform
+  // offscreen": Qt takes its option, so the program sees no arguments.
+  TestApp();
+  EXPECT_EQ(QCoreApplication::arguments(), QStringList{"quillomar-test"});
+  EXPECT_TRUE(ProgramArguments().isEmpty());
+  EXPECT_TRUE(ShouldShowSplash(ProgramArguments()));
+}
+
+TEST(StartUp, ErrorsEscapingTheMainWindow) {
+  struct Case {
+    const char* Name;
+    std::function<void()> Run;
+    int Status;
+    QStringList Messages;
+    bool Written; // the options written back at the end
+  };
+  const Case cases[] = {
+      {"normal end", [] {}, 0, {}, true},
+      {"input/output error", [] { throw EInOutError("Stream read error"); }, 0, {"Error with I/O"}, true},
+      {"any other error", [] { throw EQMError("Out of memory"); }, 1, {"Out of memory"}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    WTestEnvironment env;
+    WOptions::SetOptionInt(WOptions::LastID, 42);
+    EXPECT_EQ(RunMainWindow(c.Run), c.Status);
+    EXPECT_EQ(env.prompts.Messages, c.Messages);
+    EXPECT_EQ(env.ReadIni().contains("LastID=42"), c.Written) << env.ReadIni().toStdString();
+  }
 }
 
 TEST(StartUp, MailingListDialogOnFirstRunOnly) {
@@ -48,17 +80,25 @@ TEST(StartUp, MailingListDialogOnFirstRunOnly) {
 
 TEST(StartUp, SplashClosesAtTheFirstTickPastTheDelay) {
   TestApp();
+  qint64 now = 10000;
+  SetSplashClock([&now] { return now; });
   QPointer<TSplashScreen> splash = ShowSplash("Quillomar");
   ASSERT_TRUE(splash);
   EXPECT_EQ(splash->AppTitleLabel()->text(), "Quillomar V1.07");
   EXPECT_EQ(splash->size(), QSize(402, 251));
   EXPECT_TRUE(splash->TimerControl()->isActive());
   EXPECT_EQ(splash->TimerControl()->interval(), 1000);
-  splash->TimerControlTimer(); // too early: stays
+  now += 1000; // the first tick, a second after showing: too early
+  splash->TimerControlTimer();
   EXPECT_FALSE(SplashClosed());
-  QThread::msleep(kSplashCloseDelay + 50);
+  now += kSplashCloseDelay - 1000; // exactly the delay: still not more than it
+  splash->TimerControlTimer();
+  EXPECT_FALSE(SplashClosed());
+  EXPECT_TRUE(splash->TimerControl()->isActive());
+  now += 1;
   splash->TimerControlTimer();
   EXPECT_TRUE(SplashClosed());
+  SetSplashClock({});
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_FALSE(splash); // freed itself
 }
