@@ -40,6 +40,13 @@ protected:
     f.write(bytes);
     return path;
   }
+  // A file long enough for its load to let the message loop run.
+  QString WriteLongFile() {
+    QByteArray big = "0 HEAD\n1 CHAR ASCII\n";
+    for (int i = 1; i <= 3000; ++i) big += "0 @I" + QByteArray::number(i) + "@ INDI\n1 NAME A /B/\n";
+    big += "0 TRLR\n";
+    return Write("big.ged", big);
+  }
   QString CopyOfSample(const QString& name = "copy.ged") {
     const QString path = QDir(env.Path()).filePath(name);
     QFile::copy(kSample, path);
@@ -287,10 +294,7 @@ public:
 };
 
 TEST_F(MainWindowTest, CancelDuringARealLoad) {
-  QByteArray big = "0 HEAD\n1 CHAR ASCII\n";
-  for (int i = 1; i <= 3000; ++i) big += "0 @I" + QByteArray::number(i) + "@ INDI\n1 NAME A /B/\n";
-  big += "0 TRLR\n";
-  const QString path = Write("big.ged", big);
+  const QString path = WriteLongFile();
   auto w = Window();
   w->FormShow();
   CancellingHost host;
@@ -330,10 +334,7 @@ private:
 };
 
 TEST_F(MainWindowTest, ClosingDuringALoadClosesOnceTheLoadEnds) {
-  QByteArray big = "0 HEAD\n1 CHAR ASCII\n";
-  for (int i = 1; i <= 3000; ++i) big += "0 @I" + QByteArray::number(i) + "@ INDI\n1 NAME A /B/\n";
-  big += "0 TRLR\n";
-  const QString path = Write("big.ged", big);
+  const QString path = WriteLongFile();
   auto w = Window();
   w->FormShow();
   w->show();
