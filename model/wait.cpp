@@ -79,6 +79,8 @@ void CancelWait() { wait_cancelled = true; }
 
 bool WaitCancelled() { return wait_cancelled; }
 
+void ClearWaitCancelled() { wait_cancelled = false; }
+
 void SetBusyCursor(bool on) {
   if (on)
     ++busy_depth;

@@ -68,6 +68,9 @@ void CancelWait();
 // The process-wide cancel flag, tested by the loaders between records; it
 // keeps its value until the next cancellable show clears it.
 bool WaitCancelled();
+// Clears the cancel flag: a loader calls it as its load starts, so that a
+// flag left set by an earlier cancelled load cannot end this one.
+void ClearWaitCancelled();
 
 // Busy-cursor depth + 1 (on) or - 1 (off); the hourglass shows while the
 // depth is above 0.
