@@ -7,6 +7,7 @@
 #include "model/collection.h"
 #include "readers/gedcom/ged_collection.h"
 #include "readers/paf/paf_collection.h"
+#include "readers/tmg/tmg_collection.h"
 
 namespace {
 
@@ -118,9 +119,7 @@ std::unique_ptr<WABSCollection> OpenCollectionForFile(const std::string& fileNam
     }
   }
   case FileKindTMG: {
-    std::string version = ReadProjectVersion(fileName);
-    // Accepted versions lead to the TMG collection once its reader is built.
-    (void)IsAcceptedTmgVersion(version);
+    if (IsAcceptedTmgVersion(ReadProjectVersion(fileName))) return std::make_unique<WTMGCollection>(fileName);
     reason = "Unsupported TMG database version";
     return nullptr;
   }
