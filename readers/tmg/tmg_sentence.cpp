@@ -307,12 +307,16 @@ std::string WTMGEventSent::EventValue(const std::string& name, bool inGroup, boo
     const std::string place = coll_.Events() && row_ > 0 ? coll_.PlaceText(coll_.Events()->PlaceNum(row_)) : "";
     return place.empty() ? place : "in " + place;
   }
-  static const std::pair<std::initializer_list<const char*>, std::size_t> placeKeys[] = {
-      {{"LA", "ADDR"}, 1}, {{"LD", "DETA"}, 2},    {{"LCI", "CITY"}, 3}, {{"LCN", "COUNTY"}, 4},
-      {{"LS", "STAT"}, 5}, {{"LCR", "COUNTRY"}, 6}, {{"LZ", "ZIP"}, 7},   {{"LP", "PHON"}, 8},
-      {{"LL", "LATL"}, 9}};
-  for (const auto& [keys, part] : placeKeys)
-    if (IsOneOf(key, keys)) return PlacePart(part);
+  struct PlaceKey {
+    const char* Short;
+    const char* Long;
+    std::size_t Part;
+  };
+  static const PlaceKey placeKeys[] = {{"LA", "ADDR", 1}, {"LD", "DETA", 2},    {"LCI", "CITY", 3},
+                                       {"LCN", "COUNTY", 4}, {"LS", "STAT", 5}, {"LCR", "COUNTRY", 6},
+                                       {"LZ", "ZIP", 7},   {"LP", "PHON", 8},   {"LL", "LATL", 9}};
+  for (const PlaceKey& k : placeKeys)
+    if (key == k.Short || key == k.Long) return PlacePart(k.Part);
   const std::string memo = coll_.Events() && row_ > 0 ? coll_.Memo('G', coll_.Events()->FootMemo(row_)) : "";
   if (key == "M") return orUnknown(memo, kUnknownValue);
   if (int k = MemoAlternative(key)) return memo.empty() ? orUnknown("", kUnknownValue) : NthAlternative(memo, k);

@@ -236,6 +236,74 @@ std::string TmgFileBase(const std::string& projectBaseName, char letter) {
   return prefix + letter;
 }
 
+TmgProject TmgSampleProject(std::int32_t people) {
+  static const char* const kSurnames[] = {"Smith", "Jones", "Brown", "Taylor", "Walker", "Wright", "Green",
+                                          "Hall",  "Wood",  "Clark", "Lewis",  "Young",  "King",   "Scott"};
+  static const char* const kGiven[] = {"John", "Mary", "William", "Ann", "Thomas", "Elizabeth", "George", "Sarah",
+                                       "James", "Jane", "Henry", "Emma"};
+  TmgProject p;
+  p.TagTypes = {{2, "Birth", "[P] was born <[D]> <[L]>"},
+                {3, "Death", "[P] died <[D]> <[L]> <[A]>"},
+                {4, "Marriage", "[P] married [PO]|[P] and [PO] married <[D]> <[L]>"},
+                {6, "Burial", "[P] was buried <[L]>"},
+                {7, "Also known as", "[P] was also known as [N]"},
+                {50, "Occupation", "[P] worked as [M]<, [PAR]>||[P] works as [M]"},
+                {51, "Census", "[P] was listed <[L]>[R=Witness][W] saw [P]"}};
+  for (int i = 1; i <= 40; ++i)
+    p.Places.push_back({i, TmgMemo("^x$!&Parish " + std::to_string(i) + "$!&Town " + std::to_string(i % 17) +
+                                   "$!&County " + std::to_string(i % 5) + "$!&$!&England")});
+  p.SourceTypes = {{1, "[AUTHOR], <[TITLE]>"}, {2, "[TITLE] ([AUTHOR])"}};
+  p.Elements = {{"[AUTHOR]", 6}, {"[TITLE]", 2}};
+  for (int s = 1; s <= 20; ++s)
+    p.Sources.push_back({s, 1 + s % 2,
+                         TmgMemo("a$!&Register " + std::to_string(s) + "$!&c$!&d$!&e$!&Clerk " + std::to_string(s)),
+                         {}, TmgMemo("Register " + std::to_string(s)), s % 3 ? TmgMemo("Transcript") : TmgMemo(),
+                         "REG" + std::to_string(s)});
+  std::int32_t recNo = 0, nameNo = 0;
+  auto event = [&](int tag, int per1, int per2, const std::string& date, int place, TmgMemo foot = {}) {
+    ++recNo;
+    p.Events.push_back({recNo, tag, per1, per2, date, date, place, foot});
+    if (recNo % 4 == 0) p.Citations.push_back({"E", recNo, 1 + recNo % 20, TmgMemo("page " + std::to_string(recNo))});
+    return recNo;
+  };
+  for (std::int32_t k = 1; k <= people; ++k) {
+    const int year = 1700 + (k * 97 / (people > 0 ? people : 1)) * 3 + k % 7;
+    const std::string birth = TmgDate(year, 1 + k % 12, 1 + k % 28, k % 9 == 0 ? '2' : '3');
+    const bool dead = k % 3 != 0;
+    const std::string death = dead ? TmgDate(year + 40 + k % 40, 1 + k % 11, 0) : std::string();
+    TmgPerson person{k, k % 2 ? "M" : "F", dead ? "N" : "Y", birth, death, "R" + std::to_string(k), "20261215"};
+    p.People.push_back(person);
+    const std::string surname = kSurnames[(k / 4) % std::size(kSurnames)];
+    p.Names.push_back({++nameNo, k, 0, TmgMemo(TmgNameText(surname, kGiven[k % std::size(kGiven)])),
+                       k % 11 == 0 ? TmgMemo("A note on the name") : TmgMemo(), true});
+    if (k % 10 == 0)
+      p.Names.push_back({++nameNo, k, 7, TmgMemo(TmgNameText(surname, "Alias")), {}, false, birth});
+    if (k % 6 == 0) p.Citations.push_back({"N", nameNo, 1 + k % 20, {}});
+    event(2, k, 0, birth, 1 + k % 40);
+    if (dead) {
+      event(3, k, 0, death, 1 + (k + 3) % 40, k % 8 == 0 ? TmgMemo("Died of fever") : TmgMemo());
+      if (k % 4 == 1) event(6, k, 0, death, 1 + (k + 5) % 40);
+    }
+    if (k % 5 == 0) event(50, k, 0, TmgDate(year + 25, 0, 0), 0, TmgMemo(k % 2 ? "farmer||labourer" : "weaver"));
+    if (k % 2 == 0) {
+      const int married = event(4, k - 1, k, TmgDate(year + 22, 6, 1 + k % 28), 1 + k % 40,
+                                k % 12 == 0 ? TmgMemo("By licence") : TmgMemo());
+      if (k % 14 == 0 && people > 3) p.Witnesses.push_back({1 + (k + 7) % people, married, false, {}});
+    }
+    if (k % 13 == 0) {
+      const int census = event(51, k, 0, TmgDate(year + 30, 4, 2), 1 + k % 40);
+      p.Witnesses.push_back({k, census, true, {}});
+      if (people > 2) p.Witnesses.push_back({1 + (k + 1) % people, census, false, {}});
+    }
+    if (k >= 3) {
+      const std::int32_t couple = (k - 3) / 3 + 1;
+      p.Relationships.push_back({k, 2 * couple - 1, 79});
+      p.Relationships.push_back({k, 2 * couple, 90});
+    }
+  }
+  return p;
+}
+
 std::string WriteTmgProject(const std::string& folder, const TmgProject& project, const TmgWriteOptions& o) {
   const std::string projectPath = folder + "/" + o.BaseName + ".tmg";
   WriteFile(projectPath, o.FirstLine + o.LineEnd + "written by the test generator" + o.LineEnd);

@@ -154,6 +154,13 @@ std::string TmgNameText(const std::string& surname, const std::string& given, co
 // underscores) and the letter.
 std::string TmgFileBase(const std::string& projectBaseName, char letter);
 
+// A synthetic family of `people` persons that fills every table: couples
+// married in turn with about three children each, births, deaths, burials,
+// occupations with memos, further names, witnesses, places, sources with
+// their source types and elements, citations, and tag types with sentence
+// templates. The same count always gives the same project.
+TmgProject TmgSampleProject(std::int32_t people);
+
 // Writes the project into the folder; returns the project file's path.
 std::string WriteTmgProject(const std::string& folder, const TmgProject& project,
                             const TmgWriteOptions& options = {});

@@ -1,0 +1,153 @@
+// TMG sentence templates: one table of templates rendered for events of a
+// generated project, and the interpreter's rules on a template alone.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "model/settings.h"
+#include "readers/tmg/tmg_collection.h"
+#include "readers/tmg/tmg_sentence.h"
+#include "tests/support/scratch_dir.h"
+#include "tests/support/tmg_writer.h"
+
+namespace {
+
+using namespace qmtest;
+
+struct SentenceCase {
+  const char* templ;
+  int per1, per2; // person numbers: 1 John (dead, born 1 Jan 1850, parents 3 and 4), 2 Mary (living)
+  std::string date;
+  int place; // 1 "Leeds, England"; 2 nine parts
+  TmgMemo memo;
+  const char* expected;
+};
+
+const SentenceCase kCases[] = {
+    {"[P] was born <[D]> <[L]>", 1, 0, TmgDate(1900, 3, 12), 1, {}, "John Henry Smith was born on 12 Mar 1900 in Leeds, England"},
+    {"[P] was born <[D]> <[L]>", 1, 0, TmgDate(1900, 3, 12), 0, {}, "John Henry Smith was born on 12 Mar 1900 "},
+    {"[P] died||[P] lives", 1, 0, "", 0, {}, "John Henry Smith died"},
+    {"[P] died||[P] lives", 2, 0, "", 0, {}, "Mary Jones lives"},
+    {"[P] married [PO]|[P] and [PO] married", 1, 0, "", 0, {}, "John Henry Smith married an unknown person"},
+    {"[P] married [PO]|[P] and [PO] married", 1, 2, "", 0, {}, "John Henry Smith and Mary Jones married"},
+    {"[P] came. [P] left.[R=Witness] Then [P] came", 2, 0, "", 0, {}, "Mary Jones came. She left.\r\nWitness:  Then Mary Jones came"},
+    {"[P] came. [P] left.", 1, 0, "", 0, {}, "John Henry Smith came. He left."},
+    {"[R=Bride][P] wed[R=Groom][PO] wed", 2, 1, "", 0, {}, "Bride: Mary Jones wed\r\nGroom: John Henry Smith wed"},
+    {"[M2]/[M4]", 1, 0, "", 0, "a||b||c", "b/"},
+    {"[M1]", 1, 0, "", 0, {}, "(an unknown value)"},
+    {"[M]<, [M]>", 1, 0, "", 0, {}, "(an unknown value)"},
+    {"[P] married< and [PO]>", 1, 0, "", 0, {}, "John Henry Smith married"},
+    {"[P] married< and [PO]>", 1, 2, "", 0, {}, "John Henry Smith married and Mary Jones"},
+    {"[p] [d]", 1, 0, TmgDate(1900, 3, 12), 1, {}, " "},
+    {"[A]", 1, 0, TmgDate(1900, 3, 12), 0, {}, "at age 50"},
+    // 18,333 days counting both ends: 50 years of 365.25 days leave 70.5
+    // days, 2 months of 30.4275 days and 9 days.
+    {"aged [A]; [AE]", 1, 0, TmgDate(1900, 3, 12), 0, {}, "aged 50; 50 years, 2 months and 9 days"},
+    {"[A]", 2, 0, TmgDate(1900, 3, 12), 0, {}, "at an unknown age"},
+    {"[D]", 1, 0, TmgDate(1900, 5, 0), 0, {}, "in May 1900"},
+    {"[D]", 1, 0, "", 0, {}, "on an unknown date"},
+    {"x<[D]>", 1, 0, "", 0, {}, "x"},
+    {"[CITY], [COUNTY], [COUNTRY] [ZIP] [LA] [CITYHALL]", 1, 0, "", 2, {}, "Leeds, Yorks, England Z1 Addr Leeds"},
+    {"[PP] [OBJ] / [PF] / [PS] / [PFS] / [PG]", 1, 0, "", 0, {}, "his him / John / John Henry Smith's / John's / John Henry"},
+    {"[PP] [OBJ] [P2F]", 2, 1, "", 0, {}, "her her John"},
+    {"[PAR]; [FATH] and [MOTH]", 1, 0, "", 0, {}, "son of Tom Smith and Ann Brown; Tom Smith and Ann Brown"},
+    {"[P], [PAR], [PAR2]", 2, 0, "", 0, {}, "Mary Jones, whose parents are unknown, whose parents are unknown"},
+    {"[P] is <[PAR]>.", 2, 0, "", 0, {}, "Mary Jones is ."},
+    {"[W][WO][N]!", 1, 0, "", 0, {}, "!"},
+    {"[P] sees", 0, 2, "", 0, {}, " sees"}, // no first principal: every variable empty
+    {"open <group [P] and [unfinished", 1, 0, "", 0, {}, "open "},
+};
+
+TmgProject SentenceProject() {
+  TmgProject p;
+  p.People = {{1, "M", "N", TmgDate(1850, 1, 1)}, {2, "F", "Y"}, {3, "M"}, {4, "F"}};
+  p.Names = {{1, 1, 0, TmgNameText("Smith", "John Henry"), {}, true},
+             {2, 2, 0, TmgNameText("Jones", "Mary"), {}, true},
+             {3, 3, 0, TmgNameText("Smith", "Tom"), {}, true},
+             {4, 4, 0, TmgNameText("Brown", "Ann"), {}, true}};
+  p.Events = {{1, 2, 1, 0, TmgDate(1850, 1, 1), TmgDate(1850, 1, 1)}, {2, 4, 3, 4, "", ""}};
+  p.Relationships = {{1, 3, 79}, {1, 4, 90}};
+  p.Places = {{1, "Leeds$!&$!&England"}, {2, "Addr$!&Det$!&Leeds$!&Yorks$!&St$!&England$!&Z1$!&Ph$!&LL"}};
+  for (std::size_t i = 0; i < std::size(kCases); ++i) {
+    const SentenceCase& c = kCases[i];
+    const int tag = 100 + static_cast<int>(i);
+    p.TagTypes.push_back({tag, "Case", c.templ});
+    p.Events.push_back({1000 + static_cast<int>(i), tag, c.per1, c.per2, c.date, c.date, c.place, c.memo});
+  }
+  return p;
+}
+
+TEST(TmgSentence, TemplateTable) {
+  WOptions::SetOption(WOptions::NameSlash, "F");
+  ScratchDir dir("qmtmgsent");
+  WTMGCollection c(WriteTmgProject(dir.Path().string(), SentenceProject()));
+  ASSERT_TRUE(c.Open());
+  for (std::size_t i = 0; i < std::size(kCases); ++i) {
+    const std::int32_t row = c.Events()->IDToRow(1000 + static_cast<int>(i));
+    WTMGEventSent sentence(c, row, 100 + static_cast<int>(i));
+    const std::string text = sentence.GetSentenceText();
+    const std::string head = std::string(kCases[i].templ) + "\r\n\r\n";
+    ASSERT_EQ(text.substr(0, head.size()), head) << kCases[i].templ;
+    EXPECT_EQ(text.substr(head.size()), kCases[i].expected) << kCases[i].templ;
+    EXPECT_EQ(sentence.GetSentenceText(), text); // made once and kept
+  }
+  WOptions::SetOption(WOptions::NameSlash, WOptions::OptionDefault(WOptions::NameSlash));
+}
+
+// Records what the interpreter asks of its event.
+class ProbeSentence : public WTMGSentence {
+public:
+  std::string GetVariableValue(const std::string& name, bool inGroup, bool alone) override {
+    asked += name + (inGroup ? "g" : "") + (alone ? "a" : "") + ";";
+    return name == "E" ? "" : name;
+  }
+  bool UseSecondForm() override {
+    ++factsAsked;
+    return true;
+  }
+  int GetPrincipalCount() override {
+    ++factsAsked;
+    return 2;
+  }
+  std::string GetSentenceText() override { return {}; }
+  std::string asked;
+  int factsAsked = 0;
+};
+
+TEST(TmgSentence, InterpreterRules) {
+  ProbeSentence plain;
+  EXPECT_EQ(plain.Render("[X] and <[Y] or [E]> <kept> [Z"), "X and Y or  kept ");
+  EXPECT_EQ(plain.factsAsked, 0); // no choice in the template: no fact asked
+  EXPECT_EQ(plain.asked, "X;Yg;Eg;");
+  ProbeSentence alone;
+  EXPECT_EQ(alone.Render("[X]"), "X");
+  EXPECT_EQ(alone.asked, "Xa;");
+  ProbeSentence choice;
+  EXPECT_EQ(choice.Render("one||[P] two|three|four"), "four"); // second form, then the two-principal parts
+  EXPECT_EQ(choice.Render("[P] [P]"), "P He");
+  EXPECT_EQ(WTMGSentence::NthAlternative("a||b||c", 2), "b");
+  EXPECT_EQ(WTMGSentence::NthAlternative("a||b||c", 4), "");
+  EXPECT_EQ(WTMGSentence::NthAlternative("a", 1), "a");
+  EXPECT_EQ(WTMGSentence::NthAlternative("a", 0), "");
+}
+
+TEST(TmgSentence, RoleSectionsAreCapped) {
+  TmgProject p;
+  p.People = {{1, "M"}};
+  p.Names = {{1, 1, 0, TmgNameText("Smith", "Al"), {}, true}};
+  std::string many;
+  for (int i = 1; i <= 25; ++i) many += "[R=r" + std::to_string(i) + "]x";
+  p.TagTypes = {{50, "Many", many}};
+  p.Events = {{1, 50, 1, 0, "", ""}};
+  ScratchDir dir("qmtmgsent");
+  WTMGCollection c(WriteTmgProject(dir.Path().string(), p));
+  ASSERT_TRUE(c.Open());
+  WTMGEventSent sentence(c, 1, 50);
+  const std::string body = sentence.GetSentenceText().substr(many.size() + 4);
+  std::size_t lines = 1;
+  for (std::size_t at = body.find("\r\n"); at != std::string::npos; at = body.find("\r\n", at + 2)) ++lines;
+  EXPECT_EQ(lines, WTMGSentence::MaxSections);
+  EXPECT_EQ(body.substr(body.rfind("\r\n") + 2), "r25: xxxxxx"); // the last section keeps the rest
+}
+
+} // namespace
