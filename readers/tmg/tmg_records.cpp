@@ -40,6 +40,17 @@ std::unique_ptr<WABSNote> NoteWithSentence(const std::string& memo, WTMGSentence
   return note;
 }
 
+// An event row's date (EDATE) and place, shared by events, LDS ordinances
+// and sealings.
+std::unique_ptr<WDate> EventDate(const WTMGCollection& c, std::int32_t eventRow) {
+  return WTMGDate::CreateLong(c.Events() ? c.Events()->EDate(eventRow) : "");
+}
+
+std::unique_ptr<WABSPlace> EventPlace(const WTMGCollection& c, std::int32_t eventRow) {
+  const std::int32_t place = c.Events() ? c.Events()->PlaceNum(eventRow) : 0;
+  return place > 0 ? std::make_unique<WTMGPlace>(c, place) : nullptr;
+}
+
 std::unique_ptr<WABSNote> EventNote(WTMGCollection& c, std::int32_t eventRow) {
   const WTMGTabG* g = c.Events();
   if (!g || eventRow <= 0) return nullptr;
@@ -325,7 +336,7 @@ WTMGVitEvent::WTMGVitEvent(WTMGCollection& collection, std::int32_t eventRow, st
 }
 
 void WTMGVitEvent::LoadEventDate() {
-  if (!FirstDate) FirstDate = WTMGDate::CreateLong(coll_.Events() ? coll_.Events()->EDate(row_) : "");
+  if (!FirstDate) FirstDate = EventDate(coll_, row_);
 }
 
 void WTMGVitEvent::LoadEventSecondDate() {
@@ -334,10 +345,7 @@ void WTMGVitEvent::LoadEventSecondDate() {
   if (!OwnSecondDate) OwnSecondDate = WTMGDate::CreateLong(coll_.Events() ? coll_.Events()->SrtDate(row_) : "");
 }
 
-std::unique_ptr<WABSPlace> WTMGVitEvent::GetEventPlace() {
-  const std::int32_t place = coll_.Events() ? coll_.Events()->PlaceNum(row_) : 0;
-  return place > 0 ? std::make_unique<WTMGPlace>(coll_, place) : nullptr;
-}
+std::unique_ptr<WABSPlace> WTMGVitEvent::GetEventPlace() { return EventPlace(coll_, row_); }
 
 std::unique_ptr<WABSCitation> WTMGVitEvent::GetEventCitation(std::int32_t n) { return CitationAt(coll_, citations_, n); }
 
@@ -350,13 +358,10 @@ WTMGLDSEvent::WTMGLDSEvent(WTMGCollection& collection, std::int32_t eventRow, st
 }
 
 void WTMGLDSEvent::LoadEventDate() {
-  if (!FirstDate) FirstDate = WTMGDate::CreateLong(coll_.Events() ? coll_.Events()->EDate(row_) : "");
+  if (!FirstDate) FirstDate = EventDate(coll_, row_);
 }
 
-std::unique_ptr<WABSPlace> WTMGLDSEvent::GetEventPlace() {
-  const std::int32_t place = coll_.Events() ? coll_.Events()->PlaceNum(row_) : 0;
-  return place > 0 ? std::make_unique<WTMGPlace>(coll_, place) : nullptr;
-}
+std::unique_ptr<WABSPlace> WTMGLDSEvent::GetEventPlace() { return EventPlace(coll_, row_); }
 
 std::int32_t WTMGLDSEvent::GetEventCitationCount() {
   return static_cast<std::int32_t>(EventCitations(coll_, row_).size());
@@ -413,7 +418,7 @@ void WTMGWitness::Resolve() {
 
 void WTMGWitness::LoadEventDate() {
   Resolve();
-  if (!FirstDate) FirstDate = WTMGDate::CreateLong(coll_.Events() ? coll_.Events()->EDate(event_) : "");
+  if (!FirstDate) FirstDate = EventDate(coll_, event_);
 }
 
 void WTMGWitness::LoadEventSecondDate() {
