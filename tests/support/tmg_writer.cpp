@@ -267,14 +267,19 @@ TmgProject TmgSampleProject(std::int32_t people) {
     return recNo;
   };
   for (std::int32_t k = 1; k <= people; ++k) {
-    const int year = 1700 + (k * 97 / (people > 0 ? people : 1)) * 3 + k % 7;
+    // Parents of k are about 2k/3, so a generation is a factor of 1.5.
+    int generation = 0;
+    for (double at = k; at >= 1.5; at /= 1.5) ++generation;
+    const int year = 1500 + 22 * generation + k % 7;
     const std::string birth = TmgDate(year, 1 + k % 12, 1 + k % 28, k % 9 == 0 ? '2' : '3');
     const bool dead = k % 3 != 0;
     const std::string death = dead ? TmgDate(year + 40 + k % 40, 1 + k % 11, 0) : std::string();
     TmgPerson person{k, k % 2 ? "M" : "F", dead ? "N" : "Y", birth, death, "R" + std::to_string(k), "20261215"};
     p.People.push_back(person);
     const std::string surname = kSurnames[(k / 4) % std::size(kSurnames)];
-    p.Names.push_back({++nameNo, k, 0, TmgMemo(TmgNameText(surname, kGiven[k % std::size(kGiven)])),
+    // Even entries of kGiven are men's names, odd ones women's.
+    const char* given = kGiven[2 * (k % (std::size(kGiven) / 2)) + (k % 2 ? 0 : 1)];
+    p.Names.push_back({++nameNo, k, 0, TmgMemo(TmgNameText(surname, given)),
                        k % 11 == 0 ? TmgMemo("A note on the name") : TmgMemo(), true});
     if (k % 10 == 0)
       p.Names.push_back({++nameNo, k, 7, TmgMemo(TmgNameText(surname, "Alias")), {}, false, birth});
