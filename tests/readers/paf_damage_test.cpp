@@ -166,7 +166,8 @@ TEST_P(PafDamageTest, ListsIslandsAndConditions) {
   ASSERT_TRUE(c);
   WCollectionAnalysis& analysis = CollectionAnalysis(*c);
   // Families of five (deleted members dropped) and John's family of eight.
-  EXPECT_EQ(analysis.GetIslandCount(), 172); // 160 filler families, John's family, 11 people alone
+  // 159 filler families, John's family with the first filler family, 11 people alone.
+  EXPECT_EQ(analysis.GetIslandCount(), 171);
   for (std::int32_t kind = 1; kind <= 68; ++kind) {
     std::unique_ptr<WAttrib> attribute = CreateAttrib(kind, c.get());
     if (!attribute) continue;

@@ -15,16 +15,7 @@ std::vector<std::int32_t> Children(WABSMarriage& m) {
   return out;
 }
 
-class PafFamilyTest : public ::testing::TestWithParam<int> {
-protected:
-  void SetUp() override {
-    c_ = files_.Open(MakePafSample(V()).File);
-    ASSERT_TRUE(c_);
-  }
-  int V() const { return GetParam(); }
-  PafFiles files_;
-  std::unique_ptr<WPAFCollection> c_;
-};
+class PafFamilyTest : public PafSampleTest {};
 
 TEST_P(PafFamilyTest, SpousesChildrenAndBirthOrder) {
   auto f = c_->GetMarriage(1);
@@ -47,7 +38,8 @@ TEST_P(PafFamilyTest, SpousesChildrenAndBirthOrder) {
   EXPECT_EQ(second->GetHusband(), 1);
   EXPECT_EQ(second->GetWife(), 0);
   EXPECT_EQ(second->GetSpouseCount(), 1);
-  EXPECT_EQ(Children(*second), std::vector<std::int32_t>{1});
+  EXPECT_EQ(second->GetChildCount(), 0);
+  EXPECT_EQ(Children(*c_->GetMarriage(6)), (std::vector<std::int32_t>{21, 22, 23, 1})); // RINs 22-24 and 1
 
   // Filler family 16 (MRIN 22): its husband, RIN 100, is deleted.
   auto filler = c_->GetMarriage(22);

@@ -46,6 +46,18 @@ private:
   ScratchDir dir_{"qmpaf"};
 };
 
+// The generated sample of the version under test, opened.
+class PafSampleTest : public ::testing::TestWithParam<int> {
+protected:
+  void SetUp() override {
+    c_ = files_.Open(MakePafSample(V()).File);
+    ASSERT_TRUE(c_);
+  }
+  int V() const { return GetParam(); }
+  PafFiles files_;
+  std::unique_ptr<WPAFCollection> c_;
+};
+
 inline std::string NameOf(WABSCollection& c, std::int32_t n) {
   auto ind = c.GetIndividual(n);
   return ind ? ind->GetFullNameText(false) : "<none>";

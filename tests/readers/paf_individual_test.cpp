@@ -16,17 +16,14 @@ std::vector<std::string> Lines(std::unique_ptr<WABSNote> note) {
 
 std::string Detail(std::unique_ptr<WABSCitation> c) { return c ? c->GetCitationDetail() : "<none>"; }
 
-class PafIndividualTest : public ::testing::TestWithParam<int> {
+class PafIndividualTest : public PafSampleTest {
 protected:
   void SetUp() override {
-    c_ = files_.Open(MakePafSample(V()).File);
+    PafSampleTest::SetUp();
     ASSERT_TRUE(c_);
     john_ = c_->GetIndividual(1);
     ASSERT_TRUE(john_);
   }
-  int V() const { return GetParam(); }
-  PafFiles files_;
-  std::unique_ptr<WPAFCollection> c_;
   std::unique_ptr<WABSIndividual> john_;
 };
 
@@ -163,7 +160,7 @@ TEST_P(PafIndividualTest, AdditionalEvents) {
 TEST_P(PafIndividualTest, FamiliesAndNotes) {
   ASSERT_EQ(john_->GetParentFamilyCount(), 2);
   EXPECT_EQ(john_->GetParentFamily(1), 3);
-  EXPECT_EQ(john_->GetParentFamily(2), 2);
+  EXPECT_EQ(john_->GetParentFamily(2), 6);
   EXPECT_EQ(john_->GetParentFamily(3), 0);
   std::int32_t family = 0, father = 0, mother = 0;
   EXPECT_TRUE(john_->GetParentFamilyRelations(1, family, father, mother));

@@ -8,16 +8,7 @@ namespace {
 
 using namespace qmtest;
 
-class PafRecordsTest : public ::testing::TestWithParam<int> {
-protected:
-  void SetUp() override {
-    c_ = files_.Open(MakePafSample(V()).File);
-    ASSERT_TRUE(c_);
-  }
-  int V() const { return GetParam(); }
-  PafFiles files_;
-  std::unique_ptr<WPAFCollection> c_;
-};
+class PafRecordsTest : public PafSampleTest {};
 
 TEST_P(PafRecordsTest, Sources) {
   auto s = c_->GetSource(1);

@@ -225,6 +225,7 @@ private:
   bool v5_;
   std::int32_t occupation_ = 0, residence_ = 0;
   std::int32_t custom1_ = 0; // the last custom-ID record made (individual 1's)
+  std::int32_t john_ = 0, johnSecond_ = 0; // individual 1's two child links
 };
 
 void SampleBuilder::Header() {
@@ -394,9 +395,7 @@ void SampleBuilder::Specials() {
   std::vector<std::int32_t> john = Children(f3, {1});
   FirstChildLink(1, john[0]);
   Lds(w_.Record(PafChildLink, john[0]), v5_ ? 16 : 17, Date(2, 2, 1890), "LOGAN", 0, 0, true);
-  // John is also a child in family 2 (a second parent family, for the walk).
-  std::vector<std::int32_t> second = Children(f2, {1});
-  NextLinkOfChild(john[0], second[0]);
+  john_ = john[0];
 }
 
 void SampleBuilder::Fillers() {
@@ -416,8 +415,16 @@ void SampleBuilder::Fillers() {
     std::int32_t f = Family(base, base + 1);
     FirstSpouseFamily(base, f);
     FirstSpouseFamily(base + 1, f);
-    std::vector<std::int32_t> links = Children(f, {base + 2, base + 3, base + 4});
+    // John is also the last child of the first filler family: a second
+    // parent family for the walk.
+    std::vector<std::int32_t> kids = {base + 2, base + 3, base + 4};
+    if (j == 0) kids.push_back(1);
+    std::vector<std::int32_t> links = Children(f, kids);
     for (int k = 0; k < 3; ++k) FirstChildLink(base + 2 + k, links[static_cast<std::size_t>(k)]);
+    if (j == 0) {
+      NextLinkOfChild(john_, links[3]);
+      johnSecond_ = links[3];
+    }
     Put32(Fam(f), v5_ ? 28 : 89, Note({"Note of family " + std::to_string(j)}));
     IndividualCitation(base, Citation("Filler " + std::to_string(j), 1 + j % 40, 0));
     if (w_.Version() != 3) {
@@ -452,8 +459,7 @@ void SampleBuilder::Damage() {
     Put32(w_.Record(PafNotePiece, note + 1), 0, note);
     std::int32_t link = Get32(Fam(1), v5_ ? 12 : 13);    // a family's children
     Put32(w_.Record(PafChildLink, link + 4), v5_ ? 4 : 5, link);
-    std::int32_t own = Get32(Ind(1), v5_ ? 8 : 222);      // a child's parent links
-    Put32(w_.Record(PafChildLink, own + 1), v5_ ? 8 : 9, own);
+    if (johnSecond_) NextLinkOfChild(johnSecond_, john_); // a child's parent links
     NextFamilies(2, 1, 0);                              // spouse families
     if (w_.Version() != 3) {
       std::int32_t e = FirstEventField(1);
