@@ -17,3 +17,6 @@ cmake -S . -B build-san -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQM_SANITIZE=ON >/dev
 cmake --build build-san -j "$(qm_jobs)"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-san --output-on-failure -j "$(qm_jobs)" --timeout 1200
+
+# Each fuzz harness for a short bounded time (skipped without clang and libFuzzer).
+scripts/fuzz.sh 24

@@ -1,5 +1,8 @@
 #include "readers/gedcom/ged_individual.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "model/date.h"
 #include "model/family_links.h"
 #include "readers/gedcom/ged_collection.h"
@@ -114,12 +117,14 @@ void WGEDIndividual::FillLines() {
   });
   if (filled) return; // a far-lines record: the entry already holds sex and flags
   WGEDIndEntry& e = entry_;
-  bool fits = Distance(record_, lines_.Name, e.Name) & Distance(record_, lines_.AfnValue, e.AFN) &
-              Distance(record_, lines_.Note, e.Note) & Distance(record_, lines_.Birt, e.Birt) &
-              Distance(record_, lines_.Chr, e.Chr) & Distance(record_, lines_.Deat, e.Deat) &
-              Distance(record_, lines_.Buri, e.Buri) & Distance(record_, lines_.Chan, e.Chan) &
-              Distance(record_, lines_.Bapl, e.Bapl) & Distance(record_, lines_.Endl, e.Endl) &
-              Distance(record_, lines_.Slgc, e.Slgc);
+  // Every distance is stored (none skipped), then all must have fitted.
+  const bool stored[] = {Distance(record_, lines_.Name, e.Name),  Distance(record_, lines_.AfnValue, e.AFN),
+                         Distance(record_, lines_.Note, e.Note),  Distance(record_, lines_.Birt, e.Birt),
+                         Distance(record_, lines_.Chr, e.Chr),    Distance(record_, lines_.Deat, e.Deat),
+                         Distance(record_, lines_.Buri, e.Buri),  Distance(record_, lines_.Chan, e.Chan),
+                         Distance(record_, lines_.Bapl, e.Bapl),  Distance(record_, lines_.Endl, e.Endl),
+                         Distance(record_, lines_.Slgc, e.Slgc)};
+  bool fits = std::all_of(std::begin(stored), std::end(stored), [](bool b) { return b; });
   // A line too far for its distance makes every later visit walk the record
   // again instead of storing a distance that would wrap.
   if (!fits) flags |= GedEntryFarLines;

@@ -1,0 +1,105 @@
+// make-fuzz-seeds OUT FILE...
+//
+// Makes the fuzzers' seed corpora from family files, at run time, so that no
+// test file is copied into the project: OUT/gedcom (each file, and the first
+// 8 KB of larger ones), OUT/archive (each small file compressed),
+// OUT/trailer (a self-viewing file of a small stub, that archive and its
+// trailer), OUT/date (the DATE values of the files) and OUT/condition
+// (condition strings of every kind, with surnames and years of the files).
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "output/compress/res_compress.h"
+#include "output/compress/self_viewer_trailer.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::size_t kWholeFileLimit = 16 * 1024;
+constexpr std::size_t kPieceSize = 8 * 1024;
+
+std::string ReadFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void WriteFile(const fs::path& p, const std::string& bytes) {
+  std::ofstream out(p, std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
+
+// The values of the lines with a tag, without the line's level and tag.
+void CollectValues(const std::string& text, const std::string& tag, std::set<std::string>& into, std::size_t cap) {
+  std::size_t pos = 0;
+  while (into.size() < cap && (pos = text.find(" " + tag + " ", pos)) != std::string::npos) {
+    std::size_t start = pos + tag.size() + 2;
+    std::size_t end = text.find_first_of("\r\n", start);
+    into.insert(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+    pos = start;
+  }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3) {
+    std::cerr << "usage: make-fuzz-seeds OUT FILE...\n";
+    return 2;
+  }
+  fs::path out = argv[1];
+  for (const char* sub : {"gedcom", "archive", "trailer", "date", "condition"}) fs::create_directories(out / sub);
+  std::set<std::string> dates, surnames;
+  int n = 0;
+  for (int i = 2; i < argc; ++i) {
+    std::string text = ReadFile(argv[i]);
+    if (text.empty()) continue;
+    std::string name = "seed" + std::to_string(++n);
+    std::string piece = text.size() <= kWholeFileLimit ? text : text.substr(0, kPieceSize);
+    fs::path gedcom = out / "gedcom" / (name + ".ged");
+    WriteFile(gedcom, piece);
+    CollectValues(text, "DATE", dates, 1000);
+    CollectValues(text, "SURN", surnames, 10);
+
+    // The archive of the piece, and a self-viewing file around it.
+    fs::path archive = out / "archive" / (name + ".kzar");
+    std::uint32_t blocks = 0;
+    WRESCompress compressor;
+    if (!compressor.CompressFile([](const std::string&) {}, gedcom.string(), blocks, archive.string())) continue;
+    std::string stub = "#!qmse stub for the fuzzer\n";
+    SelfViewerTrailer trailer;
+    trailer.ArchiveOffset = static_cast<std::uint32_t>(stub.size());
+    trailer.BlockCount = blocks;
+    trailer.FirstIndividual = 1;
+    trailer.AllowExtract = 1;
+    trailer.FileName = fs::path(argv[i]).filename().string();
+    trailer.Title = "Seed " + std::to_string(n);
+    trailer.Message = "A message\r\non two lines";
+    trailer.Mark = SelfViewerTrailer::GedcomMark;
+    auto bytes = trailer.Encode();
+    WriteFile(out / "trailer" / name, stub + ReadFile(archive) + std::string(bytes.begin(), bytes.end()));
+  }
+  int d = 0;
+  for (const std::string& date : dates) WriteFile(out / "date" / ("date" + std::to_string(++d)), date);
+
+  // Every kind, plain and negated, with the parameter forms the option
+  // panels write (a mode digit and a text, a year, a number, two numbers).
+  std::vector<std::string> params = {"", ":1SMITH", ":0smi", ":1850", ":2", ":1^5", ":3^1850^1900"};
+  for (const std::string& surname : surnames) params.push_back(":1" + surname);
+  int c = 0;
+  for (int kind = 1; kind <= 100; ++kind) {
+    const std::string& param = params[static_cast<std::size_t>(kind) % params.size()];
+    std::string one = std::string(kind % 2 ? "+" : "-") + std::to_string(kind) + param;
+    std::string two = one + (kind % 3 ? ";A;" : ";O;") + "+29" + params[static_cast<std::size_t>(kind + 1) % params.size()];
+    WriteFile(out / "condition" / ("condition" + std::to_string(++c)), one);
+    WriteFile(out / "condition" / ("condition" + std::to_string(++c)), two);
+  }
+  std::cout << n << " files, " << dates.size() << " dates, " << c << " condition strings\n";
+  return 0;
+}
