@@ -9,16 +9,6 @@
 #include "seviewer/expander.h"
 #include "tests/fuzz/fuzz_support.h"
 
-namespace {
-
-// One expander for the whole run: its block buffers are made once.
-TExpander& Expander() {
-  static TExpander expander;
-  return expander;
-}
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const std::string archive = FuzzScratchPath("input.kzar");
   static const std::string output = FuzzScratchPath("expanded.ged");
@@ -27,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // fuzzer makes (the seeds hold one block each).
   for (std::uint32_t blocks : {1u, 3u}) {
     try {
-      Expander().ExpandFile(archive, output, blocks);
+      FuzzExpander().ExpandFile(archive, output, blocks);
     } catch (const EQMError&) {
     }
   }

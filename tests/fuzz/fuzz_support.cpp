@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "platform/fd_io.h"
+#include "seviewer/expander.h"
 
 namespace {
 
@@ -37,4 +38,9 @@ void FuzzWriteFile(const std::string& path, const std::uint8_t* data, std::size_
   if (fd < 0) std::abort();
   if (size && !WriteAllToFd(fd, data, size)) std::abort();
   ::close(fd);
+}
+
+TExpander& FuzzExpander() {
+  static TExpander expander;
+  return expander;
 }

@@ -15,16 +15,6 @@
 #include "seviewer/trailer_reader.h"
 #include "tests/fuzz/fuzz_support.h"
 
-namespace {
-
-// One expander for the whole run: its block buffers are made once.
-TExpander& Expander() {
-  static TExpander expander;
-  return expander;
-}
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const std::string file = FuzzScratchPath("input-viewer");
   static const std::string archive = FuzzScratchPath("payload.kzar");
@@ -41,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Each block may expand to 614,400 bytes: a handful is enough here.
   if (!copied || trailer.BlockCount > 4) return 0;
   try {
-    Expander().ExpandFile(archive, output, trailer.BlockCount);
+    FuzzExpander().ExpandFile(archive, output, trailer.BlockCount);
   } catch (const EQMError&) {
   }
   return 0;
