@@ -25,6 +25,7 @@
 #include "ui/navigator.h"
 #include "ui/panels/highlight_text_panel.h"
 #include "ui/panels/directory_panel.h"
+#include "ui/views/descendants_view.h"
 #include "ui/views/individual_view.h"
 #include "ui/window_placement.h"
 
@@ -211,9 +212,7 @@ void TDiziAppForm::ShowQuickHelp(int topic) {
   (void)topic; // The first-use quick-help dialogs land here.
 }
 
-void TDiziAppForm::SetDescendantsControls() {
-  // The Descendants view's controls are set from the options here.
-}
+void TDiziAppForm::SetDescendantsControls() { descendants_page_->SetDescendantsControls(); }
 
 void TDiziAppForm::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);

@@ -33,6 +33,9 @@ class WSelectionButton;
 class TDirectoryPanel;
 class TIndividualPage;
 class THighlightTextPanel;
+class TDescendantsPage;
+class WListColumns;
+struct WFindLists;
 class WHighlightGroup;
 
 // Main notebook pages (13 = page 5 in highlighted mode).
@@ -113,6 +116,14 @@ public:
   QAction* AddCommand(const QString& name, const QString& text, std::function<void()> handler);
   // What every view is filled from.
   WViewContext ViewContext();
+  // The find dialogs over the open file, started at an individual; the
+  // chosen individual, or 0 when cancelled or without a file.
+  int RunQuickFind(int start);
+  int RunAdvancedFind(int start);
+  // The four sorted lists the find dialogs search, made on first use.
+  WFindLists FindLists();
+  // A "Columns" button: the list-columns dialog over the set.
+  void EditColumns(WListColumns* set);
 
   // --- state (names every Part of the window uses)
   std::unique_ptr<WABSCollection> OpenCollection;
@@ -231,6 +242,7 @@ private:
   QStackedWidget* left_notebook_ = nullptr;
   QWidget* main_area_ = nullptr;
   TIndividualPage* individual_page_ = nullptr;
+  TDescendantsPage* descendants_page_ = nullptr;
   TDirectoryPanel* directory_panel_ = nullptr;
   THighlightingPanel* highlighting_page_ = nullptr;
   THighlightTextPanel* hl_text_ = nullptr;

@@ -11,7 +11,12 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "model/analysis/sorted_lists.h"
 #include "ui/application.h"
+#include "ui/dialogs/find_dialog.h"
+#include "ui/dialogs/quick_find_dialog.h"
+#include "ui/prompt_service.h"
+#include "ui/view_positions.h"
 #include "ui/controls/grid.h"
 #include "ui/highlighter.h"
 #include "ui/main_window_internal.h"
@@ -20,7 +25,10 @@
 #include "ui/panels/directory_panel.h"
 #include "ui/panels/highlight_text_panel.h"
 #include "ui/panels/highlighting_panel.h"
+#include "ui/views/descendants_view.h"
 #include "ui/views/family_view.h"
+#include "ui/views/general_view.h"
+#include "ui/views/list_view.h"
 #include "ui/views/individual_view.h"
 #include "ui/views/pedigree_view.h"
 
@@ -120,6 +128,7 @@ void TDiziAppForm::RegisterPage(int page, TViewPage* view) {
   connect(view, &TViewPage::LightRefreshWanted, this,
           [this] { RunGuarded([this] { RefreshActiveViewLight(); }); });
   connect(view, &TViewPage::QuickHelpWanted, this, [this](int topic) { ShowQuickHelp(topic); });
+  connect(view, &TViewPage::LeftPanelWanted, this, [this](int tag) { ShowLeftPanelPage(tag, false); });
 }
 
 TViewPage* TDiziAppForm::Page(int page) const {
@@ -175,8 +184,23 @@ void TDiziAppForm::BuildCentral() {
   // view context; a new view is created and registered here.
   individual_page_ = new TIndividualPage;
   RegisterPage(PageIndividual, individual_page_);
+  RegisterPage(PageGeneral, new TGeneralPage);
   RegisterPage(PageFamily, new TFamilyPage);
   RegisterPage(PagePedigree, new TPedigreePage);
+  descendants_page_ = new TDescendantsPage;
+  RegisterPage(PageDescendants, descendants_page_);
+  connect(descendants_page_, &TDescendantsPage::ColumnsWanted, this,
+          [this](WListColumns* set) { RunGuarded([this, set] { EditColumns(set); }); });
+  auto* list = new TListPage;
+  RegisterPage(PageList, list);
+  connect(list, &TListPage::QuickFindWanted, this, [this, list](int start) {
+    RunGuarded([this, list, start] {
+      const int chosen = RunQuickFind(start);
+      if (chosen > 0) list->MoveListToIndividual(chosen, list->ListIndGrid()->RowCount());
+    });
+  });
+  connect(list, &TListPage::ColumnsWanted, this,
+          [this](WListColumns* set) { RunGuarded([this, set] { EditColumns(set); }); });
   layout->addWidget(notebook_, 1);
   hl_text_->setParent(main_area_);
   layout->addWidget(hl_text_);
@@ -281,4 +305,36 @@ void TDiziAppForm::ShowLeftPanelPage(int tag, bool toggle) {
   left_notebook_->setCurrentIndex(tag);
   ShowQuickHelp(kLeftPages[tag].topic);
   // The islands page refreshes its counts here when it lands (tag 2).
+}
+
+WFindLists TDiziAppForm::FindLists() {
+  WABSCollection* c = OpenCollection.get();
+  if (!c) return {};
+  const int count = ViewCountOf(c);
+  for (auto* list : {&Lists.CustomIDFindList, &Lists.SurnameFindList, &Lists.FullNameFindList, &Lists.IDFindList})
+    if (!*list) *list = std::make_unique<WColSortIterator>(std::string(), c, count);
+  return {Lists.CustomIDFindList.get(), Lists.SurnameFindList.get(), Lists.FullNameFindList.get(),
+          Lists.IDFindList.get()};
+}
+
+int TDiziAppForm::RunQuickFind(int start) {
+  if (!OpenCollection || Loading) return 0;
+  TdlgQuickFind dialog(this, FindLists(), HighlightGroup.get(), OpenCollection.get());
+  dialog.SetSelectedIndex(start);
+  if (Prompts().RunModal(&dialog) != QDialog::Accepted) return 0;
+  return dialog.GetSelectedIndex();
+}
+
+int TDiziAppForm::RunAdvancedFind(int start) {
+  if (!OpenCollection || Loading) return 0;
+  TWFindDlg dialog(this, FindLists(), HighlightGroup.get(), OpenCollection.get());
+  dialog.SetSelectedIndex(start);
+  if (Prompts().RunModal(&dialog) != QDialog::Accepted) return 0;
+  return dialog.GetSelectedIndex();
+}
+
+void TDiziAppForm::EditColumns(WListColumns* set) {
+  // The list-columns dialog opens here over the set when it lands; on OK
+  // the set gets the new specification and the page is refreshed.
+  (void)set;
 }

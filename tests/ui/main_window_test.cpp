@@ -416,6 +416,8 @@ TEST_F(MainWindowTest, ReloadKeepsTheIndividualAndSurvivesAVanishedFile) {
 
 TEST_F(MainWindowTest, TabsPagesAndSidePanel) {
   WOptions::SetOptionBool(WOptions::LastPanelState, false);
+  // The Highlighted tab opens the highlighting panel when this is on.
+  WOptions::SetOptionBool(WOptions::ShowHlPanel, false);
   auto w = Window({kSample});
   w->FormShow();
   ASSERT_EQ(w->TabControl()->count(), 10);

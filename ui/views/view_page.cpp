@@ -51,4 +51,8 @@ void WViewLists::FreeLists() {
   DesIterator.reset();
   IslandIterator.reset();
   SourceIterator.reset();
+  CustomIDFindList.reset();
+  SurnameFindList.reset();
+  FullNameFindList.reset();
+  IDFindList.reset();
 }

@@ -46,6 +46,9 @@ struct WViewLists {
   std::unique_ptr<WDesIterator> DesIterator;
   std::unique_ptr<WIslandIterator> IslandIterator;
   std::unique_ptr<WSourceIterator> SourceIterator;
+  // The four sorted lists the find dialogs search (custom ID, surname,
+  // full name, file ID), made on first use.
+  std::unique_ptr<WColSortIterator> CustomIDFindList, SurnameFindList, FullNameFindList, IDFindList;
   // Frees every list built on the collection (the column sets stay, and
   // are rebound to the next file).
   void FreeLists();
@@ -116,6 +119,9 @@ signals:
   void OptionChanged();
   // The page wants a light refresh of the window (a repaint-only option).
   void LightRefreshWanted();
+  // A side-panel page the view wants open (the Highlighted list opens the
+  // highlighting page).
+  void LeftPanelWanted(int tag);
   // The quick-help topic of the page, shown once.
   void QuickHelpWanted(int topic);
 };

@@ -1,0 +1,268 @@
+#include "ui/views/list_view.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "model/analysis/list_columns.h"
+#include "model/analysis/sorted_lists.h"
+#include "model/wait.h"
+#include "ui/ansi_text.h"
+#include "ui/application.h"
+#include "ui/highlighter.h"
+#include "ui/model_access.h"
+#include "ui/view_positions.h"
+
+// ------------------------------------------------- the column-set source
+
+void WColumnSetSource::TakeColumns() {
+  const int n = Columns ? Columns->GetColumnCount() : 0;
+  stops_.assign(static_cast<size_t>(n), {});
+  tabbed_.assign(static_cast<size_t>(n), false);
+  for (int c = 0; c < n; ++c) {
+    if (const WTabStops* t = Columns->GetColumnTabStops(c + 1)) {
+      tabbed_[static_cast<size_t>(c)] = true;
+      for (int k = 0; k < t->Count && k < 3; ++k) stops_[static_cast<size_t>(c)].push_back(t->Stops[k]);
+    }
+  }
+}
+
+int WColumnSetSource::GridRowCount() const {
+  return Iterator && HasFile ? std::max(0, Iterator->Count()) : 0;
+}
+
+int WColumnSetSource::GridColumnCount() const { return Columns ? Columns->GetColumnCount() : 0; }
+
+QString WColumnSetSource::GridHeaderText(int column) const {
+  if (!Columns) return {};
+  std::int32_t mark = 1;
+  return AnsiToQString(Columns->GetColumnCaption(column + 1, false, mark));
+}
+
+WSortMark WColumnSetSource::GridSortMark(int column) const {
+  if (!Columns || !SortMarks) return WSortMark::None;
+  std::int32_t mark = 1;
+  Columns->GetColumnCaption(column + 1, false, mark);
+  return mark == 2 ? WSortMark::Up : mark == 3 ? WSortMark::Down : WSortMark::None;
+}
+
+QString WColumnSetSource::GridHeaderHint() const {
+  return Columns ? AnsiToQString(Columns->GetColumnsText()).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+                 : QString();
+}
+
+bool WColumnSetSource::GridHasData() const {
+  return HasFile && !Loading && Iterator && !Iterator->IsSortRunning();
+}
+
+int WColumnSetSource::IndividualAt(int row) const { return Iterator ? Iterator->IndividualAt(row) : 0; }
+
+QString WColumnSetSource::GridCellText(int row, int column) const {
+  const int i = IndividualAt(row);
+  if (i <= 0 || !Columns) return {};
+  return AnsiToQString(Columns->GetColumnText(column + 1, i, 1));
+}
+
+WCellColors WColumnSetSource::GridCellColors(int row, int) const {
+  const int i = IndividualAt(row);
+  return {RowColorOf(Highlighter, i), TextColorOf(Highlighter, i)};
+}
+
+const std::vector<int>* WColumnSetSource::GridCellTabStops(int, int column) const {
+  return column >= 0 && column < static_cast<int>(tabbed_.size()) && tabbed_[static_cast<size_t>(column)]
+             ? &stops_[static_cast<size_t>(column)]
+             : nullptr;
+}
+
+void StoreGridWidths(const WGrid& grid, WListColumns& columns, int first) {
+  for (int c = 0; c < columns.GetColumnCount(); ++c) columns.SetColumnWidth(c + 1, grid.ColumnWidth(c + first));
+}
+
+void ApplyGridWidths(WGrid& grid, const WListColumns& columns, int first) {
+  for (int c = 0; c < columns.GetColumnCount(); ++c)
+    grid.setColumnWidth(c + first, std::max(1, columns.GetColumnWidth(c + 1)));
+}
+
+void MoveGridToIndividual(WGrid& grid, WColSortIterator* iterator, int individual, int limit) {
+  if (!iterator) return;
+  const int row = iterator->RowOfIndividual(individual);
+  if (row <= 0 || row > limit) return;
+  const int visible = grid.VisibleRowCount();
+  if (visible < limit) {
+    const int top = grid.TopRow();
+    if (!(row >= top && row <= top + visible)) grid.SetTopRow(row);
+  } else {
+    grid.SetTopRow(1);
+  }
+  grid.SelectRow(row);
+}
+
+// ------------------------------------------------------------- the page
+
+TListPage::TListPage(QWidget* parent) : TViewPage(parent) {
+  setObjectName(QStringLiteral("ListPage"));
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  top_ = new QWidget(this);
+  top_->setObjectName(QStringLiteral("ListTSTopPanel"));
+  auto* row = new QHBoxLayout(top_);
+  row->setContentsMargins(3, 2, 3, 2);
+  quick_find_ = new QPushButton(QStringLiteral("Quick Find"), top_);
+  quick_find_->setObjectName(QStringLiteral("SpeedButton7"));
+  columns_ = new QPushButton(QStringLiteral("Columns"), top_);
+  columns_->setObjectName(QStringLiteral("sbListColumns"));
+  columns_->setToolTip(QStringLiteral("Change the columns displays in the list"));
+  find_in_list_ = new QCheckBox(QStringLiteral("Move to Active Individual in List"), top_);
+  find_in_list_->setObjectName(QStringLiteral("cbFindInList"));
+  count_ = new QLabel(top_);
+  count_->setObjectName(QStringLiteral("ListCountLab"));
+  count_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  row->addWidget(quick_find_);
+  row->addWidget(columns_);
+  row->addWidget(find_in_list_);
+  row->addStretch(1);
+  row->addWidget(count_);
+  layout->addWidget(top_);
+  grid_ = new WGrid(this);
+  grid_->setObjectName(QStringLiteral("ListIndGrid"));
+  grid_->SetSource(&source_);
+  layout->addWidget(grid_, 1);
+
+  move_to_active_ = WOptions::GetOptionBool(WOptions::FindInList);
+  find_in_list_->setChecked(move_to_active_);
+  connect(find_in_list_, &QCheckBox::clicked, this, [this](bool on) { RunGuarded([this, on] { FindInListClicked(on); }); });
+  connect(grid_, &WGrid::HeaderClicked, this, [this](int c) { RunGuarded([this, c] { HeaderClicked(c); }); });
+  connect(grid_, &WGrid::RowSelected, this, [this](int r) { selected_row_ = r; });
+  connect(grid_, &WGrid::RowActivated, this, [this](int r) {
+    const int i = source_.HasFile && r > 0 ? source_.IndividualAt(r) : 0;
+    if (i > 0) emit IndividualChosen(i);
+  });
+  connect(quick_find_, &QPushButton::clicked, this, [this] {
+    if (!source_.HasFile || !source_.Iterator) return;
+    const int start = selected_row_ > 0 ? source_.IndividualAt(selected_row_) : 1;
+    emit QuickFindWanted(start > 0 ? start : 1);
+  });
+  connect(columns_, &QPushButton::clicked, this, [this] {
+    if (lists_ && lists_->ListColumns) emit ColumnsWanted(lists_->ListColumns.get());
+  });
+}
+
+void TListPage::SetFontSizes(int points, int rowHeight) {
+  grid_->SetGridFont(points);
+  grid_->SetRowHeight(rowHeight);
+  count_->setFont(GridFont(points));
+}
+
+void TListPage::ArrangePage(int, int) {
+  // The count label keeps to the right edge through the row's layout.
+}
+
+void TListPage::ApplyColumnWidths(WViewLists& lists) {
+  if (lists.ListColumns) ApplyGridWidths(*grid_, *lists.ListColumns);
+}
+
+void TListPage::StoreColumnWidths(WViewLists& lists) {
+  if (lists.ListColumns && grid_->Model().columnCount() == lists.ListColumns->GetColumnCount())
+    StoreGridWidths(*grid_, *lists.ListColumns);
+}
+
+void TListPage::FillPageLight(const WViewContext& context) {
+  if (context.HighlightedMode) {
+    FillPage(context);
+    return;
+  }
+  source_.Highlighter = context.Highlighter;
+  grid_->Refresh();
+}
+
+void TListPage::FillPage(const WViewContext& context) {
+  emit QuickHelpWanted(context.HighlightedMode ? 8 : 7);
+  lists_ = context.Lists;
+  active_ = context.Active;
+  const bool file = context.Collection && !context.Loading && lists_ && lists_->ListColumns;
+  source_.HasFile = file;
+  source_.Loading = context.Loading;
+  if (!file) {
+    source_.Iterator = nullptr;
+    if (lists_) source_.Columns = lists_->ListColumns.get();
+    count_->clear();
+    grid_->Refresh();
+    return;
+  }
+  WViewLists& lists = *lists_;
+  WListColumns& columns = *lists.ListColumns;
+  const bool hadColumns = source_.Columns == &columns && grid_->Model().columnCount() == columns.GetColumnCount();
+  source_.Columns = &columns;
+  columns.SetColumnsCollection(context.Collection);
+  columns.SetReferenceIndividual(context.Active);
+  const int page = context.HighlightedMode ? 13 : 5;
+  bool& stale = (*context.PageStale)[static_cast<size_t>(page)];
+  if (stale || (context.HighlightedMode ? !lists.ListHLIterator && context.Highlighter : !lists.ListSortIterator)) {
+    lists.ListIterator = nullptr;
+    columns.SetSortIterator(nullptr);
+    if (!context.HighlightedMode && WOptions::GetOptionBool(WOptions::SortFirstColumn) && columns.GetColumnCount() > 0)
+      columns.SortByColumn(1);
+    WBusyCursorScope busy;
+    const int count = ViewCountOf(context.Collection);
+    if (context.HighlightedMode) {
+      lists.ListHLIterator.reset();
+      if (context.Highlighter) {
+        WWaitScope wait("Calculating.  Please Wait...", false, static_cast<QWidget*>(window()));
+        lists.ListHLIterator = std::make_unique<WColHLIterator>(std::string(), context.Highlighter,
+                                                                context.Collection, count);
+      }
+    } else {
+      lists.ListSortIterator.reset();
+      lists.ListSortIterator = std::make_unique<WColSortIterator>(std::string(), context.Collection, count);
+    }
+  }
+  WColSortIterator* iterator = context.HighlightedMode
+                                   ? (context.Highlighter ? static_cast<WColSortIterator*>(lists.ListHLIterator.get()) : nullptr)
+                                   : lists.ListSortIterator.get();
+  stale = false;
+  if (iterator != lists.ListIterator) {
+    lists.ListIterator = iterator;
+    columns.SetSortIterator(iterator);
+  }
+  // The highlighted list is shown on white: every row matches.
+  source_.Highlighter = context.HighlightedMode ? nullptr : context.Highlighter;
+  source_.Iterator = iterator;
+  source_.TakeColumns();
+  if (!hadColumns) {
+    grid_->Refresh();
+    ApplyGridWidths(*grid_, columns);
+  }
+  if (context.HighlightedMode && WOptions::GetOptionBool(WOptions::ShowHlPanel)) emit LeftPanelWanted(3);
+  ShowListCount();
+}
+
+void TListPage::ShowListCount() {
+  const int n = source_.Iterator ? source_.Iterator->Count() : 0;
+  count_->setText(source_.Iterator ? QStringLiteral("%1 Individuals").arg(n) : QString());
+  grid_->Refresh();
+  if (move_to_active_) MoveListToIndividual(active_, grid_->RowCount());
+}
+
+void TListPage::MoveListToIndividual(int individual, int limit) {
+  if (!source_.HasFile) return;
+  MoveGridToIndividual(*grid_, source_.Iterator, individual, limit);
+}
+
+void TListPage::HeaderClicked(int column) {
+  if (!source_.HasFile || !source_.Columns) return;
+  {
+    WBusyCursorScope busy;
+    source_.Columns->SortByColumn(column + 1);
+  }
+  grid_->Refresh();
+  if (move_to_active_) MoveListToIndividual(active_, grid_->RowCount());
+}
+
+void TListPage::FindInListClicked(bool on) {
+  move_to_active_ = on;
+  if (on) MoveListToIndividual(active_, grid_->RowCount());
+  WOptions::SetOptionBool(WOptions::FindInList, on);
+}
