@@ -152,15 +152,7 @@ void TDescendantsPage::FillPage(const WViewContext& context) {
 }
 
 void TDescendantsPage::TakeColumns() {
-  WListColumns* set = lists_ ? lists_->DesListColumns.get() : nullptr;
-  const int n = set ? set->GetColumnCount() : 0;
-  stops_.assign(static_cast<size_t>(n), {});
-  tabbed_.assign(static_cast<size_t>(n), false);
-  for (int c = 0; c < n; ++c)
-    if (const WTabStops* t = set->GetColumnTabStops(c + 1)) {
-      tabbed_[static_cast<size_t>(c)] = true;
-      for (int k = 0; k < t->Count && k < 3; ++k) stops_[static_cast<size_t>(c)].push_back(t->Stops[k]);
-    }
+  ColumnSetTabStops(lists_ ? lists_->DesListColumns.get() : nullptr, stops_, tabbed_);
 }
 
 void TDescendantsPage::FillDescendants(int root) {

@@ -17,17 +17,20 @@
 
 // ------------------------------------------------- the column-set source
 
-void WColumnSetSource::TakeColumns() {
-  const int n = Columns ? Columns->GetColumnCount() : 0;
-  stops_.assign(static_cast<size_t>(n), {});
-  tabbed_.assign(static_cast<size_t>(n), false);
+void ColumnSetTabStops(const WListColumns* columns, std::vector<std::vector<int>>& stops,
+                       std::vector<bool>& tabbed) {
+  const int n = columns ? columns->GetColumnCount() : 0;
+  stops.assign(static_cast<size_t>(n), {});
+  tabbed.assign(static_cast<size_t>(n), false);
   for (int c = 0; c < n; ++c) {
-    if (const WTabStops* t = Columns->GetColumnTabStops(c + 1)) {
-      tabbed_[static_cast<size_t>(c)] = true;
-      for (int k = 0; k < t->Count && k < 3; ++k) stops_[static_cast<size_t>(c)].push_back(t->Stops[k]);
+    if (const WTabStops* t = columns->GetColumnTabStops(c + 1)) {
+      tabbed[static_cast<size_t>(c)] = true;
+      for (int k = 0; k < t->Count && k < 3; ++k) stops[static_cast<size_t>(c)].push_back(t->Stops[k]);
     }
   }
 }
+
+void WColumnSetSource::TakeColumns() { ColumnSetTabStops(Columns, stops_, tabbed_); }
 
 int WColumnSetSource::GridRowCount() const {
   return Iterator && HasFile ? std::max(0, Iterator->Count()) : 0;

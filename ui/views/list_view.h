@@ -42,6 +42,11 @@ private:
   std::vector<bool> tabbed_;
 };
 
+// The tab stops of every column of a set (column 1 at index 0), read once
+// when a page is filled; `tabbed` marks the columns that have any.
+void ColumnSetTabStops(const WListColumns* columns, std::vector<std::vector<int>>& stops,
+                       std::vector<bool>& tabbed);
+
 // The column widths of a grid to its set and back.
 void StoreGridWidths(const WGrid& grid, WListColumns& columns, int firstGridColumn = 0);
 void ApplyGridWidths(WGrid& grid, const WListColumns& columns, int firstGridColumn = 0);
