@@ -106,7 +106,7 @@ void TFamilyPage::ArrangePage(int width, int height) {
     TIndInfoPanel* panel = panels_[static_cast<size_t>(k + 2)];
     panel->setGeometry(half + 9, parentTops[k], std::max(1, half - 20), panel->height());
     QToolButton* plus = plus_[static_cast<size_t>(k)];
-    const int size = std::max(9, v + 4);
+    const int size = 9; // between the panel's edge and the page's
     plus->setGeometry(panel->x() + panel->width() + 1, panel->y() + (panel->height() - size) / 2, size, size);
   }
   bevels_[1]->setGeometry(0, 12 * v + 99, std::max(1, W - 3), 2);

@@ -107,7 +107,8 @@ void TGeneralPage::SetRawDataMode(bool raw) {
 }
 
 void TGeneralPage::ArrangePage(int, int) {
-  header_grid_->setColumnWidth(1, std::max(1, header_book_->width() - 115));
+  // "Description" takes the rest of the grid's width.
+  header_grid_->setColumnWidth(1, std::max(1, header_grid_->viewport()->width() - header_grid_->ColumnWidth(0)));
 }
 
 void TGeneralPage::resizeEvent(QResizeEvent* event) {
