@@ -15,6 +15,7 @@
 #include <numeric>
 #include <set>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -109,9 +110,14 @@ class Royal92 : public ::testing::Test {
 protected:
   static void SetUpTestSuite() {
     WOptions::SetOption(WOptions::IslandWit, "F");
-    collection_ = OpenCollectionForFile(kFile, reason_).release();
-    if (collection_ && collection_->Open())
-      links_ = new Links(ReadLinks(kFile));
+    // Nothing may escape from here: gtest would report the tests as skipped.
+    try {
+      collection_ = OpenCollectionForFile(kFile, reason_).release();
+      if (collection_ && collection_->Open())
+        links_ = new Links(ReadLinks(kFile));
+    } catch (const std::exception& e) {
+      reason_ = e.what();
+    }
   }
   static void TearDownTestSuite() {
     delete collection_;
@@ -120,7 +126,7 @@ protected:
     links_ = nullptr;
   }
   // A file that is missing or does not load fails every test here; a
-  // failure in SetUpTestSuite alone would let them pass as skipped.
+  // failure in SetUpTestSuite would let them pass as skipped.
   void SetUp() override {
     ASSERT_NE(collection_, nullptr) << kFile << ": " << reason_;
     ASSERT_NE(links_, nullptr) << kFile << " did not load";
