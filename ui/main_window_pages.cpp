@@ -31,6 +31,7 @@
 #include "ui/views/list_view.h"
 #include "ui/views/individual_view.h"
 #include "ui/views/pedigree_view.h"
+#include "ui/views/sources_view.h"
 
 using namespace mainwindow;
 
@@ -201,6 +202,7 @@ void TDiziAppForm::BuildCentral() {
   });
   connect(list, &TListPage::ColumnsWanted, this,
           [this](WListColumns* set) { RunGuarded([this, set] { EditColumns(set); }); });
+  RegisterPage(PageSources, new TSourcesPage);
   layout->addWidget(notebook_, 1);
   hl_text_->setParent(main_area_);
   layout->addWidget(hl_text_);

@@ -339,11 +339,29 @@ private:
   bool Loaded = false;
 };
 
+class FakeAddress : public WABSAddress {
+public:
+  explicit FakeAddress(const FakeAddressData& data) : Data(data) {}
+  std::string GetAddressText() override { return Data.Text; }
+  std::string GetAddressLine1() override { return Data.Line1; }
+  std::string GetAddressLine2() override { return Data.Line2; }
+  std::string GetAddressCity() override { return Data.City; }
+  std::string GetAddressState() override { return Data.State; }
+  std::string GetAddressPostalCode() override { return Data.PostalCode; }
+  std::string GetAddressCountry() override { return Data.Country; }
+  std::string GetAddressPhone() override { return Data.Phone; }
+
+private:
+  FakeAddressData Data;
+};
+
 class FakeRepo : public WABSRepo {
 public:
   explicit FakeRepo(const FakeRepoData& data) : Data(data) {}
   std::string GetRepoName() override { return Data.Name; }
-  std::unique_ptr<WABSAddress> GetRepoAddress() override { return nullptr; }
+  std::unique_ptr<WABSAddress> GetRepoAddress() override {
+    return Data.Address ? std::make_unique<FakeAddress>(*Data.Address) : nullptr;
+  }
 
 private:
   FakeRepoData Data;
@@ -556,8 +574,10 @@ std::int32_t FakeCollection::AddNote(const Lines& lines) {
   return static_cast<std::int32_t>(Notes.size());
 }
 
-std::int32_t FakeCollection::AddRepo(const std::string& name) {
-  Repos.push_back(FakeRepoData{name});
+std::int32_t FakeCollection::AddRepo(const std::string& name) { return AddRepo(FakeRepoData{name, {}}); }
+
+std::int32_t FakeCollection::AddRepo(const FakeRepoData& repo) {
+  Repos.push_back(repo);
   return static_cast<std::int32_t>(Repos.size());
 }
 

@@ -136,8 +136,13 @@ struct FakeSourceData {
   std::string RecordText;
 };
 
+struct FakeAddressData {
+  std::string Text, Line1, Line2, City, State, PostalCode, Country, Phone;
+};
+
 struct FakeRepoData {
   std::string Name;
+  std::optional<FakeAddressData> Address;
 };
 
 class FakeCollection : public WABSCollection {
@@ -152,6 +157,7 @@ public:
   std::int32_t AddSource(const FakeSourceData& source);
   std::int32_t AddNote(const Lines& lines);
   std::int32_t AddRepo(const std::string& name);
+  std::int32_t AddRepo(const FakeRepoData& repo);
 
   FakePersonData* PersonData(std::int32_t n);
   FakeFamilyData* FamilyData(std::int32_t n);
