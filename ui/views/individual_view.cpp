@@ -12,26 +12,11 @@
 #include <QVBoxLayout>
 
 #include "ui/ansi_text.h"
+#include "ui/views/memo_text.h"
 #include "ui/highlighter.h"
 #include "ui/model_access.h"
 
 namespace {
-QPlainTextEdit* Memo(QWidget* parent) {
-  auto* memo = new QPlainTextEdit(parent);
-  memo->setReadOnly(true);
-  memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-  return memo;
-}
-
-// One block of text with the caret at its start.
-void SetMemoText(QPlainTextEdit* memo, const std::string& text) {
-  QString t = AnsiToQString(text);
-  t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-  memo->setPlainText(t);
-  memo->moveCursor(QTextCursor::Start);
-}
-
 constexpr int kFixedColumns = 14 + 14 + 130 + 80 + 30;
 } // namespace
 
@@ -41,8 +26,8 @@ TIndividualPage::TIndividualPage(QWidget* parent)
       tmg_sentence_(new QCheckBox(QStringLiteral("TMG Sentence"), this)),
       notebook_(new QStackedWidget(this)), panel13_(new QWidget(notebook_)),
       grid_(new WGrid(panel13_)), sources_group_(new QGroupBox(QStringLiteral("Sources"), panel13_)),
-      notes_group_(new QGroupBox(QStringLiteral("Notes"), panel13_)), sources_(Memo(sources_group_)),
-      notes_(Memo(notes_group_)), raw_(Memo(notebook_)) {
+      notes_group_(new QGroupBox(QStringLiteral("Notes"), panel13_)), sources_(ReadOnlyMemo(sources_group_)),
+      notes_(ReadOnlyMemo(notes_group_)), raw_(ReadOnlyMemo(notebook_)) {
   auto* top = new QWidget(this);
   auto* topLayout = new QHBoxLayout(top);
   topLayout->setContentsMargins(4, 2, 4, 2);

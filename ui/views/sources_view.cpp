@@ -18,27 +18,13 @@
 #include "model/settings.h"
 #include "model/text_utils.h"
 #include "ui/ansi_text.h"
+#include "ui/views/memo_text.h"
 
 namespace {
 struct WWaitCursor {
   WWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
   ~WWaitCursor() { QApplication::restoreOverrideCursor(); }
 };
-
-QPlainTextEdit* Memo(QWidget* parent) {
-  auto* memo = new QPlainTextEdit(parent);
-  memo->setReadOnly(true);
-  memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-  return memo;
-}
-
-void SetMemoText(QPlainTextEdit* memo, const std::string& text) {
-  QString t = AnsiToQString(text);
-  t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-  memo->setPlainText(t);
-  memo->moveCursor(QTextCursor::Start);
-}
 
 std::string NoteLines(const std::unique_ptr<WABSNote>& note) {
   if (!note) return {};
@@ -102,7 +88,7 @@ TSourcesPage::TSourcesPage(QWidget* parent)
   QPlainTextEdit** memos[3] = {&note_, &text_, &repo_};
   for (int k = 0; k < 3; ++k) {
     groups_[k] = new QGroupBox(QString::fromLatin1(groupTitles[k]), memo_panel_);
-    *memos[k] = Memo(groups_[k]);
+    *memos[k] = ReadOnlyMemo(groups_[k]);
     auto* l = new QVBoxLayout(groups_[k]);
     l->setContentsMargins(4, 4, 4, 4);
     l->addWidget(*memos[k]);
@@ -112,7 +98,7 @@ TSourcesPage::TSourcesPage(QWidget* parent)
   detailLayout->setContentsMargins(0, 0, 0, 0);
   detailLayout->addLayout(form);
   detailLayout->addWidget(memo_panel_, 1);
-  raw_ = Memo(notebook_);
+  raw_ = ReadOnlyMemo(notebook_);
   notebook_->addWidget(detail);
   notebook_->addWidget(raw_);
 
