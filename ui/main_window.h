@@ -97,6 +97,8 @@ public:
   void InvalidateViews();
   void TabControlResize();
   void ActToolRawExecute();
+  // Print: the print dialog over the open file (main_window_print.cpp).
+  void ActToolPrintExecute();
   void ShowLeftPanelPage(int tag, bool toggle);
 
   // --- extension points

@@ -112,11 +112,12 @@ void TDiziAppForm::BuildActions() {
 void TDiziAppForm::BuildMenus() {
   file_menu_ = menuBar()->addMenu(QStringLiteral("&File"));
   if (profile_.OpenCommand) file_menu_->addAction(Action(QStringLiteral("ActFileOpen")));
-  // The print dialog is bound to this item when the reports land.
-  auto* print = file_menu_->addAction(QStringLiteral("Print"));
-  print->setObjectName(QStringLiteral("ActMenuPrint"));
+  // The print dialog (main_window_print.cpp).
+  QAction* print = AddCommand(QStringLiteral("ActMenuPrint"), QStringLiteral("Print"),
+                              [this] { ActToolPrintExecute(); });
   print->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
   print->setEnabled(false);
+  file_menu_->addAction(print);
   file_menu_->addSeparator();
   if (profile_.RecentFiles) {
     for (QAction* a : recent_) file_menu_->addAction(a);
@@ -225,6 +226,8 @@ QAction* TDiziAppForm::RecentFileAction(int n) const {
 void TDiziAppForm::UpdateActions() {
   const bool open = OpenCollection != nullptr && !Loading;
   Action(QStringLiteral("ActReLoad"))->setEnabled(open);
+  if (QAction* print = Action(QStringLiteral("ActMenuPrint")))
+    print->setEnabled(open);
   QAction* raw = Action(QStringLiteral("ActToolRaw"));
   raw->setEnabled(open && OpenCollection->GetFileKind() == FileKindGEDCOM);
   raw->setChecked(RawDataMode);

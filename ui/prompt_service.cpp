@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QStringList>
 
@@ -46,6 +47,25 @@ QString WPromptService::ChooseOpenFile(QWidget* parent, const QString& caption,
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setDefaultSuffix(defaultSuffix);
   if (dialog.exec() != QDialog::Accepted) return {};
+  const QStringList files = dialog.selectedFiles();
+  return files.isEmpty() ? QString() : files.first();
+}
+
+QString WPromptService::ChooseSaveFile(QWidget* parent, const QString& caption,
+                                       const QString& startPath, const QString& filter,
+                                       const QString& defaultSuffix, int& filterIndex) {
+  QFileDialog dialog(parent, caption, QString(), PipeFilterToQtFilter(filter));
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setDefaultSuffix(defaultSuffix);
+  const QFileInfo start(startPath);
+  dialog.setDirectory(start.absolutePath());
+  dialog.selectFile(start.fileName());
+  const QStringList filters = dialog.nameFilters();
+  if (filterIndex >= 0 && filterIndex < filters.size())
+    dialog.selectNameFilter(filters[filterIndex]);
+  if (dialog.exec() != QDialog::Accepted) return {};
+  filterIndex = static_cast<int>(filters.indexOf(dialog.selectedNameFilter()));
   const QStringList files = dialog.selectedFiles();
   return files.isEmpty() ? QString() : files.first();
 }

@@ -19,6 +19,13 @@ public:
   // The filter is in the "Caption|pattern;pattern|Caption|pattern" form.
   virtual QString ChooseOpenFile(QWidget* parent, const QString& caption, const QString& startDir,
                                  const QString& filter, const QString& defaultSuffix);
+  // A save-file chooser that asks before replacing a file; the default
+  // suffix applies only when the name typed has none. `filterIndex` goes in
+  // as the filter offered first and comes out as the one chosen (0-based).
+  // An empty result means the user cancelled.
+  virtual QString ChooseSaveFile(QWidget* parent, const QString& caption, const QString& startPath,
+                                 const QString& filter, const QString& defaultSuffix,
+                                 int& filterIndex);
   // Runs a modal dialog; returns its result code.
   virtual int RunModal(QDialog* dialog);
 };

@@ -12,7 +12,7 @@
 class WABSCollection;
 class WListColumns;
 class WCollectionIterator;
-class WHLGroup;
+class WHighlightGroup;
 
 // Report numbers: the print dialog's page order.
 enum : int {
@@ -49,7 +49,7 @@ struct WReportRequest {
   bool Star = false;
   WListColumns* ListColumns = nullptr;
   WCollectionIterator* Iterator = nullptr; // the sorted or highlighted list
-  WHLGroup* Group = nullptr;
+  WHighlightGroup* Group = nullptr;
 };
 
 // The report form set up in the order the print dialog uses; null for an

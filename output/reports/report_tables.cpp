@@ -1,6 +1,6 @@
 #include "output/reports/report_tables.h"
 
-#include "model/analysis/highlight_group.h"
+#include "model/analysis/highlight_group_interface.h"
 #include "model/analysis/list_columns.h"
 #include "model/collection.h"
 #include "model/individual_lists.h"
@@ -171,7 +171,7 @@ void TReportListForm::SetListOptions(bool greyRows, bool dividerLines, bool star
   }
 }
 
-void TReportListForm::SetListHighlighter(WHLGroup* group, bool highlighted) {
+void TReportListForm::SetListHighlighter(WHighlightGroup* group, bool highlighted) {
   Group = group;
   if (group && highlighted)
     Title = "Individuals: " + group->GetDescription();

@@ -13,7 +13,7 @@
 class WDesIterator;
 class WListColumns;
 class WCollectionIterator;
-class WHLGroup;
+class WHighlightGroup;
 
 // A column cell and its heading, positions relative to their bands.
 struct WReportColumn {
@@ -73,7 +73,7 @@ public:
   static constexpr std::size_t MaxColumns = 200;
 
   void SetListOptions(bool greyRows, bool dividerLines, bool star);
-  void SetListHighlighter(WHLGroup* group, bool highlighted);
+  void SetListHighlighter(WHighlightGroup* group, bool highlighted);
   void SetListColumns(WListColumns* columns, WCollectionIterator* iterator);
 
   std::vector<WReportLine> BuildLines();
@@ -91,7 +91,7 @@ private:
 
   WListColumns* ColumnSet = nullptr;
   WCollectionIterator* Iterator = nullptr;
-  WHLGroup* Group = nullptr;
+  WHighlightGroup* Group = nullptr;
   bool Grey = false;
   bool Star = false;
   bool Dividers = false;

@@ -1,5 +1,7 @@
 #include "ui/controls/grid.h"
 
+#include "model/font_table.h"
+
 #include <QHelpEvent>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
@@ -21,7 +23,7 @@ QColor WinColorToQColor(std::uint32_t color) {
 }
 
 QFont GridFont(int pointSize) {
-  QFont font(QStringLiteral("Liberation Sans"));
+  QFont font(QString::fromLatin1(FontSubstituteFor("Arial").LocalFamily));
   font.setStyleHint(QFont::SansSerif);
   font.setPointSize(pointSize > 0 ? pointSize : 8);
   return font;

@@ -1,0 +1,248 @@
+// The print dialog: its tabs and options, the family lists, the default
+// file names, saving with the chosen format, opening the saved file.
+#include "ui/dialogs/print_dialog.h"
+
+#include "model/settings.h"
+#include "model/wait.h"
+#include "output/reports/report_document.h"
+#include "tests/support/fake_collection.h"
+#include "tests/ui/qt_app.h"
+#include "ui/navigator.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QSlider>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <gtest/gtest.h>
+
+namespace {
+class WSavePrompts : public WRecordingPrompts {
+public:
+  QString SaveAnswer;
+  int SaveFilter = 0;
+  QString SaveStartPath;
+  QString SaveFilterText;
+  QString SaveSuffix;
+  QString ChooseSaveFile(QWidget*, const QString&, const QString& startPath, const QString& filter,
+                         const QString& suffix, int& filterIndex) override {
+    SaveStartPath = startPath;
+    SaveFilterText = filter;
+    SaveSuffix = suffix;
+    filterIndex = SaveFilter;
+    return SaveAnswer;
+  }
+};
+
+class PrintDialogTest : public ::testing::Test {
+protected:
+  PrintDialogTest() {
+    SetPrompts(&prompts);
+    john = c.Person("John /Smith/", 'M').Born("1 JAN 1900", "Leeds").Prefix("Dr").Number;
+    mary = c.Person("Mary /Jones/", 'F').Born("1902").Number;
+    ann = c.Person("Ann /Brown/", 'F').Number;
+    loner = c.Person("Lone /Wolf/", 'M').Number;
+    c.Family(john, mary);
+    c.Family(john, ann);
+    TPrintDlg::SetFileOpener([this](const QUrl& url) {
+      opened << url;
+      return opener_result;
+    });
+  }
+  ~PrintDialogTest() override {
+    TPrintDlg::SetFileOpener(nullptr);
+    SetPrompts(nullptr);
+  }
+  std::unique_ptr<TPrintDlg> Dialog(int page, int individual, int family = 0) {
+    auto dialog = std::make_unique<TPrintDlg>();
+    dialog->SetPrintPage(page);
+    dialog->SetPrintSubject(&c, individual, family);
+    dialog->SetPrintIterators(nullptr, nullptr);
+    dialog->SetPrintFileName(QStringLiteral("/data/family.ged"));
+    dialog->SetPrintColumns(nullptr, nullptr);
+    dialog->SetPrintHighlighter(nullptr);
+    return dialog;
+  }
+  static QStringList Lines(QListWidget* list) {
+    QStringList lines;
+    for (int i = 0; i < list->count(); ++i)
+      lines << list->item(i)->text();
+    return lines;
+  }
+
+  WTestEnvironment env;
+  WSavePrompts prompts;
+  qmtest::DefaultNameOptions names;
+  qmtest::FakeCollection c;
+  std::int32_t john = 0, mary = 0, ann = 0, loner = 0;
+  QList<QUrl> opened;
+  bool opener_result = true;
+};
+
+TEST_F(PrintDialogTest, TabsInReportOrderWithTheirOptions) {
+  auto dialog = Dialog(4, john);
+  EXPECT_EQ(dialog->windowTitle(), "Print Dialog");
+  QStringList captions;
+  for (int i = 0; i < dialog->Tabs()->count(); ++i)
+    captions << dialog->Tabs()->tabText(i);
+  EXPECT_EQ(captions, (QStringList{"General", "Individual", "Family", "Pedigree", "Descendants", "List",
+                                   "Highlighted", "Islands"}));
+  EXPECT_EQ(dialog->Tabs()->currentIndex(), 4);
+  // Defaults: single sheet, print columns at 36, repeat off, indent 8, 32 generations.
+  EXPECT_TRUE(dialog->SingleSheet()->isChecked());
+  EXPECT_EQ(dialog->ColumnArea()->value(), 36);
+  EXPECT_EQ(dialog->ColumnAreaWidth()->text(), "3.75\"");
+  EXPECT_EQ(dialog->IndentSpin()->value(), 8);
+  EXPECT_EQ(dialog->GenerationsSpin()->value(), 32);
+  EXPECT_TRUE(dialog->Check("DesPC")->isChecked());
+  EXPECT_TRUE(dialog->Check("ViewSaved")->isChecked());
+  EXPECT_TRUE(dialog->Check("IndNotes")->isChecked());
+  EXPECT_EQ(dialog->Check("List_HL")->text(), "Indicate highlighted individuals with \"*\"");
+  EXPECT_EQ(dialog->Check("Island_Divider")->text(), "Draw divider lines between rows");
+}
+
+TEST_F(PrintDialogTest, ColumnAreaWidthIsTheWidthPrinted) {
+  EXPECT_EQ(TPrintDlg::ColumnAreaWidthText(36), "3.75\"");
+  EXPECT_EQ(TPrintDlg::ColumnAreaWidthText(20), "5.42\"");
+  EXPECT_EQ(TPrintDlg::ColumnAreaWidthText(40), "3.33\"");
+  auto dialog = Dialog(4, john);
+  dialog->ColumnArea()->setValue(40);
+  EXPECT_EQ(WOptions::GetOptionInt(WOptions::DesColW), 40);
+  EXPECT_EQ(dialog->ColumnAreaWidth()->text(), "3.33\"");
+  dialog->Check("DesPC")->click();
+  EXPECT_EQ(WOptions::GetOption(WOptions::DesPC), "F");
+  EXPECT_TRUE(dialog->ColumnArea()->isHidden());
+}
+
+TEST_F(PrintDialogTest, PrintingOptionsAreReadAtStartAndWrittenAtTheEnd) {
+  WOptions::SetOptionBool(WOptions::Ped_Single, false);
+  WOptions::SetOptionBool(WOptions::List_Grey, true);
+  WOptions::SetOptionBool(WOptions::Island_Divider, true);
+  {
+    auto dialog = Dialog(0, john);
+    EXPECT_TRUE(dialog->CascadingSheets()->isChecked());
+    EXPECT_TRUE(dialog->Check("List_Grey")->isChecked());
+    EXPECT_TRUE(dialog->Check("Island_Divider")->isChecked());
+    EXPECT_FALSE(dialog->Check("HL_Grey")->isChecked());
+    dialog->Check("HL_Grey")->setChecked(true);
+    dialog->SingleSheet()->setChecked(true);
+    EXPECT_EQ(WOptions::GetOption(WOptions::HL_Grey), "F"); // not before the dialog ends
+  }
+  EXPECT_EQ(WOptions::GetOption(WOptions::HL_Grey), "T");
+  EXPECT_EQ(WOptions::GetOption(WOptions::Ped_Single), "T");
+}
+
+TEST_F(PrintDialogTest, FamilyListsOfferTheSpouseFamilies) {
+  auto dialog = Dialog(2, john);
+  QListWidget* list = dialog->FamilyList(2);
+  EXPECT_EQ(Lines(list), (QStringList{"1: " + QString::fromStdString(c.GetDisplayNameAndBirth(mary)),
+                                      "2: " + QString::fromStdString(c.GetDisplayNameAndBirth(ann))}));
+  EXPECT_EQ(list->currentRow(), 0); // family 0: the first line
+  EXPECT_EQ(Dialog(3, john, 2)->FamilyList(3)->currentRow(), 1);
+  EXPECT_EQ(Dialog(3, john, 5)->FamilyList(3)->currentRow(), -1);
+  auto alone = Dialog(2, loner);
+  EXPECT_EQ(alone->FamilyList(2)->count(), 0);
+  EXPECT_EQ(alone->FamilyList(2)->currentRow(), -1);
+  // The navigator moves the subject; the lists follow.
+  dialog->Navigator()->GoToIndividual(loner);
+  EXPECT_EQ(dialog->CurrentIndividual(), loner);
+  EXPECT_EQ(list->count(), 0);
+}
+
+TEST_F(PrintDialogTest, DefaultFileNamesByTab) {
+  WOptions::SetOption(WOptions::PreSuf, "T");
+  WOptions::SetOption(WOptions::NameSlash, "T");
+  const char* expected[8] = {"family.ged - General Info", "John Smith - Individual", "John Smith - Family",
+                             "John Smith - Pedigree",     "John Smith - Descendants", "family.ged - List",
+                             "family.ged - Highlight List", "family.ged - Islands"};
+  for (int tab = 0; tab < 8; ++tab)
+    EXPECT_EQ(Dialog(tab, john)->DefaultFileName(), expected[tab]) << tab;
+  EXPECT_EQ(WOptions::GetOption(WOptions::PreSuf), "T");
+  EXPECT_EQ(WOptions::GetOption(WOptions::NameSlash), "T");
+}
+
+TEST_F(PrintDialogTest, SaveToFileWritesTheChosenFormatAndOpensIt) {
+  auto dialog = Dialog(1, john);
+  const QString path = QDir(env.Path()).filePath("john.rtf");
+  prompts.SaveAnswer = path;
+  prompts.SaveFilter = 2; // Rich Text Format
+  dialog->butSaveClick();
+  EXPECT_TRUE(prompts.SaveStartPath.startsWith(QDir::homePath() + "/")) << prompts.SaveStartPath.toStdString();
+  EXPECT_TRUE(prompts.SaveStartPath.endsWith("John Smith - Individual"));
+  EXPECT_EQ(prompts.SaveSuffix, "pdf");
+  EXPECT_TRUE(prompts.SaveFilterText.startsWith("PDF (*.pdf)|*.pdf|HTML (*.htm)|*.htm|Rich Text Format"));
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(file.readAll().startsWith("{\\rtf1"));
+  EXPECT_EQ(opened, (QList<QUrl>{QUrl::fromLocalFile(path)}));
+  EXPECT_EQ(WOptions::GetOption(WOptions::SaveToFileDir), QDir(env.Path()).absolutePath().toStdString() + "/");
+  EXPECT_TRUE(prompts.Messages.isEmpty());
+  EXPECT_TRUE(dialog->isEnabled());
+  EXPECT_EQ(WaitDepth(), 0);
+}
+
+TEST_F(PrintDialogTest, AFailingViewerAndViewSavedOff) {
+  auto dialog = Dialog(0, john);
+  prompts.SaveAnswer = QDir(env.Path()).filePath("general.bmp");
+  prompts.SaveFilter = 4; // Bitmap
+  opener_result = false;
+  dialog->butSaveClick();
+  EXPECT_TRUE(QFileInfo::exists(prompts.SaveAnswer));
+  ASSERT_EQ(prompts.Messages.size(), 1);
+  EXPECT_EQ(prompts.Messages[0],
+            "Error: There is currently no default viewer set up for the file type \"BMP\" your computer.");
+  opened.clear();
+  prompts.Messages.clear();
+  dialog->Check("ViewSaved")->click();
+  EXPECT_EQ(WOptions::GetOption(WOptions::ViewSaved), "F");
+  prompts.SaveAnswer = QDir(env.Path()).filePath("general.pdf");
+  prompts.SaveFilter = 0;
+  dialog->butSaveClick();
+  EXPECT_TRUE(QFileInfo::exists(prompts.SaveAnswer));
+  EXPECT_TRUE(opened.isEmpty());
+  EXPECT_TRUE(prompts.Messages.isEmpty());
+}
+
+TEST_F(PrintDialogTest, AFailedExportIsShownAndLeavesTheDialogUsable) {
+  auto dialog = Dialog(0, john);
+  prompts.SaveAnswer = QDir(env.Path()).filePath("missing/folder/r.pdf");
+  dialog->butSaveClick();
+  ASSERT_EQ(prompts.Messages.size(), 1);
+  EXPECT_TRUE(prompts.Messages[0].contains("missing/folder/r.pdf"));
+  EXPECT_TRUE(opened.isEmpty());
+  EXPECT_TRUE(dialog->isEnabled());
+  EXPECT_EQ(WaitDepth(), 0);
+  // Cancelling the chooser does nothing at all.
+  prompts.Messages.clear();
+  prompts.SaveAnswer.clear();
+  dialog->butSaveClick();
+  EXPECT_TRUE(prompts.Messages.isEmpty());
+}
+
+TEST_F(PrintDialogTest, ReportsFollowTheActiveTabAndItsChoices) {
+  WReportDocument doc;
+  auto family = Dialog(2, john, 2);
+  ASSERT_TRUE(family->PrepareActiveReport(doc));
+  bool sawAnn = false;
+  for (const auto& item : doc.Pages[0].Items)
+    sawAnn = sawAnn || item.Text == "Ann /Brown/";
+  EXPECT_TRUE(sawAnn);
+  // The highlighted report titles itself "Highlighted List" without a group.
+  auto highlighted = Dialog(6, john);
+  ASSERT_TRUE(highlighted->PrepareActiveReport(doc));
+  EXPECT_EQ(doc.Title, "Highlighted List");
+  auto list = Dialog(5, john);
+  ASSERT_TRUE(list->PrepareActiveReport(doc));
+  EXPECT_EQ(doc.Title, "List");
+  // Without a collection no report is made; the preview runs modally.
+  TPrintDlg empty;
+  EXPECT_FALSE(empty.PrepareActiveReport(doc));
+  auto preview = Dialog(7, john);
+  preview->butPreviewClick();
+  EXPECT_EQ(prompts.ModalCount, 1);
+}
+} // namespace
