@@ -112,7 +112,9 @@ int main(int argc, char** argv) {
     WListColumns desColumns(collection.get(), "DesList");
     desColumns.SetColumnSpec(WOptions::GetOption(WOptions::DesColumns));
     WHLGroup group(collection.get());
-    if (const char* conditions = std::getenv("QMREPORT_CONDITIONS"))
+    // Without conditions there is no group, as in the window.
+    const char* conditions = std::getenv("QMREPORT_CONDITIONS");
+    if (conditions)
       group.SetConditionString(conditions);
     group.CalculateHighlights();
     std::unique_ptr<WColSortIterator> list;
@@ -142,7 +144,7 @@ int main(int argc, char** argv) {
     request.DesColumns = &desColumns;
     request.ListColumns = &listColumns;
     request.Iterator = list.get();
-    request.Group = &group;
+    request.Group = conditions ? &group : nullptr;
     request.Star = true;
 
     // The file names of the defaults carry no prefix, suffix or slashes,
