@@ -279,17 +279,18 @@ void TDiziAppForm::FormDestroy() {
   if (Lists.DesListColumns) WOptions::SetOption(WOptions::DesColumns, Lists.DesListColumns->GetColumnSpec());
   if (Lists.IslandListColumns)
     WOptions::SetOption(WOptions::IslandColumns, Lists.IslandListColumns->GetColumnSpec());
+  // Everything built on the collection goes first, the highlighting before
+  // the collection it was computed on. The navigator lets go before the
+  // lists are freed: its repaint also paints a List view that reads them.
+  navigator_->AttachHighlighter(nullptr);
+  navigator_->AttachCollection(nullptr);
   Lists.FreeLists();
   Lists.ListColumns.reset();
   Lists.DesListColumns.reset();
   Lists.IslandListColumns.reset();
   ResetFindState();
-  // Everything built on the collection goes first, the highlighting before
-  // the collection it was computed on.
-  navigator_->AttachHighlighter(nullptr);
-  HighlightGroup.reset();
-  navigator_->AttachCollection(nullptr);
   ClearPages();
+  HighlightGroup.reset();
   OpenCollection.reset();
   WOptions::WriteOptionsToIni();
 }

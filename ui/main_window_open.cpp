@@ -20,6 +20,7 @@
 #include "ui/ansi_text.h"
 #include "ui/application.h"
 #include "ui/controls/selection_button.h"
+#include "ui/dialogs/find_dialog.h"
 #include "ui/highlighter.h"
 #include "ui/main_window_internal.h"
 #include "ui/model_access.h"
@@ -223,10 +224,8 @@ bool TDiziAppForm::OpenGenealogyFile(const QString& path, int kind) {
   InvalidateViews();
   navigator_->AttachCollection(OpenCollection.get());
   PrepareFindLists();
-  // The four sorted find lists join here when the quick find lands.
-  // The individual panels open the Quick Find dialog through the editor's
-  // SetIndividualPicker once that dialog is on the window.
-  highlighting_page_->BindFile(OpenCollection.get(), nullptr, nullptr, nullptr, nullptr);
+  const WFindLists finds = FindLists();
+  highlighting_page_->BindFile(OpenCollection.get(), finds.CustomID, finds.Surname, finds.FullName, finds.ID);
   busyOff();
   if (profile_.RecentFiles) {
     WOptions::AddRecentFile(QStringToPath(path));

@@ -17,6 +17,7 @@
 #include "ui/dialogs/quick_find_dialog.h"
 #include "ui/prompt_service.h"
 #include "ui/view_positions.h"
+#include "ui/conditions/condition_editor.h"
 #include "ui/controls/grid.h"
 #include "ui/highlighter.h"
 #include "ui/main_window_internal.h"
@@ -92,6 +93,13 @@ void TDiziAppForm::BuildLeftPanel() {
   hl_text_ = new THighlightTextPanel;
   highlighting_page_ = new THighlightingPanel(*this, hl_text_);
   SetLeftPanelContent(3, highlighting_page_);
+  // The individual panels' chooser: the Quick Find dialog over the file.
+  highlighting_page_->Editor()->SetIndividualPicker([this](QWidget*, const WHLFindContext&, int& individual) {
+    const int chosen = RunQuickFind(individual);
+    if (chosen <= 0) return false;
+    individual = chosen;
+    return true;
+  });
 }
 
 void TDiziAppForm::SetLeftPanelContent(int tag, QWidget* content) {

@@ -6,12 +6,14 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QStackedWidget>
 #include <QApplication>
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <set>
 
 #include "model/analysis/highlight_consts.h"
@@ -28,6 +30,7 @@
 #include "ui/panels/highlighting_panel.h"
 #include "ui/viewer_profile.h"
 #include "ui/views/individual_view.h"
+#include "ui/views/list_view.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << s.toStdString(); }
 
@@ -152,6 +155,48 @@ TEST_F(HighlightingWindowTest, TheOptionHidesTheStripAndANewFileStartsAfresh) {
   EXPECT_EQ(editor().ConditionRowAt(0)->Kind(), 1);
   EXPECT_EQ(editor().FindContext().Collection, w->OpenCollection.get());
   EXPECT_FALSE(w->HighlightTextPanel()->isVisible());
+}
+
+// The List view's rows by individual, with their background colours.
+std::map<int, QColor> ListRows(TListPage& page) {
+  std::map<int, QColor> rows;
+  for (int r = 0; r < page.ListIndGrid()->RowCount(); ++r)
+    rows[page.Source().IndividualAt(r + 1)] =
+        page.ListIndGrid()->Model().index(r, 0).data(Qt::BackgroundRole).value<QColor>();
+  return rows;
+}
+
+TEST_F(HighlightingWindowTest, TheListViewRecoloursAndTheHighlightedTabListsTheMatches) {
+  // The individual panels see the window's find lists and open its chooser.
+  for (WColSortIterator* list : editor().FindContext().Lists) EXPECT_NE(list, nullptr);
+  EXPECT_TRUE(static_cast<bool>(editor().FindContext().PickIndividual));
+
+  auto* list = dynamic_cast<TListPage*>(w->Page(PageList));
+  ASSERT_NE(list, nullptr);
+  w->MenuTabClick(6); // List
+  std::map<int, QColor> before = ListRows(*list);
+  ASSERT_EQ(before.size(), 31u);
+  for (const auto& [i, colour] : before) EXPECT_EQ(colour, QColor(Qt::white)) << i;
+
+  HighlightWomen(); // the List view is showing: it recolours at once
+  const std::map<int, QColor> after = ListRows(*list);
+  ASSERT_EQ(after.size(), 31u);
+  const QColor match = after.at(*kWomen.begin());
+  EXPECT_NE(match, QColor(Qt::white));
+  for (const auto& [i, colour] : after) EXPECT_EQ(colour, kWomen.count(i) ? match : QColor(Qt::white)) << i;
+
+  w->MenuTabClick(7); // Highlighted: the same page, holding the women only
+  std::set<int> listed;
+  for (const auto& [i, colour] : ListRows(*list)) listed.insert(i);
+  EXPECT_EQ(listed, kWomen);
+  EXPECT_EQ(list->ListCountLab()->text(), "15 Individuals");
+
+  // Negated in place: the Highlighted tab now lists the men.
+  editor().ConditionRowAt(0)->NegateClick();
+  listed.clear();
+  for (const auto& [i, colour] : ListRows(*list)) listed.insert(i);
+  EXPECT_EQ(listed.size(), 16u);
+  for (int i : listed) EXPECT_EQ(kWomen.count(i), 0u) << i;
 }
 
 // A page whose fill lets the loop run, as the highlighted list's does; the
