@@ -19,6 +19,8 @@
 #include "ui/application.h"
 #include "ui/column_specs.h"
 #include "ui/controls/selection_button.h"
+#include "ui/dialogs/net_direct.h"
+#include "ui/file_association_prompt.h"
 #include "ui/highlighter.h"
 #include "ui/main_window_internal.h"
 #include "ui/model_access.h"
@@ -27,6 +29,7 @@
 #include "ui/panels/directory_panel.h"
 #include "ui/views/descendants_view.h"
 #include "ui/views/individual_view.h"
+#include "ui/views/internet_view.h"
 #include "ui/window_placement.h"
 
 using namespace mainwindow;
@@ -131,16 +134,18 @@ void TDiziAppForm::BuildQuickHelpTopics() {
 }
 
 void TDiziAppForm::CreateNetDirect() {
-  // The updates-and-news component and its check at start land here.
+  net_direct_ = new TNetDirect(this);
+  RunUpdateCheckWhenDue(this, *net_direct_);
 }
 
 void TDiziAppForm::CreateBrowser() {
-  // The Internet page's browser is created here when it lands.
+  // Without a browser the Internet page keeps showing why.
+  internet_page_->CreateBrowser();
 }
 
 void TDiziAppForm::ApplyOptionsToWindow() {
-  // The options that show and hide parts of the window land with the
-  // commands; the Individual view's own boxes are applied now.
+  // Each page applies its own boxes (the Individual view's, and the
+  // Islands view's "Calculate" button once that view is built).
   const int kind = OpenCollection ? OpenCollection->GetFileKind() : 0;
   for (TViewPage* page : pages_)
     if (page) page->ApplyOptions(kind);
@@ -149,9 +154,7 @@ void TDiziAppForm::ApplyOptionsToWindow() {
   highlighting_page_->SetApplyMode(WOptions::GetOptionBool(WOptions::HLManual));
 }
 
-void TDiziAppForm::RegisterFileAssociation() {
-  // The offer to become the GEDCOM viewer lands here.
-}
+void TDiziAppForm::RegisterFileAssociation() { ::RegisterFileAssociation(this); }
 
 void TDiziAppForm::InitWindowState() {
   OpenCollection.reset();
@@ -164,6 +167,7 @@ void TDiziAppForm::InitWindowState() {
   ResetFindState();
   ViewMode = 1;
   ChosenIslandRow = -1;
+  internet_page_->LoadSearchSettings();
 }
 
 void TDiziAppForm::LoadColumnSets() {

@@ -36,6 +36,8 @@ class THighlightTextPanel;
 class TDescendantsPage;
 class WListColumns;
 struct WFindLists;
+class TInternetPage;
+class TNetDirect;
 class WHighlightGroup;
 
 // Main notebook pages (13 = page 5 in highlighted mode).
@@ -169,6 +171,20 @@ public:
   QAction* RecentFileAction(int n) const;
   QAction* Action(const QString& name) const;
   const std::vector<int>& TabPages() const { return profile_.TabPages; }
+  TInternetPage* InternetPage() const { return internet_page_; }
+  TNetDirect* NetDirect() const { return net_direct_; }
+
+  // --- the commands' own handlers (the table is ui/commands)
+  void ActMenuSelfXExecute();
+  void ActExportIslandsExecute();
+  void ActToolClipBoardExecute();
+  void ActMenuCheckUpdatesExecute();
+  void MenuUserManualClick();
+  void ResetQuickHelpDialogBoxes1Click();
+  void OptionsClick();
+  void HelpAbout1Execute();
+  void MakeaSuggestion1Click();
+  void FileExit1Execute();
 
 protected:
   void closeEvent(QCloseEvent* event) override;
@@ -216,6 +232,8 @@ private:
   void BuildLeftPanel();
   void BuildStatusBar();
   void UpdateActions();
+  // Whether the profile keeps a command (or "LastFiles") in the window.
+  bool CommandInProfile(const std::string& name) const;
   void IndScrollChange();
   void SwitchNotePages();
   void RestoreLayout();
@@ -256,4 +274,6 @@ private:
   std::array<QWidget*, 4> left_contents_{};
   std::array<QVBoxLayout*, 4> left_layouts_{};
   QMenu* file_menu_ = nullptr;
+  TInternetPage* internet_page_ = nullptr;
+  TNetDirect* net_direct_ = nullptr;
 };

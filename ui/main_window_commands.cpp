@@ -5,14 +5,26 @@
 #include <QAction>
 #include <QLabel>
 #include <QMenuBar>
+#include <QStackedWidget>
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
+#include <filesystem>
+#include <map>
+#include <string>
 #include <string_view>
 
 #include "readers/reader_chooser.h"
 #include "ui/application.h"
+#include "model/islands.h"
+#include "model/settings.h"
+#include "platform/qt/help_service.h"
+#include "ui/commands/command_table.h"
+#include "ui/commands/self_viewing_command.h"
+#include "ui/dialogs/net_direct.h"
+#include "ui/prompt_service.h"
+#include "ui/views/internet_view.h"
 #include "ui/controls/selection_button.h"
 #include "ui/main_window_internal.h"
 #include "ui/model_access.h"
@@ -36,114 +48,109 @@ QAction* TDiziAppForm::AddCommand(const QString& name, const QString& text, std:
 }
 
 void TDiziAppForm::BuildActions() {
-  auto make = [this](const QString& name, const QString& text, auto handler) {
-    auto* a = new QAction(text, this);
-    a->setObjectName(name);
-    connect(a, &QAction::triggered, this, [this, handler] { RunGuarded([this, handler] { (this->*handler)(); }); });
-    return a;
+  // Every command of the table becomes an action with its text, shortcut
+  // and hint; toolbar and menu actions of one command share its handler.
+  const auto navigate = [this](void (WIndScroll::*fn)()) { return [this, fn] { (navigator_->*fn)(); }; };
+  const auto panel = [this](int tag) { return [this, tag] { ShowLeftPanelPage(tag, true); }; };
+  const std::map<std::string, std::function<void()>> handlers = {
+      {"ActFileOpen", [this] { ActFileOpenExecute(); }},
+      {"ActMenuFileOpen", [this] { ActFileOpenExecute(); }},
+      {"ActReLoad", [this] { ActReLoadExecute(); }},
+      {"ActToolPrint", [this] { ActToolPrintExecute(); }},
+      {"ActMenuPrint", [this] { ActToolPrintExecute(); }},
+      {"FileExit1", [this] { FileExit1Execute(); }},
+      {"ActToolClipBoard", [this] { ActToolClipBoardExecute(); }},
+      {"ActMenuClipboard", [this] { ActToolClipBoardExecute(); }},
+      {"ActNextHighlighted", navigate(&WIndScroll::NextHighlighted)},
+      {"ActPrevHighlighted", navigate(&WIndScroll::PrevHighlighted)},
+      {"GoBack", navigate(&WIndScroll::GoBack)},
+      {"GoForward", navigate(&WIndScroll::GoForward)},
+      {"ActLeftDir", panel(0)},
+      {"ActMenuLeftDir", panel(0)},
+      {"actLeftSearch", panel(1)},
+      {"ActMenuLeftSearch", panel(1)},
+      {"ActLeftIsland", panel(2)},
+      {"ActMenuIsland", panel(2)},
+      {"ActLeftHL", panel(3)},
+      {"ActMenuHL", panel(3)},
+      {"ActToolRaw", [this] { ActToolRawExecute(); }},
+      {"Options1", [this] { OptionsClick(); }},
+      {"ActToolCompress", [this] { ActMenuSelfXExecute(); }},
+      {"ActMenuSelfX", [this] { ActMenuSelfXExecute(); }},
+      {"ActMenuCheckUpdates", [this] { ActMenuCheckUpdatesExecute(); }},
+      {"ActExportIslands", [this] { ActExportIslandsExecute(); }},
+      {"MenuUserManual", [this] { MenuUserManualClick(); }},
+      {"ResetQuickHelpDialogBoxes1", [this] { ResetQuickHelpDialogBoxes1Click(); }},
+      {"MakeaSuggestion1", [this] { MakeaSuggestion1Click(); }},
+      {"HelpAbout1", [this] { HelpAbout1Execute(); }},
   };
-  QAction* open = make(QStringLiteral("ActFileOpen"), QStringLiteral("&Open"), &TDiziAppForm::ActFileOpenExecute);
-  open->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-  open->setToolTip(QStringLiteral("Open File"));
-  open->setIcon(style()->standardIcon(QStyle::SP_DialogOpenButton));
-  QAction* reload = make(QStringLiteral("ActReLoad"), QStringLiteral("&Reload"), &TDiziAppForm::ActReLoadExecute);
-  reload->setToolTip(QStringLiteral("Reload the Genealogy File"));
-  reload->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
-  QAction* raw = make(QStringLiteral("ActToolRaw"), QStringLiteral("Show RAW GEDCOM data"), &TDiziAppForm::ActToolRawExecute);
-  raw->setCheckable(true);
-  raw->setIconText(QStringLiteral("RAW"));
-  raw->setToolTip(QStringLiteral("Show RAW GEDCOM data"));
-  auto* exit = new QAction(QStringLiteral("E&xit"), this);
-  exit->setObjectName(QStringLiteral("ActExit"));
-  connect(exit, &QAction::triggered, this, &QWidget::close);
-
-  auto nav = [this](const QString& name, const QString& text, void (WIndScroll::*fn)()) {
-    auto* a = new QAction(text, this);
-    a->setObjectName(name);
-    connect(a, &QAction::triggered, this, [this, fn] { RunGuarded([this, fn] { (navigator_->*fn)(); }); });
-    return a;
+  for (const WCommandSpec& c : CommandTable()) {
+    const std::string name = c.Name;
+    std::function<void()> handler;
+    if (auto it = handlers.find(name); it != handlers.end()) handler = it->second;
+    else if (name.rfind("MenuTab", 0) == 0) {
+      const int tag = std::stoi(name.substr(7));
+      handler = [this, tag] { MenuTabClick(tag); };
+    } else {
+      // The quick-find and find commands run their features once those
+      // are built; until then they do nothing.
+      handler = [] {};
+    }
+    QAction* a = AddCommand(QString::fromLatin1(c.Name), QString::fromLatin1(c.Text), std::move(handler));
+    if (*c.Shortcut) a->setShortcut(QKeySequence(QString::fromLatin1(c.Shortcut)));
+    a->setToolTip(QString::fromLatin1(*c.Hint ? c.Hint : c.Text).remove(QLatin1Char('&')));
+    if (name.rfind("MenuTab", 0) == 0) tab_actions_.push_back(a);
+  }
+  const std::pair<const char*, QStyle::StandardPixmap> icons[] = {
+      {"ActFileOpen", QStyle::SP_DialogOpenButton}, {"ActReLoad", QStyle::SP_BrowserReload},
+      {"GoBack", QStyle::SP_ArrowBack},             {"GoForward", QStyle::SP_ArrowForward},
+      {"ActToolPrint", QStyle::SP_FileDialogDetailedView},
   };
-  QAction* back = nav(QStringLiteral("GoBack"), QStringLiteral("Back"), &WIndScroll::GoBack);
-  back->setToolTip(QStringLiteral("Go back to previous individual"));
-  back->setIcon(style()->standardIcon(QStyle::SP_ArrowBack));
-  QAction* forward = nav(QStringLiteral("GoForward"), QStringLiteral("Forward"), &WIndScroll::GoForward);
-  forward->setToolTip(QStringLiteral("Go forward to previous individual"));
-  forward->setIcon(style()->standardIcon(QStyle::SP_ArrowForward));
-  QAction* next = nav(QStringLiteral("ActNextHighlighted"), QStringLiteral("Next Highlighted Individual"),
-                      &WIndScroll::NextHighlighted);
-  next->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
-  QAction* prev = nav(QStringLiteral("ActPrevHighlighted"), QStringLiteral("Previous Highlighted Individual"),
-                      &WIndScroll::PrevHighlighted);
-  prev->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_H));
+  for (const auto& [name, icon] : icons) Action(QString::fromLatin1(name))->setIcon(style()->standardIcon(icon));
+  // Short texts for the buttons without an icon.
+  const std::pair<const char*, const char*> buttonTexts[] = {
+      {"ActToolClipBoard", "Copy"}, {"ActToolRaw", "RAW"},     {"ActToolQuickFind", "Quick"},
+      {"ActToolFind", "Find"},      {"ActToolFindPrev", "<"},  {"ActToolFindNext", ">"},
+      {"ActToolCompress", "SV"}};
+  for (const auto& [name, text] : buttonTexts) Action(QString::fromLatin1(name))->setIconText(QString::fromLatin1(text));
+  Action(QStringLiteral("ActToolRaw"))->setCheckable(true);
 
-  // Indexed by the page's tag: the View menu's caption, the toolbar
-  // button's short text (its icon text, which the button keeps when the
-  // action changes) and its hint.
-  const char* const panelNames[4] = {"ActLeftDir", "actLeftSearch", "ActLeftIsland", "ActLeftHL"};
-  const char* const panelMenu[4] = {"Directory Panel", "File Search Panel", "Islands Panel",
-                                    "Highlighting Panel"};
-  const char* const panelButton[4] = {"Dir", "Search", "Islands", "Highlight"};
-  const char* const panelHint[4] = {"File Directory", "File Search Panel", "Islands Panel",
-                                    "Highlighting Panel"};
-  for (int tag = 0; tag < 4; ++tag) {
-    auto* a = new QAction(QString::fromLatin1(panelMenu[tag]), this);
-    a->setObjectName(QString::fromLatin1(panelNames[tag]));
-    a->setIconText(QString::fromLatin1(panelButton[tag]));
-    a->setToolTip(QString::fromLatin1(panelHint[tag]));
-    connect(a, &QAction::triggered, this, [this, tag] { RunGuarded([this, tag] { ShowLeftPanelPage(tag, true); }); });
-  }
-
-  for (int tag = 1; tag <= 10; ++tag) {
-    auto* a = new QAction(this);
-    a->setObjectName(QStringLiteral("MenuTab%1").arg(tag));
-    a->setShortcut(QKeySequence(Qt::Key_F1 + tag));
-    connect(a, &QAction::triggered, this, [this, tag] { RunGuarded([this, tag] { MenuTabClick(tag); }); });
-    tab_actions_.push_back(a);
-  }
   for (int n = 1; n <= 10; ++n) {
-    auto* a = new QAction(this);
-    a->setObjectName(QStringLiteral("LastFile%1").arg(n));
+    QAction* a = AddCommand(QStringLiteral("LastFile%1").arg(n), QString(), [this, n] { LastFileClick(n); });
     a->setVisible(false);
-    connect(a, &QAction::triggered, this, [this, n] { RunGuarded([this, n] { LastFileClick(n); }); });
     recent_[static_cast<size_t>(n - 1)] = a;
   }
 }
 
+bool TDiziAppForm::CommandInProfile(const std::string& name) const {
+  if (name == "ActFileOpen" || name == "ActMenuFileOpen") return profile_.OpenCommand;
+  if (name == "ActLeftDir" || name == "ActMenuLeftDir") return profile_.DirectoryPanel;
+  if (name == "actLeftSearch" || name == "ActMenuLeftSearch") return profile_.FileSearch;
+  if (name == "LastFiles") return profile_.RecentFiles;
+  return true;
+}
+
 void TDiziAppForm::BuildMenus() {
-  file_menu_ = menuBar()->addMenu(QStringLiteral("&File"));
-  if (profile_.OpenCommand) file_menu_->addAction(Action(QStringLiteral("ActFileOpen")));
-  // The print dialog (main_window_print.cpp).
-  QAction* print = AddCommand(QStringLiteral("ActMenuPrint"), QStringLiteral("Print"),
-                              [this] { ActToolPrintExecute(); });
-  print->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
-  print->setEnabled(false);
-  file_menu_->addAction(print);
-  file_menu_->addSeparator();
-  if (profile_.RecentFiles) {
-    for (QAction* a : recent_) file_menu_->addAction(a);
-    file_menu_->addSeparator();
+  for (const WMenuSpec& spec : MainMenuLayout()) {
+    QMenu* menu = menuBar()->addMenu(QString::fromLatin1(spec.Title));
+    if (std::string_view(spec.Title) == "&File") file_menu_ = menu;
+    bool separatorDue = false;
+    for (const char* item : spec.Items) {
+      const std::string name = item;
+      if (name == "-") {
+        separatorDue = !menu->isEmpty();
+        continue;
+      }
+      if (!CommandInProfile(name)) continue;
+      if (separatorDue) menu->addSeparator();
+      separatorDue = false;
+      if (name == "LastFiles") {
+        for (QAction* a : recent_) menu->addAction(a);
+        continue;
+      }
+      menu->addAction(Action(QString::fromLatin1(item)));
+    }
   }
-  file_menu_->addAction(Action(QStringLiteral("ActExit")));
-
-  // Copy and the find commands join these items as they land.
-  QMenu* edit = menuBar()->addMenu(QStringLiteral("Edit"));
-  edit->addAction(Action(QStringLiteral("ActNextHighlighted")));
-  edit->addAction(Action(QStringLiteral("ActPrevHighlighted")));
-
-  QMenu* view = menuBar()->addMenu(QStringLiteral("View"));
-  for (const char* name : {"ActLeftDir", "actLeftSearch", "ActLeftHL", "ActLeftIsland"}) {
-    if (std::string_view(name) == "ActLeftDir" && !profile_.DirectoryPanel) continue;
-    if (std::string_view(name) == "actLeftSearch" && !profile_.FileSearch) continue;
-    view->addAction(Action(QString::fromLatin1(name)));
-  }
-  view->addSeparator();
-  for (QAction* a : tab_actions_) view->addAction(a);
-
-  // Options, the self-viewing file and the updates check land here.
-  QMenu* tools = menuBar()->addMenu(QStringLiteral("Tools"));
-  tools->addAction(Action(QStringLiteral("ActToolRaw")));
-  // The Help menu (manual, quick help, about box) lands with the help service.
-  menuBar()->addMenu(QStringLiteral("&Help"));
 }
 
 void TDiziAppForm::BuildToolbar() {
@@ -151,50 +158,43 @@ void TDiziAppForm::BuildToolbar() {
   bar->setObjectName(QStringLiteral("MainToolBar"));
   bar->setMovable(false);
   bar->setIconSize(QSize(16, 16));
-  // Left to right: Open | Back, Forward | the side panels | RAW | quick
-  // find | Reload. Print, Copy and the self-viewing file take their places
-  // between these groups when they land.
-  if (profile_.OpenCommand) bar->addAction(Action(QStringLiteral("ActFileOpen")));
-  bar->addSeparator();
-  bar->addAction(Action(QStringLiteral("GoBack")));
-  bar->addAction(Action(QStringLiteral("GoForward")));
-  bar->addSeparator();
-  // Directory, File Search, Highlighting, Islands (tags 0, 1, 3, 2).
-  const std::pair<const char*, const char*> panels[4] = {{"ActLeftDir", "tbutFile"},
-                                                         {"actLeftSearch", "tbutSearch"},
-                                                         {"ActLeftHL", "tbutHighLighting"},
-                                                         {"ActLeftIsland", "tbutIslands"}};
-  for (const auto& [name, button] : panels) {
-    if (std::string_view(name) == "ActLeftDir" && !profile_.DirectoryPanel) continue;
-    if (std::string_view(name) == "actLeftSearch" && !profile_.FileSearch) continue;
-    QAction* a = Action(QString::fromLatin1(name));
+  // The side-panel buttons keep the names the window's parts know them by.
+  const std::map<std::string, const char*> buttonNames = {{"ActLeftDir", "tbutFile"},
+                                                          {"actLeftSearch", "tbutSearch"},
+                                                          {"ActLeftHL", "tbutHighLighting"},
+                                                          {"ActLeftIsland", "tbutIslands"},
+                                                          {"ActToolRaw", "TButActualGEDData"}};
+  bool separatorDue = false;
+  for (const char* item : ToolbarLayout()) {
+    const std::string name = item;
+    if (name == "-") {
+      separatorDue = !bar->actions().isEmpty();
+      continue;
+    }
+    if (!CommandInProfile(name)) continue;
+    if (separatorDue) bar->addSeparator();
+    separatorDue = false;
+    if (name == "QuickFindType") {
+      quick_find_type_ = new WSelectionButton(bar);
+      quick_find_type_->setObjectName(QStringLiteral("QuickFindType"));
+      quick_find_type_->setFixedHeight(22);
+      quick_find_type_->setMinimumWidth(90);
+      quick_find_type_->SetUpdateCaption(true);
+      quick_find_type_->SetItemString(QString::fromLatin1(kFindItemsOther));
+      quick_find_type_->setToolTip(QStringLiteral("Select type of item to search"));
+      connect(quick_find_type_, &WSelectionButton::ItemChange, this,
+              [this] { SetQuickFindMode(quick_find_type_->ItemSelected()); });
+      bar->addWidget(quick_find_type_);
+      continue;
+    }
+    if (name == "QuickFindField") continue; // the quick-find field lands here
+    QAction* a = Action(QString::fromLatin1(item));
     bar->addAction(a);
     if (auto* b = qobject_cast<QToolButton*>(bar->widgetForAction(a))) {
-      b->setObjectName(QString::fromLatin1(button));
-      b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+      if (auto it = buttonNames.find(name); it != buttonNames.end()) b->setObjectName(QString::fromLatin1(it->second));
+      if (a->icon().isNull()) b->setToolButtonStyle(Qt::ToolButtonTextOnly);
     }
   }
-  bar->addSeparator();
-  QAction* raw = Action(QStringLiteral("ActToolRaw"));
-  bar->addAction(raw);
-  if (auto* b = qobject_cast<QToolButton*>(bar->widgetForAction(raw))) {
-    b->setObjectName(QStringLiteral("TButActualGEDData"));
-    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-  }
-  bar->addSeparator();
-  // The quick-find field and its commands land here; its type button is
-  // already part of the window state.
-  quick_find_type_ = new WSelectionButton(bar);
-  quick_find_type_->setObjectName(QStringLiteral("QuickFindType"));
-  quick_find_type_->setFixedHeight(22);
-  quick_find_type_->setMinimumWidth(90);
-  quick_find_type_->SetUpdateCaption(true);
-  quick_find_type_->SetItemString(QString::fromLatin1(kFindItemsOther));
-  connect(quick_find_type_, &WSelectionButton::ItemChange, this,
-          [this] { SetQuickFindMode(quick_find_type_->ItemSelected()); });
-  bar->addWidget(quick_find_type_);
-  bar->addSeparator();
-  bar->addAction(Action(QStringLiteral("ActReLoad")));
 }
 
 void TDiziAppForm::BuildStatusBar() {
@@ -224,19 +224,19 @@ QAction* TDiziAppForm::RecentFileAction(int n) const {
 }
 
 void TDiziAppForm::UpdateActions() {
-  const bool open = OpenCollection != nullptr && !Loading;
-  Action(QStringLiteral("ActReLoad"))->setEnabled(open);
-  if (QAction* print = Action(QStringLiteral("ActMenuPrint")))
-    print->setEnabled(open);
-  QAction* raw = Action(QStringLiteral("ActToolRaw"));
-  raw->setEnabled(open && OpenCollection->GetFileKind() == FileKindGEDCOM);
-  raw->setChecked(RawDataMode);
-  Action(QStringLiteral("GoBack"))->setEnabled(navigator_->CanGoBack());
-  Action(QStringLiteral("GoForward"))->setEnabled(navigator_->CanGoForward());
-  // The two highlighted moves stay enabled: without a highlighting the
-  // navigator itself ignores them.
-  Action(QStringLiteral("ActLeftIsland"))->setEnabled(open);
-  Action(QStringLiteral("ActLeftHL"))->setEnabled(open);
+  WCommandState state;
+  state.FileOpen = OpenCollection != nullptr && !Loading;
+  state.FileKind = state.FileOpen ? OpenCollection->GetFileKind() : 0;
+  state.IslandsCalculated = state.FileOpen && CollectionAnalysis(*OpenCollection).IslandsCalculated();
+  state.CanGoBack = navigator_->CanGoBack();
+  state.CanGoForward = navigator_->CanGoForward();
+  for (const WCommandSpec& c : CommandTable())
+    if (c.Rule != WCommandRule::Feature)
+      if (QAction* a = Action(QString::fromLatin1(c.Name))) a->setEnabled(CommandEnabled(c.Rule, state));
+  if (const WCommandSpec* type = FindCommand("ActToolFindIndex"))
+    quick_find_type_->setEnabled(CommandEnabled(type->Rule, state));
+  Action(QStringLiteral("ActToolRaw"))->setChecked(RawDataMode);
+  if (internet_page_) internet_page_->UpdateActions();
 }
 
 void TDiziAppForm::ActToolRawExecute() {
@@ -250,3 +250,65 @@ void TDiziAppForm::ActToolRawExecute() {
   RefreshActiveViewLight();
 }
 
+
+// ------------------------------------------------------ command handlers
+
+namespace {
+
+// A command whose feature this build does not have yet says so, rather
+// than doing nothing without a word.
+void NotInThisBuild(QWidget* parent, const QString& feature) {
+  Prompts().ShowMessage(parent, feature + QStringLiteral(" is not available in this version of Quillomar."));
+}
+
+} // namespace
+
+void TDiziAppForm::ActMenuSelfXExecute() {
+  if (!OpenCollection || OpenCollection->GetFileKind() != FileKindGEDCOM || Busy()) return;
+  ShowQuickHelp(12);
+  std::error_code ec;
+  const std::filesystem::path stub = std::filesystem::path(WOptions::GetProgramDir()) / "qmse";
+  if (!std::filesystem::is_regular_file(stub, ec)) {
+    Prompts().ShowError(nullptr, QStringLiteral("ERROR: Not all components found for creating a Self-Viewing "
+                                                "GEDCOM file.\n\rPlease re-install Quillomar on your computer."));
+    return;
+  }
+  PrepareFindLists();
+  WSelfViewingRequest request;
+  request.Collection = OpenCollection.get();
+  request.Individual = navigator_->GetActiveIndividual();
+  request.FileName = OpenFileName;
+  request.Highlighter = HighlightGroup.get();
+  if (!RunSelfViewingWizard(this, request)) NotInThisBuild(this, QStringLiteral("The Self-Viewing GEDCOM wizard"));
+}
+
+void TDiziAppForm::ActExportIslandsExecute() {
+  if (!OpenCollection || Busy()) return;
+  NotInThisBuild(this, QStringLiteral("Exporting islands"));
+}
+
+void TDiziAppForm::ActToolClipBoardExecute() {
+  if (!OpenCollection || Busy()) return;
+  NotInThisBuild(this, QStringLiteral("Copying to the clipboard"));
+}
+
+void TDiziAppForm::ActMenuCheckUpdatesExecute() { CheckForUpdates(this, *net_direct_); }
+
+void TDiziAppForm::MenuUserManualClick() {
+  const WHelpResult result = Help().ShowTopic(QStringLiteral("MainTopic"));
+  if (result != WHelpResult::Opened) Prompts().ShowMessage(this, HelpResultMessage(result));
+}
+
+void TDiziAppForm::ResetQuickHelpDialogBoxes1Click() {
+  for (int option = WOptions::IH1; option <= WOptions::IH16; ++option) WOptions::SetOptionBool(option, true);
+  WOptions::SetOptionBool(WOptions::DispInitHelp, true);
+  RefreshActiveView();
+}
+
+void TDiziAppForm::OptionsClick() { NotInThisBuild(this, QStringLiteral("The Options dialog")); }
+
+void TDiziAppForm::HelpAbout1Execute() { NotInThisBuild(this, QStringLiteral("The About box")); }
+
+void TDiziAppForm::MakeaSuggestion1Click() { NotInThisBuild(this, QStringLiteral("The suggestion dialog")); }
+
+void TDiziAppForm::FileExit1Execute() { close(); }

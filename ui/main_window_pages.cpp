@@ -33,6 +33,7 @@
 #include "ui/views/individual_view.h"
 #include "ui/views/pedigree_view.h"
 #include "ui/views/sources_view.h"
+#include "ui/views/internet_view.h"
 
 using namespace mainwindow;
 
@@ -211,6 +212,8 @@ void TDiziAppForm::BuildCentral() {
   connect(list, &TListPage::ColumnsWanted, this,
           [this](WListColumns* set) { RunGuarded([this, set] { EditColumns(set); }); });
   RegisterPage(PageSources, new TSourcesPage);
+  internet_page_ = new TInternetPage(navigator_);
+  RegisterPage(PageInternet, internet_page_);
   layout->addWidget(notebook_, 1);
   hl_text_->setParent(main_area_);
   layout->addWidget(hl_text_);

@@ -39,6 +39,15 @@ bool WPromptService::AskYesNo(QWidget* parent, const QString& caption, const QSt
                                QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
+WPromptAnswer WPromptService::AskYesNoCancel(QWidget* parent, const QString& caption, const QString& text) {
+  switch (QMessageBox::question(parent, caption.isEmpty() ? AppTitle() : caption, Shown(text),
+                                QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Cancel)) {
+  case QMessageBox::Yes: return WPromptAnswer::Yes;
+  case QMessageBox::No: return WPromptAnswer::No;
+  default: return WPromptAnswer::Cancel;
+  }
+}
+
 QString WPromptService::ChooseOpenFile(QWidget* parent, const QString& caption,
                                        const QString& startDir, const QString& filter,
                                        const QString& defaultSuffix) {

@@ -6,6 +6,8 @@
 class QWidget;
 class QDialog;
 
+enum class WPromptAnswer { Yes, No, Cancel };
+
 class WPromptService {
 public:
   virtual ~WPromptService() = default;
@@ -15,6 +17,8 @@ public:
   virtual void ShowError(QWidget* parent, const QString& text);
   // A question with Yes and No; true for Yes.
   virtual bool AskYesNo(QWidget* parent, const QString& caption, const QString& text);
+  // A question with Yes, No and Cancel.
+  virtual WPromptAnswer AskYesNoCancel(QWidget* parent, const QString& caption, const QString& text);
   // An open-file chooser; an empty result means the user cancelled.
   // The filter is in the "Caption|pattern;pattern|Caption|pattern" form.
   virtual QString ChooseOpenFile(QWidget* parent, const QString& caption, const QString& startDir,

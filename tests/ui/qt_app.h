@@ -14,7 +14,9 @@
 #include "model/settings.h"
 #include "ui/application.h"
 #include "ui/qt_host.h"
+#include "platform/qt/shell_open.h"
 #include "ui/prompt_service.h"
+#include "ui/views/web_browser.h"
 
 inline WApplication& TestApp() {
   // With an option of Qt's own, which the application takes out of the
@@ -38,15 +40,26 @@ public:
   QStringList Messages; // every message and error, in order
   std::deque<QString> FileAnswers;
   std::deque<bool> YesNoAnswers;
+  std::deque<WPromptAnswer> YesNoCancelAnswers; // Cancel when none is queued
+  QString LastCaption;
   int ModalCount = 0;
 
   void ShowMessage(QWidget*, const QString& text) override { Messages << text; }
   void ShowError(QWidget*, const QString& text) override { Messages << text; }
-  bool AskYesNo(QWidget*, const QString&, const QString& text) override {
+  bool AskYesNo(QWidget*, const QString& caption, const QString& text) override {
     Messages << text;
+    LastCaption = caption;
     if (YesNoAnswers.empty()) return false;
     const bool answer = YesNoAnswers.front();
     YesNoAnswers.pop_front();
+    return answer;
+  }
+  WPromptAnswer AskYesNoCancel(QWidget*, const QString& caption, const QString& text) override {
+    Messages << text;
+    LastCaption = caption;
+    if (YesNoCancelAnswers.empty()) return WPromptAnswer::Cancel;
+    const WPromptAnswer answer = YesNoCancelAnswers.front();
+    YesNoCancelAnswers.pop_front();
     return answer;
   }
   QString ChooseOpenFile(QWidget*, const QString&, const QString& startDir, const QString&,
@@ -64,6 +77,16 @@ public:
   QString LastStartDir;
 };
 
+// Records the addresses handed to the desktop instead of opening them.
+class WRecordingShell : public WShellService {
+public:
+  QStringList opened;
+  bool OpenUrl(const QUrl& url) override {
+    opened << url.toString();
+    return true;
+  }
+};
+
 // A fresh config and data folder for one test, and the recording prompts
 // installed for its life.
 class WTestEnvironment {
@@ -74,11 +97,14 @@ public:
     setenv("XDG_DATA_HOME", QDir(dir_.path()).filePath("data").toLocal8Bit().constData(), 1);
     QDir().mkpath(QDir(dir_.path()).filePath("config/quillomar"));
     SetPrompts(&prompts);
+    // No real browser engine in widget tests; a test installs a fake one.
+    SetBrowserFactory([](QWidget*) { return std::unique_ptr<WBrowser>(); });
     Reopen();
   }
   ~WTestEnvironment() {
     CloseIniFile();
     SetPrompts(nullptr);
+    SetBrowserFactory({});
   }
   // A fresh settings file object and option cache, as at program start;
   // first-use dialogs and the update check stay off unless a test asks.
@@ -88,6 +114,7 @@ public:
     WOptions::SetOptionBool(WOptions::MailingList, false);
     WOptions::SetOptionBool(WOptions::CheckUpdates, false);
     WOptions::SetOptionBool(WOptions::DispInitHelp, false);
+    WOptions::SetOptionBool(WOptions::GEDAssoc, false);
   }
   // Writes the ini file as if the program had started with it.
   void WriteIni(const QString& text) {

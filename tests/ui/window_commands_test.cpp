@@ -1,0 +1,204 @@
+// The window's commands: the enabling rules over the open file's kind,
+// its islands and the navigator's history, every menu and toolbar command
+// running its feature, and the menus and toolbar as built.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QFile>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QToolBar>
+#include <stdexcept>
+
+#include "model/islands.h"
+#include "platform/user_dirs.h"
+#include "tests/support/fake_collection.h"
+#include "tests/ui/qt_app.h"
+#include "ui/commands/self_viewing_command.h"
+#include "ui/controls/selection_button.h"
+#include "ui/main_window.h"
+#include "ui/navigator.h"
+#include "ui/viewer_profile.h"
+
+namespace {
+
+const QString kSample = QStringLiteral(QM_SOURCE_DIR "/samples/tarnwick.ged");
+
+class WindowCommandsTest : public ::testing::Test {
+protected:
+  WTestEnvironment env;
+  WRecordingShell shell;
+  std::unique_ptr<TDiziAppForm> w;
+
+  void SetUp() override {
+    SetShell(&shell);
+    WOptions::SetProgramDir(QDir(env.Path()).filePath("program").toStdString());
+    w = std::make_unique<TDiziAppForm>(WViewerProfile::Quillomar(), QStringList{});
+    w->FormShow();
+  }
+  void TearDown() override {
+    w.reset();
+    SetShell(nullptr);
+    SetSelfViewingWizardRunner({});
+    SetExecutableDir({});
+  }
+  bool Enabled(const char* name) {
+    w->IdleUpdate();
+    return w->Action(QString::fromLatin1(name))->isEnabled();
+  }
+  void Run(const char* name) { w->Action(QString::fromLatin1(name))->trigger(); }
+  // A collection of another file kind in place of a loaded one.
+  void Fake(std::uint8_t kind) {
+    auto fake = std::make_unique<qmtest::FakeCollection>();
+    fake->Person("Ann /Lee/", 'F');
+    fake->Kind() = kind;
+    w->OpenCollection = std::move(fake);
+  }
+};
+
+TEST_F(WindowCommandsTest, EnablingFollowsTheFileIslandsAndHistory) {
+  const char* const always[] = {"ActMenuFileOpen", "ActFileOpen", "ActLeftDir", "actLeftSearch", "Options1",
+                                "ActMenuCheckUpdates", "MenuUserManual", "HelpAbout1", "FileExit1", "MenuTab1"};
+  const char* const open[] = {"ActReLoad", "ActMenuPrint", "ActToolPrint", "ActMenuClipboard", "ActLeftHL",
+                              "ActMenuIsland", "ActMenuQuickFind", "ActMenuFind", "ActToolFindNext"};
+  const char* const gedcom[] = {"ActToolRaw", "ActMenuSelfX", "ActToolCompress"};
+  for (const char* n : always) EXPECT_TRUE(Enabled(n)) << n;
+  for (const char* n : open) EXPECT_FALSE(Enabled(n)) << n;
+  for (const char* n : gedcom) EXPECT_FALSE(Enabled(n)) << n;
+  EXPECT_FALSE(w->QuickFindTypeButton()->isEnabled());
+  EXPECT_FALSE(Enabled("GoBack"));
+
+  ASSERT_TRUE(w->OpenGenealogyFile(kSample, 0));
+  for (const char* n : open) EXPECT_TRUE(Enabled(n)) << n;
+  for (const char* n : gedcom) EXPECT_TRUE(Enabled(n)) << n;
+  EXPECT_TRUE(w->QuickFindTypeButton()->isEnabled());
+  EXPECT_FALSE(Enabled("ActExportIslands"));
+  CollectionAnalysis(*w->OpenCollection).CalcIslands();
+  EXPECT_TRUE(Enabled("ActExportIslands"));
+  EXPECT_FALSE(Enabled("GoBack"));
+  w->IndScroll()->SetActiveIndividual(3);
+  EXPECT_TRUE(Enabled("GoBack"));
+  EXPECT_FALSE(Enabled("GoForward"));
+
+  for (std::uint8_t kind : {std::uint8_t(FileKindPAF), std::uint8_t(FileKindTMG)}) {
+    w->IndScroll()->AttachCollection(nullptr);
+    Fake(kind);
+    for (const char* n : open) EXPECT_TRUE(Enabled(n)) << n << " kind " << int(kind);
+    for (const char* n : gedcom) EXPECT_FALSE(Enabled(n)) << n << " kind " << int(kind);
+    CollectionAnalysis(*w->OpenCollection).CalcIslands();
+    EXPECT_FALSE(Enabled("ActExportIslands"));
+  }
+  w->OpenCollection.reset();
+}
+
+TEST_F(WindowCommandsTest, SelfViewingNeedsTheStub) {
+  ASSERT_TRUE(w->OpenGenealogyFile(kSample, 0));
+  int wizards = 0;
+  SetSelfViewingWizardRunner([&](QWidget*, const WSelfViewingRequest& r) {
+    ++wizards;
+    EXPECT_EQ(r.FileName, kSample);
+  });
+  Run("ActMenuSelfX");
+  EXPECT_EQ(wizards, 0);
+  EXPECT_EQ(env.prompts.Messages.back(), "ERROR: Not all components found for creating a Self-Viewing GEDCOM "
+                                         "file.\n\rPlease re-install Quillomar on your computer.");
+  QDir().mkpath(QDir(env.Path()).filePath("program"));
+  QFile stub(QDir(env.Path()).filePath("program/qmse"));
+  ASSERT_TRUE(stub.open(QIODevice::WriteOnly));
+  stub.close();
+  Run("ActToolCompress");
+  EXPECT_EQ(wizards, 1);
+}
+
+TEST_F(WindowCommandsTest, EveryOtherCommandRunsItsFeature) {
+  // Open: the chooser (cancelled here).
+  Run("ActMenuFileOpen");
+  Run("ActFileOpen");
+  EXPECT_EQ(env.prompts.LastStartDir, QString());
+  // Panels and tabs.
+  Run("ActMenuLeftSearch");
+  EXPECT_TRUE(w->PanLeftPanel()->isVisibleTo(w.get()));
+  EXPECT_EQ(w->NBLeftPanel()->currentIndex(), 1);
+  Run("MenuTab3");
+  EXPECT_EQ(w->TabControl()->currentIndex(), 2);
+  // Check for Updates asks first.
+  const qsizetype before = env.prompts.Messages.size();
+  Run("ActMenuCheckUpdates");
+  ASSERT_EQ(env.prompts.Messages.size(), before + 1);
+  EXPECT_TRUE(env.prompts.Messages.back().startsWith("Do you want Quillomar to check for updates and news?"));
+  // The manual: said plainly when none is installed, opened when it is.
+  SetExecutableDir(env.Path().toStdString());
+  Run("MenuUserManual");
+  EXPECT_EQ(env.prompts.Messages.back(), "The Quillomar user manual is not installed on this computer.");
+  QDir().mkpath(QDir(env.Path()).filePath("qmguide"));
+  QFile index(QDir(env.Path()).filePath("qmguide/index.html"));
+  ASSERT_TRUE(index.open(QIODevice::WriteOnly));
+  index.close();
+  Run("MenuUserManual");
+  EXPECT_EQ(shell.opened, QStringList{QUrl::fromLocalFile(index.fileName()).toString()});
+  // Reset quick help switches every topic on again.
+  WOptions::SetOptionBool(WOptions::IH3, false);
+  WOptions::SetOptionBool(WOptions::DispInitHelp, false);
+  Run("ResetQuickHelpDialogBoxes1");
+  for (int o = WOptions::IH1; o <= WOptions::IH16; ++o) EXPECT_TRUE(WOptions::GetOptionBool(o)) << o;
+  EXPECT_TRUE(WOptions::GetOptionBool(WOptions::DispInitHelp));
+  // Features still to be built say so.
+  ASSERT_TRUE(w->OpenGenealogyFile(kSample, 0));
+  for (const char* name : {"ActMenuClipboard", "Options1", "HelpAbout1", "MakeaSuggestion1", "ActExportIslands"}) {
+    const qsizetype n = env.prompts.Messages.size();
+    Run(name);
+    ASSERT_EQ(env.prompts.Messages.size(), n + 1) << name;
+    EXPECT_TRUE(env.prompts.Messages.back().endsWith(" is not available in this version of Quillomar.")) << name;
+  }
+  // Reload, then Exit closes the window.
+  Run("ActReLoad");
+  EXPECT_NE(w->OpenCollection, nullptr);
+  w->show();
+  Run("FileExit1");
+  EXPECT_FALSE(w->isVisible());
+}
+
+TEST_F(WindowCommandsTest, MenusAndToolbarAsBuilt) {
+  QStringList menus;
+  for (QAction* m : w->menuBar()->actions()) menus << m->text();
+  EXPECT_EQ(menus, (QStringList{"&File", "Edit", "View", "Tools", "&Help"}));
+  auto items = [this](int menu) {
+    QStringList out;
+    for (QAction* a : w->menuBar()->actions()[menu]->menu()->actions())
+      if (a->isSeparator()) out << "-";
+      else if (!a->objectName().startsWith("LastFile")) out << a->text();
+    return out;
+  };
+  EXPECT_EQ(items(0), (QStringList{"&Open", "Print", "-", "-", "E&xit"}));
+  EXPECT_EQ(items(1), (QStringList{"Copy To Clipboard", "-", "Find Next", "Find Previous", "-",
+                                   "Next Highlighted Individual", "Previous Highlighted Individual", "-",
+                                   "Quick Find...", "Advanced Find ..."}));
+  EXPECT_EQ(items(3), (QStringList{"Options...", "-", "Make Self-Viewing GEDCOM", "-", "Check for Updates"}));
+  EXPECT_EQ(items(4), (QStringList{"User Manual", "Reset Quick Help Dialog Boxes", "-", "Make a Suggestion", "-",
+                                   "&About..."}));
+  QStringList view = items(2);
+  ASSERT_EQ(view.size(), 15);
+  EXPECT_EQ(view.mid(0, 5), (QStringList{"Directory Panel", "File Search Panel", "Highlighting Panel",
+                                         "Islands Panel", "-"}));
+  EXPECT_EQ(view[5], "General Tab");
+  EXPECT_EQ(view[14], "Internet Tab");
+  EXPECT_EQ(w->Action("ActMenuPrint")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
+  EXPECT_EQ(w->Action("ActMenuFindPrev")->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N));
+
+  auto* bar = w->findChild<QToolBar*>("MainToolBar");
+  ASSERT_NE(bar, nullptr);
+  QStringList tools;
+  for (QAction* a : bar->actions())
+    tools << (a->isSeparator() ? QStringLiteral("-") : a->objectName().isEmpty() ? QStringLiteral("widget")
+                                                                                 : a->objectName());
+  EXPECT_EQ(tools.join(' '), "ActFileOpen - GoBack GoForward - ActToolPrint - ActToolClipBoard - ActLeftDir "
+                             "actLeftSearch ActLeftHL ActLeftIsland - ActToolRaw - ActToolQuickFind ActToolFind "
+                             "widget ActToolFindPrev ActToolFindNext - ActToolCompress - ActReLoad");
+  EXPECT_EQ(w->Action("ActLeftDir")->toolTip(), "File Directory");
+  EXPECT_EQ(w->Action("GoForward")->toolTip(), "Go forward to previous individual");
+  EXPECT_EQ(w->Action("ActToolCompress")->toolTip(), "Create a Self-Viewing GEDCOM file (For GEDCOM files only)");
+}
+
+} // namespace

@@ -1,0 +1,21 @@
+#pragma once
+// The self-viewing command's run of its wizard: the wizard installs itself
+// as the runner.
+#include <QString>
+#include <functional>
+
+class QWidget;
+class WABSCollection;
+class WHighlightGroup;
+
+struct WSelfViewingRequest {
+  WABSCollection* Collection = nullptr;
+  int Individual = 0;
+  QString FileName;
+  WHighlightGroup* Highlighter = nullptr;
+};
+using WSelfViewingWizardRunner = std::function<void(QWidget* parent, const WSelfViewingRequest& request)>;
+void SetSelfViewingWizardRunner(WSelfViewingWizardRunner runner);
+bool HaveSelfViewingWizard();
+bool RunSelfViewingWizard(QWidget* parent, const WSelfViewingRequest& request);
+
