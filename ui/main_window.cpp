@@ -171,7 +171,7 @@ void TDiziAppForm::InitWindowState() {
 }
 
 void TDiziAppForm::LoadColumnSets() {
-  // A hand-edited specification that cannot be read gives way to the
+  // A hand-edited column list that cannot be read gives way to the
   // default, so start-up never stops on it.
   auto make = [this](std::unique_ptr<WListColumns>& set, const char* name, const std::string& spec) {
     if (!set) set = std::make_unique<WListColumns>(OpenCollection.get(), name);

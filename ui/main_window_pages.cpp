@@ -348,6 +348,6 @@ int TDiziAppForm::RunAdvancedFind(int start) {
 
 void TDiziAppForm::EditColumns(WListColumns* set) {
   // The list-columns dialog opens here over the set when it lands; on OK
-  // the set gets the new specification and the page is refreshed.
+  // the set gets the newly chosen columns and the page is refreshed.
   (void)set;
 }
