@@ -8,8 +8,8 @@ qm_install_deps
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQM_REQUIRE_UI=ON >/dev/null
 cmake --build build -j "$(qm_jobs)"
 
-if [ ! -x build/ui/quillomar ]; then
+if [ ! -x build/bin/quillomar ]; then
   echo "The viewer is not built yet: the core libraries and tools are ready in build/."
   exit 0
 fi
-exec build/ui/quillomar "$PWD/samples/tarnwick.ged"
+exec build/bin/quillomar "$PWD/samples/tarnwick.ged"
