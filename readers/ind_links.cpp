@@ -203,3 +203,23 @@ void WIndLinks::SortSpouseFamilies(WABSCollection& collection) {
     r.Flags |= kSpousesOrdered;
   }
 }
+
+std::int32_t WLinkedIndividual::GetParentFamilyCount() {
+  const WIndLinks* links = Links();
+  return links ? links->ParentFamilyCount(Number) : 0;
+}
+
+std::int32_t WLinkedIndividual::GetParentFamily(std::int32_t n) {
+  const WIndLinks* links = Links();
+  return links ? links->ParentFamilyAt(Number, n) : 0;
+}
+
+std::int32_t WLinkedIndividual::GetSpouseFamilyCount() {
+  const WIndLinks* links = Links();
+  return links ? links->SpouseFamilyCount(Number) : 0;
+}
+
+std::int32_t WLinkedIndividual::GetSpouseFamily(std::int32_t n) {
+  const WIndLinks* links = Links();
+  return links ? links->SpouseFamilyAt(Number, n) : 0;
+}

@@ -8,6 +8,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include "model/individual.h"
+
 class WABSCollection;
 
 class WIndLinks {
@@ -72,4 +74,23 @@ private:
     std::int32_t At = 0;
   };
   mutable Cursor cursor_;
+};
+
+// An individual whose collection keeps its family links in a WIndLinks
+// table: the parent and spouse family accessors read that table, quietly 0
+// while it is not built yet.
+class WLinkedIndividual : public WABSIndividual {
+public:
+  using WABSIndividual::WABSIndividual;
+
+  std::int32_t GetParentFamilyCount() override;
+  std::int32_t GetParentFamily(std::int32_t n) override;
+  std::int32_t GetSpouseFamilyCount() override;
+  std::int32_t GetSpouseFamily(std::int32_t n) override;
+  bool HasNoParents() override { return GetParentFamilyCount() == 0; }
+  bool HasNoSpouseFamily() override { return GetSpouseFamilyCount() == 0; }
+
+protected:
+  // The collection's table, null before it is built.
+  virtual const WIndLinks* Links() = 0;
 };

@@ -39,7 +39,7 @@ bool Distance(const char* record, const char* line, std::uint16_t& out) {
 
 WGEDIndividual::WGEDIndividual(WGEDCollection& collection, WGEDIndEntry& entry, const char* record,
                                std::int32_t number)
-    : WABSIndividual(number), coll_(collection), text_(collection.Text()), entry_(entry), record_(record) {
+    : WLinkedIndividual(number), coll_(collection), text_(collection.Text()), entry_(entry), record_(record) {
   SetIndividualRecord(number);
 }
 
@@ -220,15 +220,7 @@ std::unique_ptr<WABSLDSEvent> WGEDIndividual::GetLDSEvent(std::int32_t ordinance
   return line ? std::make_unique<WGEDLDSEvent>(coll_, line) : nullptr;
 }
 
-std::int32_t WGEDIndividual::GetParentFamilyCount() {
-  WIndLinks* links = coll_.GetIndividualLinks();
-  return links ? links->ParentFamilyCount(Number) : 0;
-}
-
-std::int32_t WGEDIndividual::GetParentFamily(std::int32_t n) {
-  WIndLinks* links = coll_.GetIndividualLinks();
-  return links ? links->ParentFamilyAt(Number, n) : 0;
-}
+const WIndLinks* WGEDIndividual::Links() { return coll_.GetIndividualLinks(); }
 
 bool WGEDIndividual::GetParentFamilyRelations(std::int32_t n, std::int32_t& family, std::int32_t& fatherRelation,
                                               std::int32_t& motherRelation) {
@@ -240,16 +232,6 @@ bool WGEDIndividual::GetParentFamilyRelations(std::int32_t n, std::int32_t& fami
   fatherRelation = 1; // "Father"
   motherRelation = 7; // "Mother"
   return true;
-}
-
-std::int32_t WGEDIndividual::GetSpouseFamilyCount() {
-  WIndLinks* links = coll_.GetIndividualLinks();
-  return links ? links->SpouseFamilyCount(Number) : 0;
-}
-
-std::int32_t WGEDIndividual::GetSpouseFamily(std::int32_t n) {
-  WIndLinks* links = coll_.GetIndividualLinks();
-  return links ? links->SpouseFamilyAt(Number, n) : 0;
 }
 
 void WGEDIndividual::GatherCitations() {

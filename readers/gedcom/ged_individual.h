@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "model/individual.h"
 #include "model/marriage.h"
+#include "readers/ind_links.h"
 
 class WGEDCollection;
 class WGEDTextMMF;
 struct WGEDIndEntry;
 
-class WGEDIndividual : public WABSIndividual {
+class WGEDIndividual : public WLinkedIndividual {
 public:
   WGEDIndividual(WGEDCollection& collection, WGEDIndEntry& entry, const char* record, std::int32_t number);
   ~WGEDIndividual() override;
@@ -33,14 +33,8 @@ public:
   std::int32_t GetVitalEventCount(std::int32_t type) override;
   std::unique_ptr<WABSVitEvent> GetVitalEvent(std::int32_t type, std::int32_t n) override;
   std::unique_ptr<WABSLDSEvent> GetLDSEvent(std::int32_t ordinance) override;
-  std::int32_t GetParentFamilyCount() override;
-  std::int32_t GetParentFamily(std::int32_t n) override;
   bool GetParentFamilyRelations(std::int32_t n, std::int32_t& family, std::int32_t& fatherRelation,
                                 std::int32_t& motherRelation) override;
-  std::int32_t GetSpouseFamilyCount() override;
-  std::int32_t GetSpouseFamily(std::int32_t n) override;
-  bool HasNoParents() override { return GetParentFamilyCount() == 0; }
-  bool HasNoSpouseFamily() override { return GetSpouseFamilyCount() == 0; }
   std::int32_t GetIndividualCitationCount() override;
   std::unique_ptr<WABSCitation> GetIndividualCitation(std::int32_t n) override;
   std::unique_ptr<WABSNote> GetIndividualNote() override;
@@ -48,6 +42,9 @@ public:
   // The note and source records the record points to (island export).
   bool GetIndividualNoteSourceRefs(std::vector<std::int32_t>& sources, std::size_t sourceCapacity,
                                    std::vector<std::int32_t>& notes, std::size_t noteCapacity);
+
+protected:
+  const WIndLinks* Links() override;
 
 private:
   // Lines of the record the frequent questions start from.

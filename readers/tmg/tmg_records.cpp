@@ -84,7 +84,7 @@ void WTMGNote::AddText(const std::string& text) {
 
 // ------------------------------------------------------------ WTMGIndividual
 
-WTMGIndividual::WTMGIndividual(WTMGCollection& collection, std::int32_t n) : WABSIndividual(n), coll_(collection) {
+WTMGIndividual::WTMGIndividual(WTMGCollection& collection, std::int32_t n) : WLinkedIndividual(n), coll_(collection) {
   SetIndividualRecord(n);
 }
 
@@ -269,15 +269,7 @@ std::unique_ptr<WABSLDSEvent> WTMGIndividual::GetLDSEvent(std::int32_t ordinance
   return row ? std::make_unique<WTMGLDSEvent>(coll_, row, coll_.Events()->EType(row)) : nullptr;
 }
 
-std::int32_t WTMGIndividual::GetParentFamilyCount() {
-  WIndLinks* l = coll_.GetIndividualLinks();
-  return l ? l->ParentFamilyCount(Number) : 0;
-}
-
-std::int32_t WTMGIndividual::GetParentFamily(std::int32_t n) {
-  WIndLinks* l = coll_.GetIndividualLinks();
-  return l ? l->ParentFamilyAt(Number, n) : 0;
-}
+const WIndLinks* WTMGIndividual::Links() { return coll_.GetIndividualLinks(); }
 
 bool WTMGIndividual::GetParentFamilyRelations(std::int32_t n, std::int32_t& family, std::int32_t& fatherRelation,
                                               std::int32_t& motherRelation) {
@@ -288,16 +280,6 @@ bool WTMGIndividual::GetParentFamilyRelations(std::int32_t n, std::int32_t& fami
   fatherRelation = f;
   motherRelation = m;
   return true;
-}
-
-std::int32_t WTMGIndividual::GetSpouseFamilyCount() {
-  WIndLinks* l = coll_.GetIndividualLinks();
-  return l ? l->SpouseFamilyCount(Number) : 0;
-}
-
-std::int32_t WTMGIndividual::GetSpouseFamily(std::int32_t n) {
-  WIndLinks* l = coll_.GetIndividualLinks();
-  return l ? l->SpouseFamilyAt(Number, n) : 0;
 }
 
 void WTMGIndividual::GatherWitnesses() {

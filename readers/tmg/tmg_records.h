@@ -12,6 +12,7 @@
 #include "model/individual.h"
 #include "model/marriage.h"
 #include "model/records.h"
+#include "readers/ind_links.h"
 
 class WTMGCollection;
 struct WTMGPrimeRecord;
@@ -29,7 +30,7 @@ public:
 // The dashed line and label that put a sentence under a note.
 extern const char* const TMGSentenceRuleText;
 
-class WTMGIndividual : public WABSIndividual {
+class WTMGIndividual : public WLinkedIndividual {
 public:
   WTMGIndividual(WTMGCollection& collection, std::int32_t n);
   ~WTMGIndividual() override;
@@ -45,17 +46,11 @@ public:
   std::int32_t GetVitalEventCount(std::int32_t type) override;
   std::unique_ptr<WABSVitEvent> GetVitalEvent(std::int32_t type, std::int32_t n) override;
   std::unique_ptr<WABSLDSEvent> GetLDSEvent(std::int32_t ordinance) override;
-  std::int32_t GetParentFamilyCount() override;
-  std::int32_t GetParentFamily(std::int32_t n) override;
   bool GetParentFamilyRelations(std::int32_t n, std::int32_t& family, std::int32_t& fatherRelation,
                                 std::int32_t& motherRelation) override;
-  std::int32_t GetSpouseFamilyCount() override;
-  std::int32_t GetSpouseFamily(std::int32_t n) override;
   std::int32_t GetWitnessCount() override;
   std::unique_ptr<WABSWitness> GetWitness(std::int32_t n) override;
   bool IsLiving(std::int32_t ageLimit) override;
-  bool HasNoParents() override { return GetParentFamilyCount() <= 0; }
-  bool HasNoSpouseFamily() override { return GetSpouseFamilyCount() <= 0; }
   std::int32_t GetIndividualCitationCount() override { return 0; }
   std::unique_ptr<WABSCitation> GetIndividualCitation(std::int32_t) override { return nullptr; }
   std::unique_ptr<WABSNote> GetIndividualNote() override { return nullptr; }
@@ -64,6 +59,9 @@ public:
   std::int32_t GetPersonID() const { return perNo_; }
   // The chosen name row, 0 when none.
   std::int32_t ChosenNameRow();
+
+protected:
+  const WIndLinks* Links() override;
 
 private:
   void ChooseName();
