@@ -276,6 +276,9 @@ void TDiziAppForm::FormClose() {
 void TDiziAppForm::FormDestroy() {
   if (destroyed_) return;
   destroyed_ = true;
+  import_timer_->stop();
+  clear_status_timer_->stop();
+  busy_timer_->stop();
   SaveWindowPlacement(this);
   StoreColumnWidths();
   // Each set is written, then freed (it stores its column widths then).

@@ -25,6 +25,7 @@ class QLabel;
 class QSplitter;
 class QStackedWidget;
 class QTabBar;
+class QTimer;
 class QVBoxLayout;
 class QToolButton;
 class WABSCollection;
@@ -168,11 +169,33 @@ public:
   THighlightTextPanel* HighlightTextPanel() const { return hl_text_; }
   WSelectionButton* QuickFindTypeButton() const { return quick_find_type_; }
   QLabel* StatusPanel(int n) const;
+  QTimer* ImportTimer() const { return import_timer_; }
+  QTimer* ClearStatusTimer() const { return clear_status_timer_; }
+  QTimer* BusyTimer() const { return busy_timer_; }
   QAction* RecentFileAction(int n) const;
   QAction* Action(const QString& name) const;
   const std::vector<int>& TabPages() const { return profile_.TabPages; }
   TInternetPage* InternetPage() const { return internet_page_; }
   TNetDirect* NetDirect() const { return net_direct_; }
+
+  // --- status bar and its timers (main_window_commands.cpp)
+  // The timers' intervals in milliseconds; tests shorten them.
+  struct WStatusTimings {
+    int ImportFirst = 1000; // the first tick of a load
+    int Import = 250;
+    int ClearStatus = 3000;
+    int Busy = 50;
+  };
+  void SetStatusTimings(const WStatusTimings& timings);
+  // The import status: "(Analyzing - Please Wait...)" while loading and
+  // the four counts of the open file; nothing without a collection.
+  void ImportTimerTimer();
+  void ClearStatusTimerTimer();
+  void BusyTimerTimer();
+  // Around a long calculation (the highlighted list, the islands): panel 0
+  // shows the shared progress count while it runs.
+  void StartBusyTimer();
+  void StopBusyTimer();
 
   // --- the commands' own handlers (the table is ui/commands)
   void ActMenuSelfXExecute();
@@ -218,7 +241,6 @@ private:
   void ResetFindState();
   void PrepareFindLists();
   void UpdateHighlightText();
-  void ImportTimerTimer();
   void SetQuickFindMode(int mode);
   void SyncQuickFindText();
   bool Busy() const;
@@ -268,6 +290,12 @@ private:
   THighlightTextPanel* hl_text_ = nullptr;
   WSelectionButton* quick_find_type_ = nullptr;
   std::array<QLabel*, 5> status_{};
+  QTimer* import_timer_ = nullptr;
+  QTimer* clear_status_timer_ = nullptr;
+  QTimer* busy_timer_ = nullptr;
+  WStatusTimings timings_;
+  bool busy_wrote_status_ = false;
+  int busy_depth_ = 0;
   std::array<QAction*, 10> recent_{};
   std::vector<QAction*> tab_actions_;
   std::array<TViewPage*, 13> pages_{};

@@ -8,6 +8,7 @@
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <filesystem>
@@ -19,6 +20,8 @@
 #include "ui/application.h"
 #include "model/islands.h"
 #include "model/settings.h"
+#include "model/text_utils.h"
+#include "model/wait.h"
 #include "platform/qt/help_service.h"
 #include "ui/commands/command_table.h"
 #include "ui/commands/self_viewing_command.h"
@@ -199,20 +202,86 @@ void TDiziAppForm::BuildToolbar() {
 
 void TDiziAppForm::BuildStatusBar() {
   QStatusBar* bar = statusBar();
+  bar->setObjectName(QStringLiteral("StatusBar"));
   bar->setSizeGripEnabled(true);
+  // Every panel is permanent, so no hint or temporary message ever covers
+  // panel 0; it takes what panels 1-4 leave of the bar's width.
   const int widths[5] = {0, 70, 70, 70, 80};
   for (int n = 0; n < 5; ++n) {
     auto* label = new QLabel(bar);
     label->setObjectName(QStringLiteral("StatusPanel%1").arg(n));
-    label->setMinimumWidth(widths[n]);
     label->setFrameShape(QFrame::Panel);
     label->setFrameShadow(QFrame::Sunken);
-    if (n == 0)
-      bar->addWidget(label, 1);
-    else
+    if (n == 0) {
+      label->setMinimumWidth(1);
+      label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+      bar->addPermanentWidget(label, 1);
+    } else {
+      label->setFixedWidth(widths[n]);
       bar->addPermanentWidget(label);
+    }
     status_[static_cast<size_t>(n)] = label;
   }
+  import_timer_ = new QTimer(this);
+  import_timer_->setObjectName(QStringLiteral("ImportTimer"));
+  connect(import_timer_, &QTimer::timeout, this, [this] { RunGuarded([this] { ImportTimerTimer(); }); });
+  clear_status_timer_ = new QTimer(this);
+  clear_status_timer_->setObjectName(QStringLiteral("ClearStatusTimer"));
+  connect(clear_status_timer_, &QTimer::timeout, this, [this] { RunGuarded([this] { ClearStatusTimerTimer(); }); });
+  busy_timer_ = new QTimer(this);
+  busy_timer_->setObjectName(QStringLiteral("BusyTimer"));
+  connect(busy_timer_, &QTimer::timeout, this, [this] { RunGuarded([this] { BusyTimerTimer(); }); });
+  SetStatusTimings(timings_);
+}
+
+void TDiziAppForm::SetStatusTimings(const WStatusTimings& timings) {
+  timings_ = timings;
+  import_timer_->setInterval(timings_.Import);
+  clear_status_timer_->setInterval(timings_.ClearStatus);
+  busy_timer_->setInterval(timings_.Busy);
+}
+
+void TDiziAppForm::ImportTimerTimer() {
+  if (!OpenCollection) return;
+  import_timer_->setInterval(timings_.Import);
+  status_[0]->setText(Loading ? QStringLiteral("(Analyzing - Please Wait...)") : QString());
+  // During a load these are the counts read so far.
+  WABSCollection& c = *OpenCollection;
+  const auto count = [](const char* prefix, std::int64_t n) {
+    return QString::fromLatin1(prefix) + QString::fromStdString(FormatThousands(n));
+  };
+  status_[1]->setText(count("I: ", c.GetIndividualCount()));
+  status_[2]->setText(count("F: ", c.GetMarriageCount()));
+  status_[3]->setText(c.GetFileKind() == FileKindTMG ? QStringLiteral("N: N/A") : count("N: ", c.GetNoteCount()));
+  status_[4]->setText(count("S: ", c.GetSourceCount()));
+}
+
+void TDiziAppForm::ClearStatusTimerTimer() {
+  status_[0]->clear();
+  clear_status_timer_->stop();
+}
+
+void TDiziAppForm::BusyTimerTimer() {
+  if (!OpenCollection) return;
+  status_[0]->setText(QString::number(GetProgressCount()));
+  busy_wrote_status_ = true;
+  if (GetProgressDone()) busy_timer_->stop();
+}
+
+void TDiziAppForm::StartBusyTimer() {
+  if (busy_depth_++ == 0) {
+    busy_wrote_status_ = false;
+    busy_timer_->start(timings_.Busy);
+  }
+}
+
+void TDiziAppForm::StopBusyTimer() {
+  if (busy_depth_ == 0 || --busy_depth_ > 0) return;
+  busy_timer_->stop();
+  // The progress number it left behind goes the way every status message
+  // goes, a little later.
+  if (busy_wrote_status_) clear_status_timer_->start(timings_.ClearStatus);
+  busy_wrote_status_ = false;
 }
 
 QLabel* TDiziAppForm::StatusPanel(int n) const {

@@ -81,10 +81,6 @@ void TDiziAppForm::CloseWhenIdle() {
   QTimer::singleShot(0, this, &QWidget::close);
 }
 
-void TDiziAppForm::ImportTimerTimer() {
-  // The import status in the status bar lands with the status timers.
-}
-
 void TDiziAppForm::SetQuickFindMode(int mode) { QuickFindMode = mode >= 1 && mode <= 4 ? mode : 1; }
 
 void TDiziAppForm::SyncQuickFindText() {
@@ -128,7 +124,11 @@ void TDiziAppForm::TearDownCollection(bool forgetSelections) {
 }
 
 void TDiziAppForm::EndLoad() {
+  // The last import tick writes the final panels; after a load that did not
+  // end well, what it left in panel 0 is cleared a little later.
+  import_timer_->stop();
   ImportTimerTimer();
+  clear_status_timer_->start(timings_.ClearStatus);
   main_area_->setEnabled(true);
   Loading = false;
   HideWaitDialog();
@@ -163,7 +163,10 @@ bool TDiziAppForm::OpenGenealogyFile(const QString& path, int kind) {
   ChosenIslandRow = -1;
   navigator_->setEnabled(true);
   TearDownCollection(true);
+  // 11. The import status ticks while the load lets the message loop run.
+  import_timer_->start(timings_.ImportFirst);
   main_area_->setEnabled(false);
+  clear_status_timer_->stop();
 
   auto failed = [this] {
     OpenCollection.reset();
@@ -197,6 +200,7 @@ bool TDiziAppForm::OpenGenealogyFile(const QString& path, int kind) {
       return false;
     }
     OpenCollection->AfterOpen();
+    Loading = false;
   } catch (...) {
     // A reader's error: nothing half-loaded is kept.
     busyOff();
@@ -211,12 +215,7 @@ bool TDiziAppForm::OpenGenealogyFile(const QString& path, int kind) {
   StatsFileName = QFileInfo(path).fileName();
   StatsImporting = QString::asprintf("%.3f seconds", static_cast<double>(elapsed.elapsed()) / 1000.0);
   WABSCollection& c = *OpenCollection;
-  const bool tmg = c.GetFileKind() == FileKindTMG;
-  status_[1]->setText(QString::fromStdString("I: " + FormatThousands(c.GetIndividualCount())));
-  status_[2]->setText(QString::fromStdString("F: " + FormatThousands(c.GetMarriageCount())));
-  status_[3]->setText(tmg ? QStringLiteral("N: N/A")
-                          : QString::fromStdString("N: " + FormatThousands(c.GetNoteCount())));
-  status_[4]->setText(QString::fromStdString("S: " + FormatThousands(c.GetSourceCount())));
+  ImportTimerTimer();
   // 18. The Sources view's note caption is set here when it lands.
   ApplyOptionsToWindow();
   for (WListColumns* set : {Lists.ListColumns.get(), Lists.DesListColumns.get(), Lists.IslandListColumns.get()})

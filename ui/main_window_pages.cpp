@@ -269,11 +269,32 @@ void TDiziAppForm::IndScrollChange() {
   SyncQuickFindText();
 }
 
+namespace {
+// The pages whose fill may calculate for long (the highlighted list, the
+// islands) run the busy timer meanwhile.
+class WBusyTimerScope {
+public:
+  WBusyTimerScope(TDiziAppForm& window, bool on) : window_(on ? &window : nullptr) {
+    if (window_) window_->StartBusyTimer();
+  }
+  ~WBusyTimerScope() {
+    if (window_) window_->StopBusyTimer();
+  }
+  WBusyTimerScope(const WBusyTimerScope&) = delete;
+  WBusyTimerScope& operator=(const WBusyTimerScope&) = delete;
+
+private:
+  TDiziAppForm* window_;
+};
+} // namespace
+
 void TDiziAppForm::RefreshActiveView() {
   // A page that fills while the loop runs (the highlighted list) holds the
   // conditions until it is done.
-  if (TViewPage* page = Page(notebook_->currentIndex())) {
+  const int shown = notebook_->currentIndex();
+  if (TViewPage* page = Page(shown)) {
     const WHighlightReadScope reading(*highlighting_page_);
+    const WBusyTimerScope busy(*this, (shown == PageList && HighlightedMode) || shown == PageIslands);
     page->FillPage(ViewContext());
   }
   CloseWhenIdle();
@@ -283,8 +304,10 @@ void TDiziAppForm::RefreshActiveView() {
 void TDiziAppForm::RefreshActiveViewLight() {
   if (Loading) return;
   PageStale[PageHighlighted] = true;
-  if (TViewPage* page = Page(notebook_->currentIndex())) {
+  const int shown = notebook_->currentIndex();
+  if (TViewPage* page = Page(shown)) {
     const WHighlightReadScope reading(*highlighting_page_);
+    const WBusyTimerScope busy(*this, (shown == PageList && HighlightedMode) || shown == PageIslands);
     page->FillPageLight(ViewContext());
   }
   CloseWhenIdle();
