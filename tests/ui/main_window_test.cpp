@@ -33,20 +33,9 @@ class MainWindowTest : public ::testing::Test {
 protected:
   WTestEnvironment env;
 
-  QString Write(const QString& name, const QByteArray& bytes) {
-    const QString path = QDir(env.Path()).filePath(name);
-    QFile f(path);
-    f.open(QIODevice::WriteOnly);
-    f.write(bytes);
-    return path;
-  }
+  QString Write(const QString& name, const QByteArray& bytes) { return env.WriteFile(name, bytes); }
   // A file long enough for its load to let the message loop run.
-  QString WriteLongFile() {
-    QByteArray big = "0 HEAD\n1 CHAR ASCII\n";
-    for (int i = 1; i <= 3000; ++i) big += "0 @I" + QByteArray::number(i) + "@ INDI\n1 NAME A /B/\n";
-    big += "0 TRLR\n";
-    return Write("big.ged", big);
-  }
+  QString WriteLongFile() { return env.WriteLongGedcom(); }
   QString CopyOfSample(const QString& name = "copy.ged") {
     const QString path = QDir(env.Path()).filePath(name);
     QFile::copy(kSample, path);

@@ -131,6 +131,21 @@ public:
     return QString::fromUtf8(f.readAll());
   }
   QString Path() const { return dir_.path(); }
+  // A file in the test's folder with these bytes; its path.
+  QString WriteFile(const QString& name, const QByteArray& bytes) const {
+    const QString path = QDir(dir_.path()).filePath(name);
+    QFile f(path);
+    f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    f.write(bytes);
+    return path;
+  }
+  // A GEDCOM file long enough for its load to let the message loop run.
+  QString WriteLongGedcom(const QString& name = QStringLiteral("big.ged")) const {
+    QByteArray big = "0 HEAD\n1 CHAR ASCII\n";
+    for (int i = 1; i <= 3000; ++i) big += "0 @I" + QByteArray::number(i) + "@ INDI\n1 NAME A /B/\n";
+    big += "0 TRLR\n";
+    return WriteFile(name, big);
+  }
   QString IniPath() const { return QDir(dir_.path()).filePath("config/quillomar/quillomar.ini"); }
   WRecordingPrompts prompts;
 

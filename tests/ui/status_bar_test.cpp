@@ -50,13 +50,7 @@ protected:
 
   QString Panel(int n) const { return w->StatusPanel(n)->text(); }
   QStringList Counts() const { return {Panel(1), Panel(2), Panel(3), Panel(4)}; }
-  QString Write(const QString& name, const QByteArray& bytes) {
-    const QString path = QDir(env.Path()).filePath(name);
-    QFile f(path);
-    f.open(QIODevice::WriteOnly);
-    f.write(bytes);
-    return path;
-  }
+  QString Write(const QString& name, const QByteArray& bytes) { return env.WriteFile(name, bytes); }
 };
 
 TEST_F(StatusBarTest, PanelsWithoutAFileAfterALoadAndAfterAFailedOne) {
@@ -93,10 +87,7 @@ TEST_F(StatusBarTest, CountsUseCommasAndTmgHasNoNotes) {
 
 TEST_F(StatusBarTest, ImportTicksDuringALoadAndPanelZeroIsClearedAfterIt) {
   // A load long enough to let the loop run; the first tick comes at once.
-  QByteArray big = "0 HEAD\n1 CHAR ASCII\n";
-  for (int i = 1; i <= 3000; ++i) big += "0 @I" + QByteArray::number(i) + "@ INDI\n1 NAME A /B/\n";
-  big += "0 TRLR\n";
-  const QString path = Write("big.ged", big);
+  const QString path = env.WriteLongGedcom();
   TDiziAppForm::WStatusTimings fast;
   fast.ImportFirst = 0;
   fast.Import = 0;
