@@ -41,6 +41,14 @@ std::int32_t WABSCollection::FindSourceByID(const std::string&) { return 0; }
 
 std::int32_t WABSCollection::FindRepoByID(const std::string&) { return 0; }
 
+std::string WABSCollection::GetRecordBytes(WRecordKind, std::int32_t) { return {}; }
+
+WRecordRefs WABSCollection::GetRecordRefs(WRecordKind, std::int32_t) { return {}; }
+
+std::int32_t WABSCollection::GetRepoCount() { return 0; }
+
+std::int32_t WABSCollection::GetObjectCount() { return 0; }
+
 // Every helper below fetches what it needs and checks it: a family may name
 // an individual the file does not hold, and a link may name a missing family.
 

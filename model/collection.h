@@ -40,6 +40,15 @@ enum : std::uint8_t {
 
 class WCollectionAnalysis;
 
+// Kinds of record whose own bytes a file can give (the island export).
+enum class WRecordKind : std::uint8_t { Header, Submitter, Individual, Marriage, Note, Source, Repo, Object };
+
+// The records one record points to, at any of its levels, each once and in
+// the order the record names them.
+struct WRecordRefs {
+  std::vector<std::int32_t> Notes, Sources, Repos, Objects;
+};
+
 class WABSCollection {
 public:
   // Readers never produce more header rows than this.
@@ -86,6 +95,16 @@ public:
   // Loads the file: true when loaded, false when the user cancelled it from
   // the wait window. Readers build their indexes here.
   virtual bool Open() = 0;
+  // The file's own bytes of record n of a kind (n is ignored for the
+  // header and the submitter), unconverted, as they stand in the file;
+  // empty when the format has no record text or there is no such record.
+  virtual std::string GetRecordBytes(WRecordKind kind, std::int32_t n);
+  // The notes, sources, repositories and multimedia records that record n
+  // points to; none by default.
+  virtual WRecordRefs GetRecordRefs(WRecordKind kind, std::int32_t n);
+  // Number of repository and multimedia records (0 by default).
+  virtual std::int32_t GetRepoCount();
+  virtual std::int32_t GetObjectCount();
   // Numbers of the records with a file ID, 0 when not found.
   virtual std::int32_t FindIndividualByID(const std::string& id);
   virtual std::int32_t FindMarriageByID(const std::string& id);

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <ctime>
+#include <unordered_set>
 
 #include "model/family_links.h"
 #include "model/host.h"
@@ -329,16 +330,66 @@ std::string WGEDCollection::GetHeaderText() {
   return text_->UsesLineFeeds() ? GedLineFeedsToCrLf(s) : s;
 }
 
-std::unique_ptr<WABSSubmitter> WGEDCollection::GetSubmitter() {
+const char* WGEDCollection::SubmitterPosition() const {
   if (!header_) return nullptr;
   const WGEDTextMMF& t = *text_;
   for (const char* l = t.FirstSubLine(header_); l; l = t.NextRecordLine(l)) {
     if (*l != '1' || !t.TagIs(l, "SUBM")) continue;
     std::string label = t.GetLinkLabel(l);
     if (label.empty()) continue;
-    std::int32_t n = Find(GedTypeOther, label);
-    const char* p = RecordPosition(GedTypeOther, n);
-    return p ? std::make_unique<WGEDSubmitter>(*this, p) : nullptr;
+    return RecordPosition(GedTypeOther, Find(GedTypeOther, label));
   }
   return nullptr;
+}
+
+std::unique_ptr<WABSSubmitter> WGEDCollection::GetSubmitter() {
+  const char* p = SubmitterPosition();
+  return p ? std::make_unique<WGEDSubmitter>(*this, p) : nullptr;
+}
+
+const char* WGEDCollection::RecordOfKind(WRecordKind kind, std::int32_t n) const {
+  switch (kind) {
+  case WRecordKind::Header: return header_;
+  case WRecordKind::Submitter: return SubmitterPosition();
+  case WRecordKind::Individual: return RecordPosition(GedTypeIndividual, n);
+  case WRecordKind::Marriage: return RecordPosition(GedTypeFamily, n);
+  case WRecordKind::Note: return RecordPosition(GedTypeNote, n);
+  case WRecordKind::Source: return RecordPosition(GedTypeSource, n);
+  case WRecordKind::Repo: return RecordPosition(GedTypeRepo, n);
+  case WRecordKind::Object: return RecordPosition(GedTypeObject, n);
+  }
+  return nullptr;
+}
+
+std::string WGEDCollection::GetRecordBytes(WRecordKind kind, std::int32_t n) {
+  return text_ ? text_->GetRecordText(RecordOfKind(kind, n)) : std::string();
+}
+
+WRecordRefs WGEDCollection::GetRecordRefs(WRecordKind kind, std::int32_t n) {
+  WRecordRefs refs;
+  const char* record = text_ ? RecordOfKind(kind, n) : nullptr;
+  if (!record) return refs;
+  const WGEDTextMMF& t = *text_;
+  // A record may name the same note thousands of times: each once, in
+  // linear time.
+  std::unordered_set<std::int64_t> seen;
+  auto add = [&seen](int kindTag, std::vector<std::int32_t>& list, std::int32_t number) {
+    if (number > 0 && seen.insert(std::int64_t(kindTag) << 32 | std::uint32_t(number)).second) list.push_back(number);
+  };
+  t.ForEachRecordLine(record, [&](const char* l) {
+    if (t.TagIs(l, "NOTE")) {
+      const std::string label = t.GetPointer(l, 6);
+      if (!label.empty()) add(1, refs.Notes, Find(GedTypeNote, label));
+    } else if (t.TagIs(l, "SOUR")) {
+      const std::string label = t.GetPointer(l, 6);
+      if (!label.empty()) add(2, refs.Sources, Find(GedTypeSource, label));
+    } else if (t.TagIs(l, "REPO")) {
+      const std::string label = t.GetLinkLabel(l);
+      if (!label.empty()) add(3, refs.Repos, Find(GedTypeRepo, label));
+    } else if (t.TagIs(l, "OBJE")) {
+      const std::string label = t.GetLinkLabel(l);
+      if (!label.empty()) add(4, refs.Objects, Find(GedTypeObject, label));
+    }
+  });
+  return refs;
 }

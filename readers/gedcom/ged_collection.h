@@ -93,6 +93,10 @@ public:
   std::int32_t FindNoteByID(const std::string& id) override { return Find(GedTypeNote, id); }
   std::int32_t FindSourceByID(const std::string& id) override { return Find(GedTypeSource, id); }
   std::int32_t FindRepoByID(const std::string& id) override { return Find(GedTypeRepo, id); }
+  std::string GetRecordBytes(WRecordKind kind, std::int32_t n) override;
+  WRecordRefs GetRecordRefs(WRecordKind kind, std::int32_t n) override;
+  std::int32_t GetRepoCount() override { return RecordCount(GedTypeRepo); }
+  std::int32_t GetObjectCount() override { return RecordCount(GedTypeObject); }
 
   // Text converted by the file's character set (ANSEL, UTF-8 or none).
   std::string ConvertText(const std::string& text) const;
@@ -113,6 +117,9 @@ public:
 private:
   WGEDCollection() = default;
   std::int32_t Find(int type, const std::string& id) const;
+  // The submitter record the header names, or null.
+  const char* SubmitterPosition() const;
+  const char* RecordOfKind(WRecordKind kind, std::int32_t n) const;
   void Scan();
   void BuildLinks();
   std::uint8_t CharSetFromHeader() const;
