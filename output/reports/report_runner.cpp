@@ -111,12 +111,12 @@ QString ExportReport(const WReportDocument& document, int format, const QString&
   case ExportJPEG:
     return WriteReportImages(document, path, "JPEG");
   case ExportHTML:
-    WriteReportFile(path.toStdString(), ReportToHtml(document));
+    WriteReportHtml(document, path.toStdString());
     return path;
   case ExportEMF:
     return WriteReportEmf(document, path);
   case ExportRTF:
-    WriteReportFile(path.toStdString(), ReportToRtf(document));
+    WriteReportRtf(document, path.toStdString());
     return path;
   case ExportPDF:
   default:

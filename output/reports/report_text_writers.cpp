@@ -74,9 +74,35 @@ std::string RtfText(const std::string& ansi) {
   }
   return out;
 }
+// The file being written: each piece is handed on as it is made, and a
+// failed write is raised at once rather than after the last page.
+class WReportFile {
+public:
+  explicit WReportFile(const std::string& path) : path_(path), file_(path, std::ios::binary | std::ios::trunc) {
+    Check();
+  }
+  void Write(std::string& piece) {
+    file_.write(piece.data(), static_cast<std::streamsize>(piece.size()));
+    piece.clear();
+    Check();
+  }
+  void Close() {
+    file_.close();
+    Check();
+  }
+
+private:
+  void Check() const {
+    if (!file_)
+      throw EReportError("Unable to write the file " + path_);
+  }
+  std::string path_;
+  std::ofstream file_;
+};
 } // namespace
 
-std::string ReportToHtml(const WReportDocument& document) {
+void WriteReportHtml(const WReportDocument& document, const std::string& path) {
+  WReportFile file(path);
   const auto& pageFormat = document.Page;
   std::string out;
   out += "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>" +
@@ -89,6 +115,7 @@ std::string ReportToHtml(const WReportDocument& document) {
   out += "@media print { body { background: none; padding: 0; } .page { margin: 0; page-break-after: always; } }\n";
   out += "</style>\n</head>\n<body>\n";
   for (int p = 0; p < document.PageCount(); ++p) {
+    file.Write(out);
     out += "<div class=\"page\" id=\"page" + std::to_string(p + 1) + "\">\n";
     for (const WDrawItem& item : document.Pages[static_cast<std::size_t>(p)].Items) {
       const std::string pos = "left:" + Fixed(item.X) + "px;top:" + Fixed(item.Y) + "px;";
@@ -129,10 +156,11 @@ std::string ReportToHtml(const WReportDocument& document) {
     out += "</div>\n";
   }
   out += "</body>\n</html>\n";
-  return out;
+  file.Write(out);
+  file.Close();
 }
 
-std::string ReportToRtf(const WReportDocument& document) {
+void WriteReportRtf(const WReportDocument& document, const std::string& path) {
   // The font table holds the families the layouts name; a reader without
   // them takes the family kind.
   std::vector<std::string> families;
@@ -152,12 +180,32 @@ std::string ReportToRtf(const WReportDocument& document) {
     colors.push_back(rgb);
     return static_cast<int>(colors.size());
   };
+  // The header's tables come first in the file: gather every family and
+  // colour before the first page is written.
   for (const auto& font : document.Fonts)
     familyIndex(font.Family);
-  std::string body;
+  for (const WReportPage& page : document.Pages)
+    for (const WDrawItem& item : page.Items)
+      if (item.Type == WDrawItem::TextItem)
+        colorIndex(item.Color);
+  WReportFile file(path);
+  std::string out = "{\\rtf1\\ansi\\ansicpg1252\\deff0\n{\\fonttbl";
+  for (std::size_t i = 0; i < families.size(); ++i) {
+    const std::string generic = FontSubstituteFor(families[i]).Generic;
+    const char* kind = generic == "serif" ? "\\froman" : generic == "monospace" ? "\\fmodern" : "\\fswiss";
+    out += "{\\f" + std::to_string(i) + kind + "\\fcharset0 " + RtfText(families[i]) + ";}";
+  }
+  out += "}\n{\\colortbl;";
+  for (std::uint32_t rgb : colors)
+    out += "\\red" + std::to_string((rgb >> 16) & 0xFF) + "\\green" + std::to_string((rgb >> 8) & 0xFF) +
+           "\\blue" + std::to_string(rgb & 0xFF) + ";";
+  out += "}\n{\\info{\\title " + RtfText(document.Title) + "}}\n";
+  out += "\\paperw" + std::to_string(Twips(document.Page.Width)) + "\\paperh" +
+         std::to_string(Twips(document.Page.Height)) + "\\margl0\\margr0\\margt0\\margb0\n";
   for (int p = 0; p < document.PageCount(); ++p) {
+    file.Write(out);
     if (p > 0)
-      body += "\\pard\\plain\\page\n";
+      out += "\\pard\\plain\\page\n";
     for (const WDrawItem& item : document.Pages[static_cast<std::size_t>(p)].Items) {
       switch (item.Type) {
       case WDrawItem::TextItem: {
@@ -165,7 +213,7 @@ std::string ReportToRtf(const WReportDocument& document) {
         const char* align = item.Align == WTextAlign::Center  ? "\\qc"
                             : item.Align == WTextAlign::Right ? "\\qr"
                                                               : "\\ql";
-        body += "{\\pard\\plain\\pvpg\\phpg\\posx" + std::to_string(Twips(item.X)) + "\\posy" +
+        out += "{\\pard\\plain\\pvpg\\phpg\\posx" + std::to_string(Twips(item.X)) + "\\posy" +
                 std::to_string(Twips(item.Y)) + "\\absw" + std::to_string(Twips(item.W) + 30) +
                 "\\absh-" + std::to_string(Twips(item.H > 0 ? item.H : 12)) + "\\nowrap" + align +
                 "\\f" + std::to_string(familyIndex(font.Family)) + "\\fs" +
@@ -205,35 +253,13 @@ std::string ReportToRtf(const WReportDocument& document) {
                    std::to_string(item.Fill & 0xFF);
         else if (!line)
           shape += "\\dpfillpat0";
-        body += shape + "}\n";
+        out += shape + "}\n";
         break;
       }
       }
     }
   }
-  std::string out = "{\\rtf1\\ansi\\ansicpg1252\\deff0\n{\\fonttbl";
-  for (std::size_t i = 0; i < families.size(); ++i) {
-    const std::string generic = FontSubstituteFor(families[i]).Generic;
-    const char* kind = generic == "serif" ? "\\froman" : generic == "monospace" ? "\\fmodern" : "\\fswiss";
-    out += "{\\f" + std::to_string(i) + kind + "\\fcharset0 " + RtfText(families[i]) + ";}";
-  }
-  out += "}\n{\\colortbl;";
-  for (std::uint32_t rgb : colors)
-    out += "\\red" + std::to_string((rgb >> 16) & 0xFF) + "\\green" + std::to_string((rgb >> 8) & 0xFF) +
-           "\\blue" + std::to_string(rgb & 0xFF) + ";";
-  out += "}\n{\\info{\\title " + RtfText(document.Title) + "}}\n";
-  out += "\\paperw" + std::to_string(Twips(document.Page.Width)) + "\\paperh" +
-         std::to_string(Twips(document.Page.Height)) + "\\margl0\\margr0\\margt0\\margb0\n";
-  out += body;
   out += "}\n";
-  return out;
-}
-
-void WriteReportFile(const std::string& path, const std::string& bytes) {
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  if (file)
-    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  file.close();
-  if (!file)
-    throw EReportError("Unable to write the file " + path);
+  file.Write(out);
+  file.Close();
 }
