@@ -24,14 +24,21 @@
 #include "model/wait.h"
 #include "platform/qt/help_service.h"
 #include "ui/commands/command_table.h"
+#include "ui/ansi_text.h"
+#include "ui/commands/copy_view_command.h"
 #include "ui/commands/self_viewing_command.h"
+#include "ui/dialogs/about_box.h"
 #include "ui/dialogs/net_direct.h"
+#include "ui/dialogs/options_dialog.h"
+#include "ui/dialogs/suggest_dialog.h"
 #include "ui/prompt_service.h"
 #include "ui/views/internet_view.h"
 #include "ui/controls/selection_button.h"
 #include "ui/main_window_internal.h"
+#include "model/analysis/sorted_lists.h"
 #include "ui/model_access.h"
 #include "ui/navigator.h"
+#include "ui/panels/highlighting_panel.h"
 
 using namespace mainwindow;
 
@@ -358,7 +365,26 @@ void TDiziAppForm::ActExportIslandsExecute() {
 
 void TDiziAppForm::ActToolClipBoardExecute() {
   if (!OpenCollection || Busy()) return;
-  NotInThisBuild(this, QStringLiteral("Copying to the clipboard"));
+  const int page = notebook_->currentIndex();
+  WCopyRequest request;
+  request.Collection = OpenCollection.get();
+  request.Page = page;
+  request.Raw = RawDataMode;
+  request.FileName = QStringToPath(OpenFileName);
+  request.Active = navigator_->GetActiveIndividual();
+  request.Subject = Subject.CurrentSubject;
+  request.SubjectFamily = Subject.CurrentFamily();
+  request.ListColumns = Lists.ListColumns.get();
+  request.ListIterator = Lists.ListIterator;
+  request.DesRows = Lists.DesIterator.get();
+  request.StoreColumnWidths = [this] { StoreColumnWidths(); };
+  {
+    // The copy lets the message loop run: the window counts as busy, so
+    // nothing opens, closes or recomputes meanwhile.
+    const WHighlightReadScope reading(*highlighting_page_);
+    CopyViewToClipboard(this, request, [this](const QString& text) { status_[0]->setText(text); });
+  }
+  RefreshActiveView();
 }
 
 void TDiziAppForm::ActMenuCheckUpdatesExecute() { CheckForUpdates(this, *net_direct_); }
@@ -374,10 +400,29 @@ void TDiziAppForm::ResetQuickHelpDialogBoxes1Click() {
   RefreshActiveView();
 }
 
-void TDiziAppForm::OptionsClick() { NotInThisBuild(this, QStringLiteral("The Options dialog")); }
+void TDiziAppForm::OptionsClick() {
+  if (Busy()) return;
+  TOptionsDlg dialog(this);
+  if (Prompts().RunModal(&dialog) != QDialog::Accepted) return;
+  dialog.SaveOptions();
+  WOptions::WriteOptionsToIni();
+  // The display options change what the conditions compare and show.
+  if (HighlightGroup) highlighting_page_->HLGuiManChange();
+  RefreshActiveViewLight();
+  navigator_->RefreshCaption();
+  ApplyOptionsToWindow();
+  UpdateHighlightText();
+  ApplyFontSizes();
+}
 
-void TDiziAppForm::HelpAbout1Execute() { NotInThisBuild(this, QStringLiteral("The About box")); }
+void TDiziAppForm::HelpAbout1Execute() {
+  TAboutBox box(this);
+  Prompts().RunModal(&box);
+}
 
-void TDiziAppForm::MakeaSuggestion1Click() { NotInThisBuild(this, QStringLiteral("The suggestion dialog")); }
+void TDiziAppForm::MakeaSuggestion1Click() {
+  TSuggestDlg dialog(this);
+  Prompts().RunModal(&dialog);
+}
 
 void TDiziAppForm::FileExit1Execute() { close(); }

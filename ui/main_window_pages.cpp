@@ -14,6 +14,7 @@
 #include "model/analysis/sorted_lists.h"
 #include "ui/application.h"
 #include "ui/dialogs/find_dialog.h"
+#include "ui/dialogs/list_columns_dialog.h"
 #include "ui/dialogs/quick_find_dialog.h"
 #include "ui/prompt_service.h"
 #include "ui/view_positions.h"
@@ -370,7 +371,13 @@ int TDiziAppForm::RunAdvancedFind(int start) {
 }
 
 void TDiziAppForm::EditColumns(WListColumns* set) {
-  // The list-columns dialog opens here over the set when it lands; on OK
-  // the set gets the newly chosen columns and the page is refreshed.
-  (void)set;
+  if (!set || Busy()) return;
+  StoreColumnWidths();
+  TdlgListColumns dialog(this, *set);
+  if (Prompts().RunModal(&dialog) != QDialog::Accepted) return;
+  set->SetColumnSpec(dialog.GetColumnList());
+  set->SetReferenceIndividual(navigator_->GetActiveIndividual());
+  // The grid takes the new columns first, then their widths.
+  RefreshActiveView();
+  ApplyColumnWidths();
 }

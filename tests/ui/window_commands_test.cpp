@@ -146,7 +146,7 @@ TEST_F(WindowCommandsTest, EveryOtherCommandRunsItsFeature) {
   EXPECT_TRUE(WOptions::GetOptionBool(WOptions::DispInitHelp));
   // Features still to be built say so.
   ASSERT_TRUE(w->OpenGenealogyFile(kSample, 0));
-  for (const char* name : {"ActMenuClipboard", "Options1", "HelpAbout1", "MakeaSuggestion1", "ActExportIslands"}) {
+  for (const char* name : {"ActExportIslands"}) {
     const qsizetype n = env.prompts.Messages.size();
     Run(name);
     ASSERT_EQ(env.prompts.Messages.size(), n + 1) << name;

@@ -1,0 +1,34 @@
+#pragma once
+// "Directory Locator": choose a folder. The drive box lists the file
+// system's roots (the root folder, the home folder and the mounted
+// volumes); the directory list shows the folders below, and its current
+// folder is the answer.
+#include <QDialog>
+#include <QString>
+
+class QComboBox;
+class QFileSystemModel;
+class QTreeView;
+
+class TdlgDirectoryLocator : public QDialog {
+  Q_OBJECT
+public:
+  explicit TdlgDirectoryLocator(QWidget* parent = nullptr);
+
+  // A folder that does not exist leaves the current one.
+  void SetLocatorDirectory(const QString& path);
+  QString GetLocatorDirectory() const { return current_; }
+
+  QComboBox* DriveComboBox = nullptr;
+  QTreeView* DirectoryListBox = nullptr;
+
+private:
+  void SelectDriveOf(const QString& path);
+
+  QFileSystemModel* model_ = nullptr;
+  QString current_;
+};
+
+// Shows the locator over `folder`; on OK `folder` becomes the chosen one
+// and the answer is true; on Cancel `folder` is left as it was.
+bool RunDirectoryLocator(QWidget* parent, QString& folder);
