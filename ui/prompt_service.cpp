@@ -11,14 +11,7 @@ namespace {
 WPromptService qt_prompts;
 WPromptService* current_prompts = &qt_prompts;
 
-// The system's texts break lines with a lone CR, which a Qt message box
-// does not show as a break.
-QString Shown(const QString& text) {
-  QString out = text;
-  out.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  out.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-  return out;
-}
+QString Shown(const QString& text) { return MessageLineBreaks(text); }
 
 QString AppTitle() {
   const QString name = QApplication::applicationName();
@@ -84,6 +77,14 @@ int WPromptService::RunModal(QDialog* dialog) { return dialog ? dialog->exec() :
 WPromptService& Prompts() { return *current_prompts; }
 
 void SetPrompts(WPromptService* service) { current_prompts = service ? service : &qt_prompts; }
+
+QString MessageLineBreaks(const QString& text) {
+  QString out = text;
+  out.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  out.replace(QStringLiteral("\n\r"), QStringLiteral("\n"));
+  out.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  return out;
+}
 
 QString PipeFilterToQtFilter(const QString& filter) {
   const QStringList parts = filter.split(QLatin1Char('|'));

@@ -39,6 +39,10 @@ WPromptService& Prompts();
 // Installs a service (not owned); null restores the Qt one.
 void SetPrompts(WPromptService* service);
 
+// The system's texts break lines with CR LF, LF CR or a lone CR, which a
+// Qt message box does not all show as one break: each becomes one "\n".
+QString MessageLineBreaks(const QString& text);
+
 // "All Files (*.ged)|*.ged;*.paf|GEDCOM (*.ged)|*.ged" -> Qt's
 // "All Files (*.ged) (*.ged *.paf);;GEDCOM (*.ged) (*.ged)".
 QString PipeFilterToQtFilter(const QString& filter);

@@ -1,0 +1,173 @@
+// The window's Copy to Clipboard, Options, About, Suggestion and Columns
+// commands over the bundled sample file.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QFile>
+#include <QAction>
+#include <QLabel>
+#include <QListWidget>
+#include <QStackedWidget>
+#include <functional>
+
+#include "model/analysis/list_columns.h"
+#include "model/settings.h"
+#include "tests/ui/qt_app.h"
+#include "ui/dialogs/about_box.h"
+#include "ui/dialogs/list_clip_dialog.h"
+#include "ui/dialogs/list_columns_dialog.h"
+#include "ui/dialogs/options_dialog.h"
+#include "ui/dialogs/suggest_dialog.h"
+#include "ui/main_window.h"
+#include "ui/viewer_profile.h"
+
+namespace {
+
+const QString kSample = QStringLiteral(QM_SOURCE_DIR "/samples/tarnwick.ged");
+
+// Answers every modal dialog through the test's hook.
+class DialogPrompts : public WRecordingPrompts {
+public:
+  std::function<int(QDialog*)> OnModal;
+  QStringList Shown; // class names of the dialogs run
+  QString SaveAnswer;
+  int RunModal(QDialog* dialog) override {
+    Shown << QString::fromLatin1(dialog->metaObject()->className());
+    return OnModal ? OnModal(dialog) : QDialog::Rejected;
+  }
+  QString ChooseSaveFile(QWidget*, const QString&, const QString&, const QString&, const QString&,
+                         int&) override {
+    return SaveAnswer;
+  }
+};
+
+class CopyCommandTest : public ::testing::Test {
+protected:
+  WTestEnvironment env;
+  DialogPrompts prompts;
+  std::unique_ptr<TDiziAppForm> w;
+
+  void SetUp() override {
+    SetPrompts(&prompts);
+    w = std::make_unique<TDiziAppForm>(WViewerProfile::Quillomar(), QStringList{});
+    w->FormShow();
+    ASSERT_TRUE(w->OpenGenealogyFile(kSample, 0));
+    QApplication::clipboard()->setText("before");
+  }
+  void TearDown() override {
+    w.reset();
+    SetPrompts(&env.prompts);
+  }
+  void Copy(int page) {
+    w->NBMain()->setCurrentIndex(page);
+    w->Action("ActToolClipBoard")->trigger();
+  }
+  QString Clipboard() const { return QApplication::clipboard()->text(); }
+  QString Status() const { return w->StatusPanel(0)->text(); }
+};
+
+TEST_F(CopyCommandTest, FixedPagesGoToTheClipboard) {
+  WOptions::SetOptionBool(WOptions::TMGTagSent, true);
+  Copy(PageGeneral);
+  EXPECT_TRUE(Clipboard().startsWith("GENERAL INFORMATION\r\n\r\nFILE INFORMATION\r\nFile Name:   tarnwick.ged\r\n"));
+  EXPECT_EQ(Status(), "Copy to Clipboard Complete");
+  EXPECT_TRUE(WOptions::GetOptionBool(WOptions::TMGTagSent));
+  for (int page : {PageIndividual, PageFamily, PagePedigree, PageDescendants}) {
+    w->NBMain()->setCurrentIndex(page);
+    w->RefreshActiveView(); // the page shown takes its subject
+    Copy(page);
+    const QString first = Clipboard().section("\r\n", 0, 0);
+    const char* expected[] = {"", "REF / AFN / Custom: ", "FAMILY GROUP", "PEDIGREE CHART", "DESCENDANT LIST"};
+    EXPECT_TRUE(first.startsWith(QLatin1String(expected[page]))) << page << " " << first.toStdString();
+  }
+  EXPECT_TRUE(prompts.Messages.isEmpty());
+}
+
+TEST_F(CopyCommandTest, SourcesPageCopiesNothing) {
+  Copy(PageSources);
+  EXPECT_EQ(Clipboard(), "before");
+  EXPECT_TRUE(Status().isEmpty());
+  EXPECT_TRUE(prompts.Messages.isEmpty());
+  EXPECT_TRUE(prompts.Shown.isEmpty());
+}
+
+TEST_F(CopyCommandTest, ListCancelledSavedAndFailing) {
+  w->NBMain()->setCurrentIndex(PageList);
+  w->RefreshActiveView();
+  // Cancel: nothing copied.
+  Copy(PageList);
+  EXPECT_EQ(prompts.Shown, QStringList{"TListClipDlg"});
+  EXPECT_EQ(Clipboard(), "before");
+  // Save as CSV: the file holds the clipboard's text and one more line end.
+  const QString path = QDir(env.Path()).filePath("list.csv");
+  prompts.SaveAnswer = path;
+  prompts.OnModal = [](QDialog* d) {
+    static_cast<TListClipDlg*>(d)->butSaveCVSClick();
+    return d->result();
+  };
+  Copy(PageList);
+  const QString text = Clipboard();
+  EXPECT_TRUE(text.startsWith("\"Index\",\"REF\",\"Surname, Given\",")) << text.left(80).toStdString();
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(QString::fromUtf8(file.readAll()), text + "\r\n");
+  file.close();
+  // A file that cannot be written: the error is shown, nothing is copied
+  // and the sentence option is back.
+  WOptions::SetOptionBool(WOptions::TMGTagSent, true);
+  QApplication::clipboard()->setText("before");
+  prompts.SaveAnswer = path + "/inside.csv";
+  Copy(PageList);
+  EXPECT_EQ(prompts.Messages.size(), 1);
+  EXPECT_EQ(Clipboard(), "before");
+  EXPECT_TRUE(WOptions::GetOptionBool(WOptions::TMGTagSent));
+}
+
+TEST_F(CopyCommandTest, OptionsOKWritesTheIniAndCancelChangesNothing) {
+  prompts.OnModal = [](QDialog* d) {
+    static_cast<TOptionsDlg*>(d)->CBSurnameUpper->setChecked(true);
+    return int(QDialog::Rejected);
+  };
+  w->Action("Options1")->trigger();
+  EXPECT_FALSE(WOptions::GetOptionBool(WOptions::NameUpper));
+  EXPECT_FALSE(env.ReadIni().contains("NameUpper=T"));
+  prompts.OnModal = [](QDialog* d) {
+    auto* options = static_cast<TOptionsDlg*>(d);
+    options->CBSurnameUpper->setChecked(true);
+    options->SetColorChooser([](QWidget*, const QColor&) { return std::optional<QColor>(QColor(0, 0, 255)); });
+    options->butHLBackClick();
+    return int(QDialog::Accepted);
+  };
+  w->Action("Options1")->trigger();
+  EXPECT_EQ(prompts.Shown, (QStringList{"TOptionsDlg", "TOptionsDlg"}));
+  const QString ini = env.ReadIni();
+  EXPECT_TRUE(ini.contains("NameUpper=T"));
+  EXPECT_TRUE(ini.contains("HLCol=16711680"));
+}
+
+TEST_F(CopyCommandTest, AboutSuggestionAndColumns) {
+  w->Action("HelpAbout1")->trigger();
+  w->Action("MakeaSuggestion1")->trigger();
+  EXPECT_EQ(prompts.Shown, (QStringList{"TAboutBox", "TSuggestDlg"}));
+  EXPECT_TRUE(prompts.Messages.isEmpty());
+  // The Columns dialog over the List set: OK gives the set its new list.
+  prompts.OnModal = [](QDialog* d) {
+    auto* columns = static_cast<TdlgListColumns*>(d);
+    columns->lbDest->setCurrentRow(0);
+    columns->sbDownClick();
+    return int(QDialog::Accepted);
+  };
+  w->NBMain()->setCurrentIndex(PageList);
+  w->EditColumns(w->Lists.ListColumns.get());
+  EXPECT_EQ(w->Lists.ListColumns->GetColumnSpec(), "2,1,7,65,67,19,18");
+  prompts.OnModal = [](QDialog* d) {
+    static_cast<TdlgListColumns*>(d)->sbAllLeftClick();
+    return int(QDialog::Rejected);
+  };
+  w->EditColumns(w->Lists.ListColumns.get());
+  EXPECT_EQ(w->Lists.ListColumns->GetColumnSpec(), "2,1,7,65,67,19,18");
+}
+
+} // namespace
