@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything, and runs every test: once in a
-# plain build and once with the core libraries under AddressSanitizer and
+# plain build and once, user interface included, under AddressSanitizer and
 # UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -13,9 +13,10 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQM_REQUIRE_UI=O
 cmake --build build -j "$(qm_jobs)"
 ctest --test-dir build --output-on-failure -j "$(qm_jobs)" --timeout 600
 
-cmake -S . -B build-san -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQM_SANITIZE=ON >/dev/null
+cmake -S . -B build-san -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQM_SANITIZE=ON -DQM_REQUIRE_UI=ON >/dev/null
 cmake --build build-san -j "$(qm_jobs)"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  LSAN_OPTIONS=suppressions="$PWD/tests/lsan-system.supp" \
   ctest --test-dir build-san --output-on-failure -j "$(qm_jobs)" --timeout 1200
 
 # Each fuzz harness for a short bounded time (skipped without clang and libFuzzer).

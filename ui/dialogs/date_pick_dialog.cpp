@@ -52,8 +52,13 @@ class YearBarFilter : public QObject {
 public:
   explicit YearBarFilter(TdlgDatePick* dialog) : QObject(dialog), dialog_(dialog) {}
   bool eventFilter(QObject* watched, QEvent* event) override {
-    auto* bar = static_cast<QScrollBar*>(watched);
-    if (event->type() == QEvent::MouseButtonRelease) {
+    // Events also arrive while the bar is being destroyed, when it is no
+    // longer a scroll bar: look at the event first, then the object.
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseButtonRelease && type != QEvent::Wheel) return false;
+    auto* bar = qobject_cast<QScrollBar*>(watched);
+    if (bar == nullptr) return false;
+    if (type == QEvent::MouseButtonRelease) {
       const int position = bar->sliderPosition();
       QMetaObject::invokeMethod(dialog_, [d = dialog_, position] {
         d->ScrollYearScroll(TdlgDatePick::ScrollEnd, position);
