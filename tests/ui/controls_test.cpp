@@ -1,4 +1,5 @@
 // The shared grid, the selection button and the Windows-1252 conversion.
+#include <memory>
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -10,6 +11,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <memory>
 
 #include "model/text_measure.h"
 #include "model/wait.h"
@@ -89,6 +91,35 @@ TEST(Grid, AsksTheSourceAndKeepsTheSelectionClipped) {
   source.hasData = false; // nothing to draw: the cells answer nothing
   grid.Refresh();
   EXPECT_FALSE(grid.Model().index(0, 0).data().isValid());
+}
+
+// A page that is its own source is torn down before its grids: a grid still
+// shown then (its header measured while the window closes) must ask nothing
+// of the source that is gone. Two grids share one source; one outlives it,
+// the other goes first and is forgotten by it.
+TEST(Grid, AGridThatOutlivesItsSourceAsksNothingOfIt) {
+  TestApp();
+  WGrid outliving;
+  outliving.show();
+  {
+    auto source = std::make_unique<TableSource>();
+    auto first = std::make_unique<WGrid>();
+    first->SetSource(source.get());
+    outliving.SetSource(source.get());
+    first.reset(); // the source forgets a grid that went first
+    EXPECT_EQ(outliving.RowCount(), 3);
+  }
+  EXPECT_EQ(outliving.RowCount(), 0);
+  EXPECT_FALSE(outliving.Model().headerData(0, Qt::Horizontal, Qt::DisplayRole).isValid());
+  outliving.hide();
+  QImage image(outliving.size(), QImage::Format_RGB32);
+  outliving.render(&image);
+  // A copied source starts with no grids of its own.
+  TableSource original;
+  WGrid shown;
+  shown.SetSource(&original);
+  { TableSource copy = original; }
+  EXPECT_EQ(shown.RowCount(), 3);
 }
 
 TEST(Grid, DrawsTheSelectedRowFrameAndTheHeaderEdge) {

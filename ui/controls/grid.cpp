@@ -319,7 +319,30 @@ void WGrid::keyPressEvent(QKeyEvent* event) {
   QTableView::keyPressEvent(event);
 }
 
+WGridSource::~WGridSource() {
+  const std::vector<WGrid*> grids = std::move(grids_);
+  grids_.clear();
+  for (WGrid* grid : grids) grid->DetachSource();
+}
+
+WGrid::~WGrid() {
+  if (const WGridSource* source = model_.Source()) std::erase(source->grids_, this);
+}
+
+// The source is going away: forget it without asking it anything and without
+// raising RowSelected (the page that owned it is being torn down).
+void WGrid::DetachSource() {
+  header_->SetSource(nullptr);
+  reloading_ = true;
+  model_.SetSource(nullptr);
+  reloading_ = false;
+}
+
 void WGrid::SetSource(const WGridSource* source) {
+  if (const WGridSource* old = model_.Source(); old != source) {
+    if (old) std::erase(old->grids_, this);
+    if (source) source->grids_.push_back(this);
+  }
   header_->SetSource(source);
   reloading_ = true;
   model_.SetSource(source);

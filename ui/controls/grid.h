@@ -39,11 +39,18 @@ struct WCellRuns {
 // Sort marks of a header cell.
 enum class WSortMark { None, Up, Down };
 
+class WGrid;
+
 // What a grid asks for. Rows are numbered from 1 (the header is not a row);
-// columns from 0.
+// columns from 0. A source that goes away first tells the grids showing it,
+// so a grid that outlives its source (a page's header still being measured
+// while the page is torn down) asks nothing of it.
 class WGridSource {
 public:
-  virtual ~WGridSource() = default;
+  WGridSource() = default;
+  WGridSource(const WGridSource&) {}
+  WGridSource& operator=(const WGridSource&) { return *this; }
+  virtual ~WGridSource();
   virtual int GridRowCount() const = 0;
   virtual int GridColumnCount() const = 0;
   virtual QString GridHeaderText(int column) const = 0;
@@ -78,6 +85,10 @@ public:
     (void)runs;
     return false;
   }
+
+private:
+  friend class WGrid;
+  mutable std::vector<WGrid*> grids_; // the grids showing this source
 };
 
 // Draws a text split at tabs at the given stops, from `left`: part 0 at
@@ -150,6 +161,7 @@ class WGrid : public QTableView {
   Q_OBJECT
 public:
   explicit WGrid(QWidget* parent = nullptr);
+  ~WGrid() override;
   void SetSource(const WGridSource* source);
   // Asks the source again and repaints; the selected row is kept, clipped
   // to the new row count.
@@ -199,6 +211,8 @@ private:
   int row_height_ = 14;
   int last_selected_ = 0;
   bool reloading_ = false;
+  friend class WGridSource;
+  void DetachSource();
 };
 
 // The font every grid uses: "Arial" on Windows, its metric-compatible twin
