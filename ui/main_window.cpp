@@ -27,6 +27,7 @@
 #include "ui/navigator.h"
 #include "ui/panels/highlight_text_panel.h"
 #include "ui/panels/directory_panel.h"
+#include "ui/panels/islands_panel.h"
 #include "ui/views/descendants_view.h"
 #include "ui/views/individual_view.h"
 #include "ui/views/internet_view.h"
@@ -144,11 +145,12 @@ void TDiziAppForm::CreateBrowser() {
 }
 
 void TDiziAppForm::ApplyOptionsToWindow() {
-  // Each page applies its own boxes (the Individual view's, and the
-  // Islands view's "Calculate" button once that view is built).
+  // Each page applies its own boxes (the Individual view's, the Islands
+  // view's "Calculate" button, the Sources view's note caption).
   const int kind = OpenCollection ? OpenCollection->GetFileKind() : 0;
   for (TViewPage* page : pages_)
     if (page) page->ApplyOptions(kind);
+  islands_panel_->ApplyOptions();
   hl_text_->SetColors(static_cast<std::uint32_t>(WOptions::GetOptionInt(WOptions::HLCol)),
                       static_cast<std::uint32_t>(WOptions::GetOptionInt(WOptions::HLTCol)));
   highlighting_page_->SetApplyMode(WOptions::GetOptionBool(WOptions::HLManual));

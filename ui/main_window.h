@@ -35,6 +35,8 @@ class TDirectoryPanel;
 class TIndividualPage;
 class THighlightTextPanel;
 class TDescendantsPage;
+class TIslandsPage;
+class TIslandsPanel;
 class WListColumns;
 struct WFindLists;
 class TInternetPage;
@@ -103,6 +105,10 @@ public:
   // Print: the print dialog over the open file (main_window_print.cpp).
   void ActToolPrintExecute();
   void ShowLeftPanelPage(int tag, bool toggle);
+  // Computes the islands when allowed (force: "Calculate") and shows their
+  // counts on the Islands tab and the Islands side panel.
+  void UpdateIslandCounts(bool force);
+  void ActCalculateIslandsExecute();
 
   // --- extension points
   // A tab view: put in the notebook at its page number (0-12) in place of
@@ -176,6 +182,8 @@ public:
   QAction* Action(const QString& name) const;
   const std::vector<int>& TabPages() const { return profile_.TabPages; }
   TInternetPage* InternetPage() const { return internet_page_; }
+  TIslandsPage* IslandsPage() const { return islands_page_; }
+  TIslandsPanel* IslandsPanel() const { return islands_panel_; }
   TNetDirect* NetDirect() const { return net_direct_; }
 
   // --- status bar and its timers (main_window_commands.cpp)
@@ -257,6 +265,8 @@ private:
   // Whether the profile keeps a command (or "LastFiles") in the window.
   bool CommandInProfile(const std::string& name) const;
   void IndScrollChange();
+  void RefreshIslandPanel();
+  void UpdateIslandActions();
   void SwitchNotePages();
   void RestoreLayout();
   void ApplyPanelWidth();
@@ -285,6 +295,8 @@ private:
   QWidget* main_area_ = nullptr;
   TIndividualPage* individual_page_ = nullptr;
   TDescendantsPage* descendants_page_ = nullptr;
+  TIslandsPage* islands_page_ = nullptr;
+  TIslandsPanel* islands_panel_ = nullptr;
   TDirectoryPanel* directory_panel_ = nullptr;
   THighlightingPanel* highlighting_page_ = nullptr;
   THighlightTextPanel* hl_text_ = nullptr;

@@ -313,6 +313,7 @@ void TDiziAppForm::UpdateActions() {
     quick_find_type_->setEnabled(CommandEnabled(type->Rule, state));
   Action(QStringLiteral("ActToolRaw"))->setChecked(RawDataMode);
   if (internet_page_) internet_page_->UpdateActions();
+  UpdateIslandActions();
 }
 
 void TDiziAppForm::ActToolRawExecute() {

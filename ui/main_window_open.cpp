@@ -26,6 +26,7 @@
 #include "ui/model_access.h"
 #include "ui/navigator.h"
 #include "ui/panels/highlighting_panel.h"
+#include "ui/panels/islands_panel.h"
 #include "ui/prompt_service.h"
 #include "ui/view_positions.h"
 #include "ui/views/individual_view.h"
@@ -101,6 +102,7 @@ void TDiziAppForm::ClearPages() {
   empty.Subject = &Subject;
   for (TViewPage* page : pages_)
     if (page) page->FillPage(empty);
+  islands_panel_->ClearChoice();
 }
 
 void TDiziAppForm::TearDownCollection(bool forgetSelections) {

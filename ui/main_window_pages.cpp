@@ -27,11 +27,13 @@
 #include "ui/panels/directory_panel.h"
 #include "ui/panels/highlight_text_panel.h"
 #include "ui/panels/highlighting_panel.h"
+#include "ui/panels/islands_panel.h"
 #include "ui/views/descendants_view.h"
 #include "ui/views/family_view.h"
 #include "ui/views/general_view.h"
 #include "ui/views/list_view.h"
 #include "ui/views/individual_view.h"
+#include "ui/views/islands_view.h"
 #include "ui/views/pedigree_view.h"
 #include "ui/views/sources_view.h"
 #include "ui/views/internet_view.h"
@@ -91,6 +93,15 @@ void TDiziAppForm::BuildLeftPanel() {
   connect(directory_panel_, &TDirectoryPanel::FileChosen, this,
           [this](const QString& path) { RunGuarded([this, path] { FileListBoxChange(path); }); });
   SetLeftPanelContent(0, directory_panel_);
+  islands_panel_ = new TIslandsPanel(ChosenIslandRow);
+  SetLeftPanelContent(2, islands_panel_);
+  connect(islands_panel_, &TIslandsPanel::CalculateWanted, this, [this] { Action(QStringLiteral("ActCalculateIslands"))->trigger(); });
+  connect(islands_panel_, &TIslandsPanel::IslandChoiceChanged, this, [this] {
+    ResetFindState();
+    navigator_->ResetScroller();
+    InvalidateViews();
+    RefreshActiveView();
+  });
   // The strip under the tab views is made here, with the page that fills it.
   hl_text_ = new THighlightTextPanel;
   highlighting_page_ = new THighlightingPanel(*this, hl_text_);
@@ -212,6 +223,13 @@ void TDiziAppForm::BuildCentral() {
   });
   connect(list, &TListPage::ColumnsWanted, this,
           [this](WListColumns* set) { RunGuarded([this, set] { EditColumns(set); }); });
+  islands_page_ = new TIslandsPage;
+  RegisterPage(PageIslands, islands_page_);
+  AddCommand(QStringLiteral("ActCalculateIslands"), QStringLiteral("Calculate"), [this] { ActCalculateIslandsExecute(); });
+  connect(islands_page_, &TIslandsPage::CalculateWanted, this, [this] { Action(QStringLiteral("ActCalculateIslands"))->trigger(); });
+  connect(islands_page_, &TIslandsPage::ExportWanted, this, [this] { Action(QStringLiteral("ActExportIslands"))->trigger(); });
+  connect(islands_page_, &TIslandsPage::ColumnsWanted, this,
+          [this](WListColumns* set) { RunGuarded([this, set] { EditColumns(set); }); });
   RegisterPage(PageSources, new TSourcesPage);
   internet_page_ = new TInternetPage(navigator_);
   RegisterPage(PageInternet, internet_page_);
@@ -298,8 +316,8 @@ void TDiziAppForm::RefreshActiveView() {
     const WBusyTimerScope busy(*this, (shown == PageList && HighlightedMode) || shown == PageIslands);
     page->FillPage(ViewContext());
   }
+  if (!left_panel_->isHidden() && LeftPanelPage == 2) RefreshIslandPanel();
   CloseWhenIdle();
-  // The Islands side panel refreshes its counts here when it lands.
 }
 
 void TDiziAppForm::RefreshActiveViewLight() {
@@ -311,6 +329,7 @@ void TDiziAppForm::RefreshActiveViewLight() {
     const WBusyTimerScope busy(*this, (shown == PageList && HighlightedMode) || shown == PageIslands);
     page->FillPageLight(ViewContext());
   }
+  if (!left_panel_->isHidden() && LeftPanelPage == 2) islands_panel_->ShowIslandCounts();
   CloseWhenIdle();
 }
 
@@ -341,7 +360,34 @@ void TDiziAppForm::ShowLeftPanelPage(int tag, bool toggle) {
   LeftPanelPage = tag;
   left_notebook_->setCurrentIndex(tag);
   ShowQuickHelp(kLeftPages[tag].topic);
-  // The islands page refreshes its counts here when it lands (tag 2).
+  if (tag == 2) RefreshIslandPanel();
+}
+
+// ------------------------------------------------------------- islands
+
+void TDiziAppForm::RefreshIslandPanel() {
+  ::UpdateIslandCounts(OpenCollection.get(), Loading, false, this);
+  islands_panel_->SetCollection(OpenCollection.get(), Loading);
+}
+
+void TDiziAppForm::UpdateIslandCounts(bool force) {
+  ::UpdateIslandCounts(OpenCollection.get(), Loading, force, this);
+  islands_page_->ShowIslandCounts();
+  islands_panel_->SetCollection(OpenCollection.get(), Loading);
+}
+
+void TDiziAppForm::ActCalculateIslandsExecute() {
+  if (!OpenCollection || Busy()) return;
+  UpdateIslandCounts(true);
+  RefreshActiveView();
+}
+
+void TDiziAppForm::UpdateIslandActions() {
+  islands_panel_->SetCollection(OpenCollection.get(), Loading);
+  islands_panel_->UpdateActions();
+  const bool enabled = islands_panel_->CalculateButton()->isEnabled();
+  Action(QStringLiteral("ActCalculateIslands"))->setEnabled(enabled);
+  ShowCalculateState(islands_page_->CalculateButton(), enabled);
 }
 
 WFindLists TDiziAppForm::FindLists() {

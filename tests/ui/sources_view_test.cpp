@@ -2,6 +2,7 @@
 // with the details following the row, the repository memo and raw mode.
 #include <gtest/gtest.h>
 
+#include <QGroupBox>
 #include <QLabel>
 #include <QPlainTextEdit>
 
@@ -94,6 +95,18 @@ TEST_F(SourcesViewTest, NoSourcesAndNoFile) {
   EXPECT_EQ(page.LabSourceFound()->text(), "");
   EXPECT_EQ(page.SrcGrid()->RowCount(), 1);
   EXPECT_EQ(Cell(1, 4), "");
+}
+
+TEST_F(SourcesViewTest, NoteCaptionFollowsTheFileKind) {
+  // A TMG project's notes are its construction sentences; the caption goes
+  // back when a file of another kind follows.
+  const std::pair<int, const char*> cases[] = {
+      {FileKindTMG, "Construction Sentence"}, {FileKindGEDCOM, "Note"}, {FileKindTMG, "Construction Sentence"},
+      {FileKindPAF, "Note"}};
+  for (const auto& [kind, caption] : cases) {
+    page.ApplyOptions(kind);
+    EXPECT_EQ(page.GroupBox(0)->title(), caption) << kind;
+  }
 }
 
 TEST_F(SourcesViewTest, TitleSortTogglesAndDetailsFollowTheRow) {

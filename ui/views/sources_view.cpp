@@ -121,6 +121,10 @@ TSourcesPage::TSourcesPage(QWidget* parent)
   connect(grid_, &WGrid::HeaderClicked, this, [this](int column) { HeaderClicked(column); });
 }
 
+void TSourcesPage::ApplyOptions(int fileKind) {
+  groups_[0]->setTitle(fileKind == FileKindTMG ? QStringLiteral("Construction Sentence") : QStringLiteral("Note"));
+}
+
 bool TSourcesPage::eventFilter(QObject* watched, QEvent* event) {
   if (watched == memo_panel_ && event->type() == QEvent::Resize) LayOutGroups();
   return QWidget::eventFilter(watched, event);

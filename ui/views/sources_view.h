@@ -24,6 +24,8 @@ public:
   void ForgetSelections() override { selected_row_ = -1; }
   void ApplyColumnWidths(WViewLists& lists) override;
   void StoreColumnWidths(WViewLists& lists) override;
+  // The note group's caption follows the file's kind (TMG: its sentences).
+  void ApplyOptions(int fileKind) override;
 
   // Shows the details of the source at a grid row (nothing beyond the
   // count); the same row again changes nothing.
