@@ -8,6 +8,7 @@
 #include <QSpinBox>
 
 #include "model/analysis/list_columns.h"
+#include "model/host.h"
 #include "model/individual_lists.h"
 #include "model/settings.h"
 #include "tests/support/fake_collection.h"
@@ -148,6 +149,42 @@ QString RunsText(const WGridSource& s, int row, int& left, std::vector<WTextRun>
   QString text;
   for (const WTextRun& r : cell.Runs) text += r.Text;
   return text;
+}
+
+// Counts the times long work lets the message loop run.
+struct CountingHost : WHost {
+  int Pumps = 0;
+  void PumpMessages() override { ++Pumps; }
+};
+
+TEST(ListView, AncestorCountsAreReadyBeforeTheGridPaints) {
+  // The family links are read once, letting the loop run every few hundred
+  // records; a paint that did this would paint again inside itself.
+  WTestEnvironment env;
+  FakeCollection c;
+  for (int i = 0; i < 1200; ++i) c.Person("A /B/", 'U');
+  c.Family(1, 2).Child(3);
+  WViewLists lists;
+  lists.ListColumns = std::make_unique<WListColumns>(&c, "List");
+  lists.ListColumns->SetColumnSpec("1,27");
+  std::array<bool, 15> stale{};
+  stale.fill(true);
+  WViewContext context;
+  context.Collection = &c;
+  context.Active = 1;
+  context.PageStale = &stale;
+  context.Lists = &lists;
+  WOptions::SetOptionBool(WOptions::SortFirstColumn, false);
+  TListPage page;
+  page.resize(400, 300);
+  page.FillPage(context);
+  WHost& before = Host();
+  CountingHost counting;
+  SetHost(&counting);
+  page.ListIndGrid()->grab();
+  SetHost(&before);
+  EXPECT_EQ(counting.Pumps, 0);
+  EXPECT_EQ(page.Source().GridCellText(3, 1), "2"); // Ann's parents
 }
 
 TEST(DescendantsView, TreeRunsDuplicatesAndSpouseCounters) {

@@ -29,15 +29,9 @@
 #include "ui/panels/highlighting_panel.h"
 #include "ui/qt_host.h"
 #include "ui/viewer_profile.h"
+#include "tools/ui/bench_window.h"
 
 namespace {
-
-int TabIndexOf(TDiziAppForm& w, int page) {
-  const auto& pages = w.TabPages();
-  for (std::size_t i = 0; i < pages.size(); ++i)
-    if (pages[i] == page) return static_cast<int>(i) + 1;
-  return 0;
-}
 
 // What the Highlighted view reads when the List page has no view yet.
 int BuildHighlightedList(TDiziAppForm& w) {
@@ -53,11 +47,8 @@ int BuildHighlightedList(TDiziAppForm& w) {
 } // namespace
 
 int main(int argc, char** argv) {
-  if (!std::getenv("DISPLAY") && !std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   QTemporaryDir scratch;
-  setenv("XDG_CONFIG_HOME", QDir(scratch.path()).filePath("config").toLocal8Bit().constData(), 1);
-  setenv("XDG_DATA_HOME", QDir(scratch.path()).filePath("data").toLocal8Bit().constData(), 1);
-  QDir().mkpath(QDir(scratch.path()).filePath("config/quillomar"));
+  UseScratchFolders(scratch);
   QApplication app(argc, argv);
   QStringList args = app.arguments();
   args.removeFirst();
@@ -74,12 +65,7 @@ int main(int argc, char** argv) {
   const QString file = QFileInfo(args[0]).absoluteFilePath();
   const std::string conditions =
       args.size() > 1 ? args[1].toStdString() : std::string("+39:BEF 1800;A;+17:M;O;+29:1SMITH");
-  InstallQtHooks();
-  OpenIniFile("quillomar.ini");
-  WOptions::InitOptions();
-  WOptions::SetOptionBool(WOptions::MailingList, false);
-  WOptions::SetOptionBool(WOptions::CheckUpdates, false);
-  WOptions::SetOptionBool(WOptions::DispInitHelp, false);
+  PrepareBenchOptions();
 
   TDiziAppForm w(WViewerProfile::Quillomar(), {});
   w.resize(1280, 1000);
@@ -89,8 +75,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "qmhlbench: cannot open %s\n", qPrintable(file));
     return 1;
   }
-  const int listTab = TabIndexOf(w, PageList);
-  const int hlTab = TabIndexOf(w, PageHighlighted);
+  const int listTab = TabOf(w, PageList);
+  const int hlTab = TabOf(w, PageHighlighted);
   w.MenuTabClick(listTab);
   w.grab();
   WHLGuiColMan& editor = *w.HighlightingPage()->Editor();

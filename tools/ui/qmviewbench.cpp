@@ -40,15 +40,9 @@
 #include "ui/views/descendants_view.h"
 #include "ui/views/islands_view.h"
 #include "ui/views/list_view.h"
+#include "tools/ui/bench_window.h"
 
 namespace {
-
-int TabOf(TDiziAppForm& w, int page) {
-  const auto& pages = w.TabPages();
-  for (std::size_t i = 0; i < pages.size(); ++i)
-    if (pages[i] == page) return static_cast<int>(i) + 1;
-  return 0;
-}
 
 double Seconds(const QElapsedTimer& t) { return static_cast<double>(t.nsecsElapsed()) / 1e9; }
 
@@ -83,11 +77,8 @@ double ScrollGrid(WGrid* grid) {
 } // namespace
 
 int main(int argc, char** argv) {
-  if (!std::getenv("DISPLAY") && !std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   QTemporaryDir scratch;
-  setenv("XDG_CONFIG_HOME", QDir(scratch.path()).filePath("config").toLocal8Bit().constData(), 1);
-  setenv("XDG_DATA_HOME", QDir(scratch.path()).filePath("data").toLocal8Bit().constData(), 1);
-  QDir().mkpath(QDir(scratch.path()).filePath("config/quillomar"));
+  UseScratchFolders(scratch);
   QApplication app(argc, argv);
   QStringList args = app.arguments();
   args.removeFirst();
@@ -108,12 +99,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   const QString file = QFileInfo(args[0]).absoluteFilePath();
-  InstallQtHooks();
-  OpenIniFile("quillomar.ini");
-  WOptions::InitOptions();
-  WOptions::SetOptionBool(WOptions::MailingList, false);
-  WOptions::SetOptionBool(WOptions::CheckUpdates, false);
-  WOptions::SetOptionBool(WOptions::DispInitHelp, false);
+  PrepareBenchOptions();
   WOptions::SetOptionBool(WOptions::CalcIslands, true);
   WOptions::SetOptionBool(WOptions::SortFirstColumn, false);
 

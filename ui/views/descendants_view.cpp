@@ -153,6 +153,7 @@ void TDescendantsPage::FillPage(const WViewContext& context) {
 
 void TDescendantsPage::TakeColumns() {
   ColumnSetTabStops(lists_ ? lists_->DesListColumns.get() : nullptr, stops_, tabbed_);
+  PrepareFamilyGraph(lists_ ? lists_->DesListColumns.get() : nullptr);
 }
 
 void TDescendantsPage::FillDescendants(int root) {

@@ -8,6 +8,7 @@
 
 #include "model/analysis/list_columns.h"
 #include "model/analysis/sorted_lists.h"
+#include "model/islands.h"
 #include "model/wait.h"
 #include "ui/ansi_text.h"
 #include "ui/application.h"
@@ -30,7 +31,22 @@ void ColumnSetTabStops(const WListColumns* columns, std::vector<std::vector<int>
   }
 }
 
-void WColumnSetSource::TakeColumns() { ColumnSetTabStops(Columns, stops_, tabbed_); }
+void PrepareFamilyGraph(const WListColumns* columns) {
+  if (!columns || !columns->GetColumnsCollection()) return;
+  for (int c = 1; c <= columns->GetColumnCount(); ++c) {
+    switch (columns->GetColumnKind(c)) {
+    case 27: case 28: case 61: case 62: case 63: case 64:
+      CollectionAnalysis(*columns->GetColumnsCollection()).Graph();
+      return;
+    default: break;
+    }
+  }
+}
+
+void WColumnSetSource::TakeColumns() {
+  ColumnSetTabStops(Columns, stops_, tabbed_);
+  PrepareFamilyGraph(Columns);
+}
 
 int WColumnSetSource::GridRowCount() const {
   return Iterator && HasFile ? std::max(0, Iterator->Count()) : 0;

@@ -47,6 +47,12 @@ private:
 void ColumnSetTabStops(const WListColumns* columns, std::vector<std::vector<int>>& stops,
                        std::vector<bool>& tabbed);
 
+// The ancestor and descendant counts and generations read the file's
+// family links, which are read once, letting the message loop run: a set
+// with such a column has them read when its page is filled, so that no
+// paint of a cell runs the loop.
+void PrepareFamilyGraph(const WListColumns* columns);
+
 // The column widths of a grid to its set and back.
 void StoreGridWidths(const WGrid& grid, WListColumns& columns, int firstGridColumn = 0);
 void ApplyGridWidths(WGrid& grid, const WListColumns& columns, int firstGridColumn = 0);

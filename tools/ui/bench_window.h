@@ -1,0 +1,39 @@
+#pragma once
+// Shared by the window benchmarks: a scratch config folder, the options
+// that keep first-use dialogs, the association prompt and update checks
+// away, and the tab of a notebook page.
+#include <QDir>
+#include <QTemporaryDir>
+#include <cstdlib>
+
+#include "model/settings.h"
+#include "ui/main_window.h"
+#include "ui/qt_host.h"
+
+// Before the application is made: offscreen unless a display is chosen,
+// and the config and data folders in `scratch`.
+inline void UseScratchFolders(const QTemporaryDir& scratch) {
+  if (!std::getenv("DISPLAY") && !std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  setenv("XDG_CONFIG_HOME", QDir(scratch.path()).filePath("config").toLocal8Bit().constData(), 1);
+  setenv("XDG_DATA_HOME", QDir(scratch.path()).filePath("data").toLocal8Bit().constData(), 1);
+  QDir().mkpath(QDir(scratch.path()).filePath("config/quillomar"));
+}
+
+// After the application is made: the hooks and the options of a quiet run.
+inline void PrepareBenchOptions() {
+  InstallQtHooks();
+  OpenIniFile("quillomar.ini");
+  WOptions::InitOptions();
+  WOptions::SetOptionBool(WOptions::MailingList, false);
+  WOptions::SetOptionBool(WOptions::CheckUpdates, false);
+  WOptions::SetOptionBool(WOptions::DispInitHelp, false);
+  WOptions::SetOptionBool(WOptions::GEDAssoc, false);
+}
+
+// The 1-based tab that shows a notebook page; 0 when none does.
+inline int TabOf(TDiziAppForm& w, int page) {
+  const auto& pages = w.TabPages();
+  for (std::size_t i = 0; i < pages.size(); ++i)
+    if (pages[i] == page) return static_cast<int>(i) + 1;
+  return 0;
+}
