@@ -1,4 +1,4 @@
-// qmload FILE... [--dump N] [--highlight CONDITIONS]... [--islands] [--sort KIND]... [--relative N]
+// qmload FILE... [--phases] [--digest] [--dump N] [--highlight CONDITIONS]... [--islands] [--sort KIND]... [--relative N]
 //
 // Opens each file through the reader chooser, loads it headless and prints
 // one tab-separated line per file: path, file kind, individuals, families,
@@ -12,7 +12,12 @@
 // the seconds of computing them. --sort KIND (repeatable) sorts a list of
 // the whole file by a column kind and prints "sort", the kind, the first
 // individual and the seconds; --relative N is the reference individual of
-// the relationship kinds (default 1).
+// the relationship kinds (default 1). --phases prints, for a GEDCOM file,
+// "phases" and the seconds of the scan, of making the label tables ready,
+// of the individuals' and the families' link passes and of ordering the
+// spouse families. --digest prints "links" and a digest of every family
+// link (each individual's parent and spouse families, each family's
+// husband, wife and children, in order), to compare two builds' loads.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -27,6 +32,7 @@
 #include "model/collection.h"
 #include "model/islands.h"
 #include "platform/errors.h"
+#include "readers/gedcom/ged_collection.h"
 #include "readers/reader_chooser.h"
 
 namespace {
@@ -67,6 +73,34 @@ void Dump(WABSCollection& c, std::int32_t n) {
   std::cout << "mother\t" << ToUtf8(c.GetDisplayNameOf(c.GetMother(n))) << "\n";
   for (std::int32_t k = 1; k <= ind->GetSpouseFamilyCount(); ++k)
     std::cout << "spouse\t" << ToUtf8(c.GetDisplayNameOf(c.GetSpouse(n, k))) << "\n";
+}
+
+// FNV-1a over every family link, read through the abstract records.
+void PrintLinkDigest(WABSCollection& c) {
+  std::uint64_t h = 1469598103934665603ull;
+  auto add = [&h](std::int64_t v) {
+    for (int i = 0; i < 8; ++i) {
+      h ^= static_cast<std::uint8_t>(v >> (8 * i));
+      h *= 1099511628211ull;
+    }
+  };
+  for (std::int32_t i = 1; i <= c.GetIndividualCount(); ++i) {
+    auto ind = c.GetIndividual(i);
+    add(-1);
+    for (std::int32_t k = 1; k <= ind->GetParentFamilyCount(); ++k) add(ind->GetParentFamily(k));
+    add(-2);
+    for (std::int32_t k = 1; k <= ind->GetSpouseFamilyCount(); ++k) add(ind->GetSpouseFamily(k));
+  }
+  for (std::int32_t f = 1; f <= c.GetMarriageCount(); ++f) {
+    auto m = c.GetMarriage(f);
+    add(-3);
+    add(m->GetHusband());
+    add(m->GetWife());
+    for (std::int32_t k = 1; m->GetChild(k); ++k) add(m->GetChild(k));
+  }
+  char hex[20];
+  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(h));
+  std::cout << "links\t" << hex << "\n";
 }
 
 // Prepares a condition group and asks it about every individual, timed.
@@ -125,9 +159,14 @@ int main(int argc, char** argv) {
   bool islands = false;
   std::vector<std::int32_t> sorts;
   std::int32_t relative = 1;
+  bool phases = false, digest = false;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
-    if (a == "--dump" && i + 1 < argc) {
+    if (a == "--phases") {
+      phases = true;
+    } else if (a == "--digest") {
+      digest = true;
+    } else if (a == "--dump" && i + 1 < argc) {
       dump = static_cast<std::int32_t>(std::strtol(argv[++i], nullptr, 10));
     } else if (a == "--highlight" && i + 1 < argc) {
       highlights.push_back(argv[++i]);
@@ -138,14 +177,14 @@ int main(int argc, char** argv) {
     } else if (a == "--relative" && i + 1 < argc) {
       relative = static_cast<std::int32_t>(std::strtol(argv[++i], nullptr, 10));
     } else if (a.size() > 1 && a[0] == '-') {
-      std::cerr << "usage: qmload FILE... [--dump N] [--highlight CONDITIONS]... [--islands] [--sort KIND]... [--relative N]\n";
+      std::cerr << "usage: qmload FILE... [--phases] [--digest] [--dump N] [--highlight CONDITIONS]... [--islands] [--sort KIND]... [--relative N]\n";
       return 2;
     } else {
       files.push_back(a);
     }
   }
   if (files.empty()) {
-    std::cerr << "usage: qmload FILE... [--dump N] [--highlight CONDITIONS]... [--islands] [--sort KIND]... [--relative N]\n";
+    std::cerr << "usage: qmload FILE... [--phases] [--digest] [--dump N] [--highlight CONDITIONS]... [--islands] [--sort KIND]... [--relative N]\n";
     return 2;
   }
   int status = 0;
@@ -167,13 +206,23 @@ int main(int argc, char** argv) {
         status = 1;
         continue;
       }
+      auto opened = std::chrono::steady_clock::now();
       c->AfterOpen();
-      double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      auto after = std::chrono::steady_clock::now();
+      double seconds = std::chrono::duration<double>(after - start).count();
       char secs[32];
       std::snprintf(secs, sizeof secs, "%.3f", seconds);
       std::cout << file << '\t' << int(c->GetFileKind()) << '\t' << c->GetIndividualCount() << '\t'
                 << c->GetMarriageCount() << '\t' << c->GetNoteCount() << '\t' << c->GetSourceCount() << '\t'
                 << secs << "\n";
+      if (auto* ged = dynamic_cast<WGEDCollection*>(c.get()); ged && phases) {
+        const WGEDLoadPhases& p = ged->LoadPhases();
+        char line[128];
+        std::snprintf(line, sizeof line, "phases\t%.3f\t%.3f\t%.3f\t%.3f\t%.3f", p.Scan, p.Labels, p.IndividualLinks,
+                      p.FamilyLinks, std::chrono::duration<double>(after - opened).count());
+        std::cout << line << "\n";
+      }
+      if (digest) PrintLinkDigest(*c);
       if (dump) Dump(*c, dump);
       for (const std::string& conditions : highlights)
         RunHighlight(*c, conditions);

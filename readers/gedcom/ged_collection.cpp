@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <chrono>
+
 #include <cstring>
 #include <ctime>
 #include <unordered_set>
@@ -16,6 +18,15 @@
 #include "readers/ind_links.h"
 
 namespace {
+
+using LoadClock = std::chrono::steady_clock;
+
+double SecondsSince(LoadClock::time_point& start) {
+  LoadClock::time_point now = LoadClock::now();
+  double s = std::chrono::duration<double>(now - start).count();
+  start = now;
+  return s;
+}
 
 // Record type of each GetRecordKind result.
 constexpr int kTypeOfKind[9] = {GedTypeIndividual, GedTypeFamily,  GedTypeObject, GedTypeNote, GedTypeRepo,
@@ -193,6 +204,7 @@ bool WGEDCollection::Open() {
     xrefs_[i] = std::make_unique<WXREFIndex>(c);
   }
   header_ = nullptr;
+  phases_ = WGEDLoadPhases();
   if (!WaitCancelled()) Scan();
   if (!WaitCancelled()) BuildLinks();
   CharSet = CharSetFromHeader();
@@ -200,6 +212,7 @@ bool WGEDCollection::Open() {
 }
 
 void WGEDCollection::Scan() {
+  LoadClock::time_point clock = LoadClock::now();
   const WGEDTextMMF& t = *text_;
   const char* first = static_cast<const char*>(std::memchr(t.TextStart(), '0', t.TextSize()));
   if (!first) return;
@@ -224,11 +237,14 @@ void WGEDCollection::Scan() {
     // Let the wait window redraw and its Cancel button work.
     if (labelled++ % 500 == 0) Host().PumpMessages();
   }
+  phases_.Scan = SecondsSince(clock);
   if (WaitCancelled()) return;
   for (auto& x : xrefs_) x->SortIfNeeded();
+  phases_.Labels = SecondsSince(clock);
 }
 
 void WGEDCollection::BuildLinks() {
+  LoadClock::time_point clock = LoadClock::now();
   const WGEDTextMMF& t = *text_;
   std::int32_t people = GetIndividualCount();
   std::int32_t families = GetMarriageCount();
@@ -249,6 +265,7 @@ void WGEDCollection::BuildLinks() {
       }
     });
   }
+  phases_.IndividualLinks = SecondsSince(clock);
   for (std::int32_t f = 1; f <= families && !WaitCancelled(); ++f) {
     t.ForEachRecordLine(RecordPosition(GedTypeFamily, f), [&](const char* l) {
       if (*l != '1') return;
@@ -268,6 +285,7 @@ void WGEDCollection::BuildLinks() {
       }
     });
   }
+  phases_.FamilyLinks = SecondsSince(clock);
 }
 
 std::uint8_t WGEDCollection::CharSetFromHeader() const {

@@ -57,6 +57,14 @@ struct WGEDFamScan {
   std::int32_t CitationCount = 0;
 };
 
+// Seconds of each phase of the last load, for the load benchmark.
+struct WGEDLoadPhases {
+  double Scan = 0;            // the level-0 lines found and indexed
+  double Labels = 0;          // the label tables made ready for lookups
+  double IndividualLinks = 0; // FAMC and FAMS lines of every individual
+  double FamilyLinks = 0;     // HUSB, WIFE and CHIL lines of every family
+};
+
 // Record types, the order of the eight index pairs.
 enum : int {
   GedTypeIndividual = 1, GedTypeFamily = 2, GedTypeNote = 3, GedTypeSource = 4, GedTypeOther = 5,
@@ -113,6 +121,7 @@ public:
   const WGEDFamScan* FamilyScan(std::int32_t n);
   const char* FamilyCitation(const WGEDFamScan& scan, std::int32_t k) const;
   const char* AtOffset(std::int32_t offset) const { return offset ? text_->TextStart() + offset : nullptr; }
+  const WGEDLoadPhases& LoadPhases() const { return phases_; }
 
 private:
   WGEDCollection() = default;
@@ -136,4 +145,5 @@ private:
   std::unique_ptr<WFamLinks> famLinks_;
   std::vector<WGEDFamScan> famScans_;
   std::vector<std::int32_t> famCitations_;
+  WGEDLoadPhases phases_;
 };
