@@ -97,8 +97,10 @@ void WGEDCollection::AfterOpen() {
 }
 
 std::int32_t WGEDCollection::RecordCount(int type) const {
-  if (type < 1 || type > 8 || !xrefs_[static_cast<size_t>(type) - 1]) return 0;
-  return xrefs_[static_cast<size_t>(type) - 1]->Count();
+  if (type < 1 || type > 8) return 0;
+  if (type == GedTypeIndividual) return indIndex_ ? indIndex_->Count() : 0;
+  const auto& offsets = offsets_[static_cast<size_t>(type) - 1];
+  return offsets ? offsets->Count() : 0;
 }
 
 const char* WGEDCollection::RecordPosition(int type, std::int32_t n) const {
@@ -174,8 +176,8 @@ const char* WGEDCollection::FamilyCitation(const WGEDFamScan& scan, std::int32_t
 }
 
 std::int32_t WGEDCollection::Find(int type, const std::string& id) const {
-  const auto& index = xrefs_[static_cast<size_t>(type) - 1];
-  return id.empty() || !index ? 0 : index->FindXref(id);
+  const auto& table = labels_[static_cast<size_t>(type) - 1];
+  return id.empty() || !table ? 0 : table->Find(id);
 }
 
 std::string WGEDCollection::ConvertText(const std::string& text) const {
@@ -201,7 +203,7 @@ bool WGEDCollection::Open() {
   for (size_t i = 0; i < 8; ++i) {
     std::int32_t c = i == 0 ? cap(150) : (i == 1 ? cap(400) : 0);
     offsets_[i] = i == 0 ? nullptr : std::make_unique<WOffsetIndex>(c);
-    xrefs_[i] = std::make_unique<WXREFIndex>(c);
+    labels_[i] = std::make_unique<WGEDLabelTable>(text_->TextStart(), text_->TextSize());
   }
   header_ = nullptr;
   phases_ = WGEDLoadPhases();
@@ -214,7 +216,9 @@ bool WGEDCollection::Open() {
 void WGEDCollection::Scan() {
   LoadClock::time_point clock = LoadClock::now();
   const WGEDTextMMF& t = *text_;
-  const char* first = static_cast<const char*>(std::memchr(t.TextStart(), '0', t.TextSize()));
+  const char* data = t.TextStart();
+  const char* end = t.TextEnd();
+  const char* first = static_cast<const char*>(std::memchr(data, '0', t.TextSize()));
   if (!first) return;
   // The first record is the header, unless it carries a label: a file that
   // starts without HEAD keeps its first record.
@@ -223,25 +227,61 @@ void WGEDCollection::Scan() {
     header_ = first;
     start = t.NextLevel0Line(first);
   }
+  // Where each record's label lies, by type, for the label tables.
+  std::array<std::vector<WGEDLabelTable::Label>, 8> found;
   std::int32_t labelled = 0;
   for (const char* l = start; l && !WaitCancelled(); l = t.NextLevel0Line(l)) {
-    if (t.TextEnd() - l >= 4 && (l[1] == ' ' || l[1] == '\t') && l[2] == 'T' && l[3] == 'R') break;
-    std::string label = t.GetXref(t.At(l, 2), false);
-    if (label.empty()) continue;
-    int type = kTypeOfKind[t.GetRecordKind(l)];
+    if (end - l >= 4 && (l[1] == ' ' || l[1] == '\t') && l[2] == 'T' && l[3] == 'R') break;
+    // The label: the first pair of '@' from the line's third byte on.
+    const char* lineEnd = t.LineEnd(l);
+    const char* from = lineEnd - l > 2 ? l + 2 : lineEnd;
+    const char* open = static_cast<const char*>(std::memchr(from, '@', static_cast<size_t>(lineEnd - from)));
+    if (!open) continue;
+    const char* close = static_cast<const char*>(std::memchr(open + 1, '@', static_cast<size_t>(lineEnd - open - 1)));
+    if (!close || close == open + 1) continue;
+    // The kind looks from the line's start: only an '@' right after the
+    // level can make it see another pair.
+    int kind = l[1] == '@' ? t.GetRecordKind(l) : WGEDTextMMF::RecordKindAfterLabel(close, lineEnd);
+    int type = kTypeOfKind[kind];
     if (type == 0) continue;
-    std::int32_t offset = static_cast<std::int32_t>(l - t.TextStart());
+    std::int32_t offset = static_cast<std::int32_t>(l - data);
     if (type == GedTypeIndividual) indIndex_->AddIndividualEntry(offset);
     else offsets_[static_cast<size_t>(type) - 1]->AddOffset(offset);
-    xrefs_[static_cast<size_t>(type) - 1]->AddXref(label);
+    found[static_cast<size_t>(type) - 1].push_back(
+        {static_cast<std::uint32_t>(open + 1 - data), static_cast<std::uint32_t>(close - open - 1)});
     // Let the wait window redraw and its Cancel button work.
     if (labelled++ % 500 == 0) Host().PumpMessages();
   }
   phases_.Scan = SecondsSince(clock);
   if (WaitCancelled()) return;
-  for (auto& x : xrefs_) x->SortIfNeeded();
+  for (size_t i = 0; i < 8; ++i) {
+    labels_[i]->Build(found[i].data(), static_cast<std::int32_t>(found[i].size()));
+    std::vector<WGEDLabelTable::Label>().swap(found[i]);
+  }
   phases_.Labels = SecondsSince(clock);
 }
+
+namespace {
+
+// A link line whose label waits to be looked up: the lookups of a batch are
+// prefetched together, then made and applied in the order of the lines.
+struct PendingLink {
+  std::int32_t From; // the record the line belongs to
+  int Which;         // what the line links
+  std::string_view Label;
+  std::uint64_t Hash;
+};
+constexpr size_t kLinkBatch = 32;
+
+template <typename Apply>
+void ResolveLinks(const WGEDLabelTable& table, std::vector<PendingLink>& batch, Apply&& apply) {
+  for (const PendingLink& p : batch) table.PrefetchLabel(p.Hash);
+  for (const PendingLink& p : batch)
+    if (std::int32_t n = table.Find(p.Label, p.Hash)) apply(p, n);
+  batch.clear();
+}
+
+} // namespace
 
 void WGEDCollection::BuildLinks() {
   LoadClock::time_point clock = LoadClock::now();
@@ -250,41 +290,58 @@ void WGEDCollection::BuildLinks() {
   std::int32_t families = GetMarriageCount();
   indLinks_ = std::make_unique<WIndLinks>(people);
   famLinks_ = std::make_unique<WFamLinks>(families);
+  const WGEDLabelTable& familyLabels = *labels_[GedTypeFamily - 1];
+  const WGEDLabelTable& individualLabels = *labels_[GedTypeIndividual - 1];
+  std::vector<PendingLink> batch;
+  batch.reserve(kLinkBatch);
+  auto queue = [&](const WGEDLabelTable& table, std::int32_t from, int which, const char* line) {
+    std::string_view label = t.LinkLabelView(line);
+    if (label.empty()) return;
+    std::uint64_t h = WGEDLabelTable::Hash(label);
+    table.PrefetchSlot(h);
+    batch.push_back({from, which, label, h});
+  };
+  enum { kFamc = 1, kFams, kHusb, kWife, kChil };
+  auto linkFamily = [this](const PendingLink& p, std::int32_t f) {
+    if (p.Which == kFamc) {
+      indLinks_->LinkParentFamily(p.From, false, f, 1, 7);
+      famLinks_->AddFamChild(f, p.From);
+    } else {
+      indLinks_->LinkSpouseFamily(p.From, f);
+    }
+  };
   for (std::int32_t i = 1; i <= people && !WaitCancelled(); ++i) {
     t.ForEachRecordLine(RecordPosition(GedTypeIndividual, i), [&](const char* l) {
       if (*l != '1') return;
-      bool famc = t.TagIs(l, "FAMC");
-      if (!famc && !t.TagIs(l, "FAMS")) return;
-      std::int32_t f = FindMarriageByID(t.GetLinkLabel(l));
-      if (!f) return;
-      if (famc) {
-        indLinks_->LinkParentFamily(i, false, f, 1, 7);
-        famLinks_->AddFamChild(f, i);
-      } else {
-        indLinks_->LinkSpouseFamily(i, f);
-      }
+      if (t.TagIs(l, "FAMC")) queue(familyLabels, i, kFamc, l);
+      else if (t.TagIs(l, "FAMS")) queue(familyLabels, i, kFams, l);
     });
+    if (batch.size() >= kLinkBatch) ResolveLinks(familyLabels, batch, linkFamily);
   }
+  ResolveLinks(familyLabels, batch, linkFamily);
   phases_.IndividualLinks = SecondsSince(clock);
+  auto linkIndividual = [this](const PendingLink& p, std::int32_t i) {
+    if (p.Which == kHusb) {
+      famLinks_->SetFamHusband(p.From, i);
+      indLinks_->LinkSpouseFamily(i, p.From);
+    } else if (p.Which == kWife) {
+      famLinks_->SetFamWife(p.From, i);
+      indLinks_->LinkSpouseFamily(i, p.From);
+    } else {
+      famLinks_->AddFamChild(p.From, i);
+      indLinks_->LinkParentFamily(i, false, p.From, 1, 7);
+    }
+  };
   for (std::int32_t f = 1; f <= families && !WaitCancelled(); ++f) {
     t.ForEachRecordLine(RecordPosition(GedTypeFamily, f), [&](const char* l) {
       if (*l != '1') return;
-      int which = t.TagIs(l, "HUSB") ? 1 : t.TagIs(l, "WIFE") ? 2 : t.TagIs(l, "CHIL") ? 3 : 0;
-      if (!which) return;
-      std::int32_t i = FindIndividualByID(t.GetLinkLabel(l));
-      if (!i) return;
-      if (which == 1) {
-        famLinks_->SetFamHusband(f, i);
-        indLinks_->LinkSpouseFamily(i, f);
-      } else if (which == 2) {
-        famLinks_->SetFamWife(f, i);
-        indLinks_->LinkSpouseFamily(i, f);
-      } else {
-        famLinks_->AddFamChild(f, i);
-        indLinks_->LinkParentFamily(i, false, f, 1, 7);
-      }
+      if (t.TagIs(l, "HUSB")) queue(individualLabels, f, kHusb, l);
+      else if (t.TagIs(l, "WIFE")) queue(individualLabels, f, kWife, l);
+      else if (t.TagIs(l, "CHIL")) queue(individualLabels, f, kChil, l);
     });
+    if (batch.size() >= kLinkBatch) ResolveLinks(individualLabels, batch, linkIndividual);
   }
+  ResolveLinks(individualLabels, batch, linkIndividual);
   phases_.FamilyLinks = SecondsSince(clock);
 }
 

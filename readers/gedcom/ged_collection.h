@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "model/collection.h"
+#include "readers/gedcom/ged_labels.h"
 #include "readers/gedcom/ged_text.h"
 #include "readers/offset_index.h"
-#include "readers/xref_index.h"
 
 class WFamLinks;
 class WIndLinks;
@@ -140,7 +140,7 @@ private:
   // (slot 0 stays empty) and the labels of all eight types.
   std::unique_ptr<WGEDIndIndex> indIndex_;
   std::array<std::unique_ptr<WOffsetIndex>, 8> offsets_;
-  std::array<std::unique_ptr<WXREFIndex>, 8> xrefs_;
+  std::array<std::unique_ptr<WGEDLabelTable>, 8> labels_;
   std::unique_ptr<WIndLinks> indLinks_;
   std::unique_ptr<WFamLinks> famLinks_;
   std::vector<WGEDFamScan> famScans_;

@@ -2,6 +2,9 @@
 
 #include <climits>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "model/date.h"
 #include "readers/read_only_mmf.h"
@@ -12,6 +15,40 @@ inline bool IsBreak(char c) { return c == '\r' || c == '\n'; }
 inline bool IsWhite(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 // Blanks and tabs both separate the level, label, tag and value of a line.
 inline bool IsSeparator(char c) { return c == ' ' || c == '\t'; }
+
+// The first CR or LF in [p, end), or end: sixteen bytes at a time.
+const char* FindBreak(const char* p, const char* end) {
+#if defined(__SSE2__)
+  const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
+  while (end - p >= 16) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    int m = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)));
+    if (m) return p + __builtin_ctz(static_cast<unsigned>(m));
+    p += 16;
+  }
+#endif
+  while (p < end && !IsBreak(*p)) ++p;
+  return p;
+}
+
+// The first '0' in (p, end) whose byte before is a CR or LF, or null.
+const char* FindLevel0(const char* p, const char* end) {
+  const char* last = end - 1; // the '0' must follow the break inside the data
+#if defined(__SSE2__)
+  const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n'), zero = _mm_set1_epi8('0');
+  while (last - p >= 16) {
+    __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1));
+    __m128i breaks = _mm_or_si128(_mm_cmpeq_epi8(a, cr), _mm_cmpeq_epi8(a, lf));
+    int m = _mm_movemask_epi8(_mm_and_si128(breaks, _mm_cmpeq_epi8(b, zero)));
+    if (m) return p + __builtin_ctz(static_cast<unsigned>(m)) + 1;
+    p += 16;
+  }
+#endif
+  for (; p < last; ++p)
+    if (IsBreak(*p) && p[1] == '0') return p + 1;
+  return nullptr;
+}
 
 } // namespace
 
@@ -39,9 +76,7 @@ std::unique_ptr<WTextMMF> WTextMMF::FromText(std::string_view text) {
 
 const char* WTextMMF::LineEnd(const char* pos) const {
   if (!pos || pos < begin_ || pos >= end_) return end_;
-  const char* p = pos;
-  while (p < end_ && !IsBreak(*p)) ++p;
-  return p;
+  return FindBreak(pos, end_);
 }
 
 const char* WTextMMF::NextLine(const char* pos, bool skipWhite) const {
@@ -59,11 +94,7 @@ const char* WTextMMF::NextLine(const char* pos, bool skipWhite) const {
 
 const char* WTextMMF::NextLevel0Line(const char* pos) const {
   if (!pos || pos < begin_ || pos >= end_) return nullptr;
-  const char* last = end_ - 1; // the '0' must follow the break inside the data
-  for (const char* p = pos; p < last; ++p) {
-    if (IsBreak(*p) && p[1] == '0') return p + 1;
-  }
-  return nullptr;
+  return FindLevel0(pos, end_);
 }
 
 bool WTextMMF::UsesLineFeeds() const {
@@ -141,7 +172,9 @@ std::string WGEDTextMMF::GetPointer(const char* line, size_t valueOffset) const 
   return std::string(p + 1, close);
 }
 
-std::string WGEDTextMMF::GetLinkLabel(const char* line) const {
+std::string WGEDTextMMF::GetLinkLabel(const char* line) const { return std::string(LinkLabelView(line)); }
+
+std::string_view WGEDTextMMF::LinkLabelView(const char* line) const {
   const char* p = At(line, 6);
   if (!p) return {};
   const char* end = LineEnd(p);
@@ -149,7 +182,7 @@ std::string WGEDTextMMF::GetLinkLabel(const char* line) const {
   if (!open) return {};
   const char* close = static_cast<const char*>(std::memchr(open + 1, '@', static_cast<size_t>(end - open - 1)));
   if (!close || close == open + 1) return {};
-  return std::string(open + 1, close);
+  return std::string_view(open + 1, static_cast<size_t>(close - open - 1));
 }
 
 bool WGEDTextMMF::HasDateOrPlace(const char* eventLine) const {
@@ -190,6 +223,10 @@ int WGEDTextMMF::GetRecordKind(const char* line) const {
   if (!open) return GED_KIND_UNLABELLED;
   const char* close = static_cast<const char*>(std::memchr(open + 1, '@', static_cast<size_t>(end - open - 1)));
   if (!close) return GED_KIND_UNLABELLED;
+  return RecordKindAfterLabel(close, end);
+}
+
+int WGEDTextMMF::RecordKindAfterLabel(const char* close, const char* end) {
   const char* t = close + 1;
   while (t < end && IsSeparator(*t)) ++t;
   if (t >= end) return GED_KIND_OTHER;

@@ -79,6 +79,8 @@ public:
   // SUBM, OBJE): the text between the first pair of '@' after the tag,
   // whatever stands around it ("@F1@ (adopted)"). Empty when there is none.
   std::string GetLinkLabel(const char* line) const;
+  // The same label, viewed in place in the text.
+  std::string_view LinkLabelView(const char* line) const;
   // The event line has a DATE or PLAC line directly beneath it.
   bool HasDateOrPlace(const char* eventLine) const;
   // Every byte from the record's line up to the next level-0 line, or to the
@@ -91,6 +93,9 @@ public:
   std::string GetValueAt(const char* line, size_t offset) const { return GetLineValue(At(line, offset)); }
   // Record kind 0..8 of a level-0 line.
   int GetRecordKind(const char* line) const;
+  // The kind from what follows a level-0 line's closing '@' (close) up to
+  // the line's end.
+  static int RecordKindAfterLabel(const char* close, const char* end);
   // The value at pos and the CONC/CONT lines that follow it.
   std::vector<std::string> GetContinuedLines(const char* valuePos) const;
   // The level as a number (the characters before the first blank).
