@@ -46,7 +46,7 @@ void CheckRecords(const void* left, const void* right) {
 int CompareStr(const void* left, const void* right, void* context) {
   CheckRecords(left, right);
   const auto& cache = CacheOf<WAttribStrArray>(context);
-  return CompareTextKeys(cache.ReadKey(LoadInt32(left)), cache.ReadKey(LoadInt32(right)));
+  return cache.CompareKeysInPlace(LoadInt32(left), LoadInt32(right));
 }
 
 int CompareInt(const void* left, const void* right, void* context) {
@@ -169,6 +169,19 @@ std::string WAttribStrArray::ReadKey(std::int32_t individual) const {
     return std::string();
   const char* text = reinterpret_cast<const char*>(record);
   return std::string(text, strnlen(text, KeyLength));
+}
+
+int WAttribStrArray::CompareKeysInPlace(std::int32_t a, std::int32_t b) const {
+  // The keys are zero-padded in their records: compared where they lie, as
+  // ReadKey's texts compare (bytes unsigned, up to the first zero, a key
+  // before every longer key that it begins).
+  static const char kEmpty[1] = {0};
+  const std::uint8_t* ra = RecordAt(a);
+  const std::uint8_t* rb = RecordAt(b);
+  const char* ka = ra ? reinterpret_cast<const char*>(ra) : kEmpty;
+  const char* kb = rb ? reinterpret_cast<const char*>(rb) : kEmpty;
+  const int c = std::strncmp(ka, kb, KeyLength);
+  return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
 
 WCompareFunc WAttribStrArray::CompareFunction() const { return CompareStr; }

@@ -96,6 +96,8 @@ public:
   WAttribStrArray(WCollectionIterator* iterator, std::int32_t n, WAttrib* attribute);
   void StoreKey(std::int32_t individual, const std::string& key);
   std::string ReadKey(std::int32_t individual) const;
+  // The order of the two individuals' keys, as CompareTextKeys of ReadKey.
+  int CompareKeysInPlace(std::int32_t a, std::int32_t b) const;
   WCompareFunc CompareFunction() const override;
   // The key of a text: accents stripped, upper-cased, at most 47 bytes.
   static std::string MakeKey(const std::string& text);
