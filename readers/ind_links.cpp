@@ -51,7 +51,7 @@ bool WIndLinks::AddToChain(std::int32_t& head, bool allowDuplicates, std::int32_
       families = chainFamilies_.emplace(head, std::move(set)).first;
     }
   }
-  links_.push_back({family, f, m, 0});
+  links_.push_back({family, 0, 0, f, m});
   std::int32_t added = static_cast<std::int32_t>(links_.size());
   if (last) {
     links_[static_cast<size_t>(last) - 1].Next = added;
@@ -59,6 +59,7 @@ bool WIndLinks::AddToChain(std::int32_t& head, bool allowDuplicates, std::int32_
   } else {
     head = added;
   }
+  ++links_[static_cast<size_t>(head) - 1].Length;
   if (families != chainFamilies_.end()) families->second.insert(family);
   return true;
 }
@@ -92,15 +93,11 @@ void WIndLinks::LinkParentFamily(std::int32_t individual, bool allowDuplicates, 
     r->FirstParent = family;
     r->FatherRelation = fatherRelation;
     r->MotherRelation = motherRelation;
-    r->ParentCount = 1;
     return;
   }
   if (!allowDuplicates && r->FirstParent == family) return;
   std::int32_t head = r->ParentOverflow;
-  if (AddToChain(head, allowDuplicates, family, fatherRelation, motherRelation)) {
-    r->ParentOverflow = head;
-    ++r->ParentCount;
-  }
+  if (AddToChain(head, allowDuplicates, family, fatherRelation, motherRelation)) r->ParentOverflow = head;
 }
 
 void WIndLinks::LinkSpouseFamily(std::int32_t individual, std::int32_t family) {
@@ -108,25 +105,21 @@ void WIndLinks::LinkSpouseFamily(std::int32_t individual, std::int32_t family) {
   if (!r || family == 0) return;
   if (r->FirstSpouse == 0) {
     r->FirstSpouse = family;
-    r->SpouseCount = 1;
     return;
   }
   if (r->FirstSpouse == family) return;
   std::int32_t head = r->SpouseOverflow;
-  if (AddToChain(head, false, family, 0, 0)) {
-    r->SpouseOverflow = head;
-    ++r->SpouseCount;
-  }
+  if (AddToChain(head, false, family, 0, 0)) r->SpouseOverflow = head;
 }
 
 std::int32_t WIndLinks::ParentFamilyCount(std::int32_t individual) const {
   const Row* r = RowOf(individual);
-  return r ? r->ParentCount : 0;
+  return r ? ParentCountOf(*r) : 0;
 }
 
 std::int32_t WIndLinks::SpouseFamilyCount(std::int32_t individual) const {
   const Row* r = RowOf(individual);
-  return r ? r->SpouseCount : 0;
+  return r ? SpouseCountOf(*r) : 0;
 }
 
 std::int32_t WIndLinks::ParentFamilyAt(std::int32_t individual, std::int32_t k) const {
@@ -137,7 +130,7 @@ std::int32_t WIndLinks::ParentFamilyAt(std::int32_t individual, std::int32_t k) 
 
 std::int32_t WIndLinks::SpouseFamilyAt(std::int32_t individual, std::int32_t k) const {
   const Row* r = RowOf(individual);
-  if (!r || k < 1 || k > r->SpouseCount) return 0;
+  if (!r || k < 1 || k > SpouseCountOf(*r)) return 0;
   if (k == 1) return r->FirstSpouse;
   const Link* l = ChainAt(r->SpouseOverflow, k - 1);
   return l ? l->Family : 0;
@@ -146,7 +139,7 @@ std::int32_t WIndLinks::SpouseFamilyAt(std::int32_t individual, std::int32_t k) 
 bool WIndLinks::ParentFamilyLinkAt(std::int32_t individual, std::int32_t k, std::int32_t& family,
                                    std::uint8_t& fatherRelation, std::uint8_t& motherRelation) const {
   const Row* r = RowOf(individual);
-  if (!r || k < 1 || k > r->ParentCount) return false;
+  if (!r || k < 1 || k > ParentCountOf(*r)) return false;
   if (k == 1) {
     family = r->FirstParent;
     fatherRelation = r->FatherRelation;
@@ -169,8 +162,9 @@ void WIndLinks::SortSpouseFamilies(WABSCollection& collection) {
   };
   for (std::int32_t i = 1; i <= Count(); ++i) {
     Row& r = rows_[static_cast<size_t>(i) - 1];
-    if (r.SpouseCount <= 1 || (r.Flags & kSpousesOrdered)) continue;
-    std::int32_t n = r.SpouseCount < kMaxOrdered ? r.SpouseCount : kMaxOrdered;
+    const std::int32_t count = SpouseCountOf(r);
+    if (count <= 1 || (r.Flags & kSpousesOrdered)) continue;
+    std::int32_t n = count < kMaxOrdered ? count : kMaxOrdered;
     std::vector<Entry> entries;
     entries.reserve(static_cast<size_t>(n));
     for (std::int32_t k = 1; k <= n; ++k) {

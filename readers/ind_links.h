@@ -39,21 +39,25 @@ public:
 private:
   struct Link {
     std::int32_t Family = 0;
+    std::int32_t Next = 0;   // index + 1 of the next link of the chain, 0 last
+    std::int32_t Length = 0; // in a chain's first link: the links of the chain
     std::uint8_t Father = 0;
     std::uint8_t Mother = 0;
-    std::int32_t Next = 0; // index + 1 of the next link of the chain, 0 last
   };
+  // A row is all most individuals need: their counts follow from the first
+  // links and the lengths of the chains, so that a million rows stay small.
   struct Row {
+    std::int32_t FirstParent = 0;    // 0 when none
+    std::int32_t FirstSpouse = 0;    // 0 when none
+    std::int32_t ParentOverflow = 0; // index + 1 in links_, 0 none
+    std::int32_t SpouseOverflow = 0;
     std::uint8_t Flags = 0; // bit 1: spouse families ordered
     std::uint8_t FatherRelation = 0;
     std::uint8_t MotherRelation = 0;
-    std::int32_t ParentCount = 0;
-    std::int32_t FirstParent = 0;
-    std::int32_t ParentOverflow = 0; // index + 1 in links_, 0 none
-    std::int32_t SpouseCount = 0;
-    std::int32_t FirstSpouse = 0;
-    std::int32_t SpouseOverflow = 0;
   };
+  std::int32_t ParentCountOf(const Row& r) const { return r.FirstParent ? 1 + ChainLength(r.ParentOverflow) : 0; }
+  std::int32_t SpouseCountOf(const Row& r) const { return r.FirstSpouse ? 1 + ChainLength(r.SpouseOverflow) : 0; }
+  std::int32_t ChainLength(std::int32_t head) const { return head ? links_[static_cast<size_t>(head) - 1].Length : 0; }
   Row* RowOf(std::int32_t individual);
   const Row* RowOf(std::int32_t individual) const;
   // Appends to a chain unless (without duplicates) the family is in it.

@@ -15,12 +15,14 @@
 // the relationship kinds (default 1). --phases prints, for a GEDCOM file,
 // "phases" and the seconds of the scan, of making the label tables ready,
 // of the individuals' and the families' link passes and of ordering the
-// spouse families. --digest prints "links" and a digest of every family
+// spouse families, then "peak KB" and the peak resident memory after the
+// load and after ordering the spouse families. --digest prints "links" and a digest of every family
 // link (each individual's parent and spouse families, each family's
 // husband, wife and children, in order), to compare two builds' loads.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -73,6 +75,15 @@ void Dump(WABSCollection& c, std::int32_t n) {
   std::cout << "mother\t" << ToUtf8(c.GetDisplayNameOf(c.GetMother(n))) << "\n";
   for (std::int32_t k = 1; k <= ind->GetSpouseFamilyCount(); ++k)
     std::cout << "spouse\t" << ToUtf8(c.GetDisplayNameOf(c.GetSpouse(n, k))) << "\n";
+}
+
+// A figure of /proc/self/status in KB ("VmHWM" peak, "VmRSS" now), 0 when unknown.
+long StatusKB(const std::string& key) {
+  std::ifstream in("/proc/self/status");
+  std::string line;
+  while (std::getline(in, line))
+    if (line.rfind(key + ":", 0) == 0) return std::strtol(line.c_str() + key.size() + 1, nullptr, 10);
+  return 0;
 }
 
 // FNV-1a over every family link, read through the abstract records.
@@ -207,6 +218,7 @@ int main(int argc, char** argv) {
         continue;
       }
       auto opened = std::chrono::steady_clock::now();
+      const long openedPeak = StatusKB("VmHWM");
       c->AfterOpen();
       auto after = std::chrono::steady_clock::now();
       double seconds = std::chrono::duration<double>(after - start).count();
@@ -221,6 +233,7 @@ int main(int argc, char** argv) {
         std::snprintf(line, sizeof line, "phases\t%.3f\t%.3f\t%.3f\t%.3f\t%.3f", p.Scan, p.Labels, p.IndividualLinks,
                       p.FamilyLinks, std::chrono::duration<double>(after - opened).count());
         std::cout << line << "\n";
+        std::cout << "peak KB\t" << openedPeak << '\t' << StatusKB("VmHWM") << "\n";
       }
       if (digest) PrintLinkDigest(*c);
       if (dump) Dump(*c, dump);

@@ -138,9 +138,12 @@ std::unique_ptr<WABSRepo> WGEDCollection::GetRepo(std::int32_t n) {
 const WGEDFamScan* WGEDCollection::FamilyScan(std::int32_t n) {
   const char* record = RecordPosition(GedTypeFamily, n);
   if (!record) return nullptr;
-  if (famScans_.size() != static_cast<size_t>(GetMarriageCount())) famScans_.assign(static_cast<size_t>(GetMarriageCount()), {});
-  WGEDFamScan& scan = famScans_[static_cast<size_t>(n) - 1];
-  if (scan.Scanned) return &scan;
+  if (famScanAt_.size() != static_cast<size_t>(GetMarriageCount())) famScanAt_.assign(static_cast<size_t>(GetMarriageCount()), 0);
+  std::int32_t& at = famScanAt_[static_cast<size_t>(n) - 1];
+  if (at) return &famScans_[static_cast<size_t>(at) - 1];
+  famScans_.emplace_back();
+  at = static_cast<std::int32_t>(famScans_.size());
+  WGEDFamScan& scan = famScans_.back();
   scan.Scanned = true;
   scan.FirstCitation = static_cast<std::int32_t>(famCitations_.size());
   const WGEDTextMMF& t = *text_;
@@ -170,6 +173,11 @@ const WGEDFamScan* WGEDCollection::FamilyScan(std::int32_t n) {
   return &scan;
 }
 
+const WGEDCollection::WGEDFarLines* WGEDCollection::FarLines(std::int32_t individual) const {
+  auto it = farLines_.find(individual);
+  return it == farLines_.end() ? nullptr : &it->second;
+}
+
 const char* WGEDCollection::FamilyCitation(const WGEDFamScan& scan, std::int32_t k) const {
   if (k < 0 || k >= scan.CitationCount) return nullptr;
   return AtOffset(famCitations_[static_cast<size_t>(scan.FirstCitation + k)]);
@@ -197,8 +205,10 @@ bool WGEDCollection::Open() {
   };
   indLinks_.reset();
   famLinks_.reset();
+  famScanAt_.clear();
   famScans_.clear();
   famCitations_.clear();
+  farLines_.clear();
   indIndex_ = std::make_unique<WGEDIndIndex>(cap(150));
   for (size_t i = 0; i < 8; ++i) {
     std::int32_t c = i == 0 ? cap(150) : (i == 1 ? cap(400) : 0);
@@ -227,18 +237,14 @@ void WGEDCollection::Scan() {
     header_ = first;
     start = t.NextLevel0Line(first);
   }
-  // Where each record's label lies, by type, for the label tables.
-  std::array<std::vector<WGEDLabelTable::Label>, 8> found;
   std::int32_t labelled = 0;
   for (const char* l = start; l && !WaitCancelled(); l = t.NextLevel0Line(l)) {
     if (end - l >= 4 && (l[1] == ' ' || l[1] == '\t') && l[2] == 'T' && l[3] == 'R') break;
     // The label: the first pair of '@' from the line's third byte on.
     const char* lineEnd = t.LineEnd(l);
-    const char* from = lineEnd - l > 2 ? l + 2 : lineEnd;
-    const char* open = static_cast<const char*>(std::memchr(from, '@', static_cast<size_t>(lineEnd - from)));
-    if (!open) continue;
-    const char* close = static_cast<const char*>(std::memchr(open + 1, '@', static_cast<size_t>(lineEnd - open - 1)));
-    if (!close || close == open + 1) continue;
+    std::string_view label = RecordLabel(l, lineEnd);
+    if (label.empty()) continue;
+    const char* close = label.data() + label.size();
     // The kind looks from the line's start: only an '@' right after the
     // level can make it see another pair.
     int kind = l[1] == '@' ? t.GetRecordKind(l) : WGEDTextMMF::RecordKindAfterLabel(close, lineEnd);
@@ -247,16 +253,18 @@ void WGEDCollection::Scan() {
     std::int32_t offset = static_cast<std::int32_t>(l - data);
     if (type == GedTypeIndividual) indIndex_->AddIndividualEntry(offset);
     else offsets_[static_cast<size_t>(type) - 1]->AddOffset(offset);
-    found[static_cast<size_t>(type) - 1].push_back(
-        {static_cast<std::uint32_t>(open + 1 - data), static_cast<std::uint32_t>(close - open - 1)});
     // Let the wait window redraw and its Cancel button work.
     if (labelled++ % 500 == 0) Host().PumpMessages();
   }
   phases_.Scan = SecondsSince(clock);
   if (WaitCancelled()) return;
-  for (size_t i = 0; i < 8; ++i) {
-    labels_[i]->Build(found[i].data(), static_cast<std::int32_t>(found[i].size()));
-    std::vector<WGEDLabelTable::Label>().swap(found[i]);
+  // Each record's label is found again on its level-0 line: nothing is
+  // kept of it but where it lies.
+  for (int type = 1; type <= 8; ++type) {
+    labels_[static_cast<size_t>(type) - 1]->Build(RecordCount(type), [&](std::int32_t n) {
+      const char* l = RecordPosition(type, n);
+      return RecordLabel(l, t.LineEnd(l));
+    });
   }
   phases_.Labels = SecondsSince(clock);
 }
@@ -343,6 +351,16 @@ void WGEDCollection::BuildLinks() {
   }
   ResolveLinks(individualLabels, batch, linkIndividual);
   phases_.FamilyLinks = SecondsSince(clock);
+}
+
+std::string_view WGEDCollection::RecordLabel(const char* line, const char* lineEnd) {
+  // The first pair of '@' from the line's third byte on.
+  const char* from = lineEnd - line > 2 ? line + 2 : lineEnd;
+  const char* open = static_cast<const char*>(std::memchr(from, '@', static_cast<size_t>(lineEnd - from)));
+  if (!open) return {};
+  const char* close = static_cast<const char*>(std::memchr(open + 1, '@', static_cast<size_t>(lineEnd - open - 1)));
+  if (!close) return {};
+  return std::string_view(open + 1, static_cast<size_t>(close - open - 1));
 }
 
 std::uint8_t WGEDCollection::CharSetFromHeader() const {

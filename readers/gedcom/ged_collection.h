@@ -5,10 +5,12 @@
 // links. Every record object is bound to a remembered position and reads the
 // text from there on demand.
 #include <array>
+#include <deque>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "model/collection.h"
@@ -122,6 +124,14 @@ public:
   const char* FamilyCitation(const WGEDFamScan& scan, std::int32_t k) const;
   const char* AtOffset(std::int32_t offset) const { return offset ? text_->TextStart() + offset : nullptr; }
   const WGEDLoadPhases& LoadPhases() const { return phases_; }
+  // The lines of an individual whose record holds one of its frequent lines
+  // too far down for its entry's distances, kept on the first visit so that
+  // later visits need not walk the record again: offsets from the start of
+  // the data, 0 for none: name, AFN value, note, birth, christening, death,
+  // burial, change, LDS baptism, endowment, sealing to parents.
+  using WGEDFarLines = std::array<std::int32_t, 11>;
+  const WGEDFarLines* FarLines(std::int32_t individual) const;
+  void KeepFarLines(std::int32_t individual, const WGEDFarLines& lines) { farLines_[individual] = lines; }
 
 private:
   WGEDCollection() = default;
@@ -130,6 +140,8 @@ private:
   const char* SubmitterPosition() const;
   const char* RecordOfKind(WRecordKind kind, std::int32_t n) const;
   void Scan();
+  // The label of a level-0 line (empty when none), in place in the text.
+  static std::string_view RecordLabel(const char* line, const char* lineEnd);
   void BuildLinks();
   std::uint8_t CharSetFromHeader() const;
 
@@ -143,7 +155,11 @@ private:
   std::array<std::unique_ptr<WGEDLabelTable>, 8> labels_;
   std::unique_ptr<WIndLinks> indLinks_;
   std::unique_ptr<WFamLinks> famLinks_;
-  std::vector<WGEDFamScan> famScans_;
+  // The families scanned so far, and where each family's scan is (index + 1
+  // into famScans_, 0 for none yet): most loads visit few families.
+  std::vector<std::int32_t> famScanAt_;
+  std::deque<WGEDFamScan> famScans_;
+  std::unordered_map<std::int32_t, WGEDFarLines> farLines_;
   std::vector<std::int32_t> famCitations_;
   WGEDLoadPhases phases_;
 };

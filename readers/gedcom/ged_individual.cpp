@@ -79,6 +79,22 @@ void WGEDIndividual::FillLines() {
     return;
   }
   bool filled = entry_.Flags & GedEntryFilled;
+  // The lines of a record too long for distances, as the first visit left them.
+  const char* WGEDIndividual::Lines::* const kFar[] = {&Lines::Name, &Lines::AfnValue, &Lines::Note, &Lines::Birt,
+                                                      &Lines::Chr,  &Lines::Deat,     &Lines::Buri, &Lines::Chan,
+                                                      &Lines::Bapl, &Lines::Endl,     &Lines::Slgc};
+  if (filled) {
+    if (const WGEDCollection::WGEDFarLines* far = coll_.FarLines(Number)) {
+      for (size_t k = 0; k < far->size(); ++k) lines_.*kFar[k] = coll_.AtOffset((*far)[k]);
+      return;
+    }
+  }
+  auto keepFar = [&] {
+    WGEDCollection::WGEDFarLines far{};
+    for (size_t k = 0; k < far.size(); ++k)
+      far[k] = lines_.*kFar[k] ? static_cast<std::int32_t>(lines_.*kFar[k] - text_.TextStart()) : 0;
+    coll_.KeepFarLines(Number, far);
+  };
   if (!filled) ClearIndividualCache();
   std::uint8_t flags = GedEntryFilled;
   char sex = 'U';
@@ -115,7 +131,10 @@ void WGEDIndividual::FillLines() {
     else if (text_.TagIs(l, "ENDL")) lines_.Endl = l;
     else if (text_.TagIs(l, "SLGC")) lines_.Slgc = l;
   });
-  if (filled) return; // a far-lines record: the entry already holds sex and flags
+  if (filled) { // a far-lines record: the entry already holds sex and flags
+    keepFar();
+    return;
+  }
   WGEDIndEntry& e = entry_;
   // Every distance is stored (none skipped), then all must have fitted.
   const bool stored[] = {Distance(record_, lines_.Name, e.Name),  Distance(record_, lines_.AfnValue, e.AFN),
@@ -127,7 +146,10 @@ void WGEDIndividual::FillLines() {
   bool fits = std::all_of(std::begin(stored), std::end(stored), [](bool b) { return b; });
   // A line too far for its distance makes every later visit walk the record
   // again instead of storing a distance that would wrap.
-  if (!fits) flags |= GedEntryFarLines;
+  if (!fits) {
+    flags |= GedEntryFarLines;
+    keepFar();
+  }
   e.Sex = sex;
   e.Flags = flags;
 }

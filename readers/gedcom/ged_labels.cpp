@@ -37,36 +37,27 @@ bool WGEDLabelTable::SameLabel(const Slot& s, std::string_view label) const {
   return end < size_ && text_[end] == '@' && std::memcmp(text_ + s.Offset, label.data(), label.size()) == 0;
 }
 
-void WGEDLabelTable::Build(const Label* labels, std::int32_t count) {
-  count_ = 0;
+void WGEDLabelTable::Reset(std::int32_t count) {
+  count_ = count > 0 ? count : 0;
   capacity_ = 0;
   slots_.reset();
   if (count <= 0) return;
   // At most six slots in ten taken: lookups rarely look past the second.
   capacity_ = static_cast<std::size_t>(count) * 5 / 3 + 16;
   slots_.reset(new Slot[capacity_]());
-  constexpr std::int32_t kAhead = 16;
-  for (std::int32_t n = 0; n < count; ++n) {
-    if (n + kAhead < count) {
-      const Label& a = labels[n + kAhead];
-      PrefetchSlot(Hash(std::string_view(text_ + a.Offset, a.Length)));
+}
+
+void WGEDLabelTable::Insert(std::string_view label, std::uint64_t hash, std::int32_t record) {
+  // The first record of a label keeps it.
+  for (std::size_t i = Home(hash);; i = i + 1 == capacity_ ? 0 : i + 1) {
+    Slot& s = slots_[i];
+    if (s.Record == 0) {
+      s.Offset = static_cast<std::uint32_t>(label.data() - text_);
+      s.Record = record;
+      return;
     }
-    const Label& l = labels[n];
-    std::string_view label(text_ + l.Offset, l.Length);
-    if (label.empty()) continue;
-    std::size_t i = Home(Hash(label));
-    // The first record of a label keeps it.
-    for (;; i = i + 1 == capacity_ ? 0 : i + 1) {
-      Slot& s = slots_[i];
-      if (s.Record == 0) {
-        s.Offset = l.Offset;
-        s.Record = n + 1;
-        break;
-      }
-      if (SameLabel(s, label)) break;
-    }
+    if (SameLabel(s, label)) return;
   }
-  count_ = count;
 }
 
 std::int32_t WGEDLabelTable::Find(std::string_view label, std::uint64_t hash) const {

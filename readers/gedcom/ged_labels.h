@@ -13,18 +13,13 @@
 
 class WGEDLabelTable {
 public:
-  // Where one record's label lies in the text, in record order.
-  struct Label {
-    std::uint32_t Offset; // from the start of the text
-    std::uint32_t Length;
-  };
-
   // An empty table over the text (no record is found).
   WGEDLabelTable(const char* text, std::size_t size) : text_(text), size_(size) {}
 
-  // Fills the table with the labels of records 1..count (labels[n - 1] is
-  // record n's); replaces what it held.
-  void Build(const Label* labels, std::int32_t count);
+  // Fills the table with the labels of records 1..count, labelOf(n) giving
+  // record n's (an empty view for none); replaces what it held.
+  template <typename LabelOf>
+  void Build(std::int32_t count, LabelOf&& labelOf);
   std::int32_t Count() const { return count_; }
 
   static std::uint64_t Hash(std::string_view label);
@@ -46,6 +41,8 @@ private:
     return static_cast<std::size_t>(((hash >> 32) * capacity_) >> 32);
   }
   bool SameLabel(const Slot& s, std::string_view label) const;
+  void Reset(std::int32_t count);
+  void Insert(std::string_view label, std::uint64_t hash, std::int32_t record);
 
   const char* text_;
   std::size_t size_;
@@ -53,3 +50,27 @@ private:
   std::size_t capacity_ = 0;
   std::int32_t count_ = 0;
 };
+
+template <typename LabelOf>
+void WGEDLabelTable::Build(std::int32_t count, LabelOf&& labelOf) {
+  Reset(count);
+  if (count <= 0) return;
+  // Each slot is fetched a few records before its insert.
+  constexpr std::int32_t kAhead = 16;
+  struct Ahead {
+    std::string_view Label;
+    std::uint64_t Hash;
+  } ring[kAhead];
+  auto fetch = [&](std::int32_t n) {
+    Ahead& a = ring[(n - 1) % kAhead];
+    a.Label = labelOf(n);
+    a.Hash = Hash(a.Label);
+    PrefetchSlot(a.Hash);
+  };
+  for (std::int32_t n = 1; n <= count && n <= kAhead; ++n) fetch(n);
+  for (std::int32_t n = 1; n <= count; ++n) {
+    Ahead a = ring[(n - 1) % kAhead];
+    if (n + kAhead <= count) fetch(n + kAhead);
+    if (!a.Label.empty()) Insert(a.Label, a.Hash, n);
+  }
+}

@@ -432,15 +432,24 @@ TEST(GedLoadTest, RecordWalkEdgeCases) {
 
 TEST(GedLoadTest, TagDistancesBeyondTheirWidth) {
   // A birth far down a huge record is still found (the distance would wrap).
-  std::string text = "0 HEAD\n0 @I1@ INDI\n1 NAME A /B/\n";
-  for (int i = 0; i < 3000; ++i) text += "1 NOTE padding line number " + std::to_string(i) + "\n";
-  text += "1 BIRT\n2 DATE 1 JAN 1900\n1 SEX F\n0 TRLR\n";
+  // Two such records, visited in turn: the lines each first visit found are
+  // the ones every later visit of that individual reads.
+  std::string text = "0 HEAD\n";
+  for (int n = 1; n <= 2; ++n) {
+    text += "0 @I" + std::to_string(n) + "@ INDI\n1 NAME A /B" + std::to_string(n) + "/\n";
+    for (int i = 0; i < 3000; ++i) text += "1 NOTE padding line number " + std::to_string(i) + "\n";
+    text += "1 BIRT\n2 DATE " + std::to_string(n) + " JAN 1900\n1 SEX " + (n == 1 ? "F" : "M") + "\n";
+  }
+  text += "0 TRLR\n";
   auto c = WGEDCollection::FromText(text);
   ASSERT_TRUE(c->Open());
-  for (int pass = 0; pass < 2; ++pass) {
-    auto ind = c->GetIndividual(1);
-    EXPECT_EQ(ind->GetVitalDateText(1, 1), "1 JAN 1900");
-    EXPECT_EQ(ind->GetSex(), 'F');
+  for (int pass = 0; pass < 3; ++pass) {
+    for (int n = 1; n <= 2; ++n) {
+      auto ind = c->GetIndividual(n);
+      EXPECT_EQ(ind->GetVitalDateText(1, 1), std::to_string(n) + " JAN 1900");
+      EXPECT_EQ(ind->GetSex(), n == 1 ? 'F' : 'M');
+      EXPECT_EQ(ind->GetIndividualName()->GetSurname(), "B" + std::to_string(n));
+    }
   }
 }
 
