@@ -114,6 +114,24 @@ std::int32_t WCollectionIterator::FindByPrefix(int mode, const std::string& firs
 }
 
 std::int32_t WCollectionIterator::FindByName(const std::string& surnamePrefix, const std::string& givenPrefix) {
+  if (givenPrefix.empty() || !collection_)
+    return FindByPrefix(kByName, surnamePrefix, givenPrefix);
+  // The rows whose surname begins with the prefix are one run, but among
+  // them the given-name matches are one run per surname ("Smith Joan",
+  // "Smith Mary", "Smithers Jonas"): a binary search over both prefixes
+  // can land in a later run. Find the surname run, then its first row
+  // whose given name matches.
+  const std::int32_t start = FindByPrefix(kByName, surnamePrefix, std::string());
+  const SearchKey surnameKey{collection_, kByName, FoldKey(surnamePrefix), std::string()};
+  const SearchKey bothKey{collection_, kByName, FoldKey(surnamePrefix), FoldKey(givenPrefix)};
+  const std::int32_t count = Count();
+  for (std::int32_t row = start; row >= 1 && row <= count; ++row) {
+    const std::uint8_t* record = RecordAt(row);
+    if (CompareWithPrefix(record, &surnameKey, nullptr) != 0)
+      break;
+    if (CompareWithPrefix(record, &bothKey, nullptr) == 0)
+      return row;
+  }
   return FindByPrefix(kByName, surnamePrefix, givenPrefix);
 }
 

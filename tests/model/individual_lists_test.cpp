@@ -48,6 +48,19 @@ TEST(PrefixSearch, FirstRowOfTheRunOrWhereTheListWouldContinue) {
   EXPECT_EQ(list->FindByFullName("carl"), 4);
 }
 
+TEST(PrefixSearch, AShortSurnamePrefixFindsTheFirstGivenMatchOfAllItsSurnames) {
+  qmtest::DefaultNameOptions names;
+  File c;
+  // Sorted: Brown Anna, Smith Joan, Smith Joe, Smith Mary, Smithers Jack, Smithers Jonas, Young Zed.
+  for (const char* name : {"Jonas /Smithers/", "Mary /Smith/", "Zed /Young/", "Joan /Smith/", "Anna /Brown/",
+                           "Jack /Smithers/", "Joe /Smith/"})
+    c.P(name);
+  auto list = SortedByName(c);
+  EXPECT_EQ(list->FindByName("smi", "jo"), 2);
+  EXPECT_EQ(list->FindByName("smi", "ja"), 5);
+  EXPECT_EQ(list->FindByName("smithers", "jo"), 6);
+}
+
 TEST(PrefixSearch, RunReachingTheStartGivesRowOne) {
   qmtest::DefaultNameOptions names;
   File c;
