@@ -13,6 +13,7 @@
 #include <cmath>
 
 #include "model/analysis/list_columns.h"
+#include "model/analysis/sorted_lists.h"
 #include "model/text_measure.h"
 #include "platform/temp_files.h"
 #include "ui/ansi_text.h"
@@ -25,6 +26,7 @@
 #include "ui/main_window_internal.h"
 #include "ui/model_access.h"
 #include "ui/navigator.h"
+#include "ui/quick_help.h"
 #include "ui/panels/highlight_text_panel.h"
 #include "ui/panels/directory_panel.h"
 #include "ui/panels/islands_panel.h"
@@ -130,9 +132,7 @@ void TDiziAppForm::ApplyPanelWidth() {
   splitter_->setSizes({width, std::max(1, this->width() - width)});
 }
 
-void TDiziAppForm::BuildQuickHelpTopics() {
-  // The quick-help table lands with the quick-help dialogs.
-}
+void TDiziAppForm::BuildQuickHelpTopics() { ::BuildQuickHelpTopics(); }
 
 void TDiziAppForm::CreateNetDirect() {
   net_direct_ = new TNetDirect(this);
@@ -214,9 +214,7 @@ void TDiziAppForm::ApplyFontSizes() {
   TabControlResize();
 }
 
-void TDiziAppForm::ShowQuickHelp(int topic) {
-  (void)topic; // The first-use quick-help dialogs land here.
-}
+void TDiziAppForm::ShowQuickHelp(int topic) { ::ShowQuickHelp(topic, this); }
 
 void TDiziAppForm::SetDescendantsControls() { descendants_page_->SetDescendantsControls(); }
 

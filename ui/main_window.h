@@ -22,6 +22,7 @@
 
 class QAction;
 class QLabel;
+class QLineEdit;
 class QSplitter;
 class QStackedWidget;
 class QTabBar;
@@ -38,6 +39,7 @@ class TDescendantsPage;
 class TIslandsPage;
 class TIslandsPanel;
 class WListColumns;
+class WColSortIterator;
 struct WFindLists;
 class TInternetPage;
 class TNetDirect;
@@ -205,6 +207,30 @@ public:
   void StartBusyTimer();
   void StopBusyTimer();
 
+  // --- finding individuals (main_window_find.cpp)
+  // The toolbar's quick-find field (edFind).
+  QLineEdit* FindField() const { return ed_find_; }
+  // Mode 1 index, 2 RIN/REF, 3 surname, 4 given name; empties the field.
+  void SetQuickFindMode(int mode);
+  // The field follows the navigator's individual.
+  void SyncQuickFindText();
+  // Forgets the search and frees the find lists (a new file, an island
+  // chosen): they are made again for the view of the next search.
+  void ResetFindState();
+  // The find list of a mode (1 index, 2 RIN, 3 surname, 4 full name,
+  // 5 custom ID) made when missing and made FindList; sorted on request.
+  void PrepareFindList(int mode, bool sort);
+  // Modes 2-5 without sorting, for the find dialogs.
+  void PrepareFindLists();
+  void edFindChange();
+  void ActToolFindNextExecute();
+  void ActToolFindPrevExecute();
+  void ActToolQuickFindExecute();
+  void ActTooBarFindExecute();
+  WColSortIterator* FindList = nullptr;
+  int FindAnchorRow = 0;  // first matching row of the last search
+  int FindCurrentRow = 0; // the row Find Next/Previous showed last
+
   // --- the commands' own handlers (the table is ui/commands)
   void ActMenuSelfXExecute();
   void ActExportIslandsExecute();
@@ -246,11 +272,16 @@ private:
   void TearDownCollection(bool forgetSelections);
   void ForgetViewSelections();
   void ClearPages();
-  void ResetFindState();
-  void PrepareFindLists();
   void UpdateHighlightText();
-  void SetQuickFindMode(int mode);
-  void SyncQuickFindText();
+  void QuickSelectionButtonItemChange();
+  void QuickFindBySurname(const std::string& text);
+  void QuickFindByGiven(const std::string& text);
+  int FindSurnameRow(const std::string& text);
+  // 0 when the individual's names match the text (modes 3 and 4).
+  int CompareQuickFindName(int individual, const std::string& text, int length);
+  // 0 no individual at the row, 1 it matches the field, 2 it does not.
+  int FindRowState(int row);
+  void GoToFindRow(int row);
   bool Busy() const;
   void EndLoad();
 
@@ -284,6 +315,7 @@ private:
   bool shown_ = false;
   bool close_pending_ = false;
   bool destroyed_ = false;
+  bool clearing_pages_ = false; // the views are emptied, not shown
   int restored_panel_width_ = 0; // LastPanelWidth as restored; 0 when not restored
 
   WIndScroll* navigator_ = nullptr;
@@ -301,6 +333,8 @@ private:
   THighlightingPanel* highlighting_page_ = nullptr;
   THighlightTextPanel* hl_text_ = nullptr;
   WSelectionButton* quick_find_type_ = nullptr;
+  QLineEdit* ed_find_ = nullptr;
+  std::unique_ptr<WColSortIterator> index_find_list_;
   std::array<QLabel*, 5> status_{};
   QTimer* import_timer_ = nullptr;
   QTimer* clear_status_timer_ = nullptr;

@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -32,6 +33,7 @@
 #include "ui/dialogs/options_dialog.h"
 #include "ui/dialogs/suggest_dialog.h"
 #include "ui/prompt_service.h"
+#include "ui/quick_help.h"
 #include "ui/views/internet_view.h"
 #include "ui/controls/selection_button.h"
 #include "ui/main_window_internal.h"
@@ -93,6 +95,14 @@ void TDiziAppForm::BuildActions() {
       {"ResetQuickHelpDialogBoxes1", [this] { ResetQuickHelpDialogBoxes1Click(); }},
       {"MakeaSuggestion1", [this] { MakeaSuggestion1Click(); }},
       {"HelpAbout1", [this] { HelpAbout1Execute(); }},
+      {"ActToolFindNext", [this] { ActToolFindNextExecute(); }},
+      {"ActMenuFindNext", [this] { ActToolFindNextExecute(); }},
+      {"ActToolFindPrev", [this] { ActToolFindPrevExecute(); }},
+      {"ActMenuFindPrev", [this] { ActToolFindPrevExecute(); }},
+      {"ActToolQuickFind", [this] { ActToolQuickFindExecute(); }},
+      {"ActMenuQuickFind", [this] { ActToolQuickFindExecute(); }},
+      {"ActToolFind", [this] { ActTooBarFindExecute(); }},
+      {"ActMenuFind", [this] { ActTooBarFindExecute(); }},
   };
   for (const WCommandSpec& c : CommandTable()) {
     const std::string name = c.Name;
@@ -102,8 +112,7 @@ void TDiziAppForm::BuildActions() {
       const int tag = std::stoi(name.substr(7));
       handler = [this, tag] { MenuTabClick(tag); };
     } else {
-      // The quick-find and find commands run their features once those
-      // are built; until then they do nothing.
+      // The quick-find type button's own action: its menu does the work.
       handler = [] {};
     }
     QAction* a = AddCommand(QString::fromLatin1(c.Name), QString::fromLatin1(c.Text), std::move(handler));
@@ -173,7 +182,9 @@ void TDiziAppForm::BuildToolbar() {
                                                           {"actLeftSearch", "tbutSearch"},
                                                           {"ActLeftHL", "tbutHighLighting"},
                                                           {"ActLeftIsland", "tbutIslands"},
-                                                          {"ActToolRaw", "TButActualGEDData"}};
+                                                          {"ActToolRaw", "TButActualGEDData"},
+                                                          {"ActToolFindNext", "butFindNext"},
+                                                          {"ActToolFindPrev", "butFindPrevious"}};
   bool separatorDue = false;
   for (const char* item : ToolbarLayout()) {
     const std::string name = item;
@@ -193,17 +204,31 @@ void TDiziAppForm::BuildToolbar() {
       quick_find_type_->SetItemString(QString::fromLatin1(kFindItemsOther));
       quick_find_type_->setToolTip(QStringLiteral("Select type of item to search"));
       connect(quick_find_type_, &WSelectionButton::ItemChange, this,
-              [this] { SetQuickFindMode(quick_find_type_->ItemSelected()); });
+              [this] { RunGuarded([this] { QuickSelectionButtonItemChange(); }); });
       bar->addWidget(quick_find_type_);
       continue;
     }
-    if (name == "QuickFindField") continue; // the quick-find field lands here
+    if (name == "QuickFindField") {
+      ed_find_ = new QLineEdit(bar);
+      ed_find_->setObjectName(QStringLiteral("edFind"));
+      ed_find_->setMaxLength(40);
+      ed_find_->setFixedWidth(130);
+      connect(ed_find_, &QLineEdit::textChanged, this, [this] { RunGuarded([this] { edFindChange(); }); });
+      bar->addWidget(ed_find_);
+      continue;
+    }
     QAction* a = Action(QString::fromLatin1(item));
     bar->addAction(a);
     if (auto* b = qobject_cast<QToolButton*>(bar->widgetForAction(a))) {
       if (auto it = buttonNames.find(name); it != buttonNames.end()) b->setObjectName(QString::fromLatin1(it->second));
       if (a->icon().isNull()) b->setToolButtonStyle(Qt::ToolButtonTextOnly);
     }
+  }
+  // A toolbar without the field still has one for the window's state.
+  if (!ed_find_) {
+    ed_find_ = new QLineEdit(this);
+    ed_find_->setMaxLength(40);
+    ed_find_->hide();
   }
 }
 
@@ -396,8 +421,7 @@ void TDiziAppForm::MenuUserManualClick() {
 }
 
 void TDiziAppForm::ResetQuickHelpDialogBoxes1Click() {
-  for (int option = WOptions::IH1; option <= WOptions::IH16; ++option) WOptions::SetOptionBool(option, true);
-  WOptions::SetOptionBool(WOptions::DispInitHelp, true);
+  ResetQuickHelp();
   RefreshActiveView();
 }
 

@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMimeData>
+#include <QScopedValueRollback>
 #include <QTimer>
 #include <QUrl>
 
@@ -17,6 +18,7 @@
 #include "model/text_utils.h"
 #include "model/wait.h"
 #include "readers/reader_chooser.h"
+#include "ui/after_fill.h"
 #include "ui/ansi_text.h"
 #include "ui/application.h"
 #include "ui/controls/selection_button.h"
@@ -38,14 +40,6 @@ using namespace mainwindow;
 bool TDiziAppForm::Busy() const {
   return Loading || (OpenCollection && IsCalculatingIslandsOf(OpenCollection.get())) ||
          (highlighting_page_ && (highlighting_page_->IsCalculating() || highlighting_page_->IsReading()));
-}
-
-void TDiziAppForm::ResetFindState() {
-  // The quick-find lists and positions are cleared here when they land.
-}
-
-void TDiziAppForm::PrepareFindLists() {
-  // The four sortable find lists are built here when the quick find lands.
 }
 
 void TDiziAppForm::UpdateHighlightText() {
@@ -82,12 +76,6 @@ void TDiziAppForm::CloseWhenIdle() {
   QTimer::singleShot(0, this, &QWidget::close);
 }
 
-void TDiziAppForm::SetQuickFindMode(int mode) { QuickFindMode = mode >= 1 && mode <= 4 ? mode : 1; }
-
-void TDiziAppForm::SyncQuickFindText() {
-  // The quick-find field follows the navigator here when it lands.
-}
-
 void TDiziAppForm::ForgetViewSelections() {
   Subject = WFamilySubject{};
   for (TViewPage* page : pages_)
@@ -96,6 +84,7 @@ void TDiziAppForm::ForgetViewSelections() {
 
 void TDiziAppForm::ClearPages() {
   // Every view lets go of the rows it read from the collection.
+  const QScopedValueRollback clearing(clearing_pages_, true);
   WViewContext empty;
   empty.PageStale = &PageStale;
   empty.Lists = &Lists;
@@ -147,6 +136,9 @@ bool TDiziAppForm::OpenGenealogyFile(const QString& path, int kind) {
                                     QStringLiteral("\rdoes not exist.  Please select another file."));
     return false;
   }
+  // The views are filled as the file comes in: what they ask to show
+  // waits until the whole file is open.
+  const WFillScope filling;
   // 3-10: tear down everything built on the previous file.
   QuickFindBusy = false;
   Loading = true;

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "model/analysis/sorted_lists.h"
+#include "ui/after_fill.h"
 #include "ui/application.h"
 #include "ui/dialogs/find_dialog.h"
 #include "ui/dialogs/list_columns_dialog.h"
@@ -149,7 +150,11 @@ void TDiziAppForm::RegisterPage(int page, TViewPage* view) {
   connect(view, &TViewPage::OptionChanged, this, [this] { RunGuarded([this] { RefreshActiveView(); }); });
   connect(view, &TViewPage::LightRefreshWanted, this,
           [this] { RunGuarded([this] { RefreshActiveViewLight(); }); });
-  connect(view, &TViewPage::QuickHelpWanted, this, [this](int topic) { ShowQuickHelp(topic); });
+  // Only the page the user sees, filled for its file, shows its topic; a
+  // page emptied before its file goes, or filled out of sight, does not.
+  connect(view, &TViewPage::QuickHelpWanted, this, [this, page](int topic) {
+    if (!clearing_pages_ && notebook_->currentIndex() == page) ShowQuickHelp(topic);
+  });
   connect(view, &TViewPage::LeftPanelWanted, this, [this](int tag) { ShowLeftPanelPage(tag, false); });
 }
 
@@ -312,6 +317,8 @@ void TDiziAppForm::RefreshActiveView() {
   // conditions until it is done.
   const int shown = notebook_->currentIndex();
   if (TViewPage* page = Page(shown)) {
+    // Its quick help and messages wait until the page is filled.
+    const WFillScope filling;
     const WHighlightReadScope reading(*highlighting_page_);
     const WBusyTimerScope busy(*this, (shown == PageList && HighlightedMode) || shown == PageIslands);
     page->FillPage(ViewContext());
@@ -325,6 +332,7 @@ void TDiziAppForm::RefreshActiveViewLight() {
   PageStale[PageHighlighted] = true;
   const int shown = notebook_->currentIndex();
   if (TViewPage* page = Page(shown)) {
+    const WFillScope filling;
     const WHighlightReadScope reading(*highlighting_page_);
     const WBusyTimerScope busy(*this, (shown == PageList && HighlightedMode) || shown == PageIslands);
     page->FillPageLight(ViewContext());

@@ -5,7 +5,11 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPointer>
 #include <QStringList>
+#include <functional>
+
+#include "ui/after_fill.h"
 
 namespace {
 WPromptService qt_prompts;
@@ -74,7 +78,48 @@ QString WPromptService::ChooseSaveFile(QWidget* parent, const QString& caption,
 
 int WPromptService::RunModal(QDialog* dialog) { return dialog ? dialog->exec() : 0; }
 
-WPromptService& Prompts() { return *current_prompts; }
+namespace {
+// What everyone calls: a message raised while a view is being filled waits
+// until the fill has ended; everything else goes to the service in force.
+class WFillAwarePrompts : public WPromptService {
+public:
+  void ShowMessage(QWidget* parent, const QString& text) override {
+    Deliver(parent, [text](QWidget* p) { current_prompts->ShowMessage(p, text); });
+  }
+  void ShowError(QWidget* parent, const QString& text) override {
+    Deliver(parent, [text](QWidget* p) { current_prompts->ShowError(p, text); });
+  }
+  bool AskYesNo(QWidget* parent, const QString& caption, const QString& text) override {
+    return current_prompts->AskYesNo(parent, caption, text);
+  }
+  WPromptAnswer AskYesNoCancel(QWidget* parent, const QString& caption, const QString& text) override {
+    return current_prompts->AskYesNoCancel(parent, caption, text);
+  }
+  QString ChooseOpenFile(QWidget* parent, const QString& caption, const QString& startDir, const QString& filter,
+                         const QString& defaultSuffix) override {
+    return current_prompts->ChooseOpenFile(parent, caption, startDir, filter, defaultSuffix);
+  }
+  QString ChooseSaveFile(QWidget* parent, const QString& caption, const QString& startPath, const QString& filter,
+                         const QString& defaultSuffix, int& filterIndex) override {
+    return current_prompts->ChooseSaveFile(parent, caption, startPath, filter, defaultSuffix, filterIndex);
+  }
+  int RunModal(QDialog* dialog) override { return current_prompts->RunModal(dialog); }
+
+private:
+  static void Deliver(QWidget* parent, std::function<void(QWidget*)> show) {
+    if (!FillRunning()) {
+      show(parent);
+      return;
+    }
+    // A parent gone meanwhile: the message is still shown, on its own.
+    QPointer<QWidget> guarded(parent);
+    RunAfterFill([guarded, show = std::move(show)] { show(guarded.data()); });
+  }
+};
+WFillAwarePrompts fill_aware_prompts;
+} // namespace
+
+WPromptService& Prompts() { return fill_aware_prompts; }
 
 void SetPrompts(WPromptService* service) { current_prompts = service ? service : &qt_prompts; }
 

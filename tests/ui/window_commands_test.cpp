@@ -195,7 +195,7 @@ TEST_F(WindowCommandsTest, MenusAndToolbarAsBuilt) {
                                                                                  : a->objectName());
   EXPECT_EQ(tools.join(' '), "ActFileOpen - GoBack GoForward - ActToolPrint - ActToolClipBoard - ActLeftDir "
                              "actLeftSearch ActLeftHL ActLeftIsland - ActToolRaw - ActToolQuickFind ActToolFind "
-                             "widget ActToolFindPrev ActToolFindNext - ActToolCompress - ActReLoad");
+                             "widget widget ActToolFindPrev ActToolFindNext - ActToolCompress - ActReLoad");
   EXPECT_EQ(w->Action("ActLeftDir")->toolTip(), "File Directory");
   EXPECT_EQ(w->Action("GoForward")->toolTip(), "Go forward to previous individual");
   EXPECT_EQ(w->Action("ActToolCompress")->toolTip(), "Create a Self-Viewing GEDCOM file (For GEDCOM files only)");

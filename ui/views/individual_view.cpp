@@ -138,7 +138,7 @@ void TIndividualPage::FillIndividualPage(WABSCollection* collection,
     return;
   }
   FillIndividualEvents(*collection, highlighter, active);
-  // The quick-help topic of this view (3) is shown here once it lands.
+  emit QuickHelpWanted(3);
 }
 
 void TIndividualPage::FillIndividualEvents(WABSCollection& collection,
