@@ -282,6 +282,7 @@ private:
   // 0 no individual at the row, 1 it matches the field, 2 it does not.
   int FindRowState(int row);
   void GoToFindRow(int row);
+  void RunFindCommand(bool advanced);
   bool Busy() const;
   void EndLoad();
 

@@ -286,21 +286,17 @@ void TDiziAppForm::SyncQuickFindText() {
 
 // ------------------------------------------------------ the find dialogs
 
-void TDiziAppForm::ActToolQuickFindExecute() {
-  if (!OpenCollection || Busy()) return;
-  // The dialog's lists must not become the field's own list to step in.
-  WColSortIterator* const stepping = FindList;
-  PrepareFindLists();
-  FindList = stepping;
-  const int chosen = RunQuickFind(navigator_->GetActiveIndividual());
-  if (chosen > 0) navigator_->SetActiveIndividual(chosen);
-}
+void TDiziAppForm::ActToolQuickFindExecute() { RunFindCommand(false); }
 
-void TDiziAppForm::ActTooBarFindExecute() {
+void TDiziAppForm::ActTooBarFindExecute() { RunFindCommand(true); }
+
+void TDiziAppForm::RunFindCommand(bool advanced) {
   if (!OpenCollection || Busy()) return;
+  // The dialogs' lists must not become the field's own list to step in.
   WColSortIterator* const stepping = FindList;
   PrepareFindLists();
   FindList = stepping;
-  const int chosen = RunAdvancedFind(navigator_->GetActiveIndividual());
+  const int start = navigator_->GetActiveIndividual();
+  const int chosen = advanced ? RunAdvancedFind(start) : RunQuickFind(start);
   if (chosen > 0) navigator_->SetActiveIndividual(chosen);
 }
