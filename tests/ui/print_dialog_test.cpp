@@ -17,6 +17,7 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QTabWidget>
 #include <gtest/gtest.h>
 
@@ -103,6 +104,11 @@ TEST_F(PrintDialogTest, TabsInReportOrderWithTheirOptions) {
   EXPECT_TRUE(dialog->Check("IndNotes")->isChecked());
   EXPECT_EQ(dialog->Check("List_HL")->text(), "Indicate highlighted individuals with \"*\"");
   EXPECT_EQ(dialog->Check("Island_Divider")->text(), "Draw divider lines between rows");
+  // Shown, every tab is in sight without scrolling the tab strip.
+  dialog->show();
+  QTabBar* bar = dialog->Tabs()->tabBar();
+  for (int i = 0; i < bar->count(); ++i)
+    EXPECT_TRUE(bar->rect().contains(bar->tabRect(i))) << bar->tabText(i).toStdString();
 }
 
 TEST_F(PrintDialogTest, ColumnAreaWidthIsTheWidthPrinted) {

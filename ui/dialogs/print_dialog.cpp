@@ -69,6 +69,20 @@ QCheckBox* NamedCheck(const QString& text, const QString& name, QWidget* parent)
   return box;
 }
 
+// A new tab whose rows stand in one column from the top.
+QVBoxLayout* AddTabPage(QTabWidget* tabs, const QString& caption) {
+  auto* page = new QWidget;
+  tabs->addTab(page, caption);
+  return new QVBoxLayout(page);
+}
+
+// A check box row of a tab; the name is the option it shows.
+QCheckBox* AddCheckRow(QVBoxLayout* rows, const QString& text, const QString& name) {
+  QCheckBox* box = NamedCheck(text, name, rows->parentWidget());
+  rows->addWidget(box);
+  return box;
+}
+
 const char* const ListNote =
     "The column widths in this report are based on the column widths displayed in the "
     "List/Highlighted tabs.  Therefore, if you increase the width of a column on the screen, "
@@ -91,52 +105,46 @@ TPrintDlg::TPrintDlg(QWidget* parent) : QDialog(parent) {
   navigator_ = new WIndScroll(this);
   layout->addWidget(navigator_);
   tabs_ = new QTabWidget(this);
+  // All eight tabs stay in sight: the dialog is as wide as its tab strip.
+  tabs_->setUsesScrollButtons(false);
   layout->addWidget(tabs_, 1);
 
   // 0 General
-  auto* general = new QWidget;
-  (new QVBoxLayout(general))->addWidget(new QLabel(QStringLiteral("No options to select")));
-  tabs_->addTab(general, QStringLiteral("General"));
+  QVBoxLayout* general = AddTabPage(tabs_, QStringLiteral("General"));
+  general->addWidget(new QLabel(QStringLiteral("No options to select")));
+  general->addStretch();
   // 1 Individual
-  auto* individual = new QWidget;
-  auto* indLayout = new QVBoxLayout(individual);
-  ind_notes_ = NamedCheck(QStringLiteral("Print Notes in the Report"), "IndNotes", individual);
-  indLayout->addWidget(ind_notes_);
-  indLayout->addStretch();
-  tabs_->addTab(individual, QStringLiteral("Individual"));
+  QVBoxLayout* individual = AddTabPage(tabs_, QStringLiteral("Individual"));
+  ind_notes_ = AddCheckRow(individual, QStringLiteral("Print Notes in the Report"), "IndNotes");
+  individual->addStretch();
   // 2 Family, 3 Pedigree
   const QString marriages = QStringLiteral(
       "Marriages of Active Individual.  Please select which Spouse to be used in the report");
   for (int tab : {2, 3}) {
-    auto* page = new QWidget;
-    auto* pageLayout = new QVBoxLayout(page);
+    QVBoxLayout* page = AddTabPage(tabs_, tab == 2 ? QStringLiteral("Family") : QStringLiteral("Pedigree"));
     auto* label = new QLabel(marriages);
     label->setWordWrap(true);
-    pageLayout->addWidget(label);
-    auto* list = new QListWidget(page);
-    pageLayout->addWidget(list, 1);
+    page->addWidget(label);
+    auto* list = new QListWidget;
+    page->addWidget(list, 1);
     if (tab == 2) {
       family_families_ = list;
-      tabs_->addTab(page, QStringLiteral("Family"));
     } else {
       pedigree_families_ = list;
-      single_ = new QRadioButton(QStringLiteral("Single Sheet"), page);
-      cascading_ = new QRadioButton(QStringLiteral("Cascading Sheets"), page);
+      single_ = new QRadioButton(QStringLiteral("Single Sheet"));
+      cascading_ = new QRadioButton(QStringLiteral("Cascading Sheets"));
       auto* row = new QHBoxLayout;
       row->addWidget(single_);
       row->addWidget(cascading_);
       row->addStretch();
-      pageLayout->addLayout(row);
-      tabs_->addTab(page, QStringLiteral("Pedigree"));
+      page->addLayout(row);
     }
   }
   // 4 Descendants
-  auto* des = new QWidget;
-  auto* desLayout = new QVBoxLayout(des);
-  des_dividers_ = NamedCheck(QStringLiteral("Draw divider lines between individuals"), "DesDLines", des);
-  des_repeat_ = NamedCheck(QStringLiteral("Repeat individuals"), "DesRepDups", des);
-  desLayout->addWidget(des_dividers_);
-  desLayout->addWidget(des_repeat_);
+  QVBoxLayout* desLayout = AddTabPage(tabs_, QStringLiteral("Descendants"));
+  QWidget* des = desLayout->parentWidget();
+  des_dividers_ = AddCheckRow(desLayout, QStringLiteral("Draw divider lines between individuals"), "DesDLines");
+  des_repeat_ = AddCheckRow(desLayout, QStringLiteral("Repeat individuals"), "DesRepDups");
   auto* spins = new QHBoxLayout;
   indent_ = new QSpinBox(des);
   indent_->setRange(0, 99);
@@ -148,8 +156,7 @@ TPrintDlg::TPrintDlg(QWidget* parent) : QDialog(parent) {
   spins->addWidget(generations_);
   spins->addStretch();
   desLayout->addLayout(spins);
-  print_columns_ = NamedCheck(QStringLiteral("Print Columns"), "DesPC", des);
-  desLayout->addWidget(print_columns_);
+  print_columns_ = AddCheckRow(desLayout, QStringLiteral("Print Columns"), "DesPC");
   auto* group = new QGroupBox(QStringLiteral("Width of area used for columns"), des);
   column_group_ = group;
   auto* groupLayout = new QHBoxLayout(group);
@@ -164,37 +171,24 @@ TPrintDlg::TPrintDlg(QWidget* parent) : QDialog(parent) {
   groupLayout->addWidget(width_value_);
   desLayout->addWidget(group);
   desLayout->addStretch();
-  tabs_->addTab(des, QStringLiteral("Descendants"));
   // 5 List
-  auto* list = new QWidget;
-  auto* listLayout = new QVBoxLayout(list);
-  list_grey_ = NamedCheck(QStringLiteral("Grey alternating lines"), "List_Grey", list);
-  list_divider_ = NamedCheck(QStringLiteral("Draw divider lines between individuals"), "List_Divider", list);
-  list_hl_ = NamedCheck(QStringLiteral("Indicate highlighted individuals with \"*\""), "List_HL", list);
-  for (QWidget* w : {static_cast<QWidget*>(list_grey_), static_cast<QWidget*>(list_divider_),
-                     static_cast<QWidget*>(list_hl_), static_cast<QWidget*>(NoteLabel(list))})
-    listLayout->addWidget(w);
-  listLayout->addStretch();
-  tabs_->addTab(list, QStringLiteral("List"));
+  QVBoxLayout* list = AddTabPage(tabs_, QStringLiteral("List"));
+  list_grey_ = AddCheckRow(list, QStringLiteral("Grey alternating lines"), "List_Grey");
+  list_divider_ = AddCheckRow(list, QStringLiteral("Draw divider lines between individuals"), "List_Divider");
+  list_hl_ = AddCheckRow(list, QStringLiteral("Indicate highlighted individuals with \"*\""), "List_HL");
+  list->addWidget(NoteLabel(list->parentWidget()));
+  list->addStretch();
   // 6 Highlighted
-  auto* hl = new QWidget;
-  auto* hlLayout = new QVBoxLayout(hl);
-  hl_grey_ = NamedCheck(QStringLiteral("Grey alternating lines"), "HL_Grey", hl);
-  hl_divider_ = NamedCheck(QStringLiteral("Draw divider lines between individuals"), "HL_Divider", hl);
-  hlLayout->addWidget(hl_grey_);
-  hlLayout->addWidget(hl_divider_);
-  hlLayout->addWidget(NoteLabel(hl));
-  hlLayout->addStretch();
-  tabs_->addTab(hl, QStringLiteral("Highlighted"));
+  QVBoxLayout* hl = AddTabPage(tabs_, QStringLiteral("Highlighted"));
+  hl_grey_ = AddCheckRow(hl, QStringLiteral("Grey alternating lines"), "HL_Grey");
+  hl_divider_ = AddCheckRow(hl, QStringLiteral("Draw divider lines between individuals"), "HL_Divider");
+  hl->addWidget(NoteLabel(hl->parentWidget()));
+  hl->addStretch();
   // 7 Islands
-  auto* islands = new QWidget;
-  auto* islandLayout = new QVBoxLayout(islands);
-  island_grey_ = NamedCheck(QStringLiteral("Grey alternating lines"), "Island_Grey", islands);
-  island_divider_ = NamedCheck(QStringLiteral("Draw divider lines between rows"), "Island_Divider", islands);
-  islandLayout->addWidget(island_grey_);
-  islandLayout->addWidget(island_divider_);
-  islandLayout->addStretch();
-  tabs_->addTab(islands, QStringLiteral("Islands"));
+  QVBoxLayout* islands = AddTabPage(tabs_, QStringLiteral("Islands"));
+  island_grey_ = AddCheckRow(islands, QStringLiteral("Grey alternating lines"), "Island_Grey");
+  island_divider_ = AddCheckRow(islands, QStringLiteral("Draw divider lines between rows"), "Island_Divider");
+  islands->addStretch();
 
   // The buttons.
   auto* buttons = new QHBoxLayout;
