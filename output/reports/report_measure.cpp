@@ -6,14 +6,18 @@
 #include <QImage>
 
 namespace {
-// 96 dots per inch in dots per metre, rounded as QImage keeps it.
-constexpr int DotsPerMeter96 = 3780;
+// Fonts are measured at 1200 dots per inch and the metrics scaled to 96:
+// at 96 the font engine rounds a 10-point font to 13 pixels instead of
+// 13.33, and every width would come out almost 3% short of what the
+// printer, the PDF and the other writers draw.
+constexpr int DotsPerMeter1200 = 47244;
+constexpr double ToUnits = 96.0 / 1200.0;
 
-const QPaintDevice& Device96() {
+const QPaintDevice& MeasureDevice() {
   static QImage device = [] {
     QImage image(1, 1, QImage::Format_RGB32);
-    image.setDotsPerMeterX(DotsPerMeter96);
-    image.setDotsPerMeterY(DotsPerMeter96);
+    image.setDotsPerMeterX(DotsPerMeter1200);
+    image.setDotsPerMeterY(DotsPerMeter1200);
     return image;
   }();
   return device;
@@ -47,19 +51,19 @@ const QFontMetricsF& WReportMeasure::Metrics(const WReportFont& font) {
     if (entry->Font == font)
       return entry->Metrics;
   Cache.push_back(std::make_unique<Entry>(
-      Entry{font, QFontMetricsF(ReportQFont(font), const_cast<QPaintDevice*>(&Device96()))}));
+      Entry{font, QFontMetricsF(ReportQFont(font), const_cast<QPaintDevice*>(&MeasureDevice()))}));
   return Cache.back()->Metrics;
 }
 
 double WReportMeasure::TextWidth(const WReportFont& font, const std::string& text) {
   if (text.empty())
     return 0;
-  return Metrics(font).horizontalAdvance(ReportQString(text));
+  return Metrics(font).horizontalAdvance(ReportQString(text)) * ToUnits;
 }
 
-double WReportMeasure::LineHeight(const WReportFont& font) { return Metrics(font).height(); }
+double WReportMeasure::LineHeight(const WReportFont& font) { return Metrics(font).height() * ToUnits; }
 
-double WReportMeasure::Ascent(const WReportFont& font) { return Metrics(font).ascent(); }
+double WReportMeasure::Ascent(const WReportFont& font) { return Metrics(font).ascent() * ToUnits; }
 
 std::string WReportMeasure::FitText(const WReportFont& font, const std::string& text, double width) {
   if (text.empty() || TextWidth(font, text) <= width)
@@ -82,7 +86,7 @@ std::vector<double> WReportMeasure::CharPositions(const WReportFont& font, const
   std::vector<double> positions;
   positions.reserve(static_cast<std::size_t>(q.size()) + 1);
   for (qsizetype i = 0; i <= q.size(); ++i)
-    positions.push_back(i == 0 ? 0.0 : metrics.horizontalAdvance(q.left(i)));
+    positions.push_back(i == 0 ? 0.0 : metrics.horizontalAdvance(q.left(i)) * ToUnits);
   return positions;
 }
 

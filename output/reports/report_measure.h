@@ -1,6 +1,6 @@
 #pragma once
 // Text measuring for the band engine: Qt font metrics of the substituted
-// families at 96 dots per inch, whatever the screen or printer, so that a
+// families in 96-dpi units, whatever the screen or printer, so that a
 // layout is the same on every device.
 #include "model/text_measure.h"
 #include "output/reports/report_document.h"

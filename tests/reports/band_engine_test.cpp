@@ -175,6 +175,21 @@ TEST_F(BandEngineTest, LabelsAreCutToTheirWidthAndAligned) {
   EXPECT_TRUE(filled);
 }
 
+TEST_F(BandEngineTest, TextIsMeasuredAtTheFontsOwnSize) {
+  // Arial's digits (and Liberation Sans's, metric for metric) are 1139/2048
+  // of the em; 10 points are 13.33 units, 12 points 16. A measure at a
+  // rounded pixel size comes out about 3% short of what the printer draws.
+  const std::string digits = "0123456789";
+  EXPECT_NEAR(measure.TextWidth(WReportFont{}, digits), 10 * 1139.0 / 2048 * 40 / 3, 0.2);
+  WReportFont bold12;
+  bold12.Points = 12;
+  bold12.Bold = true;
+  EXPECT_NEAR(measure.TextWidth(bold12, digits), 10 * 1139.0 / 2048 * 16, 0.2);
+  const std::vector<double> positions = measure.CharPositions(WReportFont{}, digits);
+  ASSERT_EQ(positions.size(), 11u);
+  EXPECT_NEAR(positions[5], 5 * 1139.0 / 2048 * 40 / 3, 0.2);
+}
+
 TEST_F(BandEngineTest, KeepWithNextMovesAGroupHeaderWithItsFirstRow) {
   for (int i = 1; i <= 43; ++i)
     engine.Print(Row("Row " + std::to_string(i))); // 860 of 880 used
