@@ -18,6 +18,7 @@
 #include "tests/ui/qt_app.h"
 #include "ui/commands/self_viewing_command.h"
 #include "ui/controls/selection_button.h"
+#include "ui/dialogs/print_dialog.h"
 #include "ui/main_window.h"
 #include "ui/navigator.h"
 #include "ui/viewer_profile.h"
@@ -158,6 +159,46 @@ TEST_F(WindowCommandsTest, EveryOtherCommandRunsItsFeature) {
   w->show();
   Run("FileExit1");
   EXPECT_FALSE(w->isVisible());
+}
+
+// Notes the page the print dialog opens on and the sentence option while it is open.
+class WPrintPrompts : public WRecordingPrompts {
+public:
+  std::vector<int> Pages;
+  std::vector<std::string> Sentences;
+  int RunModal(QDialog* dialog) override {
+    if (auto* print = dynamic_cast<TPrintDlg*>(dialog)) {
+      Pages.push_back(print->Tabs()->currentIndex());
+      Sentences.push_back(WOptions::GetOption(WOptions::TMGTagSent));
+    }
+    return WRecordingPrompts::RunModal(dialog);
+  }
+};
+
+TEST_F(WindowCommandsTest, PrintOpensTheReportOfTheViewShownWithoutSentences) {
+  WPrintPrompts prompts;
+  struct Restore {
+    WPromptService* Service;
+    ~Restore() { SetPrompts(Service); }
+  } restore{&env.prompts};
+  SetPrompts(&prompts);
+  ASSERT_TRUE(w->OpenGenealogyFile(kSample, 0));
+  WOptions::SetOption(WOptions::TMGTagSent, "T");
+  // View tab, then the dialog's page: Highlighted opens the Highlighted List,
+  // Sources and Internet the dialog's own first page (Individual).
+  const std::pair<const char*, int> cases[] = {{"MenuTab1", 0}, {"MenuTab2", 1}, {"MenuTab3", 2},
+                                               {"MenuTab4", 3}, {"MenuTab5", 4}, {"MenuTab6", 5},
+                                               {"MenuTab7", 6}, {"MenuTab8", 7}, {"MenuTab9", 1},
+                                               {"MenuTab10", 1}};
+  for (const auto& [tab, page] : cases) {
+    Run(tab);
+    const std::size_t before = prompts.Pages.size();
+    Run("ActToolPrint");
+    ASSERT_EQ(prompts.Pages.size(), before + 1) << tab;
+    EXPECT_EQ(prompts.Pages.back(), page) << tab;
+    EXPECT_EQ(prompts.Sentences.back(), "F") << tab;
+    EXPECT_EQ(WOptions::GetOption(WOptions::TMGTagSent), "T") << tab;
+  }
 }
 
 TEST_F(WindowCommandsTest, MenusAndToolbarAsBuilt) {
