@@ -35,6 +35,7 @@
 #include "ui/prompt_service.h"
 #include "ui/quick_help.h"
 #include "ui/views/internet_view.h"
+#include "ui/controls/flash_message.h"
 #include "ui/controls/selection_button.h"
 #include "ui/main_window_internal.h"
 #include "model/analysis/sorted_lists.h"
@@ -408,7 +409,7 @@ void TDiziAppForm::ActToolClipBoardExecute() {
     // The copy lets the message loop run: the window counts as busy, so
     // nothing opens, closes or recomputes meanwhile.
     const WHighlightReadScope reading(*highlighting_page_);
-    CopyViewToClipboard(this, request, [this](const QString& text) { status_[0]->setText(text); });
+    CopyViewToClipboard(this, request, [this](const QString& text) { ShowFlashMessage(this, text); });
   }
   RefreshActiveView();
 }

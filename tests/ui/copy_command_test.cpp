@@ -15,6 +15,7 @@
 #include "model/analysis/list_columns.h"
 #include "model/settings.h"
 #include "tests/ui/qt_app.h"
+#include "ui/controls/flash_message.h"
 #include "ui/dialogs/about_box.h"
 #include "ui/dialogs/list_clip_dialog.h"
 #include "ui/dialogs/list_columns_dialog.h"
@@ -65,14 +66,15 @@ protected:
     w->Action("ActToolClipBoard")->trigger();
   }
   QString Clipboard() const { return QApplication::clipboard()->text(); }
-  QString Status() const { return w->StatusPanel(0)->text(); }
+  // The flash message showing now; empty when none.
+  QString Flash() const { return CurrentFlashMessage() ? CurrentFlashMessage()->Text() : QString(); }
 };
 
 TEST_F(CopyCommandTest, FixedPagesGoToTheClipboard) {
   WOptions::SetOptionBool(WOptions::TMGTagSent, true);
   Copy(PageGeneral);
   EXPECT_TRUE(Clipboard().startsWith("GENERAL INFORMATION\r\n\r\nFILE INFORMATION\r\nFile Name:   tarnwick.ged\r\n"));
-  EXPECT_EQ(Status(), "Copy to Clipboard Complete");
+  EXPECT_EQ(Flash(), "Copy to Clipboard Complete");
   EXPECT_TRUE(WOptions::GetOptionBool(WOptions::TMGTagSent));
   for (int page : {PageIndividual, PageFamily, PagePedigree, PageDescendants}) {
     w->NBMain()->setCurrentIndex(page);
@@ -88,7 +90,7 @@ TEST_F(CopyCommandTest, FixedPagesGoToTheClipboard) {
 TEST_F(CopyCommandTest, SourcesPageCopiesNothing) {
   Copy(PageSources);
   EXPECT_EQ(Clipboard(), "before");
-  EXPECT_TRUE(Status().isEmpty());
+  EXPECT_TRUE(Flash().isEmpty());
   EXPECT_TRUE(prompts.Messages.isEmpty());
   EXPECT_TRUE(prompts.Shown.isEmpty());
 }

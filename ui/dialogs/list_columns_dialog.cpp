@@ -34,7 +34,7 @@ TdlgListColumns::TdlgListColumns(QWidget* owner, const WListColumns& set) : QDia
   lbSource->setObjectName(QStringLiteral("lbSource"));
   lbDest = new QListWidget(this);
   lbDest->setObjectName(QStringLiteral("lbDest"));
-  for (QListWidget* list : {lbSource, lbDest}) list->setMinimumSize(200, 300);
+  for (QListWidget* list : {lbSource, lbDest}) list->setMinimumSize(250, 320);
   labSourceCount = new QLabel(this);
   labDestCount = new QLabel(this);
   for (QLabel* label : {labSourceCount, labDestCount}) label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
