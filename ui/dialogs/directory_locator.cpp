@@ -7,6 +7,8 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTimer>
 #include <QStorageInfo>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -60,6 +62,16 @@ TdlgDirectoryLocator::TdlgDirectoryLocator(QWidget* parent) : QDialog(parent) {
             current_ = model_->filePath(index);
             SelectDriveOf(current_);
           });
+  // The folders are read in the background: once the current folder's
+  // parent is read, bring it into sight again.
+  connect(model_, &QFileSystemModel::directoryLoaded, this, [this](const QString& folder) {
+    if (current_.startsWith(folder)) ShowCurrent();
+  });
+  // The rows are sorted after they are read, which moves them.
+  connect(model_, &QAbstractItemModel::layoutChanged, this, [this] {
+    if (!scrolled_by_user_) DirectoryListBox->scrollTo(DirectoryListBox->currentIndex(), QAbstractItemView::PositionAtCenter);
+  });
+  connect(DirectoryListBox->verticalScrollBar(), &QScrollBar::sliderPressed, this, [this] { scrolled_by_user_ = true; });
   connect(DriveComboBox, &QComboBox::activated, this,
           [this](int item) { SetLocatorDirectory(DriveComboBox->itemData(item).toString()); });
   SetLocatorDirectory(QDir::homePath());
@@ -69,13 +81,17 @@ void TdlgDirectoryLocator::SetLocatorDirectory(const QString& path) {
   const QFileInfo info(path);
   if (path.isEmpty() || !info.isDir()) return;
   current_ = QDir::cleanPath(info.absoluteFilePath());
-  const QModelIndex index = model_->index(current_);
-  if (index.isValid()) {
-    DirectoryListBox->setCurrentIndex(index);
-    DirectoryListBox->expand(index);
-    DirectoryListBox->scrollTo(index);
-  }
+  ShowCurrent();
   SelectDriveOf(current_);
+}
+
+void TdlgDirectoryLocator::ShowCurrent() {
+  const QModelIndex index = model_->index(current_);
+  if (!index.isValid()) return;
+  // The folders above open too, so the current one is in sight.
+  for (QModelIndex up = index.parent(); up.isValid(); up = up.parent()) DirectoryListBox->expand(up);
+  DirectoryListBox->setCurrentIndex(index);
+  DirectoryListBox->scrollTo(index, QAbstractItemView::PositionAtCenter);
 }
 
 void TdlgDirectoryLocator::SelectDriveOf(const QString& path) {
@@ -91,6 +107,11 @@ void TdlgDirectoryLocator::SelectDriveOf(const QString& path) {
     }
   }
   if (best >= 0) DriveComboBox->setCurrentIndex(best);
+}
+
+void TdlgDirectoryLocator::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  QTimer::singleShot(0, this, [this] { ShowCurrent(); });
 }
 
 bool RunDirectoryLocator(QWidget* parent, QString& folder) {

@@ -22,11 +22,16 @@ public:
   QComboBox* DriveComboBox = nullptr;
   QTreeView* DirectoryListBox = nullptr;
 
+protected:
+  void showEvent(QShowEvent* event) override;
+
 private:
+  void ShowCurrent();
   void SelectDriveOf(const QString& path);
 
   QFileSystemModel* model_ = nullptr;
   QString current_;
+  bool scrolled_by_user_ = false;
 };
 
 // Shows the locator over `folder`; on OK `folder` becomes the chosen one
