@@ -8,6 +8,7 @@
 #include <QSpinBox>
 
 #include "model/analysis/list_columns.h"
+#include "model/analysis/sorted_lists.h"
 #include "model/host.h"
 #include "model/individual_lists.h"
 #include "model/settings.h"
@@ -185,6 +186,57 @@ TEST(ListView, AncestorCountsAreReadyBeforeTheGridPaints) {
   SetHost(&before);
   EXPECT_EQ(counting.Pumps, 0);
   EXPECT_EQ(page.Source().GridCellText(3, 1), "2"); // Ann's parents
+}
+
+// Paints the page's grid whenever long work lets the loop run, as the
+// window does, and notes whether the grid's list could be a freed one.
+struct PaintingHost : WHost {
+  TListPage* Page = nullptr;
+  const WViewLists* Lists = nullptr;
+  int Pumps = 0, StaleReads = 0;
+  void PumpMessages() override {
+    ++Pumps;
+    const WColSortIterator* shown = Page->Source().Iterator;
+    if (shown && shown != Lists->ListHLIterator.get() && shown != Lists->ListSortIterator.get()) ++StaleReads;
+    Page->ListIndGrid()->grab();
+  }
+};
+
+TEST(ListView, ARebuiltHighlightedListIsNeverPaintedFromTheOldOne) {
+  // New conditions rebuild the highlighted list behind the wait window;
+  // the grid repaints meanwhile and must not read the list being replaced.
+  WTestEnvironment env;
+  FakeCollection c;
+  for (int i = 0; i < 600; ++i) c.Person("A /B/", 'U');
+  WViewLists lists;
+  lists.ListColumns = std::make_unique<WListColumns>(&c, "List");
+  lists.ListColumns->SetColumnSpec("1,7");
+  std::array<bool, 15> stale{};
+  stale.fill(true);
+  EvenGroup group;
+  WViewContext context;
+  context.Collection = &c;
+  context.Active = 1;
+  context.HighlightedMode = true;
+  context.Highlighter = &group;
+  context.PageStale = &stale;
+  context.Lists = &lists;
+  WOptions::SetOptionBool(WOptions::ShowHlPanel, false);
+  TListPage page;
+  page.resize(400, 300);
+  page.FillPage(context);
+  ASSERT_EQ(page.ListCountLab()->text(), "300 Individuals");
+  WHost& before = Host();
+  PaintingHost painting;
+  painting.Page = &page;
+  painting.Lists = &lists;
+  SetHost(&painting);
+  stale[13] = true; // the conditions changed
+  page.FillPage(context);
+  SetHost(&before);
+  EXPECT_GT(painting.Pumps, 0);
+  EXPECT_EQ(painting.StaleReads, 0);
+  EXPECT_EQ(page.ListCountLab()->text(), "300 Individuals");
 }
 
 TEST(DescendantsView, TreeRunsDuplicatesAndSpouseCounters) {

@@ -220,7 +220,10 @@ void TListPage::FillPage(const WViewContext& context) {
   const int page = context.HighlightedMode ? 13 : 5;
   bool& stale = (*context.PageStale)[static_cast<size_t>(page)];
   if (stale || (context.HighlightedMode ? !lists.ListHLIterator && context.Highlighter : !lists.ListSortIterator)) {
+    // The lists are rebuilt with the loop running: nothing painted meanwhile
+    // may read the list that is freed here.
     lists.ListIterator = nullptr;
+    source_.Iterator = nullptr;
     columns.SetSortIterator(nullptr);
     if (!context.HighlightedMode && WOptions::GetOptionBool(WOptions::SortFirstColumn) && columns.GetColumnCount() > 0)
       columns.SortByColumn(1);
