@@ -61,7 +61,9 @@ void WGEDLabelTable::Insert(std::string_view label, std::uint64_t hash, std::int
 }
 
 std::int32_t WGEDLabelTable::Find(std::string_view label, std::uint64_t hash) const {
-  if (label.empty() || !capacity_) return 0;
+  // No label holds an '@' (its first one closes it): a key with one could
+  // only match across a label's end.
+  if (label.empty() || !capacity_ || std::memchr(label.data(), '@', label.size())) return 0;
   for (std::size_t i = Home(hash);; i = i + 1 == capacity_ ? 0 : i + 1) {
     const Slot& s = slots_[i];
     if (s.Record == 0) return 0;

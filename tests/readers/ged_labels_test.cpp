@@ -21,6 +21,7 @@ TEST(GedLabelTest, LabelsAreFoundInFullAndTheFirstOfARepeatedOneAnswers) {
       "0 @i1@ INDI\n"                       // 8, labels keep their case
       "0 @F1@ FAM\n"                        // family 1
       "0 @I1@ FAM\n"                        // family 2: a family may share an individual's label
+      "0 @N1@ NOTE see @N2@ here\n"          // note 1
       "0 TRLR\n";
   auto c = WGEDCollection::FromText(text);
   ASSERT_TRUE(c->Open());
@@ -35,6 +36,9 @@ TEST(GedLabelTest, LabelsAreFoundInFullAndTheFirstOfARepeatedOneAnswers) {
   EXPECT_EQ(c->FindMarriageByID("F1"), 1);
   EXPECT_EQ(c->FindMarriageByID("I1"), 2);
   EXPECT_EQ(c->FindMarriageByID("I12"), 0);
+  EXPECT_EQ(c->FindNoteByID("N1"), 1);
+  EXPECT_EQ(c->FindNoteByID("N1@ NOTE see "), 0); // no label runs on past its closing '@'
+  EXPECT_EQ(c->FindNoteByID("N2"), 0);
 }
 
 TEST(GedLabelTest, ManyLabelsInAnyOrderAreAllFound) {
