@@ -405,6 +405,7 @@ void TDiziAppForm::ActToolClipBoardExecute() {
   request.ListIterator = Lists.ListIterator;
   request.DesRows = Lists.DesIterator.get();
   request.StoreColumnWidths = [this] { StoreColumnWidths(); };
+  request.PrepareIslands = [this] { UpdateIslandCounts(true); };
   {
     // The copy lets the message loop run: the window counts as busy, so
     // nothing opens, closes or recomputes meanwhile.

@@ -127,6 +127,24 @@ TEST_F(CopyCommandTest, ListCancelledSavedAndFailing) {
   EXPECT_TRUE(WOptions::GetOptionBool(WOptions::TMGTagSent));
 }
 
+TEST_F(CopyCommandTest, IslandsFixedAndCSV) {
+  prompts.OnModal = [](QDialog* d) {
+    static_cast<TListClipDlg*>(d)->btnFixedClick();
+    return d->result();
+  };
+  Copy(PageIslands);
+  EXPECT_TRUE(Clipboard().startsWith("ISLANDS\r\n\r\n    #      Ind      Mar     Note   Source 1st Individual\r\n    1 "))
+      << Clipboard().left(120).toStdString();
+  prompts.OnModal = [](QDialog* d) {
+    static_cast<TListClipDlg*>(d)->btnCSVClick();
+    return d->result();
+  };
+  Copy(PageIslands);
+  EXPECT_TRUE(Clipboard().startsWith("\"#\",\"Ind\",\"Mar\",\"Note\",\"Source\",\"1st Individual\"\r\n\"1\",\""))
+      << Clipboard().left(120).toStdString();
+  EXPECT_TRUE(prompts.Messages.isEmpty());
+}
+
 TEST_F(CopyCommandTest, OptionsOKWritesTheIniAndCancelChangesNothing) {
   prompts.OnModal = [](QDialog* d) {
     static_cast<TOptionsDlg*>(d)->CBSurnameUpper->setChecked(true);

@@ -68,6 +68,7 @@ std::optional<std::string> CopyViewAsText(QWidget* parent, const WCopyRequest& r
     QString fileName;
     const auto choice = AskListFormat(parent, fileName);
     if (!choice) return std::nullopt;
+    if (r.PrepareIslands) r.PrepareIslands();
     std::string text = IslandsPageText(c, FormatOf(*choice));
     SaveWhenAsked(*choice, fileName, text);
     return text;

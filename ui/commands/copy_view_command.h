@@ -27,6 +27,8 @@ struct WCopyRequest {
   const WDesIterator* DesRows = nullptr;
   // Makes the list's column widths current before they are read.
   std::function<void()> StoreColumnWidths;
+  // Computes the islands behind the wait window when they are not yet.
+  std::function<void()> PrepareIslands;
 };
 
 // The text of the page; no value when the page gives none (another page,
