@@ -294,8 +294,10 @@ void WCollectionAnalysis::SelectIsland(std::int32_t position) {
     return;
   }
   CalcIslands();
-  if (IslandAtPosition(position) != 0)
+  if (IslandAtPosition(position) != 0) {
     islandView_ = CreateIslandIterator(position);
+    selectedPosition_ = position;
+  }
 }
 
 void WCollectionAnalysis::ClearIslandSelection() { islandView_.reset(); }

@@ -118,6 +118,8 @@ public:
   void SelectIsland(std::int32_t position);
   void ClearIslandSelection();
   bool IslandSelected() const { return islandView_ != nullptr; }
+  // The position of the selected island, 0 when none is.
+  std::int32_t SelectedIslandPosition() const { return islandView_ ? selectedPosition_ : 0; }
   // The individual-to-island table (null before the islands exist).
   const WIntArray* IslandTable() const { return islandOf_.get(); }
 
@@ -160,6 +162,7 @@ private:
   std::vector<std::int32_t> positionOfIsland_; // by island number
   std::int32_t islandCount_ = 0;
   std::unique_ptr<WIslandIterator> islandView_;
+  std::int32_t selectedPosition_ = 0;
   std::int64_t steps_ = 0;
 
   // Per-call stamps: a walk marks individual i by stamp_[i] = its own

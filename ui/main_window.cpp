@@ -1,6 +1,7 @@
 // The main window's life cycle: creation, first showing, closing and
 // destruction, in the order the rest of the window relies on.
 #include "ui/main_window.h"
+#include "ui/panels/file_search_panel.h"
 
 #include <QAbstractEventDispatcher>
 #include <QAction>
@@ -252,6 +253,14 @@ void TDiziAppForm::FormShow() {
 }
 
 void TDiziAppForm::closeEvent(QCloseEvent* event) {
+  if (file_search_page_ && file_search_page_->IsSearching()) {
+    // The search runs below this event: it stops, and the window closes
+    // once it has returned.
+    file_search_page_->butStopFindClick();
+    close_pending_ = true;
+    event->ignore();
+    return;
+  }
   if (Busy()) {
     // Never close on half-built state: close once the work has ended.
     close_pending_ = true;

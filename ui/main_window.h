@@ -33,6 +33,7 @@ class WABSCollection;
 class WIndScroll;
 class WSelectionButton;
 class TDirectoryPanel;
+class TFileSearchPanel;
 class TIndividualPage;
 class THighlightTextPanel;
 class TDescendantsPage;
@@ -172,6 +173,7 @@ public:
   QWidget* PanMainArea() const { return main_area_; }
   TIndividualPage* IndividualPage() const { return individual_page_; }
   TDirectoryPanel* DirectoryPanel() const { return directory_panel_; }
+  TFileSearchPanel* FileSearchPage() const { return file_search_page_; }
   // The Highlighting side-panel page and the strip under the tab views.
   THighlightingPanel* HighlightingPage() const { return highlighting_page_; }
   THighlightTextPanel* HighlightTextPanel() const { return hl_text_; }
@@ -310,6 +312,8 @@ private:
   std::string HighlightDescription() override;
   void HighlightsChanged() override;
   void CloseWhenIdle();
+  // Opens a search result, errors shown; true when the file is open.
+  bool RunGuardedOpen(const QString& path);
 
   WViewerProfile profile_;
   QStringList arguments_;
@@ -331,6 +335,7 @@ private:
   TIslandsPage* islands_page_ = nullptr;
   TIslandsPanel* islands_panel_ = nullptr;
   TDirectoryPanel* directory_panel_ = nullptr;
+  TFileSearchPanel* file_search_page_ = nullptr;
   THighlightingPanel* highlighting_page_ = nullptr;
   THighlightTextPanel* hl_text_ = nullptr;
   WSelectionButton* quick_find_type_ = nullptr;

@@ -1,6 +1,7 @@
 // Commands: the actions with their handlers and enabling rules, the menus,
 // the toolbar and the status bar.
 #include "ui/main_window.h"
+#include "ui/dialogs/export_islands_dialog.h"
 
 #include <QAction>
 #include <QLabel>
@@ -382,12 +383,15 @@ void TDiziAppForm::ActMenuSelfXExecute() {
   request.Individual = navigator_->GetActiveIndividual();
   request.FileName = OpenFileName;
   request.Highlighter = HighlightGroup.get();
+  request.QuickFind = [this](int start) { return RunQuickFind(start); };
   if (!RunSelfViewingWizard(this, request)) NotInThisBuild(this, QStringLiteral("The Self-Viewing GEDCOM wizard"));
 }
 
 void TDiziAppForm::ActExportIslandsExecute() {
-  if (!OpenCollection || Busy()) return;
-  NotInThisBuild(this, QStringLiteral("Exporting islands"));
+  if (!OpenCollection || OpenCollection->GetFileKind() != FileKindGEDCOM || Busy()) return;
+  TExportIslandDialog dialog(this, OpenFileName, OpenCollection.get());
+  Prompts().RunModal(&dialog);
+  RefreshActiveViewLight();
 }
 
 void TDiziAppForm::ActToolClipBoardExecute() {

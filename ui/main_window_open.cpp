@@ -306,3 +306,9 @@ void TDiziAppForm::ActReLoadExecute() {
   RefreshActiveView();
 }
 
+
+bool TDiziAppForm::RunGuardedOpen(const QString& path) {
+  bool opened = false;
+  RunGuarded([&] { opened = OpenGenealogyFile(path, 0); });
+  return opened;
+}

@@ -26,6 +26,7 @@
 #include "ui/model_access.h"
 #include "ui/navigator.h"
 #include "ui/panels/directory_panel.h"
+#include "ui/panels/file_search_panel.h"
 #include "ui/panels/highlight_text_panel.h"
 #include "ui/panels/highlighting_panel.h"
 #include "ui/panels/islands_panel.h"
@@ -87,8 +88,7 @@ void TDiziAppForm::BuildLeftPanel() {
     left_layouts_[static_cast<size_t>(tag)] = pageLayout;
     left_notebook_->addWidget(page);
   }
-  // The side-panel tools, by tag. The file search (1) is set here the
-  // same way when it lands.
+  // The side-panel tools, by tag.
   directory_panel_ = new TDirectoryPanel;
   directory_panel_->setObjectName(QStringLiteral("panDirectory"));
   connect(directory_panel_, &TDirectoryPanel::FileChosen, this,
@@ -103,6 +103,16 @@ void TDiziAppForm::BuildLeftPanel() {
     InvalidateViews();
     RefreshActiveView();
   });
+  file_search_page_ = new TFileSearchPanel;
+  file_search_page_->SetHost({[this](const QString& path) { return RunGuardedOpen(path); },
+                              [this] { return Loading; },
+                              [this](int n) { RunGuarded([this, n] { navigator_->SetActiveIndividual(n); }); },
+                              [this](const QString& text) {
+                                StatusPanel(0)->setText(text);
+                                StatusPanel(0)->repaint();
+                              }});
+  connect(file_search_page_, &TFileSearchPanel::SearchEnded, this, [this] { CloseWhenIdle(); });
+  SetLeftPanelContent(1, file_search_page_);
   // The strip under the tab views is made here, with the page that fills it.
   hl_text_ = new THighlightTextPanel;
   highlighting_page_ = new THighlightingPanel(*this, hl_text_);

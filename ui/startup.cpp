@@ -1,5 +1,7 @@
 #include "ui/startup.h"
 
+#include "ui/dialogs/self_viewing_wizard.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <exception>
@@ -45,6 +47,7 @@ int RunQuillomar(int argc, char** argv) {
   // Made absolute first, before anything could change the directory.
   const QStringList arguments = ProgramArguments();
   InstallQtHooks();
+  InstallSelfViewingWizard();
 
   OpenIniFile("quillomar.ini");
   WOptions::InitOptions();

@@ -145,14 +145,7 @@ TEST_F(WindowCommandsTest, EveryOtherCommandRunsItsFeature) {
   Run("ResetQuickHelpDialogBoxes1");
   for (int o = WOptions::IH1; o <= WOptions::IH16; ++o) EXPECT_TRUE(WOptions::GetOptionBool(o)) << o;
   EXPECT_TRUE(WOptions::GetOptionBool(WOptions::DispInitHelp));
-  // Features still to be built say so.
   ASSERT_TRUE(w->OpenGenealogyFile(kSample, 0));
-  for (const char* name : {"ActExportIslands"}) {
-    const qsizetype n = env.prompts.Messages.size();
-    Run(name);
-    ASSERT_EQ(env.prompts.Messages.size(), n + 1) << name;
-    EXPECT_TRUE(env.prompts.Messages.back().endsWith(" is not available in this version of Quillomar.")) << name;
-  }
   // Reload, then Exit closes the window.
   Run("ActReLoad");
   EXPECT_NE(w->OpenCollection, nullptr);

@@ -13,6 +13,9 @@ struct WSelfViewingRequest {
   int Individual = 0;
   QString FileName;
   WHighlightGroup* Highlighter = nullptr;
+  // The quick-find dialog over the open file from a start individual: the
+  // chosen individual, 0 when cancelled.
+  std::function<int(int start)> QuickFind;
 };
 using WSelfViewingWizardRunner = std::function<void(QWidget* parent, const WSelfViewingRequest& request)>;
 void SetSelfViewingWizardRunner(WSelfViewingWizardRunner runner);
