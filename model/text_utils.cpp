@@ -291,7 +291,20 @@ constexpr unsigned char AnselDotlessI = 0xB8;
 
 // ---- Files ----
 
-// '*' matches any run of characters, '?' exactly one.
+
+std::int64_t RegularFileSize(const std::filesystem::path& p) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(p, ec))
+    return 0;
+  const auto size = std::filesystem::file_size(p, ec);
+  if (ec)
+    return 0;
+  return static_cast<std::int64_t>(std::min<std::uintmax_t>(
+      size, static_cast<std::uintmax_t>(std::numeric_limits<std::int64_t>::max())));
+}
+
+} // namespace
+
 bool WildcardMatch(const std::string& pattern, const std::string& name) {
   std::size_t p = 0, n = 0, star = std::string::npos, resume = 0;
   while (n < name.size()) {
@@ -312,19 +325,6 @@ bool WildcardMatch(const std::string& pattern, const std::string& name) {
     ++p;
   return p == pattern.size();
 }
-
-std::int64_t RegularFileSize(const std::filesystem::path& p) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(p, ec))
-    return 0;
-  const auto size = std::filesystem::file_size(p, ec);
-  if (ec)
-    return 0;
-  return static_cast<std::int64_t>(std::min<std::uintmax_t>(
-      size, static_cast<std::uintmax_t>(std::numeric_limits<std::int64_t>::max())));
-}
-
-} // namespace
 
 // ---- Strings and characters -------------------------------------------
 

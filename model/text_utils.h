@@ -107,5 +107,7 @@ WCalendarDay UnixSecondsToDate(std::int64_t seconds);
 // last part of the path may hold the wildcards '*' and '?' (the first
 // match in name order is taken). 0 when nothing is found.
 std::int64_t FileSizeOf(const std::string& path);
+// '*' matches any run of characters, '?' exactly one; byte for byte.
+bool WildcardMatch(const std::string& pattern, const std::string& name);
 
 // FitTextToWidth, WTextMeasure and IsLargeFonts: model/text_measure.h.

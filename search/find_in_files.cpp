@@ -10,6 +10,7 @@
 #include "model/collection.h"
 #include "model/host.h"
 #include "model/individual.h"
+#include "model/text_utils.h"
 #include "model/wait.h"
 #include "readers/reader_chooser.h"
 
@@ -68,25 +69,10 @@ std::string WithoutTrailingSlash(std::string path) {
 } // namespace
 
 bool FileMaskMatches(const std::string& mask, const std::string& name) {
-  // Iterative wildcard match: the last "*" seen is where a mismatch backs
-  // up to, so no input makes it slow.
-  std::size_t m = 0, n = 0, star = std::string::npos, resume = 0;
-  while (n < name.size()) {
-    if (m < mask.size() && (mask[m] == '?' || Fold(mask[m]) == Fold(name[n]))) {
-      ++m;
-      ++n;
-    } else if (m < mask.size() && mask[m] == '*') {
-      star = m++;
-      resume = n;
-    } else if (star != std::string::npos) {
-      m = star + 1;
-      n = ++resume;
-    } else {
-      return false;
-    }
-  }
-  while (m < mask.size() && mask[m] == '*') ++m;
-  return m == mask.size();
+  std::string m = mask, n = name;
+  for (char& c : m) c = Fold(c);
+  for (char& c : n) c = Fold(c);
+  return WildcardMatch(m, n);
 }
 
 std::string WFileSearch::CheckFolder(const std::string& folder) {

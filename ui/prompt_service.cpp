@@ -57,10 +57,6 @@ QString WPromptService::ChooseOpenFile(QWidget* parent, const QString& caption,
   return files.isEmpty() ? QString() : files.first();
 }
 
-QString WPromptService::ChooseDirectory(QWidget* parent, const QString& caption, const QString& startDir) {
-  return QFileDialog::getExistingDirectory(parent, caption, startDir);
-}
-
 QString WPromptService::ChooseSaveFile(QWidget* parent, const QString& caption,
                                        const QString& startPath, const QString& filter,
                                        const QString& defaultSuffix, int& filterIndex) {

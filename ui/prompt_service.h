@@ -30,8 +30,6 @@ public:
   virtual QString ChooseSaveFile(QWidget* parent, const QString& caption, const QString& startPath,
                                  const QString& filter, const QString& defaultSuffix,
                                  int& filterIndex);
-  // A folder chooser starting at startDir; empty when the user cancelled.
-  virtual QString ChooseDirectory(QWidget* parent, const QString& caption, const QString& startDir);
   // Runs a modal dialog; returns its result code.
   virtual int RunModal(QDialog* dialog);
 };

@@ -70,14 +70,6 @@ public:
     FileAnswers.pop_front();
     return answer;
   }
-  QString ChooseDirectory(QWidget*, const QString&, const QString& startDir) override {
-    LastStartDir = startDir;
-    if (DirectoryAnswers.empty()) return {};
-    const QString answer = DirectoryAnswers.front();
-    DirectoryAnswers.pop_front();
-    return answer;
-  }
-  std::deque<QString> DirectoryAnswers;
   int RunModal(QDialog*) override {
     ++ModalCount;
     return 1;

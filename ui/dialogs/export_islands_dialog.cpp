@@ -24,6 +24,7 @@
 #include "output/export/export_iterator.h"
 #include "output/export/island_file_names.h"
 #include "ui/ansi_text.h"
+#include "ui/dialogs/directory_locator.h"
 #include "ui/prompt_service.h"
 
 namespace {
@@ -184,8 +185,8 @@ TExportIslandDialog::TExportIslandDialog(QWidget* owner, const QString& openFile
   connect(base_, &QLineEdit::textChanged, this, [this] { RefreshExample(); });
   connect(directory_, &QLineEdit::textChanged, this, [this] { RefreshExample(); });
   connect(browse_, &QToolButton::clicked, this, [this] {
-    const QString chosen = Prompts().ChooseDirectory(this, QStringLiteral("Directory"), directory_->text());
-    if (!chosen.isEmpty()) directory_->setText(chosen);
+    QString chosen = directory_->text();
+    if (RunDirectoryLocator(this, chosen)) directory_->setText(chosen);
   });
   connect(select_all_, &QPushButton::clicked, this, [this] { SelectAllClick(); });
   connect(select_none_, &QPushButton::clicked, this, [this] { SelectNoneClick(); });

@@ -29,6 +29,7 @@
 #include "output/export/island_file_names.h"
 #include "output/selfview/qm_make_se.h"
 #include "ui/ansi_text.h"
+#include "ui/dialogs/directory_locator.h"
 #include "ui/navigator.h"
 #include "ui/prompt_service.h"
 
@@ -197,8 +198,8 @@ TdlgCreateSelfX::TdlgCreateSelfX(QWidget* owner, const WSelfViewingRequest& requ
   connect(base_, &QLineEdit::textChanged, this, [this] { UpdateOutputName(); });
   connect(directory_, &QLineEdit::textChanged, this, [this] { UpdateOutputName(); });
   connect(browse, &QToolButton::clicked, this, [this] {
-    const QString chosen = Prompts().ChooseDirectory(this, QStringLiteral("Directory"), directory_->text());
-    if (!chosen.isEmpty()) directory_->setText(chosen);
+    QString chosen = directory_->text();
+    if (RunDirectoryLocator(this, chosen)) directory_->setText(chosen);
     UpdateOutputName();
   });
   connect(quick_find_, &QPushButton::clicked, this, [this] { QuickFindClick(); });

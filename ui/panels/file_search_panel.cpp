@@ -17,6 +17,7 @@
 #include "model/settings.h"
 #include "ui/ansi_text.h"
 #include "ui/conditions/condition_editor.h"
+#include "ui/dialogs/directory_locator.h"
 #include "ui/prompt_service.h"
 
 TFileSearchPanel::TFileSearchPanel(QWidget* parent) : QWidget(parent) {
@@ -180,8 +181,8 @@ void TFileSearchPanel::lbFindinFilesClick(int row) {
 }
 
 void TFileSearchPanel::sbDirectoryDialogClick() {
-  const QString chosen = Prompts().ChooseDirectory(this, QStringLiteral("Directory"), path_->currentText());
-  if (chosen.isEmpty()) return;
+  QString chosen = path_->currentText();
+  if (!RunDirectoryLocator(this, chosen)) return;
   path_->setEditText(chosen);
   WOptions::SetOption(WOptions::Finddir, QStringToPath(chosen));
 }
