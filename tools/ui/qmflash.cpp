@@ -1,0 +1,57 @@
+// qmflash FILE [TEXT] [--hold MS]
+//
+// Opens the file in the viewer's main window (with settings of its own, so
+// no first-use dialog shows) and, once it has loaded, shows a flash message
+// (default "Copy to Clipboard Complete") held for MS milliseconds (default
+// 10000) instead of half a second, then closes. For looking at where and
+// how a flash message and the status bar appear on a real display.
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <cstdio>
+#include <cstdlib>
+
+#include "model/settings.h"
+#include "ui/controls/flash_message.h"
+#include "ui/main_window.h"
+#include "ui/qt_host.h"
+#include "ui/viewer_profile.h"
+
+int main(int argc, char** argv) {
+  QTemporaryDir scratch;
+  setenv("XDG_CONFIG_HOME", QDir(scratch.path()).filePath("config").toLocal8Bit().constData(), 1);
+  setenv("XDG_DATA_HOME", QDir(scratch.path()).filePath("data").toLocal8Bit().constData(), 1);
+  QDir().mkpath(QDir(scratch.path()).filePath("config/quillomar"));
+  QApplication app(argc, argv);
+  QStringList args = app.arguments();
+  args.removeFirst();
+  int hold = 10000;
+  const auto at = args.indexOf(QStringLiteral("--hold"));
+  if (at >= 0 && at + 1 < args.size()) {
+    hold = std::max(1, args[at + 1].toInt());
+    args.remove(at, 2);
+  }
+  if (args.isEmpty()) {
+    std::fprintf(stderr, "usage: qmflash FILE [TEXT] [--hold MS]\n");
+    return 2;
+  }
+  const QString file = QFileInfo(args[0]).absoluteFilePath();
+  const QString text = args.size() > 1 ? args[1] : QStringLiteral("Copy to Clipboard Complete");
+  InstallQtHooks();
+  OpenIniFile("quillomar.ini");
+  WOptions::InitOptions();
+  WOptions::SetOptionBool(WOptions::MailingList, false);
+  WOptions::SetOptionBool(WOptions::CheckUpdates, false);
+  WOptions::SetOptionBool(WOptions::DispInitHelp, false);
+  WOptions::SetOptionBool(WOptions::GEDAssoc, false);
+
+  TDiziAppForm w(WViewerProfile::Quillomar(), {file});
+  w.resize(1000, 700);
+  w.show();
+  SetFlashDuration(hold);
+  QTimer::singleShot(1000, &w, [&w, text] { ShowFlashMessage(&w, text); });
+  QTimer::singleShot(1000 + hold + 500, &app, &QApplication::quit);
+  return app.exec();
+}
