@@ -11,6 +11,7 @@
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTimer>
+#include <algorithm>
 #include <cmath>
 
 #include "model/analysis/list_columns.h"
@@ -64,6 +65,11 @@ TDiziAppForm::TDiziAppForm(const WViewerProfile& profile, const QStringList& arg
 
 TDiziAppForm::~TDiziAppForm() { FormDestroy(); }
 
+WViewerHooks& TDiziAppForm::Hooks() const {
+  static WViewerHooks quillomar;
+  return profile_.Hooks ? *profile_.Hooks : quillomar;
+}
+
 // -------------------------------------------------------------- life cycle
 
 void TDiziAppForm::FormCreate() {
@@ -75,7 +81,7 @@ void TDiziAppForm::FormCreate() {
   // 5. The help file is found by the help service in the program folder.
   // 6. Dates are always formatted with fixed patterns, never the locale's.
   ApplyOptionsToWindow();
-  RegisterFileAssociation();
+  if (profile_.AssociationPrompt) RegisterFileAssociation();
   // 9. Temporary files left by an instance that ended abnormally; a
   //    failure here must not keep the window from opening.
   try {
@@ -87,8 +93,9 @@ void TDiziAppForm::FormCreate() {
   BuildTabStrip();
   LoadColumnSets();
   ApplyColumnWidths();
-  // 14.
-  notebook_->setCurrentIndex(PageGeneral);
+  // 14. The first tab's page (General; the self-viewing viewer's Sender).
+  const int firstPage = profile_.TabPages.empty() ? PageGeneral : profile_.TabPages.front();
+  notebook_->setCurrentIndex(firstPage == PageHighlighted ? PageList : firstPage);
   RawDataMode = false;
   Action(QStringLiteral("ActToolRaw"))->setChecked(false);
   SwitchNotePages();
@@ -101,9 +108,12 @@ void TDiziAppForm::FormCreate() {
   FirstTabOnBuild = false;
   // 17.
   left_panel_->hide();
-  setAcceptDrops(true);
+  setAcceptDrops(Hooks().AcceptsDrops());
   // 18.
-  if (WOptions::GetOptionBool(WOptions::OpenLastFile)) RestoreLayout();
+  if (!profile_.RestoreLayout)
+    restored_panel_width_ = std::clamp(WOptions::GetOptionInt(WOptions::LastPanelWidth), 80, 100000);
+  else if (WOptions::GetOptionBool(WOptions::OpenLastFile))
+    RestoreLayout();
 }
 
 void TDiziAppForm::RestoreLayout() {
@@ -137,12 +147,14 @@ void TDiziAppForm::BuildQuickHelpTopics() { ::BuildQuickHelpTopics(); }
 
 void TDiziAppForm::CreateNetDirect() {
   net_direct_ = new TNetDirect(this);
-  RunUpdateCheckWhenDue(this, *net_direct_);
+  if (profile_.UpdateCheck) RunUpdateCheckWhenDue(this, *net_direct_);
 }
 
 void TDiziAppForm::CreateBrowser() {
-  // Without a browser the Internet page keeps showing why.
-  internet_page_->CreateBrowser();
+  // Without a browser the Internet page keeps showing why. A tab row
+  // without the Internet tab needs none.
+  const auto& tabs = profile_.TabPages;
+  if (std::find(tabs.begin(), tabs.end(), int(PageInternet)) != tabs.end()) internet_page_->CreateBrowser();
 }
 
 void TDiziAppForm::ApplyOptionsToWindow() {
@@ -233,6 +245,13 @@ void TDiziAppForm::FormShow() {
   directory_panel_->SetFileMask(profile_.FileMask);
   ShowQuickHelp(1);
   SetDescendantsControls();
+  if (Hooks().FirstShow(*this)) {
+    // The self-viewing viewer has opened what it carries.
+    LoadWindowPlacement(this, false);
+    ApplyPanelWidth();
+    CloseWhenIdle();
+    return;
+  }
   LoadWindowPlacement(this, false);
   ApplyPanelWidth(); // the stored width, now against the window's own
   RebuildRecentMenu();
@@ -308,6 +327,7 @@ void TDiziAppForm::FormDestroy() {
   ClearPages();
   HighlightGroup.reset();
   OpenCollection.reset();
+  Hooks().CollectionFreed();
   WOptions::WriteOptionsToIni();
 }
 

@@ -165,6 +165,8 @@ public:
 
   // --- parts, for the other views and the tests
   const WViewerProfile& Profile() const { return profile_; }
+  // The profile's hooks, or Quillomar's defaults when it has none.
+  WViewerHooks& Hooks() const;
   WIndScroll* IndScroll() const { return navigator_; }
   QTabBar* TabControl() const { return tabs_; }
   QStackedWidget* NBMain() const { return notebook_; }

@@ -141,12 +141,12 @@ void TDiziAppForm::BuildActions() {
     a->setVisible(false);
     recent_[static_cast<size_t>(n - 1)] = a;
   }
+  // Disabled from the start, not only from the first idle moment.
+  for (const std::string& name : profile_.DisabledCommands)
+    if (QAction* a = Action(QString::fromStdString(name))) a->setEnabled(false);
 }
 
 bool TDiziAppForm::CommandInProfile(const std::string& name) const {
-  if (name == "ActFileOpen" || name == "ActMenuFileOpen") return profile_.OpenCommand;
-  if (name == "ActLeftDir" || name == "ActMenuLeftDir") return profile_.DirectoryPanel;
-  if (name == "actLeftSearch" || name == "ActMenuLeftSearch") return profile_.FileSearch;
   if (name == "LastFiles") return profile_.RecentFiles;
   return true;
 }
@@ -338,6 +338,8 @@ void TDiziAppForm::UpdateActions() {
       if (QAction* a = Action(QString::fromLatin1(c.Name))) a->setEnabled(CommandEnabled(c.Rule, state));
   if (const WCommandSpec* type = FindCommand("ActToolFindIndex"))
     quick_find_type_->setEnabled(CommandEnabled(type->Rule, state));
+  for (const std::string& name : profile_.DisabledCommands)
+    if (QAction* a = Action(QString::fromStdString(name))) a->setEnabled(false);
   Action(QStringLiteral("ActToolRaw"))->setChecked(RawDataMode);
   if (internet_page_) internet_page_->UpdateActions();
   UpdateIslandActions();
@@ -447,6 +449,7 @@ void TDiziAppForm::OptionsClick() {
 }
 
 void TDiziAppForm::HelpAbout1Execute() {
+  if (Hooks().ShowAbout(this)) return;
   TAboutBox box(this);
   Prompts().RunModal(&box);
 }

@@ -38,7 +38,7 @@ using namespace mainwindow;
 // ----------------------------------------------------------------- opening
 
 bool TDiziAppForm::Busy() const {
-  return Loading || (OpenCollection && IsCalculatingIslandsOf(OpenCollection.get())) ||
+  return Loading || Hooks().Busy() || (OpenCollection && IsCalculatingIslandsOf(OpenCollection.get())) ||
          (highlighting_page_ && (highlighting_page_->IsCalculating() || highlighting_page_->IsReading()));
 }
 
@@ -147,7 +147,7 @@ bool TDiziAppForm::OpenGenealogyFile(const QString& path, int kind) {
   StatsImporting.clear();
   navigator_->setEnabled(false);
   OpenFileName = path;
-  setWindowTitle(profile_.Caption + QStringLiteral(" - ") + path);
+  setWindowTitle(profile_.Caption + QStringLiteral(" - ") + Hooks().FileCaption(path));
   SetBusyCursor(true);
   bool busyCursor = true;
   auto busyOff = [&busyCursor] {
@@ -206,7 +206,7 @@ bool TDiziAppForm::OpenGenealogyFile(const QString& path, int kind) {
   }
   EndLoad();
   // 16-17: statistics and status counts.
-  StatsFileName = QFileInfo(path).fileName();
+  if (profile_.FileNameStatistic) StatsFileName = QFileInfo(path).fileName();
   StatsImporting = QString::asprintf("%.3f seconds", static_cast<double>(elapsed.elapsed()) / 1000.0);
   WABSCollection& c = *OpenCollection;
   ImportTimerTimer();
@@ -271,6 +271,7 @@ void TDiziAppForm::FileListBoxChange(const QString& path) {
 }
 
 void TDiziAppForm::DropFiles(const QList<QUrl>& urls) {
+  if (!Hooks().AcceptsDrops()) return;
   for (const QUrl& url : urls) {
     if (!url.isLocalFile()) continue;
     OpenGenealogyFile(url.toLocalFile(), 0);

@@ -248,6 +248,7 @@ void TDiziAppForm::BuildCentral() {
   RegisterPage(PageSources, new TSourcesPage);
   internet_page_ = new TInternetPage(navigator_);
   RegisterPage(PageInternet, internet_page_);
+  Hooks().AddPages(*this);
   layout->addWidget(notebook_, 1);
   hl_text_->setParent(main_area_);
   layout->addWidget(hl_text_);

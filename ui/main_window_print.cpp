@@ -38,7 +38,7 @@ void TDiziAppForm::ActToolPrintExecute() {
                          : 0;
   dialog.SetPrintSubject(OpenCollection.get(), individual, family);
   dialog.SetPrintIterators(Lists.ListHLIterator.get(), Lists.ListSortIterator.get());
-  dialog.SetPrintFileName(OpenFileName);
+  dialog.SetPrintFileName(Hooks().PrintFileName(OpenFileName));
   dialog.SetPrintColumns(Lists.ListColumns.get(), Lists.DesListColumns.get());
   dialog.SetPrintHighlighter(HighlightGroup.get());
   Prompts().RunModal(&dialog);

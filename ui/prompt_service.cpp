@@ -31,6 +31,10 @@ void WPromptService::ShowError(QWidget* parent, const QString& text) {
   QMessageBox::critical(parent, AppTitle(), Shown(text));
 }
 
+void WPromptService::ShowCaptionedMessage(QWidget* parent, const QString& caption, const QString& text) {
+  QMessageBox::information(parent, caption, Shown(text));
+}
+
 bool WPromptService::AskYesNo(QWidget* parent, const QString& caption, const QString& text) {
   return QMessageBox::question(parent, caption.isEmpty() ? AppTitle() : caption, Shown(text),
                                QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;

@@ -15,6 +15,9 @@ public:
   virtual void ShowMessage(QWidget* parent, const QString& text);
   // A message box for a failure (an exception's text, a refusal).
   virtual void ShowError(QWidget* parent, const QString& text);
+  // A plain message box under a caption of its own (no owner window may
+  // exist yet to lend one).
+  virtual void ShowCaptionedMessage(QWidget* parent, const QString& caption, const QString& text);
   // A question with Yes and No; true for Yes.
   virtual bool AskYesNo(QWidget* parent, const QString& caption, const QString& text);
   // A question with Yes, No and Cancel.

@@ -46,6 +46,10 @@ public:
 
   void ShowMessage(QWidget*, const QString& text) override { Messages << text; }
   void ShowError(QWidget*, const QString& text) override { Messages << text; }
+  void ShowCaptionedMessage(QWidget*, const QString& caption, const QString& text) override {
+    Messages << text;
+    LastCaption = caption;
+  }
   bool AskYesNo(QWidget*, const QString& caption, const QString& text) override {
     Messages << text;
     LastCaption = caption;

@@ -1,0 +1,16 @@
+#pragma once
+// The self-viewing viewer's main routine.
+#include <filesystem>
+
+// True when the file ends with the GEDCOM mark; otherwise shows the
+// two-line error with the stub's caption and answers false.
+bool HasEmbeddedGedcom(const std::filesystem::path& self);
+
+// Everything after the application object exists: the stub's own settings
+// file, the mark check (nothing else runs without it: no window, no
+// settings written), the splash, the window and its loop, the settings
+// written back. Returns the process exit status.
+int RunSelfViewer();
+
+// qmse's main routine (no command line is read).
+int RunQmse(int argc, char** argv);

@@ -1,0 +1,152 @@
+#include "seviewer/ui/se_window.h"
+
+#include <QAction>
+#include <QCoreApplication>
+
+#include "output/compress/archive_host.h"
+#include "readers/reader_chooser.h"
+#include "seviewer/embedded_gedcom.h"
+#include "seviewer/trailer_reader.h"
+#include "seviewer/ui/se_about_box.h"
+#include "seviewer/ui/se_links.h"
+#include "seviewer/ui/se_splash.h"
+#include "seviewer/ui/sender_page.h"
+#include "ui/ansi_text.h"
+#include "ui/main_window.h"
+#include "ui/navigator.h"
+#include "ui/prompt_service.h"
+
+namespace {
+
+// The message loop runs once per archive block while the file expands, so
+// the splash steps and the window repaints.
+class WPumpingArchiveHost : public WArchiveHost {
+public:
+  void PumpMessages() override { QCoreApplication::processEvents(); }
+};
+
+// Installs the pump for one expansion, on every way out.
+struct WScopedArchivePump {
+  WPumpingArchiveHost host;
+  WScopedArchivePump() { SetArchiveHost(&host); }
+  ~WScopedArchivePump() { SetArchiveHost(nullptr); }
+};
+
+struct WScopedFlag {
+  bool& flag;
+  explicit WScopedFlag(bool& f) : flag(f) { flag = true; }
+  ~WScopedFlag() { flag = false; }
+};
+
+} // namespace
+
+QString SelfViewerCaption() { return QStringLiteral("Quillomar Self-Viewing GEDCOM"); }
+
+QString NoGedcomMessage() {
+  return QStringLiteral("Error: This Self-Viewing file does not contain a GEDCOM.\n"
+                        "Please contact the person that created this file");
+}
+
+WSEWindowHooks::WSEWindowHooks(std::filesystem::path selfViewingFile) : file_(std::move(selfViewingFile)) {
+  state_.ExeName = PathToQString(file_ == SelfExecutablePath() ? SelfExecutableName() : file_.filename().string());
+}
+
+WSEWindowHooks::~WSEWindowHooks() = default;
+
+void WSEWindowHooks::AddPages(TDiziAppForm& window) {
+  sender_ = new TSenderPage(state_);
+  window.RegisterPage(PageSender, sender_);
+}
+
+bool WSEWindowHooks::FirstShow(TDiziAppForm& window) {
+  for (const char* name : {"MakeaSuggestion1", "MenuUserManual"})
+    if (QAction* a = window.Action(QString::fromLatin1(name))) a->setVisible(false);
+  try {
+    LoadEmbeddedGedcom(window);
+  } catch (...) {
+    CloseSESplash();
+    throw;
+  }
+  CloseSESplash();
+  return true;
+}
+
+void WSEWindowHooks::LoadEmbeddedGedcom(TDiziAppForm& window) {
+  sender_->URLLabseHelp()->SetTarget(SupportMailUrl());
+  SelfViewerTrailer trailer;
+  if (!ReadSelfViewerTrailer(file_.string(), trailer)) {
+    // Checked before anything relies on it: nothing is copied or opened.
+    Prompts().ShowError(&window, EndsWithGedcomMark(file_)
+                                     ? QStringLiteral("Error: The GEDCOM file in this Self-Viewing file is damaged.\n"
+                                                      "Please contact the person that created this file")
+                                     : NoGedcomMessage());
+    return;
+  }
+  state_.Trailer = trailer;
+  state_.HasTrailer = true;
+  SetSESplashInfo(AnsiToQString(trailer.Title), AnsiToQString(trailer.SenderName),
+                  QString::fromStdString(FormatTrailerDate(trailer.Created, false)));
+  try {
+    const WScopedFlag busy(expanding_);
+    const WScopedArchivePump pump;
+    embedded_ = ExpandEmbeddedGedcom(file_, trailer);
+  } catch (const EEmbeddedGedcomError& e) {
+    Prompts().ShowError(&window, AnsiToQString(e.what()) +
+                                     QStringLiteral("\nPlease contact the person that created this file"));
+    return;
+  }
+  state_.EmbeddedGedcomFile = PathToQString(embedded_.Path().string());
+  if (trailer.AllowExtract != 0) sender_->ShowExtract();
+  sender_->ShowSenderInfo();
+  if (!window.OpenGenealogyFile(state_.EmbeddedGedcomFile, 0)) return;
+  window.IndScroll()->SetActiveIndividual(trailer.FirstIndividual);
+}
+
+QString WSEWindowHooks::FileCaption(const QString& path) {
+  return state_.HasTrailer ? AnsiToQString(state_.Trailer.Title) : path;
+}
+
+QString WSEWindowHooks::PrintFileName(const QString& path) { return FileCaption(path); }
+
+bool WSEWindowHooks::ShowAbout(QWidget* parent) {
+  TSEAboutBox box(parent);
+  Prompts().RunModal(&box);
+  return true;
+}
+
+void WSEWindowHooks::CollectionFreed() {
+  embedded_.Remove();
+  state_.EmbeddedGedcomFile.clear();
+}
+
+WViewerProfile SelfViewerProfile(std::shared_ptr<WSEWindowHooks> hooks) {
+  WViewerProfile p = WViewerProfile::Quillomar();
+  p.Caption = QStringLiteral("Tarnwick Quillomar Self-Viewing GEDCOM 1.07");
+  p.TabPages = {PageSender, PageGeneral, PageIndividual, PageFamily, PagePedigree,
+                PageDescendants, PageList, PageHighlighted, PageIslands, PageSources};
+  p.RecentFiles = false;
+  p.UpdateCheck = false;
+  p.AssociationPrompt = false;
+  p.RestoreLayout = false;
+  p.FileNameStatistic = false;
+  p.TMGSupport = false;
+  p.QuickHelpLinks = false;
+  p.WelcomeHelpTitle = QStringLiteral("Welcome to Quillomar Self-Viewing GEDCOM");
+  p.DisabledCommands = {"ActFileOpen",    "ActMenuFileOpen",   "ActLeftDir",   "actLeftSearch",
+                        "ActMenuLeftDir", "ActMenuLeftSearch", "ActToolCompress", "ActMenuSelfX",
+                        "ActReLoad",      "ActMenuCheckUpdates", "ActExportIslands"};
+  // GEDCOM only; the expanded file is a ".tmp" file.
+  p.Chooser = [](const std::string& path, std::string& reason, std::uint8_t) -> std::unique_ptr<WABSCollection> {
+    const std::string extension = LowerCaseExtension(path);
+    const std::uint8_t kind =
+        extension == ".tmp" ? std::uint8_t(FileKindGEDCOM) : FileKindFromExtension(extension);
+    if (kind != FileKindGEDCOM) {
+      reason = "Unknown file format";
+      return nullptr;
+    }
+    return OpenCollectionForFile(path, reason, FileKindGEDCOM);
+  };
+  p.IniFileName = QStringLiteral("QMSE.ini");
+  p.Hooks = std::move(hooks);
+  return p;
+}

@@ -1,0 +1,103 @@
+// Builds a self-viewing file without a window, with the same builder the
+// wizard uses and the qmse stub found beside this tool.
+//   qmmakese GEDCOM OUT [--title T] [--from NAME] [--email E] [--message M]
+//            [--first N] [--allow-extract]
+// Exits 0 when the file was built; otherwise prints why and exits 1 (2 for
+// a wrong command line).
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "output/selfview/qm_make_se.h"
+#include "platform/user_dirs.h"
+
+namespace {
+
+int Usage() {
+  std::fprintf(stderr,
+               "usage: qmmakese GEDCOM OUT [--title T] [--from NAME] [--email E] [--message M]\n"
+               "                [--first N] [--allow-extract]\n");
+  return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> files;
+  std::string title, from, email, message;
+  long first = 1;
+  bool allowExtract = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    auto value = [&](std::string& into) {
+      if (i + 1 >= argc) return false;
+      into = argv[++i];
+      return true;
+    };
+    if (a == "--title") {
+      if (!value(title)) return Usage();
+    } else if (a == "--from") {
+      if (!value(from)) return Usage();
+    } else if (a == "--email") {
+      if (!value(email)) return Usage();
+    } else if (a == "--message") {
+      if (!value(message)) return Usage();
+    } else if (a == "--first") {
+      std::string n;
+      if (!value(n)) return Usage();
+      char* end = nullptr;
+      first = std::strtol(n.c_str(), &end, 10);
+      if (n.empty() || *end != 0 || first < 0 || first > 0x7FFFFFFF) return Usage();
+    } else if (a == "--allow-extract") {
+      allowExtract = true;
+    } else if (a.rfind("--", 0) == 0) {
+      return Usage();
+    } else {
+      files.push_back(a);
+    }
+  }
+  if (files.size() != 2) return Usage();
+  const std::filesystem::path gedcom = files[0];
+  const std::filesystem::path stub = ExecutableDir() / "qmse";
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(gedcom, ec)) {
+    std::fprintf(stderr, "qmmakese: the GEDCOM file %s does not exist\n", gedcom.c_str());
+    return 1;
+  }
+  if (!std::filesystem::is_regular_file(stub, ec)) {
+    std::fprintf(stderr, "qmmakese: the qmse stub is not beside this tool: %s\n", stub.c_str());
+    return 1;
+  }
+  if (title.empty()) title = gedcom.stem().string();
+  // The builder joins message lines with CR LF, as the wizard's memo does.
+  std::string joined;
+  for (char c : message) {
+    if (c == '\n' && (joined.empty() || joined.back() != '\r')) joined += '\r';
+    joined += c;
+  }
+  try {
+    WQMMakeSE make;
+    make.SetSenderInfo(gedcom.filename().string(), title, from, email, "", "", "", "", joined);
+    make.SetViewOptions(static_cast<std::int32_t>(first), allowExtract);
+    make.SetSourceFile(gedcom.string());
+    make.SetOutputFile(files[1]);
+    make.SetStubFile(stub.string());
+    std::string lastLine;
+    std::string box;
+    WSelfViewerReport report;
+    report.AddLine = [&lastLine](const std::string& line) { lastLine = line; };
+    report.ShowErrorBox = [&box](const std::string& text) { box = text; };
+    if (!make.BuildSelfViewer(report)) {
+      std::fprintf(stderr, "qmmakese: %s\n", (box.empty() ? lastLine : box + " (" + lastLine + ")").c_str());
+      return 1;
+    }
+    std::printf("%s\n", lastLine.c_str());
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "qmmakese: %s\n", e.what());
+    return 1;
+  }
+  return 0;
+}
