@@ -40,7 +40,7 @@ QUrl SenderWebUrl(const QString& text) {
   QString t = text.trimmed();
   if (t.isEmpty()) return {};
   if (!t.contains(QStringLiteral("://"))) t.prepend(QStringLiteral("http://"));
-  const QUrl url(t, QUrl::StrictMode);
+  const QUrl url(t, QUrl::TolerantMode);
   return IsWebAddress(url) ? url : QUrl();
 }
 

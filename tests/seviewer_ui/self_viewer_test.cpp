@@ -1,2 +1,416 @@
+// The self-viewing viewer: a file built by the builder opens on the Sender
+// page at the sender's individual; the Sender page's texts and links; the
+// extraction; damaged payloads and a stub without one; the commands the stub
+// switches off; and that no temporary file outlives the window.
 #include <gtest/gtest.h>
-TEST(Placeholder, Builds) {}
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QProcess>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QUrlQuery>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "model/collection.h"
+#include "output/selfview/qm_make_se.h"
+#include "seviewer/embedded_gedcom.h"
+#include "seviewer/trailer_reader.h"
+#include "seviewer/ui/se_links.h"
+#include "seviewer/ui/se_splash.h"
+#include "seviewer/ui/se_startup.h"
+#include "seviewer/ui/se_window.h"
+#include "seviewer/ui/sender_page.h"
+#include "tests/support/scratch_dir.h"
+#include "tests/ui/qt_app.h"
+#include "ui/ansi_text.h"
+#include "ui/main_window.h"
+#include "ui/navigator.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using qmtest::Bytes;
+
+const std::string kSample = QM_SOURCE_DIR "/samples/tarnwick.ged";
+// 28 September 2001, 13:07 (a Friday).
+const double kCreated = 37162 + (13 * 60 + 7) / 1440.0;
+
+// The recording prompts, answering save dialogs from a queue too.
+class WSavePrompts : public WRecordingPrompts {
+public:
+  std::deque<QString> SaveAnswers;
+  QString LastSaveStart;
+  int SaveCount = 0;
+  QString ChooseSaveFile(QWidget*, const QString&, const QString& startPath, const QString&, const QString&,
+                         int&) override {
+    ++SaveCount;
+    LastSaveStart = startPath;
+    if (SaveAnswers.empty()) return {};
+    const QString answer = SaveAnswers.front();
+    SaveAnswers.pop_front();
+    return answer;
+  }
+};
+
+struct BuildOptions {
+  std::string Email = "ann@example.org";
+  std::string WebSite;
+  std::string Message = "Hello cousins,\r\nenjoy.";
+  bool AllowExtract = false;
+  std::int32_t First = 5;
+};
+
+class SelfViewerTest : public ::testing::Test {
+protected:
+  WTestEnvironment env;
+  WSavePrompts prompts;
+  WRecordingShell shell;
+  qmtest::ScratchDir scratch{"qmse"};
+  fs::path tmp = scratch.Path() / "tmp";
+  std::string oldTmp;
+  bool hadTmp = false;
+  std::shared_ptr<WSEWindowHooks> hooks;
+  std::unique_ptr<TDiziAppForm> w;
+
+  void SetUp() override {
+    SetPrompts(&prompts);
+    SetShell(&shell);
+    OpenIniFile("QMSE.ini");
+    WOptions::InitOptions();
+    WOptions::SetOptionBool(WOptions::DispInitHelp, false);
+    fs::create_directory(tmp);
+    const char* old = std::getenv("TMPDIR");
+    hadTmp = old != nullptr;
+    oldTmp = old ? old : "";
+    setenv("TMPDIR", tmp.c_str(), 1);
+  }
+  void TearDown() override {
+    w.reset();
+    hooks.reset();
+    SetSelfExecutablePath({});
+    SetShell(nullptr);
+    SetPrompts(nullptr);
+    if (hadTmp) setenv("TMPDIR", oldTmp.c_str(), 1);
+    else unsetenv("TMPDIR");
+  }
+  std::string Stub() {
+    const std::string stub = scratch.PathOf("qmse");
+    qmtest::WriteBytes(stub, Bytes{'#', '!', 's', 't', 'u', 'b', '\n'});
+    return stub;
+  }
+  std::string Build(const BuildOptions& o = {}) {
+    const std::string out = scratch.PathOf("QM-tarnwick");
+    WQMMakeSE make;
+    make.SetSenderInfo("tarnwick.ged", "Tarnwick Family", "Ann Lee", o.Email, "1 Mill Lane", "Tarnwick",
+                       o.WebSite, "555-0100", o.Message);
+    make.SetViewOptions(o.First, o.AllowExtract);
+    make.SetSourceFile(kSample);
+    make.SetOutputFile(out);
+    make.SetStubFile(Stub());
+    make.SetClock([] { return kCreated; });
+    EXPECT_TRUE(make.BuildSelfViewer({}));
+    return out;
+  }
+  void Open(const std::string& file) {
+    hooks = std::make_shared<WSEWindowHooks>(file);
+    w = std::make_unique<TDiziAppForm>(SelfViewerProfile(hooks), QStringList{});
+    w->FormShow();
+  }
+  TSenderPage* Sender() const { return hooks->SenderPage(); }
+  std::vector<fs::path> TempFiles() const {
+    std::vector<fs::path> found;
+    for (const auto& e : fs::directory_iterator(tmp)) found.push_back(e.path());
+    return found;
+  }
+};
+
+TEST_F(SelfViewerTest, OpensTheCarriedFileOnTheSenderPageAtTheSendersIndividual) {
+  Open(Build());
+  EXPECT_TRUE(prompts.Messages.isEmpty()) << prompts.Messages.join(QLatin1Char('|')).toStdString();
+  QStringList tabs;
+  for (int i = 0; i < w->TabControl()->count(); ++i) tabs << w->TabControl()->tabText(i);
+  EXPECT_EQ(tabs, (QStringList{"Sender", "General", "Individual", "Family", "Pedigree", "Descendants", "List",
+                               "Highlighted", "Islands", "Sources"}));
+  EXPECT_EQ(w->TabControl()->currentIndex(), 0);
+  EXPECT_EQ(w->NBMain()->currentIndex(), PageSender);
+  ASSERT_TRUE(w->OpenCollection);
+  EXPECT_EQ(w->OpenCollection->GetFileKind(), FileKindGEDCOM);
+  EXPECT_EQ(w->OpenCollection->GetIndividualCount(), 31);
+  EXPECT_EQ(w->IndScroll()->GetActiveIndividual(), 5);
+  EXPECT_EQ(w->windowTitle(), QStringLiteral("Tarnwick Quillomar Self-Viewing GEDCOM 1.07 - Tarnwick Family"));
+  EXPECT_EQ(hooks->PrintFileName(w->OpenFileName), QStringLiteral("Tarnwick Family"));
+  EXPECT_TRUE(w->StatsFileName.isEmpty());
+
+  TSenderPage* s = Sender();
+  EXPECT_EQ(s->LabSendName()->text(), "Ann Lee");
+  EXPECT_EQ(s->LabSendTitle()->text(), "Tarnwick Family");
+  EXPECT_EQ(s->LabSendEmail()->Caption(), "ann@example.org");
+  EXPECT_EQ(s->LabSendAddr1()->text(), "1 Mill Lane");
+  EXPECT_EQ(s->LabSendAddr2()->text(), "Tarnwick");
+  EXPECT_EQ(s->LabSendPhone()->text(), "555-0100");
+  EXPECT_EQ(s->LabSendCreateDate()->text(), "Fri, Sep 28, 2001, 01:07 PM");
+  EXPECT_EQ(s->LabSendFileName()->text(), "tarnwick.ged");
+  EXPECT_EQ(s->MemoSendMsg()->toPlainText(), "Hello cousins,\nenjoy.");
+  EXPECT_EQ(s->MemoSE()->toPlainText().split(QLatin1Char('\n')).size(), 9);
+  // Without a web site and without leave to extract, both stay hidden.
+  EXPECT_TRUE(s->UrlSenderWebSite()->isHidden());
+  EXPECT_TRUE(s->ButExtractGEDCOM()->isHidden());
+  EXPECT_TRUE(s->LabExtract()->isHidden());
+  for (const char* hidden : {"MakeaSuggestion1", "MenuUserManual"})
+    EXPECT_FALSE(w->Action(QString::fromLatin1(hidden))->isVisible()) << hidden;
+
+  // The expanded file is held while the window lives, and goes with it.
+  const fs::path expanded = QStringToPath(hooks->State().EmbeddedGedcomFile);
+  EXPECT_EQ(TempFiles(), std::vector<fs::path>{expanded});
+  EXPECT_EQ(qmtest::ReadBytes(expanded.string()), qmtest::ReadBytes(kSample));
+  w.reset();
+  EXPECT_TRUE(TempFiles().empty());
+}
+
+TEST_F(SelfViewerTest, TabKeysGoByPositionAndTheSenderPageRefreshes) {
+  Open(Build());
+  w->Action(QStringLiteral("MenuTab10"))->trigger();
+  EXPECT_EQ(w->NBMain()->currentIndex(), PageSources);
+  w->Action(QStringLiteral("MenuTab1"))->trigger();
+  EXPECT_EQ(w->NBMain()->currentIndex(), PageSender);
+  Sender()->LabSendName()->clear();
+  w->RefreshActiveView();
+  EXPECT_EQ(Sender()->LabSendName()->text(), "Ann Lee");
+}
+
+TEST_F(SelfViewerTest, MailAndWebLinksAreEncodedAndLimitedToMailAndWeb) {
+  BuildOptions o;
+  o.WebSite = "www.example.org/family";
+  Open(Build(o));
+  TSenderPage* s = Sender();
+  EXPECT_FALSE(s->UrlSenderWebSite()->isHidden());
+  EXPECT_EQ(s->UrlSenderWebSite()->Target(), QUrl("http://www.example.org/family"));
+  const QUrl mail = s->LabSendEmail()->Target();
+  EXPECT_EQ(mail.scheme(), "mailto");
+  EXPECT_EQ(mail.path(), "ann@example.org");
+  const QUrlQuery q(mail);
+  EXPECT_EQ(q.queryItemValue("subject", QUrl::FullyDecoded), "Tarnwick Family: QM-tarnwick");
+  EXPECT_EQ(q.queryItemValue("body", QUrl::FullyDecoded),
+            "File: QM-tarnwick created on Friday, Sep 28, 2001, 01:07 PM");
+  EXPECT_TRUE(s->LabSendEmail()->Activate());
+  EXPECT_EQ(QUrlQuery(s->URLLabseHelp()->Target()).queryItemValue("body", QUrl::FullyDecoded),
+            "Quillomar SE Version = 1.07");
+  EXPECT_EQ(s->URLLabseHelp()->Target().path(), MakerSupportAddress());
+
+  // Outside input cannot add recipients or reach another kind of address.
+  const QUrl hostile = SenderMailUrl("a@b.org?cc=x@evil.org&bcc=y@evil.org", "T&body=x", "S", "c");
+  EXPECT_EQ(hostile.path(), "a@b.org?cc=x@evil.org&bcc=y@evil.org");
+  const QUrlQuery hq(hostile);
+  EXPECT_EQ(hq.queryItems().size(), 2);
+  EXPECT_EQ(hq.queryItemValue("subject", QUrl::FullyDecoded), "T&body=x: S");
+  for (const char* bad : {"javascript:alert(1)", "file:///etc/passwd", "ftp://example.org", "http://"})
+    EXPECT_FALSE(SenderWebUrl(QString::fromLatin1(bad)).isValid()) << bad;
+  EXPECT_EQ(SenderWebUrl("https://example.org/a b"), QUrl("https://example.org/a%20b"));
+  EXPECT_FALSE(SenderMailUrl("  ", "T", "S", "c").isValid());
+  TURLLabel label(QStringLiteral("x"));
+  label.SetTarget(QUrl("javascript:alert(1)"));
+  EXPECT_FALSE(label.Activate());
+  EXPECT_EQ(shell.opened.size(), 1); // only the sender's mail link went out
+}
+
+TEST_F(SelfViewerTest, ExtractCopiesTheCarriedFileByteForByte) {
+  BuildOptions o;
+  o.AllowExtract = true;
+  Open(Build(o));
+  TSenderPage* s = Sender();
+  EXPECT_FALSE(s->ButExtractGEDCOM()->isHidden());
+  EXPECT_FALSE(s->LabExtract()->isHidden());
+  EXPECT_EQ(s->MemoSendMsg()->height(), 179);
+
+  // Cancelling the save dialog does nothing.
+  s->ButExtractGEDCOM()->click();
+  EXPECT_EQ(prompts.SaveCount, 1);
+  EXPECT_TRUE(prompts.LastSaveStart.endsWith("/tarnwick.ged"));
+  EXPECT_TRUE(prompts.Messages.isEmpty());
+
+  const QString target = QString::fromStdString(scratch.PathOf("copy.ged"));
+  qmtest::WriteBytes(target.toStdString(), Bytes{'o', 'l', 'd'}); // replaced without another question
+  prompts.SaveAnswers.push_back(target);
+  s->ButExtractGEDCOM()->click();
+  EXPECT_EQ(qmtest::ReadBytes(target.toStdString()), qmtest::ReadBytes(kSample));
+  EXPECT_EQ(prompts.Messages, QStringList{"\"" + target + "\" has been extracted."});
+
+  // A copy that fails is an error, never "Cancelled".
+  prompts.Messages.clear();
+  const QString nowhere = QString::fromStdString(scratch.PathOf("no/such/folder/x.ged"));
+  prompts.SaveAnswers.push_back(nowhere);
+  s->ButExtractGEDCOM()->click();
+  ASSERT_EQ(prompts.Messages.size(), 1);
+  EXPECT_TRUE(prompts.Messages[0].startsWith("Error: The GEDCOM file could not be extracted to \"" + nowhere))
+      << prompts.Messages[0].toStdString();
+  EXPECT_FALSE(fs::exists(nowhere.toStdString()));
+}
+
+TEST_F(SelfViewerTest, DamagedPayloadsEndWithAMessageAndLeaveNoTemporaryFile) {
+  const std::string built = Build();
+  const Bytes good = qmtest::ReadBytes(built);
+  SelfViewerTrailer sound;
+  ASSERT_TRUE(ReadSelfViewerTrailer(built, sound));
+  const std::size_t archive = sound.ArchiveOffset;
+  const std::size_t trailerAt = good.size() - SelfViewerTrailer::Size;
+  struct Case {
+    const char* what;
+    std::function<void(Bytes&)> damage;
+    const char* says;
+  } cases[] = {
+      {"a plain stub", [](Bytes& b) { b.resize(7); }, "does not contain a GEDCOM"},
+      {"a bit flipped in the coded data",
+       [&](Bytes& b) { b[archive + (trailerAt - archive) / 2] ^= 0x04; }, "damaged"},
+      {"coded data cut out", [&](Bytes& b) {
+         b.erase(b.begin() + static_cast<long>(archive + 40), b.begin() + static_cast<long>(trailerAt - 40));
+       }, "damaged"},
+      {"an archive offset past the archive", [&](Bytes& b) { b[trailerAt + 1] ^= 0x40; }, "damaged"},
+  };
+  for (const Case& c : cases) {
+    Bytes bytes = good;
+    c.damage(bytes);
+    const std::string file = scratch.PathOf("damaged");
+    qmtest::WriteBytes(file, bytes);
+    prompts.Messages.clear();
+    Open(file);
+    ASSERT_EQ(prompts.Messages.size(), 1) << c.what;
+    EXPECT_TRUE(prompts.Messages[0].contains(QString::fromLatin1(c.says))) << c.what << ": "
+                                                                            << prompts.Messages[0].toStdString();
+    EXPECT_FALSE(w->OpenCollection) << c.what;
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Tarnwick Quillomar Self-Viewing GEDCOM 1.07")) << c.what;
+    EXPECT_TRUE(Sender()->ButExtractGEDCOM()->isHidden()) << c.what;
+    EXPECT_FALSE(hooks->Busy()) << c.what;
+    EXPECT_TRUE(TempFiles().empty()) << c.what;
+    w.reset();
+    EXPECT_TRUE(TempFiles().empty()) << c.what;
+  }
+}
+
+TEST_F(SelfViewerTest, ClosingDuringTheLoadWaitsAndStillRemovesTheFile) {
+  const std::string file = Build();
+  hooks = std::make_shared<WSEWindowHooks>(file);
+  w = std::make_unique<TDiziAppForm>(SelfViewerProfile(hooks), QStringList{});
+  w->show();
+  // Delivered from inside the load, when the loop first runs.
+  bool duringLoad = false;
+  QTimer::singleShot(0, w.get(), [this, &duringLoad] {
+    duringLoad = hooks->Busy() || w->Loading;
+    w->close();
+  });
+  w->FormShow();
+  EXPECT_TRUE(duringLoad);
+  EXPECT_TRUE(w->OpenCollection); // the load ran to its end first
+  for (int i = 0; i < 5 && w->isVisible(); ++i) QApplication::processEvents();
+  EXPECT_FALSE(w->isVisible());
+  EXPECT_EQ(WOptions::GetOptionInt(WOptions::LastID), 5);
+  w.reset();
+  EXPECT_TRUE(TempFiles().empty());
+}
+
+TEST_F(SelfViewerTest, TheStubSwitchesOffOpeningOtherFiles) {
+  WOptions::SetOption(WOptions::File1, kSample);
+  Open(Build());
+  w->IdleUpdate();
+  for (const char* name : {"ActFileOpen", "ActMenuFileOpen", "ActLeftDir", "actLeftSearch", "ActMenuLeftDir",
+                           "ActMenuLeftSearch", "ActToolCompress", "ActMenuSelfX", "ActReLoad",
+                           "ActMenuCheckUpdates", "ActExportIslands"})
+    EXPECT_FALSE(w->Action(QString::fromLatin1(name))->isEnabled()) << name;
+  for (const char* name : {"ActToolPrint", "ActLeftHL", "ActToolRaw", "ActMenuFind", "MenuTab1"})
+    EXPECT_TRUE(w->Action(QString::fromLatin1(name))->isEnabled()) << name;
+  EXPECT_FALSE(w->RecentFileAction(1)->isVisible());
+  // Ctrl+O does nothing; a drop is not taken.
+  const QString before = w->OpenFileName;
+  w->Action(QStringLiteral("ActFileOpen"))->trigger();
+  EXPECT_FALSE(w->acceptDrops());
+  w->DropFiles({QUrl::fromLocalFile(QString::fromStdString(kSample))});
+  EXPECT_EQ(w->OpenFileName, before);
+  EXPECT_EQ(prompts.ModalCount, 0);
+  // The About box is the stub's own.
+  w->Action(QStringLiteral("HelpAbout1"))->trigger();
+  EXPECT_EQ(prompts.ModalCount, 1);
+  EXPECT_TRUE(prompts.Messages.isEmpty()) << prompts.Messages.join(QLatin1Char('|')).toStdString();
+  // Only GEDCOM files are read.
+  std::string reason;
+  EXPECT_FALSE(w->Profile().Chooser(QM_SOURCE_DIR "/samples/x.paf", reason, 0));
+  EXPECT_EQ(reason, "Unknown file format");
+}
+
+TEST_F(SelfViewerTest, APlainStubShowsTheTwoLineErrorAndRunsNothingElse) {
+  const fs::path ini = fs::path(env.Path().toStdString()) / "config/quillomar/QMSE.ini";
+  CloseIniFile();
+  fs::remove(ini);
+  SetSelfExecutablePath(Stub());
+  EXPECT_NE(RunSelfViewer(), 0);
+  EXPECT_EQ(prompts.Messages, QStringList{"Error: This Self-Viewing file does not contain a GEDCOM.\n"
+                                          "Please contact the person that created this file"});
+  EXPECT_EQ(prompts.LastCaption, "Quillomar Self-Viewing GEDCOM");
+  EXPECT_FALSE(SESplash());
+  for (QWidget* top : QApplication::topLevelWidgets()) EXPECT_FALSE(qobject_cast<TDiziAppForm*>(top));
+  EXPECT_FALSE(fs::exists(ini));
+}
+
+TEST(SESplash, ShowsTheTitleAndTheSendersDetailsAndSteps) {
+  WTestEnvironment env;
+  ShowSESplash(QStringLiteral("Quillomar Self-Viewing GEDCOM"));
+  TSE_SplashScreen* splash = SESplash();
+  ASSERT_TRUE(splash);
+  EXPECT_EQ(splash->AppTitleLabel()->text(), "Quillomar Self-Viewing GEDCOM V1.07");
+  EXPECT_EQ(splash->size(), QSize(402, 251));
+  EXPECT_EQ(splash->ProcessTimer()->interval(), 100);
+  SetSESplashInfo("Tarnwick Family", "Ann Lee", "Friday, Sep 28, 2001, 01:07 PM");
+  EXPECT_EQ(splash->LabFrom()->text(), "Ann Lee");
+  std::vector<int> values;
+  for (int i = 0; i < 22; ++i) {
+    splash->ProcessTimerTimer();
+    values.push_back(splash->Progress()->value());
+  }
+  EXPECT_EQ(values[0], 5);
+  EXPECT_EQ(values[19], 100);
+  EXPECT_EQ(values[20], 5);
+  CloseSESplash();
+  EXPECT_FALSE(SESplash());
+}
+
+TEST(QmMakeSe, BuildsAFileTheViewerReadsAndFailsWithAMessage) {
+  qmtest::ScratchDir scratch{"qmmakese"};
+  const QString out = QString::fromStdString(scratch.PathOf("QM-tarnwick"));
+  QProcess make;
+  make.start(QStringLiteral(QM_QMMAKESE_PATH),
+             {QString::fromStdString(kSample), out, "--title", "Tarnwick Family", "--from", "Ann Lee", "--email",
+              "ann@example.org", "--message", "line one\nline two", "--first", "7", "--allow-extract"});
+  ASSERT_TRUE(make.waitForFinished(120000));
+  EXPECT_EQ(make.exitCode(), 0) << make.readAllStandardError().toStdString();
+  SelfViewerTrailer t;
+  ASSERT_TRUE(ReadSelfViewerTrailer(out.toStdString(), t));
+  EXPECT_EQ(t.Title, "Tarnwick Family");
+  EXPECT_EQ(t.SenderName, "Ann Lee");
+  EXPECT_EQ(t.Email, "ann@example.org");
+  EXPECT_EQ(t.Message, "line one\r\nline two");
+  EXPECT_EQ(t.FileName, "tarnwick.ged");
+  EXPECT_EQ(t.FirstIndividual, 7);
+  EXPECT_EQ(t.AllowExtract, 1);
+  // The stub in front is the qmse beside the tool.
+  const Bytes stub = qmtest::ReadBytes(QM_QMSE_PATH);
+  const Bytes built = qmtest::ReadBytes(out.toStdString());
+  ASSERT_EQ(t.ArchiveOffset, stub.size());
+  EXPECT_TRUE(std::equal(stub.begin(), stub.end(), built.begin()));
+
+  QProcess fail;
+  fail.start(QStringLiteral(QM_QMMAKESE_PATH), {QString::fromStdString(scratch.PathOf("none.ged")), out + "2"});
+  ASSERT_TRUE(fail.waitForFinished(60000));
+  EXPECT_NE(fail.exitCode(), 0);
+  EXPECT_TRUE(fail.readAllStandardError().contains("does not exist"));
+  EXPECT_FALSE(fs::exists((out + "2").toStdString()));
+}
+
+} // namespace
