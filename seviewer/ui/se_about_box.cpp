@@ -6,22 +6,9 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
-#include <QUrlQuery>
 
 #include "seviewer/ui/se_links.h"
 #include "ui/dialogs/mailing_list_dialog.h"
-
-namespace {
-QUrl JoinUrl(const QString& address) {
-  QUrl url;
-  url.setScheme(QStringLiteral("mailto"));
-  url.setPath(address);
-  QUrlQuery query;
-  query.addQueryItem(QStringLiteral("subject"), QStringLiteral("subscribe"));
-  url.setQuery(query);
-  return url;
-}
-} // namespace
 
 TSEAboutBox::TSEAboutBox(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("SEAboutBox"));
@@ -51,7 +38,7 @@ TSEAboutBox::TSEAboutBox(QWidget* parent) : QDialog(parent) {
         std::pair{QStringLiteral("Quillomar Mailing List"), TMailingListDialog::UsersAddress()}}) {
     grid->addWidget(new QLabel(caption, this), row, 1);
     auto* join = new TURLLabel(QStringLiteral("Join Mailing List"), this);
-    join->SetTarget(JoinUrl(address));
+    join->SetTarget(MailingListJoinUrl(address));
     grid->addWidget(join, row++, 2);
   }
   auto* ok = new QPushButton(QStringLiteral("OK"), this);

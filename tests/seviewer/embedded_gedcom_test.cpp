@@ -25,21 +25,7 @@ const std::string kSample = QM_SOURCE_DIR "/samples/tarnwick.ged";
 class EmbeddedGedcomTest : public ::testing::Test {
 protected:
   qmtest::ScratchDir Scratch{"qmembed"};
-  fs::path Tmp = Scratch.Path() / "tmp";
-  std::string OldTmp;
-  bool HadTmp = false;
-
-  void SetUp() override {
-    fs::create_directory(Tmp);
-    const char* old = std::getenv("TMPDIR");
-    HadTmp = old != nullptr;
-    OldTmp = old ? old : "";
-    setenv("TMPDIR", Tmp.c_str(), 1);
-  }
-  void TearDown() override {
-    if (HadTmp) setenv("TMPDIR", OldTmp.c_str(), 1);
-    else unsetenv("TMPDIR");
-  }
+  qmtest::ScopedTempFolder Tmp{Scratch.Path() / "tmp"};
   // A self-viewing file of the sample behind a small stand-in stub.
   std::string Build() {
     const std::string stub = Scratch.PathOf("stub");
@@ -54,11 +40,7 @@ protected:
     EXPECT_TRUE(make.BuildSelfViewer({}));
     return out;
   }
-  std::vector<fs::path> TempFiles() const {
-    std::vector<fs::path> found;
-    for (const auto& e : fs::directory_iterator(Tmp)) found.push_back(e.path());
-    return found;
-  }
+  std::vector<fs::path> TempFiles() const { return Tmp.Files(); }
 };
 
 TEST_F(EmbeddedGedcomTest, ExpandsToTheSameBytesAndDeletesTheArchiveCopy) {

@@ -76,9 +76,7 @@ protected:
   WSavePrompts prompts;
   WRecordingShell shell;
   qmtest::ScratchDir scratch{"qmse"};
-  fs::path tmp = scratch.Path() / "tmp";
-  std::string oldTmp;
-  bool hadTmp = false;
+  qmtest::ScopedTempFolder tmp{scratch.Path() / "tmp"};
   std::shared_ptr<WSEWindowHooks> hooks;
   std::unique_ptr<TDiziAppForm> w;
 
@@ -88,11 +86,6 @@ protected:
     OpenIniFile("QMSE.ini");
     WOptions::InitOptions();
     WOptions::SetOptionBool(WOptions::DispInitHelp, false);
-    fs::create_directory(tmp);
-    const char* old = std::getenv("TMPDIR");
-    hadTmp = old != nullptr;
-    oldTmp = old ? old : "";
-    setenv("TMPDIR", tmp.c_str(), 1);
   }
   void TearDown() override {
     w.reset();
@@ -100,8 +93,6 @@ protected:
     SetSelfExecutablePath({});
     SetShell(nullptr);
     SetPrompts(nullptr);
-    if (hadTmp) setenv("TMPDIR", oldTmp.c_str(), 1);
-    else unsetenv("TMPDIR");
   }
   std::string Stub() {
     const std::string stub = scratch.PathOf("qmse");
@@ -127,11 +118,7 @@ protected:
     w->FormShow();
   }
   TSenderPage* Sender() const { return hooks->SenderPage(); }
-  std::vector<fs::path> TempFiles() const {
-    std::vector<fs::path> found;
-    for (const auto& e : fs::directory_iterator(tmp)) found.push_back(e.path());
-    return found;
-  }
+  std::vector<fs::path> TempFiles() const { return tmp.Files(); }
 };
 
 TEST_F(SelfViewerTest, OpensTheCarriedFileOnTheSenderPageAtTheSendersIndividual) {

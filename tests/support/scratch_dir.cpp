@@ -19,6 +19,25 @@ ScratchDir::~ScratchDir() {
   std::filesystem::remove_all(path_, ec);
 }
 
+ScopedTempFolder::ScopedTempFolder(const std::filesystem::path& folder) : folder_(folder) {
+  std::filesystem::create_directories(folder_);
+  const char* old = std::getenv("TMPDIR");
+  had_ = old != nullptr;
+  old_ = old ? old : "";
+  setenv("TMPDIR", folder_.c_str(), 1);
+}
+
+ScopedTempFolder::~ScopedTempFolder() {
+  if (had_) setenv("TMPDIR", old_.c_str(), 1);
+  else unsetenv("TMPDIR");
+}
+
+std::vector<std::filesystem::path> ScopedTempFolder::Files() const {
+  std::vector<std::filesystem::path> found;
+  for (const auto& e : std::filesystem::directory_iterator(folder_)) found.push_back(e.path());
+  return found;
+}
+
 void WriteBytes(const std::string& path, const Bytes& bytes) {
   std::ofstream(path, std::ios::binary)
       .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));

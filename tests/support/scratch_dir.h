@@ -25,6 +25,23 @@ private:
   std::filesystem::path path_;
 };
 
+// Sends the program's temporary files ($TMPDIR) to a folder for one scope,
+// so a test sees every file made and removed there; the old value comes back.
+class ScopedTempFolder {
+public:
+  explicit ScopedTempFolder(const std::filesystem::path& folder);
+  ~ScopedTempFolder();
+  ScopedTempFolder(const ScopedTempFolder&) = delete;
+  ScopedTempFolder& operator=(const ScopedTempFolder&) = delete;
+  // The files in the folder now.
+  std::vector<std::filesystem::path> Files() const;
+
+private:
+  std::filesystem::path folder_;
+  std::string old_;
+  bool had_ = false;
+};
+
 void WriteBytes(const std::string& path, const Bytes& bytes);
 // Empty when the file cannot be read.
 Bytes ReadBytes(const std::string& path);

@@ -23,19 +23,22 @@ QWidget* Group(const QString& title, const QString& what, const QString& rate,
   layout->addWidget(Text(rate, box));
   auto* link = new QLabel(QStringLiteral("<a href=\"join\">Join Mailing List</a>"), box);
   link->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
-  QObject::connect(link, &QLabel::linkActivated, box, [address] {
-    QUrl url;
-    url.setScheme(QStringLiteral("mailto"));
-    url.setPath(address);
-    QUrlQuery query;
-    query.addQueryItem(QStringLiteral("subject"), QStringLiteral("subscribe"));
-    url.setQuery(query);
-    QDesktopServices::openUrl(url);
-  });
+  QObject::connect(link, &QLabel::linkActivated, box,
+                   [address] { QDesktopServices::openUrl(MailingListJoinUrl(address)); });
   layout->addWidget(link);
   return box;
 }
 } // namespace
+
+QUrl MailingListJoinUrl(const QString& address) {
+  QUrl url;
+  url.setScheme(QStringLiteral("mailto"));
+  url.setPath(address);
+  QUrlQuery query;
+  query.addQueryItem(QStringLiteral("subject"), QStringLiteral("subscribe"));
+  url.setQuery(query);
+  return url;
+}
 
 QString TMailingListDialog::AnnouncementsAddress() {
   return QStringLiteral("quillomar-announce-subscribe@lists.tarnwick.example");
