@@ -356,6 +356,10 @@ TEST(SESplash, ShowsTheTitleAndTheSendersDetailsAndSteps) {
   EXPECT_EQ(splash->ProcessTimer()->interval(), 100);
   SetSESplashInfo("Tarnwick Family", "Ann Lee", "Friday, Sep 28, 2001, 01:07 PM");
   EXPECT_EQ(splash->LabFrom()->text(), "Ann Lee");
+  // Ticked by hand from 0: the running timer may already have stepped it.
+  EXPECT_TRUE(splash->ProcessTimer()->isActive());
+  splash->ProcessTimer()->stop();
+  splash->Progress()->setValue(0);
   std::vector<int> values;
   for (int i = 0; i < 22; ++i) {
     splash->ProcessTimerTimer();
