@@ -10,6 +10,7 @@
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -436,6 +437,10 @@ void TDiziAppForm::ResetQuickHelpDialogBoxes1Click() {
 void TDiziAppForm::OptionsClick() {
   if (Busy()) return;
   TOptionsDlg dialog(this);
+  // The self-viewing viewer reads GEDCOM only: no TMG page.
+  if (!profile_.TMGSupport)
+    for (int i = 0; i < dialog.PageControl->count(); ++i)
+      if (dialog.PageControl->tabText(i) == QLatin1String("TMG")) dialog.PageControl->setTabVisible(i, false);
   if (Prompts().RunModal(&dialog) != QDialog::Accepted) return;
   dialog.SaveOptions();
   WOptions::WriteOptionsToIni();

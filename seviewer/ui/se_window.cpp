@@ -43,7 +43,8 @@ struct WScopedFlag {
 QString SelfViewerCaption() { return QStringLiteral("Quillomar Self-Viewing GEDCOM"); }
 
 QString NoGedcomMessage() {
-  return QStringLiteral("Error: This Self-Viewing file does not contain a GEDCOM.\n"
+  // LF CR, as the message boxes show it: one line break.
+  return QStringLiteral("Error: This Self-Viewing file does not contain a GEDCOM.\n\r"
                         "Please contact the person that created this file");
 }
 

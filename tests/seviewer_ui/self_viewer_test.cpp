@@ -33,6 +33,7 @@
 #include "tests/support/scratch_dir.h"
 #include "tests/ui/qt_app.h"
 #include "ui/ansi_text.h"
+#include "ui/dialogs/options_dialog.h"
 #include "ui/main_window.h"
 #include "ui/navigator.h"
 
@@ -49,6 +50,15 @@ const double kCreated = 37162 + (13 * 60 + 7) / 1440.0;
 class WSavePrompts : public WRecordingPrompts {
 public:
   std::deque<QString> SaveAnswers;
+  QStringList OptionPages; // the visible pages of the last options dialog
+  int RunModal(QDialog* dialog) override {
+    if (auto* options = qobject_cast<TOptionsDlg*>(dialog)) {
+      OptionPages.clear();
+      for (int i = 0; i < options->PageControl->count(); ++i)
+        if (options->PageControl->isTabVisible(i)) OptionPages << options->PageControl->tabText(i);
+    }
+    return WRecordingPrompts::RunModal(dialog);
+  }
   QString LastSaveStart;
   int SaveCount = 0;
   QString ChooseSaveFile(QWidget*, const QString&, const QString& startPath, const QString&, const QString&,
@@ -325,6 +335,9 @@ TEST_F(SelfViewerTest, TheStubSwitchesOffOpeningOtherFiles) {
   // The About box is the stub's own.
   w->Action(QStringLiteral("HelpAbout1"))->trigger();
   EXPECT_EQ(prompts.ModalCount, 1);
+  // Its options dialog offers General, Display and Colors only.
+  w->Action(QStringLiteral("Options1"))->trigger();
+  EXPECT_EQ(prompts.OptionPages, (QStringList{"General", "Display", "Colors"}));
   EXPECT_TRUE(prompts.Messages.isEmpty()) << prompts.Messages.join(QLatin1Char('|')).toStdString();
   // Only GEDCOM files are read.
   std::string reason;
@@ -338,7 +351,7 @@ TEST_F(SelfViewerTest, APlainStubShowsTheTwoLineErrorAndRunsNothingElse) {
   fs::remove(ini);
   SetSelfExecutablePath(Stub());
   EXPECT_NE(RunSelfViewer(), 0);
-  EXPECT_EQ(prompts.Messages, QStringList{"Error: This Self-Viewing file does not contain a GEDCOM.\n"
+  EXPECT_EQ(prompts.Messages, QStringList{"Error: This Self-Viewing file does not contain a GEDCOM.\n\r"
                                           "Please contact the person that created this file"});
   EXPECT_EQ(prompts.LastCaption, "Quillomar Self-Viewing GEDCOM");
   EXPECT_FALSE(SESplash());
