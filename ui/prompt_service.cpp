@@ -93,6 +93,9 @@ public:
   void ShowError(QWidget* parent, const QString& text) override {
     Deliver(parent, [text](QWidget* p) { current_prompts->ShowError(p, text); });
   }
+  void ShowCaptionedMessage(QWidget* parent, const QString& caption, const QString& text) override {
+    Deliver(parent, [caption, text](QWidget* p) { current_prompts->ShowCaptionedMessage(p, caption, text); });
+  }
   bool AskYesNo(QWidget* parent, const QString& caption, const QString& text) override {
     return current_prompts->AskYesNo(parent, caption, text);
   }

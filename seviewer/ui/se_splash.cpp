@@ -36,7 +36,7 @@ TSE_SplashScreen::TSE_SplashScreen()
   QFont makerFont = maker->font();
   makerFont.setItalic(true);
   maker->setFont(makerFont);
-  title_ = Label(QString(), this, {16, 34, 370, 32}, 16, true);
+  title_ = Label(QString(), this, {16, 34, 370, 32}, 14, true);
   Label(QStringLiteral("Loading and uncompressing GEDCOM file.  Please wait..."), this, {16, 76, 370, 18}, 9);
   Label(QStringLiteral("Title:"), this, {16, 104, 70, 18}, 9, true);
   Label(QStringLiteral("From:"), this, {16, 124, 70, 18}, 9, true);
