@@ -6,24 +6,17 @@
 // 10000) instead of half a second, then closes. For looking at where and
 // how a flash message and the status bar appear on a real display.
 #include <QApplication>
-#include <QDir>
 #include <QFileInfo>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
-#include <cstdlib>
 
-#include "model/settings.h"
+#include "tools/ui/bench_window.h"
 #include "ui/controls/flash_message.h"
-#include "ui/main_window.h"
-#include "ui/qt_host.h"
 #include "ui/viewer_profile.h"
 
 int main(int argc, char** argv) {
   QTemporaryDir scratch;
-  setenv("XDG_CONFIG_HOME", QDir(scratch.path()).filePath("config").toLocal8Bit().constData(), 1);
-  setenv("XDG_DATA_HOME", QDir(scratch.path()).filePath("data").toLocal8Bit().constData(), 1);
-  QDir().mkpath(QDir(scratch.path()).filePath("config/quillomar"));
+  UseScratchFolders(scratch);
   QApplication app(argc, argv);
   QStringList args = app.arguments();
   args.removeFirst();
@@ -39,13 +32,7 @@ int main(int argc, char** argv) {
   }
   const QString file = QFileInfo(args[0]).absoluteFilePath();
   const QString text = args.size() > 1 ? args[1] : QStringLiteral("Copy to Clipboard Complete");
-  InstallQtHooks();
-  OpenIniFile("quillomar.ini");
-  WOptions::InitOptions();
-  WOptions::SetOptionBool(WOptions::MailingList, false);
-  WOptions::SetOptionBool(WOptions::CheckUpdates, false);
-  WOptions::SetOptionBool(WOptions::DispInitHelp, false);
-  WOptions::SetOptionBool(WOptions::GEDAssoc, false);
+  PrepareBenchOptions();
 
   TDiziAppForm w(WViewerProfile::Quillomar(), {file});
   w.resize(1000, 700);
