@@ -1,6 +1,9 @@
 # Every layer is one library built from the sources found in its folders, so a
 # new source file needs no edit here. A layer without sources yet is an
-# interface library, so that targets linking it still configure.
+# interface library, so that targets linking it still configure. With
+# QM_SHARED_LAYERS the layers are shared libraries: each of the hundred test
+# programs then holds only its own code instead of a copy of the whole viewer
+# (the sanitizer build uses it to stay within a few gigabytes of disk).
 function(qm_add_layer name)
   cmake_parse_arguments(L "" "" "DIRS;LINKS" ${ARGN})
   set(sources)
@@ -9,7 +12,11 @@ function(qm_add_layer name)
     list(APPEND sources ${found})
   endforeach()
   if(sources)
-    add_library(${name} STATIC ${sources})
+    if(QM_SHARED_LAYERS)
+      add_library(${name} SHARED ${sources})
+    else()
+      add_library(${name} STATIC ${sources})
+    endif()
     target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC ${L_LINKS})
   else()

@@ -13,7 +13,7 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQM_REQUIRE_UI=O
 cmake --build build -j "$(qm_jobs)"
 ctest --test-dir build --output-on-failure -j "$(qm_jobs)" --timeout 600
 
-cmake -S . -B build-san -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQM_SANITIZE=ON -DQM_REQUIRE_UI=ON >/dev/null
+cmake -S . -B build-san -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQM_SANITIZE=ON -DQM_REQUIRE_UI=ON -DQM_SHARED_LAYERS=ON >/dev/null
 cmake --build build-san -j "$(qm_jobs)"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
   LSAN_OPTIONS=suppressions="$PWD/tests/lsan-system.supp" \
