@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <vector>
+
 namespace {
 
 using qmtest::FakeCollection;
@@ -116,6 +119,50 @@ TEST(Islands, DamagedLinksAndLoopsDoNotBreakTheFill) {
   EXPECT_EQ(c.A().GetIslandMarriageCount(1), 1);
 }
 
+
+// A link written from one side only is followed only from that side: H
+// lists family F1 as a spouse family but F1 names only its child C. From H
+// the fill reaches C through F1; from C it cannot reach H. So whether C
+// joins H's island depends on who is found first.
+TEST(Islands, AOneSidedLinkIsFollowedOnlyFromItsSide) {
+  struct Case {
+    bool childFirst;
+    std::int32_t islands;
+    // By position: island number, first individual, size, families.
+    std::vector<std::array<std::int32_t, 4>> positions;
+  };
+  const Case cases[] = {
+      {false, 1, {{1, 1, 3, 2}}},
+      {true, 2, {{2, 2, 2, 1}, {1, 1, 1, 1}}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.childFirst ? "child first" : "husband first");
+    File c;
+    std::int32_t h = 0, w = 0, child = 0;
+    if (k.childFirst) {
+      child = c.P();
+      h = c.P();
+    } else {
+      h = c.P();
+    }
+    w = c.P();
+    if (!child)
+      child = c.P();
+    const std::int32_t f1 = c.Family(0, 0).Child(child).Number;
+    c.PersonData(h)->SpouseFamilies.push_back(f1);
+    c.Family(h, w);
+    ASSERT_EQ(c.A().GetIslandCount(), k.islands);
+    for (std::size_t p = 0; p < k.positions.size(); ++p) {
+      const std::int32_t position = static_cast<std::int32_t>(p) + 1;
+      EXPECT_EQ(c.A().IslandAtPosition(position), k.positions[p][0]);
+      EXPECT_EQ(c.A().GetIslandFirstIndividual(position), k.positions[p][1]);
+      EXPECT_EQ(c.A().GetIslandSize(position), k.positions[p][2]);
+      EXPECT_EQ(c.A().GetIslandMarriageCount(position), k.positions[p][3]);
+    }
+    EXPECT_EQ(c.A().GetIslandNumberOf(w), c.A().GetIslandNumberOf(h));
+    EXPECT_EQ(c.A().GetIslandNumberOf(child) == c.A().GetIslandNumberOf(h), !k.childFirst);
+  }
+}
 // P's father and mother are half siblings: their mother GM is on both sides.
 struct Collapse {
   File c;
