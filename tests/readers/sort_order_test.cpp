@@ -1,0 +1,188 @@
+// The order of whole-file lists sorted by the name, birth date, age,
+// ancestor, descendant and relationship columns, over a GEDCOM file with
+// ties, missing values and odd dates. The expected orders are worked out by
+// hand below; individuals whose keys are equal may come in any order among
+// themselves, so each expectation is a run of groups.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "model/analysis/attrib_kinds.h"
+#include "model/analysis/sorted_lists.h"
+#include "readers/gedcom/ged_collection.h"
+#include "tests/support/fake_collection.h"
+
+namespace {
+
+using Groups = std::vector<std::set<std::int32_t>>;
+
+// I1 Ann is the reference of the relationship column. Families: F1 Tom (I2)
+// and Mary (I3) with Ann and her sister Ann (I4); F2 Old (I5) father of
+// Tom; F3 Ann (I4) mother of Carl (I6); F4 Dan (I7) and Ann with Eve (I8).
+// Today is 15 JUN 2000.
+const std::string kFile = std::string() +
+    "0 HEAD\n1 CHAR ANSI\n"
+    "0 @I1@ INDI\n1 NAME Ann /Baker/\n1 SEX F\n1 BIRT\n2 DATE 1 JAN 1900\n1 DEAT\n2 DATE 2 JAN 1945\n"
+    "1 FAMC @F1@\n1 FAMS @F4@\n"
+    "0 @I2@ INDI\n1 NAME Tom /Baker/\n1 SEX M\n1 BIRT\n2 DATE ABT 1870\n1 DEAT\n2 DATE 1916\n"
+    "1 FAMC @F2@\n1 FAMS @F1@\n"
+    "0 @I3@ INDI\n1 NAME Mary /Cole/\n1 SEX F\n1 BIRT\n2 DATE abc\n1 FAMS @F1@\n"
+    "0 @I4@ INDI\n1 NAME Ann /baker/\n1 SEX F\n1 BIRT\n2 DATE 2/1/1850\n1 FAMC @F1@\n1 FAMS @F3@\n"
+    "0 @I5@ INDI\n1 NAME Old /Baker/\n1 SEX M\n1 BIRT\n2 DATE 1 FEB 1850\n1 FAMS @F2@\n"
+    "0 @I6@ INDI\n1 NAME Carl /Baker/\n1 SEX M\n1 BIRT\n2 DATE BEF 1 FEB 1850\n1 FAMC @F3@\n"
+    "0 @I7@ INDI\n1 NAME Dan /Ames/\n1 SEX M\n1 BIRT\n2 DATE 15 JUN 1955\n1 FAMS @F4@\n"
+    "0 @I8@ INDI\n1 NAME Eve /Ames/\n1 SEX F\n1 BIRT\n2 DATE 1955\n1 FAMC @F4@\n"
+    "0 @I9@ INDI\n1 NAME Emile /Ecole/\n1 BIRT\n2 DATE UNKNOWN\n"
+    "0 @I10@ INDI\n1 NAME \xC9mile /\xC9" "cole/\n"
+    "0 @I11@ INDI\n1 BIRT\n2 DATE BET 1 MAR 1900 AND 1910\n"
+    "0 @I12@ INDI\n1 NAME Zed //\n1 CHR\n2 DATE 1900\n1 DEAT\n2 DATE 1946\n"
+    "0 @I13@ INDI\n1 NAME Al /" + std::string(45, 'Q') + "/\n1 BIRT\n2 DATE AFT 1 JAN 1900\n1 DEAT\n2 DATE 1 JAN 1944\n"
+    "0 @I14@ INDI\n1 NAME Bo /" + std::string(45, 'Q') + "/\n1 BIRT\n2 DATE 1900\n1 DEAT\n2 DATE 1946\n"
+    "0 @F1@ FAM\n1 HUSB @I2@\n1 WIFE @I3@\n1 CHIL @I1@\n1 CHIL @I4@\n"
+    "0 @F2@ FAM\n1 HUSB @I5@\n1 CHIL @I2@\n"
+    "0 @F3@ FAM\n1 WIFE @I4@\n1 CHIL @I6@\n"
+    "0 @F4@ FAM\n1 HUSB @I7@\n1 WIFE @I1@\n1 CHIL @I8@\n"
+    "0 TRLR\n";
+
+std::vector<std::int32_t> Sorted(WABSCollection& c, std::int32_t kind, bool descending = false) {
+  std::unique_ptr<WAttrib> attribute = CreateAttrib(kind, &c);
+  attribute->SetAttribReference(1);
+  WColSortIterator list("", &c, c.GetIndividualCount());
+  list.SortByAttribute(attribute.get(), true);
+  if (descending)
+    list.SortByAttribute(attribute.get(), true);
+  std::vector<std::int32_t> order;
+  for (std::int32_t row = 1; row <= list.Count(); ++row)
+    order.push_back(list.IndividualAt(row));
+  return order;
+}
+
+// The order cut into runs of the groups' sizes, each run as a set.
+Groups Runs(const std::vector<std::int32_t>& order, const Groups& like) {
+  Groups runs;
+  std::size_t at = 0;
+  for (const auto& group : like) {
+    std::set<std::int32_t> run;
+    for (std::size_t k = 0; k < group.size() && at < order.size(); ++k)
+      run.insert(order[at++]);
+    runs.push_back(run);
+  }
+  if (at < order.size())
+    runs.push_back(std::set<std::int32_t>(order.begin() + static_cast<std::ptrdiff_t>(at), order.end()));
+  return runs;
+}
+
+class SortOrder : public ::testing::Test {
+protected:
+  void SetUp() override {
+    c_ = WGEDCollection::FromText(kFile);
+    ASSERT_TRUE(c_->Open());
+    c_->AfterOpen();
+    ASSERT_EQ(c_->GetIndividualCount(), 14);
+  }
+  qmtest::FixedHost host_{{2000, 6, 15}};
+  qmtest::DefaultNameOptions names_;
+  std::unique_ptr<WGEDCollection> c_;
+};
+
+TEST_F(SortOrder, EachColumnKindInGroupsOfEqualKeys) {
+  struct Case {
+    std::int32_t Kind;
+    Groups Expected;
+  };
+  const std::vector<Case> cases = {
+      // "" < ", ZED" < AMES < BAKER, ANN (either case) < ... < ECOLE, EMILE
+      // (accent or not) < two names equal in their first 47 bytes.
+      {7, {{11}, {12}, {7}, {8}, {1, 4}, {6}, {5}, {2}, {3}, {9, 10}, {13, 14}}},
+      // No date < texts that are no date, by their bytes < dates: BEF 1 FEB
+      // 1850 before 1 FEB 1850 and 2/1/1850 (month, day, year), ABT 1870,
+      // 1900 before 1 JAN 1900, AFT 1 JAN 1900 after it, the range by its
+      // first date, 1955 before 15 JUN 1955.
+      {10, {{10, 12}, {3}, {9}, {6}, {4, 5}, {2}, {14}, {1}, {13}, {11}, {8}, {7}}},
+      // No age (none, a date that does not parse, above 110) < ~43 < 45,
+      // "45?" and "[~45]" (a tilde inside brackets is exact) < ~45 < ~45? <
+      // ~100?.
+      {19, {{3, 4, 5, 6, 9, 10}, {13}, {1, 7, 12}, {2, 14}, {8}, {11}}},
+      {27, {{3, 5, 7, 9, 10, 11, 12, 13, 14}, {2}, {1, 4}, {6}, {8}}},
+      {28, {{6, 8, 9, 10, 11, 12, 13, 14}, {1, 4, 7}, {2, 3}, {5}}},
+      // Unrelated < "* Selected Person *" < Daughter < Father < Grand Father
+      // < Mother < Nephew < Sister.
+      {38, {{7, 9, 10, 11, 12, 13, 14}, {1}, {8}, {2}, {5}, {3}, {6}, {4}}},
+  };
+  for (const Case& k : cases) {
+    const std::vector<std::int32_t> order = Sorted(*c_, k.Kind);
+    ASSERT_EQ(order.size(), 14u) << "kind " << k.Kind;
+    EXPECT_EQ(Runs(order, k.Expected), k.Expected) << "kind " << k.Kind;
+    // Descending is the same records read from the end.
+    const std::vector<std::int32_t> descending = Sorted(*c_, k.Kind, true);
+    EXPECT_EQ(std::vector<std::int32_t>(descending.rbegin(), descending.rend()), order) << "kind " << k.Kind;
+  }
+}
+
+// A larger file of the same odd forms drawn at random (fixed seed): many
+// equal keys, dates whose qualifiers order the same day in no consistent
+// way, pedigrees several generations deep.
+std::string GeneratedFile(int people) {
+  static const char* const surnames[] = {"Baker", "baker", "\xC9" "cole", "Ecole", "Ames", "", "Young"};
+  static const char* const given[] = {"Ann", "ann", "Bo", "\xC9mile", "Emile", "Tom"};
+  static const char* const dates[] = {"", "1900", "ABT 1900", "EST 1900", "CIR 1900", "CAL 1900", "BEF 1900",
+                                      "AFT 1900", "1 JAN 1900", "BET 1 JAN 1900 AND 1910", "2/1/1850",
+                                      "1 FEB 1850", "abc", "UNKNOWN", "JAN 1900", "FROM 1900 TO 1905",
+                                      "INT 1900", "@#DJULIAN@ 1 JAN 1900", "1955", "15 JUN 1955"};
+  std::mt19937 random(23);
+  auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+  std::string text = "0 HEAD\n1 CHAR ANSI\n";
+  std::vector<std::string> families;
+  for (int i = 1; i <= people; ++i) {
+    text += "0 @I" + std::to_string(i) + "@ INDI\n";
+    if (pick(10) != 0)
+      text += std::string("1 NAME ") + given[pick(6)] + " /" + surnames[pick(7)] + "/\n";
+    const char* birth = dates[pick(20)];
+    if (*birth)
+      text += std::string("1 BIRT\n2 DATE ") + birth + "\n";
+    if (pick(2) == 0)
+      text += std::string("1 DEAT\n2 DATE ") + dates[pick(20)] + "\n";
+    if (i > 10) // a child of a family of two earlier people
+      families.push_back("1 HUSB @I" + std::to_string(1 + pick(i - 1)) + "@\n1 WIFE @I" +
+                         std::to_string(1 + pick(i - 1)) + "@\n1 CHIL @I" + std::to_string(i) + "@\n");
+  }
+  for (std::size_t f = 0; f < families.size(); ++f)
+    text += "0 @F" + std::to_string(f + 1) + "@ FAM\n" + families[f];
+  return text + "0 TRLR\n";
+}
+
+TEST(SortOrderGenerated, SameOrderAsTheRecordSortWithTheKeyCompareFunctions) {
+  qmtest::FixedHost host({2000, 6, 15});
+  qmtest::DefaultNameOptions names;
+  std::unique_ptr<WGEDCollection> c = WGEDCollection::FromText(GeneratedFile(3000));
+  ASSERT_TRUE(c->Open());
+  c->AfterOpen();
+  const std::int32_t n = c->GetIndividualCount();
+  ASSERT_EQ(n, 3000);
+  for (const std::int32_t kind : {1, 7, 10, 19, 27, 28, 38, 63, 65}) {
+    std::unique_ptr<WAttrib> attribute = CreateAttrib(kind, c.get());
+    attribute->SetAttribReference(17);
+    // The reference: the list's records sorted by the record sort and the
+    // compare function of the key cache of the attribute's type.
+    WColSortIterator reference("", c.get(), n);
+    ASSERT_EQ(reference.Count(), n);
+    std::unique_ptr<WAttribArray> cache = CreateAttribArray(&reference, n, attribute.get());
+    reference.SortRecords(cache->CompareFunction(), cache.get());
+    ASSERT_TRUE(reference.IsSorted());
+    WColSortIterator list("", c.get(), n);
+    list.SortByAttribute(attribute.get(), true);
+    ASSERT_EQ(list.Count(), n);
+    std::int32_t differ = 0;
+    for (std::int32_t row = 1; row <= n; ++row)
+      if (list.IndividualAt(row) != reference.IndividualAt(row) && differ++ == 0)
+        ADD_FAILURE() << "kind " << kind << ": first difference at row " << row;
+    EXPECT_EQ(differ, 0) << "kind " << kind;
+  }
+}
+
+} // namespace
