@@ -143,7 +143,15 @@ void TDiziAppForm::ApplyPanelWidth() {
   splitter_->setSizes({width, std::max(1, this->width() - width)});
 }
 
-void TDiziAppForm::BuildQuickHelpTopics() { ::BuildQuickHelpTopics(); }
+// The topics of this program: the self-viewing viewer's profile retitles the
+// welcome and drops the TMG paragraph and the manual links.
+void TDiziAppForm::BuildQuickHelpTopics() {
+  WQuickHelpVariant help;
+  help.WelcomeTitle = profile_.WelcomeHelpTitle;
+  help.TMGParagraph = profile_.TMGSupport;
+  help.Links = profile_.QuickHelpLinks;
+  ::BuildQuickHelpTopics(help);
+}
 
 void TDiziAppForm::CreateNetDirect() {
   net_direct_ = new TNetDirect(this);

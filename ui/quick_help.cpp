@@ -12,7 +12,10 @@ namespace {
 
 #define PARA "\r\n\r\n"
 
-std::vector<WQuickHelpTopic> MakeTopics() {
+// Topic 1's paragraph for TMG users, left out where TMG is not read.
+const char kTMGParagraph[] = PARA "For TMG Users:\r\nQuillomar and TMG can not view the same TMG database at the same time.";
+
+std::vector<WQuickHelpTopic> MakeTopics(const WQuickHelpVariant& variant) {
   struct Row {
     const char* Title;
     const char* Links;
@@ -25,8 +28,7 @@ std::vector<WQuickHelpTopic> MakeTopics() {
        "files." PARA
        "Your file is shown in ten views, one on each tab.  Each view can be copied to the clipboard, printed or "
        "saved to a PDF file." PARA
-       "Quillomar only reads your files: nothing in them is ever changed." PARA
-       "For TMG Users:\r\nQuillomar and TMG can not view the same TMG database at the same time."},
+       "Quillomar only reads your files: nothing in them is ever changed."},
       {"General Tab", "Tabs Overview|999;General Tab|1000",
        "General Tab displays general information, submitter and file details about the genealogy file.  Each "
        "Genealogy file type contains display information." PARA
@@ -107,10 +109,17 @@ std::vector<WQuickHelpTopic> MakeTopics() {
     t.Links = QString::fromLatin1(rows[i].Links);
     topics.push_back(t);
   }
+  topics[0].Title = variant.WelcomeTitle;
+  if (variant.TMGParagraph) topics[0].Description += QString::fromLatin1(kTMGParagraph);
+  if (!variant.Links)
+    for (WQuickHelpTopic& t : topics) t.Links.clear();
   return topics;
 }
 
 #undef PARA
+
+WQuickHelpVariant g_variant;
+std::vector<WQuickHelpTopic> g_topics;
 
 bool TopicDue(const WQuickHelpTopic& t) {
   return WOptions::GetOptionBool(WOptions::DispInitHelp) && WOptions::GetOptionBool(t.Option);
@@ -133,7 +142,7 @@ void ShowNow(int topic, QWidget* owner) {
     return;
   }
   {
-    TInitHelpDialog dialog(owner, t->Links, t->Description, t->Title);
+    TInitHelpDialog dialog(owner, t->Links, t->Description, t->Title, g_variant.Links);
     g_showing = topic;
     Prompts().RunModal(&dialog);
     g_showing = 0;
@@ -150,13 +159,15 @@ void ShowNow(int topic, QWidget* owner) {
 
 } // namespace
 
-const std::vector<WQuickHelpTopic>& BuildQuickHelpTopics() {
-  static const std::vector<WQuickHelpTopic> topics = MakeTopics();
-  return topics;
+const std::vector<WQuickHelpTopic>& BuildQuickHelpTopics(const WQuickHelpVariant& variant) {
+  g_variant = variant;
+  g_topics = MakeTopics(variant);
+  return g_topics;
 }
 
 const WQuickHelpTopic* QuickHelpTopic(int topic) {
-  const auto& topics = BuildQuickHelpTopics();
+  if (g_topics.empty()) BuildQuickHelpTopics(g_variant);
+  const auto& topics = g_topics;
   return topic >= 1 && topic <= static_cast<int>(topics.size()) ? &topics[static_cast<size_t>(topic - 1)] : nullptr;
 }
 
@@ -172,6 +183,6 @@ void ShowQuickHelp(int topic, QWidget* owner) {
 }
 
 void ResetQuickHelp() {
-  for (const WQuickHelpTopic& t : BuildQuickHelpTopics()) WOptions::SetOptionBool(t.Option, true);
+  for (int topic = 1; topic <= 16; ++topic) WOptions::SetOptionBool(QuickHelpTopic(topic)->Option, true);
   WOptions::SetOptionBool(WOptions::DispInitHelp, true);
 }

@@ -18,8 +18,18 @@ struct WQuickHelpTopic {
   QString Links;       // "caption|context;caption|context"
 };
 
-// The table of topics 1-16 (index 0 is topic 1), built on first use.
-const std::vector<WQuickHelpTopic>& BuildQuickHelpTopics();
+// What a program changes in the topics: the self-viewing viewer titles
+// topic 1 its own way, has no paragraph for TMG users and shows no links
+// into the manual.
+struct WQuickHelpVariant {
+  QString WelcomeTitle = QStringLiteral("Welcome to Quillomar");
+  bool TMGParagraph = true;
+  bool Links = true;
+};
+
+// Builds the table of topics 1-16 (index 0 is topic 1) for a program's
+// variant; until it is called the topics are the viewer's own.
+const std::vector<WQuickHelpTopic>& BuildQuickHelpTopics(const WQuickHelpVariant& variant = {});
 // Topic n, or null outside 1-16.
 const WQuickHelpTopic* QuickHelpTopic(int topic);
 

@@ -35,6 +35,7 @@
 #include "ui/ansi_text.h"
 #include "ui/dialogs/options_dialog.h"
 #include "ui/main_window.h"
+#include "ui/quick_help.h"
 #include "ui/navigator.h"
 
 namespace {
@@ -339,6 +340,11 @@ TEST_F(SelfViewerTest, TheStubSwitchesOffOpeningOtherFiles) {
   w->Action(QStringLiteral("Options1"))->trigger();
   EXPECT_EQ(prompts.OptionPages, (QStringList{"General", "Display", "Colors"}));
   EXPECT_TRUE(prompts.Messages.isEmpty()) << prompts.Messages.join(QLatin1Char('|')).toStdString();
+  // Its quick help welcomes to the self-viewing file, without TMG or manual links.
+  EXPECT_EQ(QuickHelpTopic(1)->Title, "Welcome to Quillomar Self-Viewing GEDCOM");
+  EXPECT_FALSE(QuickHelpTopic(1)->Description.contains("TMG"));
+  EXPECT_TRUE(QuickHelpTopic(1)->Links.isEmpty());
+  EXPECT_TRUE(QuickHelpTopic(12)->Links.isEmpty());
   // Only GEDCOM files are read.
   std::string reason;
   EXPECT_FALSE(w->Profile().Chooser(QM_SOURCE_DIR "/samples/x.paf", reason, 0));

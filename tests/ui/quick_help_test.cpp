@@ -55,7 +55,10 @@ protected:
     SetPrompts(&prompts);
     ResetQuickHelp();
   }
-  void TearDown() override { SetPrompts(nullptr); }
+  void TearDown() override {
+    SetPrompts(nullptr);
+    BuildQuickHelpTopics();
+  }
   static bool Option(int o) { return WOptions::GetOptionBool(o); }
 };
 
@@ -111,6 +114,7 @@ TEST_F(QuickHelpTest, TheDialogShowsTheTitleNoticeAndAtMostTenLinks) {
   EXPECT_EQ(two.LinkLabels()[1]->property("HelpContext").toInt(), 120);
   EXPECT_EQ(two.LinkLabels()[1]->geometry(), QRect(1, 15, 485, 17));
   EXPECT_EQ(two.Notice(), "This help dialog box for \"List Tab\" is only displayed once.");
+  EXPECT_EQ(two.findChild<QLabel*>("labNotice")->geometry(), QRect(9, 366, 505, 16));
   EXPECT_EQ(two.findChild<QLabel*>("labDescription")->text(), "One.\n\nTwo.");
   EXPECT_EQ(two.size(), QSize(523, 413));
   EXPECT_FALSE(two.StopRequested());
@@ -124,6 +128,39 @@ TEST_F(QuickHelpTest, TheDialogShowsTheTitleNoticeAndAtMostTenLinks) {
   TInitHelpDialog ten(nullptr, eleven.join(';'), "", "T");
   ASSERT_EQ(ten.LinkLabels().size(), 10u);
   EXPECT_EQ(ten.LinkLabels()[9]->property("HelpContext").toInt(), 100);
+}
+
+TEST_F(QuickHelpTest, TheSelfViewingVariantRetitlesTheWelcomeAndShowsNoLinks) {
+  WQuickHelpVariant stub;
+  stub.WelcomeTitle = QStringLiteral("Welcome to Quillomar Self-Viewing GEDCOM");
+  stub.TMGParagraph = false;
+  stub.Links = false;
+  BuildQuickHelpTopics(stub);
+  EXPECT_EQ(QuickHelpTopic(1)->Title, "Welcome to Quillomar Self-Viewing GEDCOM");
+  EXPECT_TRUE(QuickHelpTopic(1)->Description.endsWith("Quillomar only reads your files: nothing in them is ever changed."));
+  EXPECT_FALSE(QuickHelpTopic(1)->Description.contains("TMG"));
+  EXPECT_EQ(QuickHelpTopic(2)->Title, "General Tab");
+  bool checked = false;
+  prompts.Inside = [&](TInitHelpDialog& d) {
+    checked = true;
+    EXPECT_TRUE(d.LinkLabels().empty());
+    for (QLabel* label : d.findChildren<QLabel*>())
+      if (label->text() == "User Manual Links") EXPECT_TRUE(label->isHidden());
+    EXPECT_TRUE(d.findChild<QWidget*>("sbLinks")->isHidden());
+    EXPECT_EQ(d.Notice(), "This help dialog box for \"Welcome to Quillomar Self-Viewing GEDCOM\" is only displayed once.");
+    // The long notice wraps upwards and still ends above the stop box.
+    QLabel* notice = d.findChild<QLabel*>("labNotice");
+    EXPECT_GT(notice->height(), 16);
+    EXPECT_EQ(notice->geometry().bottom() + 1, 382);
+  };
+  ShowQuickHelp(1, nullptr);
+  EXPECT_TRUE(checked);
+
+  // The viewer's own table comes back whole.
+  BuildQuickHelpTopics();
+  EXPECT_EQ(QuickHelpTopic(1)->Title, "Welcome to Quillomar");
+  EXPECT_TRUE(QuickHelpTopic(1)->Description.endsWith("TMG database at the same time."));
+  EXPECT_FALSE(QuickHelpTopic(1)->Links.isEmpty());
 }
 
 TEST_F(QuickHelpTest, ALinkOpensTheManualAtItsContextOrSaysNoneIsInstalled) {

@@ -1,5 +1,7 @@
 #include "ui/dialogs/init_help_dialog.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
@@ -30,7 +32,7 @@ std::vector<WHelpLink> ParseHelpLinks(const QString& links) {
 }
 
 TInitHelpDialog::TInitHelpDialog(QWidget* owner, const QString& links, const QString& description,
-                                 const QString& title)
+                                 const QString& title, bool showLinks)
     : QDialog(owner) {
   setObjectName(QStringLiteral("InitHelpDialog"));
   setWindowTitle(QStringLiteral("Quick Help"));
@@ -77,7 +79,10 @@ TInitHelpDialog::TInitHelpDialog(QWidget* owner, const QString& links, const QSt
                            QStringLiteral("\" is only displayed once."),
                        this);
   notice_->setObjectName(QStringLiteral("labNotice"));
-  notice_->setGeometry(9, 366, 505, 16);
+  // One line above the stop box; a long title wraps it upwards.
+  notice_->setWordWrap(true);
+  const int noticeHeight = std::max(16, notice_->heightForWidth(505));
+  notice_->setGeometry(9, 382 - noticeHeight, 505, noticeHeight);
   stop_box_ = new QCheckBox(QStringLiteral("Stop displaying these help dialog boxes"), this);
   stop_box_->setObjectName(QStringLiteral("CBStop"));
   stop_box_->setGeometry(9, 386, 330, 20);
@@ -88,7 +93,12 @@ TInitHelpDialog::TInitHelpDialog(QWidget* owner, const QString& links, const QSt
   close->setDefault(true);
   connect(close, &QPushButton::clicked, this, &QDialog::accept);
 
-  BuildHelpLinks(links);
+  if (showLinks) {
+    BuildHelpLinks(links);
+  } else {
+    linksCaption->hide();
+    link_box_->hide();
+  }
   raise();
   activateWindow();
 }
