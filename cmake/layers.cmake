@@ -36,6 +36,7 @@ function(qm_add_tests prefix dir)
     set(name ${prefix}_${stem})
     add_executable(${name} ${src})
     target_link_libraries(${name} PRIVATE ${T_LINKS} qm_test_support GTest::gtest GTest::gtest_main)
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
+    # Listing a sanitized test program can take seconds on a busy machine.
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 300)
   endforeach()
 endfunction()
