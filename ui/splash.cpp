@@ -24,15 +24,45 @@ qint64 shown_at = 0;
 bool splash_closed = false;
 } // namespace
 
+void PlaceSplash(QWidget& splash) {
+  splash.setFixedSize(kSplashWidth, kSplashHeight);
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    const QRect area = screen->availableGeometry();
+    splash.move(area.center() - QPoint(kSplashWidth / 2, kSplashHeight / 2));
+  }
+}
+
+void PaintSplashPicture(QPainter& p, const QRect& area, const WSplashPicture& picture) {
+  QLinearGradient sky(0, 0, 0, area.height());
+  sky.setColorAt(0, picture.SkyTop);
+  sky.setColorAt(1, picture.SkyBottom);
+  p.fillRect(area, sky);
+  p.setPen(Qt::NoPen);
+  p.setBrush(picture.Hills);
+  QPolygon hills;
+  hills << QPoint(0, kSplashHeight) << QPoint(0, picture.Ridge[0]) << QPoint(90, picture.Ridge[1])
+        << QPoint(180, picture.Ridge[2]) << QPoint(280, picture.Ridge[3]) << QPoint(kSplashWidth, picture.Ridge[4])
+        << QPoint(kSplashWidth, kSplashHeight);
+  p.drawPolygon(hills);
+  p.setPen(QColor(250, 240, 220));
+  p.setBrush(Qt::NoBrush);
+  p.drawRect(area.adjusted(0, 0, -1, -1));
+}
+
+void ShowSplashNow(QWidget& splash) {
+  splash.show();
+  splash.repaint();
+  QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
 void SetSplashClock(std::function<qint64()> clock) { splash_clock = std::move(clock); }
 
 bool SplashClosed() { return splash_closed; }
 
 TSplashScreen::TSplashScreen(const QString& title)
-    : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
-      title_label_(new QLabel(this)) {
+    : QWidget(nullptr, kSplashFlags), title_label_(new QLabel(this)) {
   setAttribute(Qt::WA_DeleteOnClose);
-  setFixedSize(402, 251);
+  PlaceSplash(*this);
   auto* maker = new QLabel(QStringLiteral("Tarnwick Software"), this);
   QFont makerFont = GridFont(12);
   makerFont.setItalic(true);
@@ -47,10 +77,6 @@ TSplashScreen::TSplashScreen(const QString& title)
   title_label_->setText(title);
   timer_.setInterval(1000);
   connect(&timer_, &QTimer::timeout, this, &TSplashScreen::TimerControlTimer);
-  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-    const QRect area = screen->availableGeometry();
-    move(area.center() - QPoint(width() / 2, height() / 2));
-  }
 }
 
 void TSplashScreen::showEvent(QShowEvent* event) {
@@ -69,28 +95,14 @@ void TSplashScreen::TimerControlTimer() {
 }
 
 void TSplashScreen::paintEvent(QPaintEvent*) {
-  // The picture: an evening sky over a line of hills.
+  // An evening sky over a line of hills.
   QPainter p(this);
-  QLinearGradient sky(0, 0, 0, height());
-  sky.setColorAt(0, QColor(38, 60, 98));
-  sky.setColorAt(1, QColor(150, 110, 80));
-  p.fillRect(rect(), sky);
-  p.setPen(Qt::NoPen);
-  p.setBrush(QColor(52, 70, 48));
-  QPolygon hills;
-  hills << QPoint(0, 251) << QPoint(0, 200) << QPoint(90, 170) << QPoint(180, 195)
-        << QPoint(280, 160) << QPoint(402, 190) << QPoint(402, 251);
-  p.drawPolygon(hills);
-  p.setPen(QColor(250, 240, 220));
-  p.setBrush(Qt::NoBrush);
-  p.drawRect(rect().adjusted(0, 0, -1, -1));
+  PaintSplashPicture(p, rect(), {QColor(38, 60, 98), QColor(150, 110, 80), QColor(52, 70, 48), {200, 170, 195, 160, 190}});
 }
 
 TSplashScreen* ShowSplash(const QString& title) {
   auto* splash = new TSplashScreen(title + QStringLiteral(" V") + QStringLiteral("1") +
                                    QStringLiteral(".") + QStringLiteral("07"));
-  splash->show();
-  splash->repaint();
-  QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  ShowSplashNow(*splash);
   return splash;
 }

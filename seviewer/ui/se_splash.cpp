@@ -1,15 +1,12 @@
 #include "seviewer/ui/se_splash.h"
 
-#include <QApplication>
-#include <QGuiApplication>
 #include <QLabel>
-#include <QLinearGradient>
 #include <QPainter>
 #include <QPointer>
 #include <QProgressBar>
-#include <QScreen>
 
 #include "ui/controls/grid.h"
+#include "ui/splash.h"
 
 namespace {
 QPointer<TSE_SplashScreen>& Current() {
@@ -29,9 +26,9 @@ QLabel* Label(const QString& text, QWidget* parent, const QRect& at, int size, b
 } // namespace
 
 TSE_SplashScreen::TSE_SplashScreen()
-    : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
+    : QWidget(nullptr, kSplashFlags) {
   setObjectName(QStringLiteral("SE_SplashScreen"));
-  setFixedSize(402, 251);
+  PlaceSplash(*this);
   auto* maker = Label(QStringLiteral("Tarnwick Software"), this, {16, 12, 370, 20}, 11);
   QFont makerFont = maker->font();
   makerFont.setItalic(true);
@@ -53,10 +50,6 @@ TSE_SplashScreen::TSE_SplashScreen()
   timer_.setInterval(100);
   connect(&timer_, &QTimer::timeout, this, &TSE_SplashScreen::ProcessTimerTimer);
   timer_.start();
-  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-    const QRect area = screen->availableGeometry();
-    move(area.center() - QPoint(width() / 2, height() / 2));
-  }
 }
 
 void TSE_SplashScreen::ProcessTimerTimer() {
@@ -65,21 +58,9 @@ void TSE_SplashScreen::ProcessTimerTimer() {
 }
 
 void TSE_SplashScreen::paintEvent(QPaintEvent*) {
-  // The picture: a night sky over the same hills as the viewer's splash.
+  // A night sky over the same hills as the viewer's splash.
   QPainter p(this);
-  QLinearGradient sky(0, 0, 0, height());
-  sky.setColorAt(0, QColor(24, 40, 78));
-  sky.setColorAt(1, QColor(96, 84, 110));
-  p.fillRect(rect(), sky);
-  p.setPen(Qt::NoPen);
-  p.setBrush(QColor(40, 56, 44));
-  QPolygon hills;
-  hills << QPoint(0, 251) << QPoint(0, 214) << QPoint(90, 190) << QPoint(180, 208) << QPoint(280, 184)
-        << QPoint(402, 204) << QPoint(402, 251);
-  p.drawPolygon(hills);
-  p.setPen(QColor(250, 240, 220));
-  p.setBrush(Qt::NoBrush);
-  p.drawRect(rect().adjusted(0, 0, -1, -1));
+  PaintSplashPicture(p, rect(), {QColor(24, 40, 78), QColor(96, 84, 110), QColor(40, 56, 44), {214, 190, 208, 184, 204}});
 }
 
 void ShowSESplash(const QString& title) {
@@ -88,9 +69,7 @@ void ShowSESplash(const QString& title) {
   splash->AppTitleLabel()->setText(title + QStringLiteral(" V") + QStringLiteral("1") + QStringLiteral(".") +
                                    QStringLiteral("07"));
   Current() = splash;
-  splash->show();
-  splash->repaint();
-  QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  ShowSplashNow(*splash);
 }
 
 void SetSESplashInfo(const QString& title, const QString& from, const QString& created) {
