@@ -11,7 +11,8 @@
 
 // Block layout (28 bytes, as the arrays store it): three slots of 8 bytes
 // {id 32-bit, flag A, flag B, 2 bytes padding} and the 32-bit index of the
-// next block, 0 for the last.
+// next block, 0 for the last. Without flags (16 bytes) the slots are the
+// 32-bit ids alone.
 struct WLinkArray::Block {
   WLink Slots[LinksPerBlock];
   std::int32_t Next = 0;
@@ -19,8 +20,8 @@ struct WLinkArray::Block {
 
 namespace {
 
-constexpr std::size_t SlotBytes = 8;
-constexpr std::size_t NextOffset = SlotBytes * WLinkArray::LinksPerBlock;
+constexpr std::size_t FlagSlotBytes = 8;
+constexpr std::size_t IDSlotBytes = 4;
 
 void PutInt(unsigned char* at, std::int32_t value) { std::memcpy(at, &value, sizeof value); }
 
@@ -30,16 +31,16 @@ std::int32_t TakeInt(const unsigned char* at) {
   return value;
 }
 
-// Row layout (24 bytes): flags, 3 bytes padding, husband, wife, child count,
-// first block of the child chain, event id.
-constexpr std::size_t FlagsOffset = 0;
-constexpr std::size_t HusbandOffset = 4;
-constexpr std::size_t WifeOffset = 8;
-constexpr std::size_t ChildCountOffset = 12;
-constexpr std::size_t FirstBlockOffset = 16;
-constexpr std::size_t EventIDOffset = 20;
+// Row layout (16 bytes): husband, wife, first block of the child chain, and
+// the child count with the flags in its top bit.
+constexpr std::size_t HusbandOffset = 0;
+constexpr std::size_t WifeOffset = 4;
+constexpr std::size_t FirstBlockOffset = 8;
+constexpr std::size_t CountOffset = 12;
 
-constexpr std::uint8_t InBirthOrder = 0x02; // bit 1 of the flags
+constexpr std::uint8_t InBirthOrder = 0x02; // the row's flags
+constexpr std::uint32_t CountFlagBit = 0x80000000u; // set: in birth order
+constexpr std::uint32_t CountMask = 0x7FFFFFFFu;
 
 // A chain of more blocks than this keeps a set of its ids.
 constexpr std::int32_t IndexedChainBlocks = 8;
@@ -77,8 +78,9 @@ std::vector<std::size_t> StableDateOrder(const std::vector<const WDate*>& dates)
 
 // --- WLinkArray -------------------------------------------------------------------
 
-WLinkArray::WLinkArray(std::int32_t expectedBlocks)
-    : WABSArrayIndex("", false, BlockSize, expectedBlocks) {}
+WLinkArray::WLinkArray(std::int32_t expectedBlocks, bool withFlags)
+    : WABSArrayIndex("", false, withFlags ? BlockSize : FlaglessBlockSize, expectedBlocks), withFlags_(withFlags),
+      slotBytes_(withFlags ? FlagSlotBytes : IDSlotBytes) {}
 
 WLinkArray::~WLinkArray() = default;
 
@@ -87,32 +89,33 @@ bool WLinkArray::ReadBlock(std::int32_t index, Block& block) {
   if (!record)
     return false;
   for (std::int32_t s = 0; s < LinksPerBlock; ++s) {
-    const unsigned char* slot = record + SlotBytes * static_cast<std::size_t>(s);
+    const unsigned char* slot = record + slotBytes_ * static_cast<std::size_t>(s);
     block.Slots[s].ID = TakeInt(slot);
-    block.Slots[s].FlagA = slot[4];
-    block.Slots[s].FlagB = slot[5];
+    block.Slots[s].FlagA = withFlags_ ? slot[4] : 0;
+    block.Slots[s].FlagB = withFlags_ ? slot[5] : 0;
   }
-  block.Next = TakeInt(record + NextOffset);
+  block.Next = TakeInt(record + slotBytes_ * LinksPerBlock);
   return true;
 }
 
 void WLinkArray::WriteBlock(std::int32_t index, const Block& block) {
   unsigned char record[BlockSize] = {};
   for (std::int32_t s = 0; s < LinksPerBlock; ++s) {
-    unsigned char* slot = record + SlotBytes * static_cast<std::size_t>(s);
+    unsigned char* slot = record + slotBytes_ * static_cast<std::size_t>(s);
     PutInt(slot, block.Slots[s].ID);
-    slot[4] = block.Slots[s].FlagA;
-    slot[5] = block.Slots[s].FlagB;
+    if (withFlags_) {
+      slot[4] = block.Slots[s].FlagA;
+      slot[5] = block.Slots[s].FlagB;
+    }
   }
-  PutInt(record + NextOffset, block.Next);
+  PutInt(record + slotBytes_ * LinksPerBlock, block.Next);
   PutRecord(index, record);
 }
 
 std::int32_t WLinkArray::AddLinkBlock(std::int32_t id, std::uint8_t flagA, std::uint8_t flagB) {
   Block block;
   block.Slots[0] = WLink{id, flagA, flagB};
-  unsigned char record[BlockSize] = {};
-  const std::int32_t index = AddRecord(record);
+  const std::int32_t index = AddRecord(nullptr);
   WriteBlock(index, block);
   return index;
 }
@@ -298,12 +301,12 @@ struct WFamLinks::Row {
   std::int32_t Wife = 0;
   std::int32_t ChildCount = 0;
   std::int32_t FirstBlock = 0;
-  std::int32_t EventID = 0;
 };
 
+// Children carry no flags.
 WFamLinks::WFamLinks(std::int32_t families)
     : WABSArrayIndex("", false, RowSize, families > 0 ? families : 0),
-      Children(families > 0 ? families : 0) {
+      Children(families > 0 ? families : 0, false) {
   if (families > 0)
     ExtendTo(families);
 }
@@ -314,23 +317,23 @@ bool WFamLinks::ReadRow(std::int32_t family, Row& row) {
   const unsigned char* record = static_cast<const unsigned char*>(RecordAt(family));
   if (!record)
     return false;
-  row.Flags = record[FlagsOffset];
   row.Husband = TakeInt(record + HusbandOffset);
   row.Wife = TakeInt(record + WifeOffset);
-  row.ChildCount = TakeInt(record + ChildCountOffset);
   row.FirstBlock = TakeInt(record + FirstBlockOffset);
-  row.EventID = TakeInt(record + EventIDOffset);
+  const auto count = static_cast<std::uint32_t>(TakeInt(record + CountOffset));
+  row.ChildCount = static_cast<std::int32_t>(count & CountMask);
+  row.Flags = (count & CountFlagBit) ? InBirthOrder : 0;
   return true;
 }
 
 void WFamLinks::WriteRow(std::int32_t family, const Row& row) {
   unsigned char record[RowSize] = {};
-  record[FlagsOffset] = row.Flags;
   PutInt(record + HusbandOffset, row.Husband);
   PutInt(record + WifeOffset, row.Wife);
-  PutInt(record + ChildCountOffset, row.ChildCount);
   PutInt(record + FirstBlockOffset, row.FirstBlock);
-  PutInt(record + EventIDOffset, row.EventID);
+  const std::uint32_t count = (static_cast<std::uint32_t>(row.ChildCount) & CountMask) |
+                              ((row.Flags & InBirthOrder) ? CountFlagBit : 0u);
+  PutInt(record + CountOffset, static_cast<std::int32_t>(count));
   PutRecord(family, record);
 }
 
@@ -356,11 +359,12 @@ void WFamLinks::SetFamWife(std::int32_t family, std::int32_t individual) {
 }
 
 void WFamLinks::SetFamEventID(std::int32_t family, std::int32_t id) {
-  Row row;
-  if (!ReadRow(family, row))
+  if (!IsValidIndex(family) || (id == 0 && !eventIDs_))
     return;
-  row.EventID = id;
-  WriteRow(family, row);
+  if (!eventIDs_)
+    eventIDs_ = std::make_unique<WIntArray>("", Count());
+  eventIDs_->ExtendTo(Count()); // families added since
+  eventIDs_->SetInt(family, id);
 }
 
 std::int32_t WFamLinks::GetFamHusband(std::int32_t family) {
@@ -374,8 +378,7 @@ std::int32_t WFamLinks::GetFamWife(std::int32_t family) {
 }
 
 std::int32_t WFamLinks::GetFamEventID(std::int32_t family) {
-  Row row;
-  return ReadRow(family, row) ? row.EventID : 0;
+  return eventIDs_ && IsValidIndex(family) ? eventIDs_->GetInt(family) : 0;
 }
 
 void WFamLinks::AddFamChild(std::int32_t family, std::int32_t individual) {

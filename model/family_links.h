@@ -7,9 +7,10 @@
 // are numbered 1, 2, 3 in the first block, 4, 5, 6 in the second, and so
 // on; the free slots of a chain are only at its end.
 //
-// WFamLinks is one row per family (husband, wife, child chain, a reader's
-// event id); the children are put in birth order the first time they are
-// asked for in order.
+// WFamLinks is one row per family (husband, wife, child chain, child count);
+// a reader's event id per family is kept beside the rows once one is set.
+// The children are put in birth order the first time they are asked for in
+// order.
 //
 // Quiet bounds throughout: out-of-range numbers give 0 or false and writes
 // to them are ignored. Every chain walk is bounded by the number of blocks,
@@ -18,6 +19,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -43,9 +45,13 @@ struct WLink {
 class WLinkArray : public WABSArrayIndex {
 public:
   static constexpr std::int32_t LinksPerBlock = 3;
+  // Bytes of a block with the links' flags, and without them.
   static constexpr std::int32_t BlockSize = 28;
+  static constexpr std::int32_t FlaglessBlockSize = 16;
 
-  explicit WLinkArray(std::int32_t expectedBlocks = 0);
+  // Without flags, the links keep only their ids (their flags read as 0 and
+  // flags given are dropped), in blocks of FlaglessBlockSize.
+  explicit WLinkArray(std::int32_t expectedBlocks = 0, bool withFlags = true);
   ~WLinkArray() override;
 
   // A new block holding the link in slot 1; returns its index.
@@ -74,6 +80,9 @@ private:
   // The index of the block that holds link n, 0 when the chain is shorter.
   std::int32_t BlockOfLink(std::int32_t firstBlock, std::int32_t n);
 
+  bool withFlags_ = true;
+  std::size_t slotBytes_ = 8;
+
   // What keeps a long chain linear to build and to read in order. They
   // follow what this class writes; bytes written into the records by other
   // means are not seen by them (the walks stay bounded all the same).
@@ -92,7 +101,7 @@ private:
 
 class WFamLinks : public WABSArrayIndex {
 public:
-  static constexpr std::int32_t RowSize = 24;
+  static constexpr std::int32_t RowSize = 16;
 
   // One zero row per family.
   explicit WFamLinks(std::int32_t families);
@@ -125,4 +134,6 @@ private:
   void WriteRow(std::int32_t family, const Row& row);
 
   WLinkArray Children;
+  // The event ids, made by the first one set.
+  std::unique_ptr<WIntArray> eventIDs_;
 };

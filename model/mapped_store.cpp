@@ -71,6 +71,7 @@ WMMF::WMMF(WExistingFile, const std::string& name, std::int32_t growBy, std::int
   if (fileSize > kMaxStoreSize) throw EFOpenError(name, "the file is 2 GiB or larger");
   MapFile(fileSize);
   size_ = initialSize_ = static_cast<std::int32_t>(fileSize);
+  zeroFrom_ = size_;
 }
 
 WMMF::~WMMF() {
@@ -184,10 +185,15 @@ std::int32_t WMMF::Write(const void* buffer, std::int32_t count) {
     size_ = static_cast<std::int32_t>(end);
   }
   if (count > 0) {
-    if (buffer != nullptr)
+    if (buffer != nullptr) {
       std::memmove(data_ + position_, buffer, static_cast<std::size_t>(count));
-    else
-      std::memset(data_ + position_, 0, static_cast<std::size_t>(count));
+    } else {
+      // Bytes past every write are still zero when the caller says so: writing
+      // zeros there would only touch (and so take) their pages.
+      const std::int64_t zeroFrom = untouchedZeros_ ? std::max<std::int64_t>(zeroFrom_, position_) : end;
+      std::memset(data_ + position_, 0, static_cast<std::size_t>(std::min(end, zeroFrom) - position_));
+    }
+    zeroFrom_ = std::max<std::int64_t>(zeroFrom_, end);
   }
   const std::int32_t writtenAt = position_;
   position_ = static_cast<std::int32_t>(end);
@@ -229,6 +235,7 @@ void WMMF::Close() {
   std::vector<std::uint8_t>().swap(heap_);
   data_ = nullptr;
   size_ = capacity_ = position_ = 0;
+  zeroFrom_ = 0;
   if (!ok) throw EStreamError(StoreErrorMessage(NameForErrors()));
 }
 
@@ -278,3 +285,12 @@ std::int32_t WVersionMMF::AppendString(const std::string& text) {
 }
 
 std::int32_t WVersionMMF::AppendZeros(std::int32_t count) { return AppendData(nullptr, count); }
+
+std::int32_t WVersionMMF::AppendUntouchedZeros(std::int32_t count) {
+  untouchedZeros_ = true;
+  struct Reset {
+    bool& flag;
+    ~Reset() { flag = false; }
+  } reset{untouchedZeros_};
+  return AppendZeros(count);
+}

@@ -125,6 +125,10 @@ public:
   // scratch store that has no file yet.
   std::string NameForErrors() const;
 
+protected:
+  // While set, a Write of zeros leaves the bytes past every Write as they are.
+  bool untouchedZeros_ = false;
+
 private:
   void OpenNewFile();
   void EnsureScratchFile();
@@ -142,6 +146,9 @@ private:
   std::int32_t capacity_ = 0;
   std::int32_t position_ = 0;
   std::int32_t growBy_ = 0;
+  // No Write has reached the bytes from here on; a new store's bytes are all
+  // zero until written.
+  std::int64_t zeroFrom_ = 0;
   std::string fileName_;
   std::vector<std::uint8_t> heap_;
   WTempFile tempFile_; // a scratch store's file, held while the store lives
@@ -170,6 +177,11 @@ public:
   // The text's bytes, without terminator or length.
   std::int32_t AppendString(const std::string& text);
   std::int32_t AppendZeros(std::int32_t count);
+  // AppendZeros for a store written only through Write and through pointers
+  // to bytes a Write has covered: bytes no Write has reached are zero already
+  // and are left untouched, so a large run of zero records takes no memory
+  // until it is used.
+  std::int32_t AppendUntouchedZeros(std::int32_t count);
   std::int32_t GetHeaderSize() const { return kHeaderSize; }
 
 private:

@@ -123,7 +123,9 @@ void WABSArrayIndex::ExtendTo(std::int32_t n) {
   const std::int64_t bytes = static_cast<std::int64_t>(n - count_) * recordSize_;
   if (store_->GetEndOffset() + bytes > kMaxStoreSize)
     throw EFOpenError(store_->NameForErrors(), "the store would reach 2 GiB");
-  store_->AppendZeros(static_cast<std::int32_t>(bytes));
+  // Records are written only through the store's writes and RecordAt: the
+  // new ones take no memory until used.
+  store_->AppendUntouchedZeros(static_cast<std::int32_t>(bytes));
   count_ = n;
 }
 

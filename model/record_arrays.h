@@ -58,6 +58,7 @@ public:
   // Appends one record (zeros when `buffer` is null); answers its index.
   std::int32_t AddRecord(const void* buffer);
   // Appends zero-filled records until there are n; nothing when n <= Count().
+  // Records never written before take no memory until they are used.
   void ExtendTo(std::int32_t n);
 
   void MarkSorted() { sorted_ = true; }

@@ -50,20 +50,6 @@ bool StartsWithUtf8Bom(const WGEDTextMMF& t) {
 WGEDIndIndex::WGEDIndIndex(std::int32_t capacity)
     : WABSArrayIndex(std::string(), false, static_cast<std::int32_t>(sizeof(WGEDIndEntry)), capacity > 0 ? capacity : 0) {}
 
-std::int32_t WGEDIndIndex::AddIndividualEntry(std::int32_t offset) {
-  WGEDIndEntry e;
-  e.Offset = offset;
-  return AddRecord(&e);
-}
-
-std::int32_t WGEDIndIndex::GetIndividualOffset(std::int32_t n) const {
-  const std::uint8_t* r = RecordAt(n);
-  if (!r) throw EIndexError(n);
-  std::int32_t offset;
-  std::memcpy(&offset, r, sizeof offset); // Offset is the entry's first field
-  return offset;
-}
-
 WGEDIndEntry& WGEDIndIndex::GetIndividualEntry(std::int32_t n) {
   std::uint8_t* r = RecordAt(n);
   if (!r) throw EIndexError(n);
@@ -98,16 +84,13 @@ void WGEDCollection::AfterOpen() {
 
 std::int32_t WGEDCollection::RecordCount(int type) const {
   if (type < 1 || type > 8) return 0;
-  if (type == GedTypeIndividual) return indIndex_ ? indIndex_->Count() : 0;
   const auto& offsets = offsets_[static_cast<size_t>(type) - 1];
   return offsets ? offsets->Count() : 0;
 }
 
 const char* WGEDCollection::RecordPosition(int type, std::int32_t n) const {
   if (n < 1 || n > RecordCount(type) || !text_) return nullptr;
-  std::int32_t offset = type == GedTypeIndividual ? indIndex_->GetIndividualOffset(n)
-                                                  : offsets_[static_cast<size_t>(type) - 1]->GetOffset(n);
-  return text_->TextStart() + offset;
+  return text_->TextStart() + offsets_[static_cast<size_t>(type) - 1]->GetOffset(n);
 }
 
 std::unique_ptr<WABSIndividual> WGEDCollection::GetIndividual(std::int32_t n) {
@@ -212,12 +195,14 @@ bool WGEDCollection::Open() {
   indIndex_ = std::make_unique<WGEDIndIndex>(cap(150));
   for (size_t i = 0; i < 8; ++i) {
     std::int32_t c = i == 0 ? cap(150) : (i == 1 ? cap(400) : 0);
-    offsets_[i] = i == 0 ? nullptr : std::make_unique<WOffsetIndex>(c);
-    labels_[i] = std::make_unique<WGEDLabelTable>(text_->TextStart(), text_->TextSize());
+    offsets_[i] = std::make_unique<WOffsetIndex>(c);
+    labels_[i] = std::make_unique<WGEDLabelTable>(text_->TextStart(), text_->TextSize(), *offsets_[i]);
   }
   header_ = nullptr;
   phases_ = WGEDLoadPhases();
   if (!WaitCancelled()) Scan();
+  // One entry for every individual the scan found, even a cancelled one.
+  indIndex_->ExtendTo(RecordCount(GedTypeIndividual));
   if (!WaitCancelled()) BuildLinks();
   CharSet = CharSetFromHeader();
   return !WaitCancelled();
@@ -251,8 +236,7 @@ void WGEDCollection::Scan() {
     int type = kTypeOfKind[kind];
     if (type == 0) continue;
     std::int32_t offset = static_cast<std::int32_t>(l - data);
-    if (type == GedTypeIndividual) indIndex_->AddIndividualEntry(offset);
-    else offsets_[static_cast<size_t>(type) - 1]->AddOffset(offset);
+    offsets_[static_cast<size_t>(type) - 1]->AddOffset(offset);
     // Let the wait window redraw and its Cancel button work.
     if (labelled++ % 500 == 0) Host().PumpMessages();
   }
@@ -283,6 +267,7 @@ constexpr size_t kLinkBatch = 32;
 
 template <typename Apply>
 void ResolveLinks(const WGEDLabelTable& table, std::vector<PendingLink>& batch, Apply&& apply) {
+  for (const PendingLink& p : batch) table.PrefetchRecord(p.Hash);
   for (const PendingLink& p : batch) table.PrefetchLabel(p.Hash);
   for (const PendingLink& p : batch)
     if (std::int32_t n = table.Find(p.Label, p.Hash)) apply(p, n);

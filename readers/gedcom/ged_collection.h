@@ -21,10 +21,10 @@
 class WFamLinks;
 class WIndLinks;
 
-// The per-individual entry the load writes (the offset) and the individual
-// record fills on its first visit (tag distances from the record's start).
+// The per-individual entry the individual record fills on its first visit
+// (tag distances from the record's start); all zero until then. The record's
+// offset is in the individuals' offset index.
 struct WGEDIndEntry {
-  std::int32_t Offset = 0;
   std::uint16_t Name = 0, AFN = 0, Note = 0, Birt = 0, Chr = 0, Deat = 0, Buri = 0, Chan = 0, Bapl = 0,
                 Endl = 0, Slgc = 0;
   char Sex = 'U';
@@ -37,13 +37,14 @@ enum : std::uint8_t {
   GedEntryFarLines = 1u << 2,   // a line lies too far for a distance: walk the record
 };
 
+// The entries of all individuals, made as zero records once the scan has
+// counted them: an entry's page is taken only when one of its individuals is
+// visited.
 class WGEDIndIndex : public WABSArrayIndex {
 public:
   explicit WGEDIndIndex(std::int32_t capacity = 0);
-  std::int32_t AddIndividualEntry(std::int32_t offset);
-  // Both raise EIndexError for n outside 1..Count(). The entry lives in the
+  // Raises EIndexError for n outside 1..Count(). The entry lives in the
   // array's store: it stays valid while no entry is added.
-  std::int32_t GetIndividualOffset(std::int32_t n) const;
   WGEDIndEntry& GetIndividualEntry(std::int32_t n);
 };
 
@@ -148,8 +149,8 @@ private:
   std::string fileName_;
   std::unique_ptr<WGEDTextMMF> text_;
   const char* header_ = nullptr;
-  // Made by the load: the individuals' entries, the offsets of types 2..8
-  // (slot 0 stays empty) and the labels of all eight types.
+  // Made by the load: the individuals' entries, the offsets and the labels
+  // of all eight types.
   std::unique_ptr<WGEDIndIndex> indIndex_;
   std::array<std::unique_ptr<WOffsetIndex>, 8> offsets_;
   std::array<std::unique_ptr<WGEDLabelTable>, 8> labels_;

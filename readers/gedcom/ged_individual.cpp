@@ -46,9 +46,7 @@ WGEDIndividual::WGEDIndividual(WGEDCollection& collection, WGEDIndEntry& entry, 
 WGEDIndividual::~WGEDIndividual() { ReleaseIndividual(); }
 
 void WGEDIndividual::ClearIndividualCache() {
-  WGEDIndEntry cleared;
-  cleared.Offset = entry_.Offset;
-  entry_ = cleared;
+  entry_ = WGEDIndEntry();
   lines_ = Lines();
 }
 

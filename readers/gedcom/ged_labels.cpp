@@ -32,9 +32,17 @@ std::uint64_t WGEDLabelTable::Hash(std::string_view label) {
   return Mix(h);
 }
 
-bool WGEDLabelTable::SameLabel(const Slot& s, std::string_view label) const {
-  std::size_t end = static_cast<std::size_t>(s.Offset) + label.size();
-  return end < size_ && text_[end] == '@' && std::memcmp(text_ + s.Offset, label.data(), label.size()) == 0;
+const char* WGEDLabelTable::LabelStart(std::int32_t record) const {
+  // Only records with a label are in the table: the line holds its '@' pair.
+  const char* from = text_ + records_.GetOffset(record) + 2;
+  if (*from == '@') return from + 1;
+  return static_cast<const char*>(std::memchr(from, '@', size_ - static_cast<std::size_t>(from - text_))) + 1;
+}
+
+bool WGEDLabelTable::SameLabel(std::int32_t record, std::string_view label) const {
+  const char* start = LabelStart(record);
+  std::size_t end = static_cast<std::size_t>(start - text_) + label.size();
+  return end < size_ && text_[end] == '@' && std::memcmp(start, label.data(), label.size()) == 0;
 }
 
 void WGEDLabelTable::Reset(std::int32_t count) {
@@ -42,6 +50,12 @@ void WGEDLabelTable::Reset(std::int32_t count) {
   capacity_ = 0;
   slots_.reset();
   if (count <= 0) return;
+  // Record numbers take the low bits of a slot, the hash's tag the rest: a
+  // lookup reads a record's label only when the tags agree.
+  recordBits_ = 1;
+  while (recordBits_ < 31 && (std::uint32_t(1) << recordBits_) <= static_cast<std::uint32_t>(count)) ++recordBits_;
+  recordMask_ = (std::uint32_t(1) << recordBits_) - 1;
+  tagMask_ = ~std::uint32_t(0) >> recordBits_;
   // At most six slots in ten taken: lookups rarely look past the second.
   capacity_ = static_cast<std::size_t>(count) * 5 / 3 + 16;
   slots_.reset(new Slot[capacity_]());
@@ -49,14 +63,14 @@ void WGEDLabelTable::Reset(std::int32_t count) {
 
 void WGEDLabelTable::Insert(std::string_view label, std::uint64_t hash, std::int32_t record) {
   // The first record of a label keeps it.
+  const std::uint32_t tag = Tag(hash);
   for (std::size_t i = Home(hash);; i = i + 1 == capacity_ ? 0 : i + 1) {
     Slot& s = slots_[i];
-    if (s.Record == 0) {
-      s.Offset = static_cast<std::uint32_t>(label.data() - text_);
-      s.Record = record;
+    if (s == 0) {
+      s = tag << recordBits_ | static_cast<std::uint32_t>(record);
       return;
     }
-    if (SameLabel(s, label)) return;
+    if (s >> recordBits_ == tag && SameLabel(static_cast<std::int32_t>(s & recordMask_), label)) return;
   }
 }
 
@@ -64,10 +78,12 @@ std::int32_t WGEDLabelTable::Find(std::string_view label, std::uint64_t hash) co
   // No label holds an '@' (its first one closes it): a key with one could
   // only match across a label's end.
   if (label.empty() || !capacity_ || std::memchr(label.data(), '@', label.size())) return 0;
+  const std::uint32_t tag = Tag(hash);
   for (std::size_t i = Home(hash);; i = i + 1 == capacity_ ? 0 : i + 1) {
-    const Slot& s = slots_[i];
-    if (s.Record == 0) return 0;
-    if (SameLabel(s, label)) return s.Record;
+    const Slot s = slots_[i];
+    if (s == 0) return 0;
+    const auto record = static_cast<std::int32_t>(s & recordMask_);
+    if (s >> recordBits_ == tag && SameLabel(record, label)) return record;
   }
 }
 
@@ -75,8 +91,14 @@ void WGEDLabelTable::PrefetchSlot(std::uint64_t hash) const {
   if (capacity_) __builtin_prefetch(&slots_[Home(hash)]);
 }
 
+void WGEDLabelTable::PrefetchRecord(std::uint64_t hash) const {
+  if (!capacity_) return;
+  const Slot s = slots_[Home(hash)];
+  if (s != 0 && s >> recordBits_ == Tag(hash)) __builtin_prefetch(records_.RecordAt(static_cast<std::int32_t>(s & recordMask_)));
+}
+
 void WGEDLabelTable::PrefetchLabel(std::uint64_t hash) const {
   if (!capacity_) return;
-  const Slot& s = slots_[Home(hash)];
-  if (s.Record) __builtin_prefetch(text_ + s.Offset);
+  const Slot s = slots_[Home(hash)];
+  if (s != 0 && s >> recordBits_ == Tag(hash)) __builtin_prefetch(text_ + records_.GetOffset(static_cast<std::int32_t>(s & recordMask_)));
 }

@@ -25,36 +25,40 @@ std::vector<int> Children(WFamLinks& families, int family) {
 } // namespace
 
 TEST(LinkArray, ChainsOverSeveralBlocks) {
-  WLinkArray links;
-  const int first = links.AddLinkBlock(10, 1, 2);
-  for (int id = 11; id <= 16; ++id)
-    EXPECT_TRUE(links.AddLink(first, false, 0, 0, id));
-  EXPECT_EQ(links.Count(), 3); // 7 links in blocks of three
-  EXPECT_EQ(ChainIDs(links, first, 9), (std::vector<int>{10, 11, 12, 13, 14, 15, 16, 0, 0}));
-  EXPECT_EQ(links.GetLinkID(first, 0), 0);
-  EXPECT_EQ(links.GetLinkID(first, -1), 0);
-  EXPECT_EQ(links.FindLinkSlot(first, 14), 5);
-  EXPECT_EQ(links.FindLinkSlot(first, 99), 0);
+  // Both layouts: links with their flags, and ids alone (flags read as 0).
+  for (bool withFlags : {true, false}) {
+    SCOPED_TRACE(withFlags ? "with flags" : "ids alone");
+    WLinkArray links(0, withFlags);
+    const int first = links.AddLinkBlock(10, 1, 2);
+    for (int id = 11; id <= 16; ++id)
+      EXPECT_TRUE(links.AddLink(first, false, 0, 0, id));
+    EXPECT_EQ(links.Count(), 3); // 7 links in blocks of three
+    EXPECT_EQ(ChainIDs(links, first, 9), (std::vector<int>{10, 11, 12, 13, 14, 15, 16, 0, 0}));
+    EXPECT_EQ(links.GetLinkID(first, 0), 0);
+    EXPECT_EQ(links.GetLinkID(first, -1), 0);
+    EXPECT_EQ(links.FindLinkSlot(first, 14), 5);
+    EXPECT_EQ(links.FindLinkSlot(first, 99), 0);
 
-  WLink link;
-  ASSERT_TRUE(links.GetLink(first, 1, link));
-  EXPECT_EQ(link.ID, 10);
-  EXPECT_EQ(link.FlagA, 1);
-  EXPECT_EQ(link.FlagB, 2);
-  EXPECT_FALSE(links.GetLink(first, 8, link));
-  EXPECT_FALSE(links.GetLink(first, 10, link));
+    WLink link;
+    ASSERT_TRUE(links.GetLink(first, 1, link));
+    EXPECT_EQ(link.ID, 10);
+    EXPECT_EQ(link.FlagA, withFlags ? 1 : 0);
+    EXPECT_EQ(link.FlagB, withFlags ? 2 : 0);
+    EXPECT_FALSE(links.GetLink(first, 8, link));
+    EXPECT_FALSE(links.GetLink(first, 10, link));
 
-  EXPECT_TRUE(links.SetLink(first, 5, 7, 8, 40));
-  ASSERT_TRUE(links.GetLink(first, 5, link));
-  EXPECT_EQ(link.ID, 40);
-  EXPECT_EQ(link.FlagA, 7);
-  EXPECT_FALSE(links.SetLink(first, 8, 0, 0, 50)); // past the last link
-  EXPECT_FALSE(links.SetLink(first, 12, 0, 0, 50));
+    EXPECT_TRUE(links.SetLink(first, 5, 7, 8, 40));
+    ASSERT_TRUE(links.GetLink(first, 5, link));
+    EXPECT_EQ(link.ID, 40);
+    EXPECT_EQ(link.FlagA, withFlags ? 7 : 0);
+    EXPECT_FALSE(links.SetLink(first, 8, 0, 0, 50)); // past the last link
+    EXPECT_FALSE(links.SetLink(first, 12, 0, 0, 50));
 
-  links.ReplaceLink(first, 16, 3, 3, 60);
-  EXPECT_EQ(links.GetLinkID(first, 7), 60);
-  links.ReplaceLink(first, 99, 0, 0, 61); // absent: nothing changes
-  EXPECT_EQ(ChainIDs(links, first, 7), (std::vector<int>{10, 11, 12, 13, 40, 15, 60}));
+    links.ReplaceLink(first, 16, 3, 3, 60);
+    EXPECT_EQ(links.GetLinkID(first, 7), 60);
+    links.ReplaceLink(first, 99, 0, 0, 61); // absent: nothing changes
+    EXPECT_EQ(ChainIDs(links, first, 7), (std::vector<int>{10, 11, 12, 13, 40, 15, 60}));
+  }
 }
 
 TEST(LinkArray, DuplicatesEmptyChainsAndInterleaving) {
@@ -116,6 +120,11 @@ TEST(FamLinks, RowsAndChildren) {
   EXPECT_EQ(families.GetFamEventID(1), 77);
   EXPECT_EQ(families.GetFamHusband(2), 0);
   EXPECT_EQ(families.AddFamily(), 3);
+  // A family added after the first event id gets one too; the others keep theirs.
+  families.SetFamEventID(3, -1);
+  EXPECT_EQ(families.GetFamEventID(3), -1);
+  EXPECT_EQ(families.GetFamEventID(2), 0);
+  EXPECT_EQ(families.GetFamEventID(1), 77);
 
   for (int child : {5, 6, 5, 0, 7, 8, 9})
     families.AddFamChild(1, child);
@@ -128,6 +137,7 @@ TEST(FamLinks, RowsAndChildren) {
 
   for (int bad : {0, -1, 4}) {
     families.SetFamHusband(bad, 1);
+    families.SetFamEventID(bad, 5);
     families.AddFamChild(bad, 1);
     EXPECT_EQ(families.GetFamHusband(bad), 0);
     EXPECT_EQ(families.GetFamWife(bad), 0);

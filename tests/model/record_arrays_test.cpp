@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -85,6 +86,41 @@ TEST(IntArrayTest, ClearedRecordsComeBackZeroWhenExtended) {
   EXPECT_EQ(words[1], 16 + 5 * 4);
   EXPECT_EQ(words[2], 0);
   EXPECT_EQ(words[3], 4);
+}
+
+// Pages of this process in memory.
+long ResidentPages() {
+  long size = 0, resident = 0;
+  if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(f, "%ld %ld", &size, &resident) != 2) resident = 0;
+    std::fclose(f);
+  }
+  return resident;
+}
+
+TEST(IntArrayTest, ExtendingTakesNoPagesForRecordsNeverWritten) {
+  // A million records (977 pages): the 3,000 written before a clear come
+  // back zero, the rest take no memory until used.
+  const std::int32_t n = 1000000;
+  WABSArrayIndex array("", false, 4, n);
+  const std::int32_t seven = 7;
+  for (int i = 0; i < 3000; ++i) array.AddRecord(&seven);
+  array.ClearRecords();
+  array.ExtendTo(2000);
+  const long before = ResidentPages();
+  array.ExtendTo(n);
+  const long after = ResidentPages();
+  ASSERT_GT(before, 0);
+  EXPECT_LT(after - before, 100);
+  ASSERT_FALSE(array.GetStore()->IsInMemory());
+  std::int32_t value = -1;
+  for (std::int32_t i : {1, 2000, 2001, 3000, 3001, 500000, n}) {
+    std::memcpy(&value, array.RecordAt(i), 4);
+    EXPECT_EQ(value, 0) << i;
+  }
+  std::memcpy(array.RecordAt(500000), &seven, 4);
+  std::memcpy(&value, array.RecordAt(500000), 4);
+  EXPECT_EQ(value, 7);
 }
 
 TEST(IntArrayTest, RecordsCopiedFromTheArraySurviveItsGrowth) {
