@@ -9,7 +9,8 @@
 // prints, per file: "highlight", the conditions, the individuals highlighted,
 // the seconds of Prepare and of asking every individual.
 // --islands prints "islands", the island count, the size of the biggest and
-// the seconds of computing them. --sort KIND (repeatable) sorts a list of
+// the seconds of computing them (with --digest then "island digest" and a
+// digest of the islands, to compare two builds' islands). --sort KIND (repeatable) sorts a list of
 // the whole file by a column kind and prints "sort", the kind, the first
 // individual and the seconds; --relative N is the reference individual of
 // the relationship kinds (default 1). --phases prints, for a GEDCOM file,
@@ -98,6 +99,7 @@ void PrintLinkDigest(WABSCollection& c) {
   for (std::int32_t i = 1; i <= c.GetIndividualCount(); ++i) {
     auto ind = c.GetIndividual(i);
     add(-1);
+    if (!ind) continue; // a record the file cannot give (PAF)
     for (std::int32_t k = 1; k <= ind->GetParentFamilyCount(); ++k) add(ind->GetParentFamily(k));
     add(-2);
     for (std::int32_t k = 1; k <= ind->GetSpouseFamilyCount(); ++k) add(ind->GetSpouseFamily(k));
@@ -105,6 +107,7 @@ void PrintLinkDigest(WABSCollection& c) {
   for (std::int32_t f = 1; f <= c.GetMarriageCount(); ++f) {
     auto m = c.GetMarriage(f);
     add(-3);
+    if (!m) continue;
     add(m->GetHusband());
     add(m->GetWife());
     for (std::int32_t k = 1; m->GetChild(k); ++k) add(m->GetChild(k));
@@ -133,8 +136,10 @@ void RunHighlight(WABSCollection& c, const std::string& conditions) {
   std::cout << "highlight\t" << conditions << '\t' << count << '\t' << times << "\n";
 }
 
-// Computes the islands, timed.
-void RunIslands(WABSCollection& c) {
+// Computes the islands, timed; with `digest`, then prints "island digest"
+// and a digest of the islands by position (island number, size, families,
+// first individual) and of every individual's island number.
+void RunIslands(WABSCollection& c, bool digest) {
   const auto start = std::chrono::steady_clock::now();
   WCollectionAnalysis& analysis = CollectionAnalysis(c);
   const std::int32_t count = analysis.GetIslandCount();
@@ -142,6 +147,25 @@ void RunIslands(WABSCollection& c) {
   char secs[32];
   std::snprintf(secs, sizeof secs, "%.3f", seconds);
   std::cout << "islands\t" << count << '\t' << analysis.GetIslandSize(1) << '\t' << secs << "\n";
+  if (!digest) return;
+  std::uint64_t h = 1469598103934665603ull;
+  auto add = [&h](std::int64_t v) {
+    for (int i = 0; i < 8; ++i) {
+      h ^= static_cast<std::uint8_t>(v >> (8 * i));
+      h *= 1099511628211ull;
+    }
+  };
+  add(count);
+  for (std::int32_t p = 1; p <= count; ++p) {
+    add(analysis.IslandAtPosition(p));
+    add(analysis.GetIslandSize(p));
+    add(analysis.GetIslandMarriageCount(p));
+    add(analysis.GetIslandFirstIndividual(p));
+  }
+  for (std::int32_t i = 1; i <= c.GetIndividualCount(); ++i) add(analysis.GetIslandNumberOf(i));
+  char hex[20];
+  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(h));
+  std::cout << "island digest\t" << hex << "\n";
 }
 
 // Sorts a list of the whole file by a column kind, timed.
@@ -240,7 +264,7 @@ int main(int argc, char** argv) {
       for (const std::string& conditions : highlights)
         RunHighlight(*c, conditions);
       if (islands)
-        RunIslands(*c);
+        RunIslands(*c, digest);
       for (std::int32_t kind : sorts)
         RunSort(*c, kind, relative);
     } catch (const EQMError& e) {
