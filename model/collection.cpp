@@ -45,6 +45,16 @@ std::string WABSCollection::GetRecordBytes(WRecordKind, std::int32_t) { return {
 
 WRecordRefs WABSCollection::GetRecordRefs(WRecordKind, std::int32_t) { return {}; }
 
+bool WABSCollection::AppendIndividualLinks(std::int32_t, std::vector<std::int32_t>&, std::vector<std::int32_t>&) {
+  return false;
+}
+
+bool WABSCollection::AppendMarriageLinks(std::int32_t, std::int32_t&, std::int32_t&, std::vector<std::int32_t>&) {
+  return false;
+}
+
+bool WABSCollection::MayHaveWitnesses() { return true; }
+
 std::int32_t WABSCollection::GetRepoCount() { return 0; }
 
 std::int32_t WABSCollection::GetObjectCount() { return 0; }

@@ -105,6 +105,19 @@ public:
   // Number of repository and multimedia records (0 by default).
   virtual std::int32_t GetRepoCount();
   virtual std::int32_t GetObjectCount();
+  // The family links of one record read without making its record object,
+  // for walks over the whole file. False (the default) when the reader
+  // keeps no table to read them from: nothing is appended and the caller
+  // asks the record object instead. True when the record object exists and
+  // the lists are appended exactly as it would give them (its parent and
+  // spouse families; its husband, wife and children, in order).
+  virtual bool AppendIndividualLinks(std::int32_t i, std::vector<std::int32_t>& parentFamilies,
+                                     std::vector<std::int32_t>& spouseFamilies);
+  virtual bool AppendMarriageLinks(std::int32_t f, std::int32_t& husband, std::int32_t& wife,
+                                   std::vector<std::int32_t>& children);
+  // False when no individual of this file can have witness records, so
+  // that walks need not ask each one; true by default.
+  virtual bool MayHaveWitnesses();
   // Numbers of the records with a file ID, 0 when not found.
   virtual std::int32_t FindIndividualByID(const std::string& id);
   virtual std::int32_t FindMarriageByID(const std::string& id);

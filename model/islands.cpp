@@ -5,30 +5,23 @@
 #include "model/host.h"
 #include "model/settings.h"
 
+#include <cstring>
 #include <utility>
 
 namespace {
 
-// Record fetches between two turns of the message loop while the family
+// Records read between two turns of the message loop while the family
 // links are read.
 constexpr std::int32_t kGraphPumpEvery = 500;
-constexpr std::int64_t kIslandPumpEvery = 50;
 constexpr std::int32_t kWitnessPumpEvery = 2000;
 
-std::int32_t ListAt(const std::vector<std::int32_t>& start, const std::vector<std::int32_t>& items,
-                    std::int32_t i, std::int32_t n) {
-  if (i < 1 || static_cast<std::size_t>(i) + 1 >= start.size() || n < 1)
-    return 0;
-  const std::int32_t first = start[static_cast<std::size_t>(i)];
-  if (n > start[static_cast<std::size_t>(i) + 1] - first)
-    return 0;
-  return items[static_cast<std::size_t>(first + n - 1)];
-}
-
-std::int32_t ListCount(const std::vector<std::int32_t>& start, std::int32_t i) {
-  if (i < 1 || static_cast<std::size_t>(i) + 1 >= start.size())
-    return 0;
-  return start[static_cast<std::size_t>(i) + 1] - start[static_cast<std::size_t>(i)];
+// A table of the model's own kind holding elements 1..count of `values`
+// (element 0 of `values` is unused).
+std::unique_ptr<WIntArray> IntArrayOf(const std::vector<std::int32_t>& values, std::int32_t count) {
+  auto array = std::make_unique<WIntArray>(std::string(), count);
+  if (count > 0)
+    std::memcpy(array->RecordAt(1), values.data() + 1, static_cast<std::size_t>(count) * sizeof(std::int32_t));
+  return array;
 }
 
 } // namespace
@@ -43,12 +36,21 @@ WFamilyGraph::WFamilyGraph(WABSCollection& collection) {
   individualExists_.assign(n + 1, 0);
   parentStart_.assign(n + 2, 0);
   spouseStart_.assign(n + 2, 0);
+  // Most people have one parent family and one spouse family at most, and
+  // there are about as many children as people: room for that at once.
+  parents_.reserve(n);
+  spouses_.reserve(n);
+  children_.reserve(n);
   std::int32_t fetched = 0;
   for (std::int32_t i = 1; i <= individualCount_; ++i) {
     if (++fetched % kGraphPumpEvery == 0)
       Host().PumpMessages();
     parentStart_[static_cast<std::size_t>(i)] = static_cast<std::int32_t>(parents_.size());
     spouseStart_[static_cast<std::size_t>(i)] = static_cast<std::int32_t>(spouses_.size());
+    if (collection.AppendIndividualLinks(i, parents_, spouses_)) {
+      individualExists_[static_cast<std::size_t>(i)] = 1;
+      continue;
+    }
     std::unique_ptr<WABSIndividual> individual = collection.GetIndividual(i);
     if (!individual)
       continue;
@@ -68,44 +70,23 @@ WFamilyGraph::WFamilyGraph(WABSCollection& collection) {
   for (std::int32_t f = 1; f <= familyCount_; ++f) {
     if (++fetched % kGraphPumpEvery == 0)
       Host().PumpMessages();
-    childStart_[static_cast<std::size_t>(f)] = static_cast<std::int32_t>(children_.size());
+    const std::size_t at = static_cast<std::size_t>(f);
+    childStart_[at] = static_cast<std::int32_t>(children_.size());
+    if (collection.AppendMarriageLinks(f, husband_[at], wife_[at], children_)) {
+      familyExists_[at] = 1;
+      continue;
+    }
+    husband_[at] = wife_[at] = 0;
     std::unique_ptr<WABSMarriage> family = collection.GetMarriage(f);
     if (!family)
       continue;
-    familyExists_[static_cast<std::size_t>(f)] = 1;
-    husband_[static_cast<std::size_t>(f)] = family->GetHusband();
-    wife_[static_cast<std::size_t>(f)] = family->GetWife();
+    familyExists_[at] = 1;
+    husband_[at] = family->GetHusband();
+    wife_[at] = family->GetWife();
     for (std::int32_t k = 1, c = family->GetChildCount(); k <= c; ++k)
       children_.push_back(family->GetChild(k));
   }
   childStart_[m + 1] = static_cast<std::int32_t>(children_.size());
-}
-
-bool WFamilyGraph::IndividualExists(std::int32_t i) const {
-  return i >= 1 && i <= individualCount_ && individualExists_[static_cast<std::size_t>(i)] != 0;
-}
-
-bool WFamilyGraph::FamilyExists(std::int32_t f) const {
-  return f >= 1 && f <= familyCount_ && familyExists_[static_cast<std::size_t>(f)] != 0;
-}
-
-std::int32_t WFamilyGraph::ParentFamilyCount(std::int32_t i) const { return ListCount(parentStart_, i); }
-std::int32_t WFamilyGraph::ParentFamily(std::int32_t i, std::int32_t n) const {
-  return ListAt(parentStart_, parents_, i, n);
-}
-std::int32_t WFamilyGraph::SpouseFamilyCount(std::int32_t i) const { return ListCount(spouseStart_, i); }
-std::int32_t WFamilyGraph::SpouseFamily(std::int32_t i, std::int32_t n) const {
-  return ListAt(spouseStart_, spouses_, i, n);
-}
-std::int32_t WFamilyGraph::Husband(std::int32_t f) const {
-  return FamilyExists(f) ? husband_[static_cast<std::size_t>(f)] : 0;
-}
-std::int32_t WFamilyGraph::Wife(std::int32_t f) const {
-  return FamilyExists(f) ? wife_[static_cast<std::size_t>(f)] : 0;
-}
-std::int32_t WFamilyGraph::ChildCount(std::int32_t f) const { return ListCount(childStart_, f); }
-std::int32_t WFamilyGraph::Child(std::int32_t f, std::int32_t n) const {
-  return ListAt(childStart_, children_, f, n);
 }
 
 // --- WCollectionAnalysis: islands -------------------------------------------
@@ -128,10 +109,7 @@ const WFamilyGraph* WCollectionAnalysis::Graph() {
   return graph_.get();
 }
 
-void WCollectionAnalysis::Step() {
-  if (++steps_ % kIslandPumpEvery == 0)
-    Host().PumpMessages();
-}
+void WCollectionAnalysis::PumpMessages() { Host().PumpMessages(); }
 
 void WCollectionAnalysis::CalcIslands() {
   if (islandOf_ || calculating_)
@@ -147,9 +125,12 @@ void WCollectionAnalysis::CalcIslands() {
     return;
   const std::int32_t n = graph->IndividualCount();
 
-  // Witness links both ways, as an adjacency list for the fill.
+  const std::int32_t m = graph->FamilyCount();
+
+  // Witness links both ways, as an adjacency list for the fill; not looked
+  // for in a file whose individuals cannot have witness records.
   std::vector<std::vector<std::int32_t>> witnessLinks;
-  if (WOptions::GetOptionBool(WOptions::IslandWit)) {
+  if (WOptions::GetOptionBool(WOptions::IslandWit) && collection_.MayHaveWitnesses()) {
     witnessLinks.resize(static_cast<std::size_t>(n) + 1);
     for (std::int32_t i = 1; i <= n; ++i) {
       if (i % kWitnessPumpEvery == 0)
@@ -171,71 +152,88 @@ void WCollectionAnalysis::CalcIslands() {
     }
   }
 
-  familyIsland_ = std::make_unique<WIntArray>(std::string(), graph->FamilyCount());
-  islandSize_ = std::make_unique<WIntArray>(std::string(), 1);
-  islandFamilies_ = std::make_unique<WIntArray>(std::string(), 1);
-  islandFirst_ = std::make_unique<WIntArray>(std::string(), 1);
-  islandCount_ = 0;
-  // Filled before it is published, so that a handler run by the pump sees
-  // either no islands or all of them.
-  auto building = std::make_unique<WIntArray>(std::string(), n);
-  std::int32_t nextIsland = 1;
+  // The fill works on plain arrays (island of each individual and family;
+  // per island, indexed by its number: individuals, families, first
+  // individual) that become the model's tables when it is done, so that a
+  // handler run by the pump sees either no islands or all of them.
+  std::vector<std::int32_t> islandOf(static_cast<std::size_t>(n) + 1, 0);
+  std::vector<std::int32_t> familyIsland(static_cast<std::size_t>(m) + 1, 0);
+  std::vector<std::int32_t> size(2, 0), families(2, 0), first(2, 0);
+  std::int32_t islands = 0;
   std::vector<std::int32_t> stack;
+  // Only those the fill can still take are stacked: someone outside 1..n
+  // or already in an island would be passed over anyway.
+  auto push = [&](std::int32_t p) {
+    if (p >= 1 && p <= n && islandOf[static_cast<std::size_t>(p)] == 0)
+      stack.push_back(p);
+  };
   for (std::int32_t i = 1; i <= n; ++i) {
     Step();
-    if (building->GetInt(i) != 0)
+    if (islandOf[static_cast<std::size_t>(i)] != 0)
       continue;
     // Flood from i with an explicit stack of individuals.
-    const std::int32_t a = nextIsland;
+    const std::int32_t a = islands + 1;
+    const std::size_t at = static_cast<std::size_t>(a);
     stack.clear();
     stack.push_back(i);
     while (!stack.empty()) {
       const std::int32_t b = stack.back();
       stack.pop_back();
-      if (b < 1 || b > n || building->GetInt(b) != 0)
-        continue;
+      if (islandOf[static_cast<std::size_t>(b)] != 0)
+        continue; // stacked twice
       Step();
-      building->SetInt(b, a);
-      islandSize_->IncrementInt(a);
-      if (islandFirst_->GetInt(a) == 0)
-        islandFirst_->SetInt(a, b);
+      islandOf[static_cast<std::size_t>(b)] = a;
+      ++size[at];
+      if (first[at] == 0)
+        first[at] = b;
       auto floodFamily = [&](std::int32_t f) {
-        if (!graph->FamilyExists(f) || familyIsland_->GetInt(f) != 0)
+        if (!graph->FamilyExists(f) || familyIsland[static_cast<std::size_t>(f)] != 0)
           return;
-        familyIsland_->SetInt(f, a);
-        islandFamilies_->IncrementInt(a);
-        stack.push_back(graph->Husband(f));
-        stack.push_back(graph->Wife(f));
-        for (std::int32_t k = 1, c = graph->ChildCount(f); k <= c; ++k)
-          stack.push_back(graph->Child(f, k));
+        familyIsland[static_cast<std::size_t>(f)] = a;
+        ++families[at];
+        push(graph->Husband(f));
+        push(graph->Wife(f));
+        for (std::int32_t c : graph->Children(f))
+          push(c);
       };
-      for (std::int32_t k = 1, c = graph->ParentFamilyCount(b); k <= c; ++k)
-        floodFamily(graph->ParentFamily(b, k));
-      for (std::int32_t k = 1, c = graph->SpouseFamilyCount(b); k <= c; ++k)
-        floodFamily(graph->SpouseFamily(b, k));
+      for (std::int32_t f : graph->ParentFamilies(b))
+        floodFamily(f);
+      for (std::int32_t f : graph->SpouseFamilies(b))
+        floodFamily(f);
       if (!witnessLinks.empty())
         for (std::int32_t p : witnessLinks[static_cast<std::size_t>(b)])
-          stack.push_back(p);
+          push(p);
     }
-    ++islandCount_;
-    ++nextIsland;
-    islandSize_->AppendInt(0);
-    islandFamilies_->AppendInt(0);
-    islandFirst_->AppendInt(0);
+    ++islands;
+    // One element more than there are islands, as the tables have always
+    // been kept: the next island's, still zero.
+    size.push_back(0);
+    families.push_back(0);
+    first.push_back(0);
   }
 
-  auto order = std::make_unique<WIslandSortIndex>(std::string(), islandCount_);
-  for (std::int32_t i = 1; i <= n; ++i)
-    order->CountIslandMember(building->GetInt(i));
+  // Each island's row holds its number and its individual count, in the
+  // order of the numbers, before the sort (as counting the members one by
+  // one into it leaves it).
+  auto order = std::make_unique<WIslandSortIndex>(std::string(), islands);
+  for (std::int32_t island = 1; island <= islands; ++island) {
+    const std::int32_t row[2] = {island, size[static_cast<std::size_t>(island)]};
+    order->PutRecord(island, row);
+  }
   order->SortIslandsBySize();
-  positionOfIsland_.assign(static_cast<std::size_t>(islandCount_) + 1, 0);
-  for (std::int32_t position = 1; position <= islandCount_; ++position) {
+  positionOfIsland_.assign(static_cast<std::size_t>(islands) + 1, 0);
+  for (std::int32_t position = 1; position <= islands; ++position) {
     const std::int32_t island = order->GetIslandAt(position);
-    if (island >= 1 && island <= islandCount_)
+    if (island >= 1 && island <= islands)
       positionOfIsland_[static_cast<std::size_t>(island)] = position;
   }
+  familyIsland_ = IntArrayOf(familyIsland, m);
+  islandSize_ = IntArrayOf(size, islands + 1);
+  islandFamilies_ = IntArrayOf(families, islands + 1);
+  islandFirst_ = IntArrayOf(first, islands + 1);
+  islandCount_ = islands;
   islandOrder_ = std::move(order);
-  islandOf_ = std::move(building);
+  islandOf_ = IntArrayOf(islandOf, n);
 }
 
 std::int32_t WCollectionAnalysis::GetIslandCount() {

@@ -19,6 +19,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 class WABSCollection;
@@ -37,19 +38,26 @@ public:
   std::int32_t FamilyCount() const { return familyCount_; }
 
   // A record object exists for the number.
-  bool IndividualExists(std::int32_t i) const;
-  bool FamilyExists(std::int32_t f) const;
+  bool IndividualExists(std::int32_t i) const {
+    return i >= 1 && i <= individualCount_ && individualExists_[static_cast<std::size_t>(i)] != 0;
+  }
+  bool FamilyExists(std::int32_t f) const {
+    return f >= 1 && f <= familyCount_ && familyExists_[static_cast<std::size_t>(f)] != 0;
+  }
   // The individual's parent and spouse families as its record lists them
-  // (any number, also one the collection cannot fetch).
-  std::int32_t ParentFamilyCount(std::int32_t i) const;
-  std::int32_t ParentFamily(std::int32_t i, std::int32_t n) const;
-  std::int32_t SpouseFamilyCount(std::int32_t i) const;
-  std::int32_t SpouseFamily(std::int32_t i, std::int32_t n) const;
-  // Members of a family that can be fetched; 0 otherwise.
-  std::int32_t Husband(std::int32_t f) const;
-  std::int32_t Wife(std::int32_t f) const;
-  std::int32_t ChildCount(std::int32_t f) const;
-  std::int32_t Child(std::int32_t f, std::int32_t n) const;
+  // (any number, also one the collection cannot fetch); empty outside 1..n.
+  std::span<const std::int32_t> ParentFamilies(std::int32_t i) const { return Run(parentStart_, parents_, i); }
+  std::span<const std::int32_t> SpouseFamilies(std::int32_t i) const { return Run(spouseStart_, spouses_, i); }
+  std::int32_t ParentFamilyCount(std::int32_t i) const { return static_cast<std::int32_t>(ParentFamilies(i).size()); }
+  std::int32_t ParentFamily(std::int32_t i, std::int32_t n) const { return At(ParentFamilies(i), n); }
+  std::int32_t SpouseFamilyCount(std::int32_t i) const { return static_cast<std::int32_t>(SpouseFamilies(i).size()); }
+  std::int32_t SpouseFamily(std::int32_t i, std::int32_t n) const { return At(SpouseFamilies(i), n); }
+  // Members of a family that can be fetched; 0 (no children) otherwise.
+  std::int32_t Husband(std::int32_t f) const { return FamilyExists(f) ? husband_[static_cast<std::size_t>(f)] : 0; }
+  std::int32_t Wife(std::int32_t f) const { return FamilyExists(f) ? wife_[static_cast<std::size_t>(f)] : 0; }
+  std::span<const std::int32_t> Children(std::int32_t f) const { return Run(childStart_, children_, f); }
+  std::int32_t ChildCount(std::int32_t f) const { return static_cast<std::int32_t>(Children(f).size()); }
+  std::int32_t Child(std::int32_t f, std::int32_t n) const { return At(Children(f), n); }
 
   // Calls visit(p) for the husband and then the wife of each fetchable
   // parent family of i, in family order (0 included).
@@ -74,6 +82,19 @@ public:
   }
 
 private:
+  // Row k of a table kept as one run per row (start[k] .. start[k + 1]).
+  static std::span<const std::int32_t> Run(const std::vector<std::int32_t>& start,
+                                           const std::vector<std::int32_t>& items, std::int32_t k) {
+    if (k < 1 || static_cast<std::size_t>(k) + 1 >= start.size())
+      return {};
+    const std::size_t first = static_cast<std::size_t>(start[static_cast<std::size_t>(k)]);
+    const std::size_t last = static_cast<std::size_t>(start[static_cast<std::size_t>(k) + 1]);
+    return {items.data() + first, last - first};
+  }
+  static std::int32_t At(std::span<const std::int32_t> run, std::int32_t n) {
+    return n >= 1 && static_cast<std::size_t>(n) <= run.size() ? run[static_cast<std::size_t>(n) - 1] : 0;
+  }
+
   std::int32_t individualCount_ = 0;
   std::int32_t familyCount_ = 0;
   std::vector<std::uint8_t> individualExists_;
@@ -143,8 +164,12 @@ public:
   const WFamilyGraph* Graph();
 
 private:
-  void FloodIsland(std::int32_t start, std::int32_t island, const std::vector<std::vector<std::int32_t>>& witnessLinks);
-  void Step();
+  void Step() {
+    if (++steps_ % kIslandPumpEvery == 0)
+      PumpMessages();
+  }
+  static void PumpMessages();
+  static constexpr std::int64_t kIslandPumpEvery = 50;
   std::uint32_t NextStamp();
   std::vector<std::uint8_t>& OnPath(std::int32_t n);
   std::int32_t CountReachable(std::int32_t i, bool ancestors);
