@@ -409,14 +409,18 @@ int WDate::CompareDate(const WDate* other) const {
     if (a.Year != b.Year) return a.Year < b.Year ? -1 : 1;
     if (a.Month != b.Month) return a.Month < b.Month ? -1 : 1;
     if (a.Day != b.Day) return a.Day < b.Day ? -1 : 1;
-    const int row = QualifierIndex(qualifier_);
-    const int column = QualifierIndex(other->qualifier_);
-    if (row < 0 || column < 0) return 0;
-    return kQualifierOrder[row][column];
+    return CompareQualifiers(qualifier_, other->qualifier_);
   }
   if (parsed) return 1;
   if (otherParsed) return -1;
   return CompareBytes(text_, other->text_);
+}
+
+int WDate::CompareQualifiers(int a, int b) {
+  const int row = QualifierIndex(a);
+  const int column = QualifierIndex(b);
+  if (row < 0 || column < 0) return 0;
+  return kQualifierOrder[row][column];
 }
 
 std::int32_t WDate::DayNumber(int precision) const {

@@ -91,6 +91,9 @@ public:
   // either side lacks a date (or other is null).
   int CompareDate(const WDate* other) const;
   int CompareDate(const WDate& other) const { return CompareDate(&other); }
+  // The order CompareDate gives two parsed dates of the same year, month and
+  // day by their qualifier codes: -1, 0 or 1.
+  static int CompareQualifiers(int a, int b);
 
   // Day count of the first part: precision 0 counts to the year (and the
   // leap day when the month is March or later), 1 adds the month, 2 the day.

@@ -11,8 +11,8 @@
 namespace {
 
 constexpr std::int64_t kMaxStoreSize = std::numeric_limits<std::int32_t>::max();
-constexpr int kPumpInterval = 200;
-constexpr std::int32_t kInsertionSortSpan = 10;
+constexpr int kPumpInterval = WABSArrayIndex::kSortPumpInterval;
+constexpr std::int32_t kInsertionSortSpan = WABSArrayIndex::kInsertionSortSpan;
 
 std::int32_t LoadInt(const std::uint8_t* p) {
   std::int32_t value;

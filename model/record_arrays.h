@@ -35,6 +35,10 @@ class WABSArrayIndex : public WABSIndex {
 public:
   static constexpr std::int32_t kDataStart = 16;
   static constexpr std::int32_t kGrowBy = 16384;
+  // SortRecords lets the message loop run every so many partition steps and
+  // sorts spans shorter than kInsertionSortSpan by insertion.
+  static constexpr int kSortPumpInterval = 200;
+  static constexpr std::int32_t kInsertionSortSpan = 10;
 
   // An empty array of records of `recordSize` bytes, its store sized for
   // `expectedCount` of them. An empty name makes a scratch array.

@@ -5,26 +5,18 @@
 #include "model/individual_lists.h"
 #include "model/text_utils.h"
 
+#include <array>
 #include <cfloat>
 #include <cstring>
+#include <utility>
 
 namespace {
 
 constexpr std::int32_t kFillPumpEvery = 50;
 
-// Floats keep the 10 bytes of the x87 extended format where the platform
-// has it; elsewhere a double fills the first 8 bytes.
+// Floats keep the value of the x87 extended format where the platform has
+// it; elsewhere a double's.
 constexpr bool kExtendedFloat = LDBL_MANT_DIG == 64 && sizeof(long double) >= 10;
-constexpr std::int32_t kFloatRecordSize = 10;
-
-struct AgeRecord {
-  std::uint8_t Known;
-  std::uint8_t Approximate;
-  std::uint8_t OpenEnded;
-  std::uint8_t Unused;
-  std::int32_t Years;
-};
-static_assert(sizeof(AgeRecord) == 8, "an age key is 8 bytes");
 
 std::int32_t LoadInt32(const void* p) {
   std::int32_t value = 0;
@@ -38,43 +30,141 @@ template <class Cache> const Cache& CacheOf(void* context) {
   return *static_cast<const Cache*>(context);
 }
 
-void CheckRecords(const void* left, const void* right) {
+// The compare function of a cache: the records are individual numbers.
+template <class Cache> int CompareRecords(const void* left, const void* right, void* context) {
   if (left == nullptr || right == nullptr)
     throw ECompareError("Error in compare function of WAttribArray - nil passed as an argument");
+  return CacheOf<Cache>(context).CompareKeys(LoadInt32(left), LoadInt32(right));
 }
 
-int CompareStr(const void* left, const void* right, void* context) {
-  CheckRecords(left, right);
-  const auto& cache = CacheOf<WAttribStrArray>(context);
-  return cache.CompareKeysInPlace(LoadInt32(left), LoadInt32(right));
+// The steps of WABSArrayIndex::SortRecords (the middle record as pivot, the
+// same partition, insertion sort below the same span, the smaller part
+// first, a pump every so many partition steps) over a plain array of
+// individual numbers, with the keys compared inline. The same comparisons
+// in the same order leave every record where SortRecords leaves it.
+template <class Compare> class RecordOrderSort {
+public:
+  RecordOrderSort(std::int32_t* records, const Compare& compare, const std::function<bool()>& pump)
+      : Records(records), Cmp(compare), Pump(pump) {}
+
+  bool Run(std::int32_t count) {
+    QuickSort(1, count);
+    return !Abandoned;
+  }
+
+private:
+  std::int32_t& At(std::int32_t i) { return Records[i - 1]; }
+
+  void QuickSort(std::int32_t lo, std::int32_t hi) {
+    while (lo < hi) {
+      if (Abandoned)
+        return;
+      ++Steps;
+      if (Steps % WABSArrayIndex::kSortPumpInterval == 0 && Pump && !Pump()) {
+        Abandoned = true;
+        return;
+      }
+      if (hi - lo < WABSArrayIndex::kInsertionSortSpan) {
+        InsertionSort(lo, hi);
+        return;
+      }
+      const std::int32_t p = Partition(lo, hi);
+      if (p - lo <= hi - p) {
+        QuickSort(lo, p - 1);
+        lo = p + 1;
+      } else {
+        QuickSort(p + 1, hi);
+        hi = p - 1;
+      }
+    }
+  }
+
+  std::int32_t Partition(std::int32_t lo, std::int32_t hi) {
+    const std::int32_t mid = lo + (hi - lo) / 2;
+    const std::int32_t pivot = At(mid);
+    std::swap(At(lo), At(mid));
+    std::int32_t i = lo + 1;
+    std::int32_t j = hi;
+    for (;;) {
+      while (i < j && Cmp(pivot, At(i)) > 0)
+        ++i;
+      while (i <= j && Cmp(At(j), pivot) > 0)
+        --j;
+      if (j <= i)
+        break;
+      std::swap(At(i), At(j));
+      ++i;
+      --j;
+    }
+    At(lo) = At(j);
+    At(j) = pivot;
+    return j;
+  }
+
+  void InsertionSort(std::int32_t lo, std::int32_t hi) {
+    for (std::int32_t k = lo + 1; k <= hi; ++k) {
+      const std::int32_t moving = At(k);
+      std::int32_t m = k - 1;
+      while (m >= lo && Cmp(At(m), moving) > 0) {
+        At(m + 1) = At(m);
+        --m;
+      }
+      At(m + 1) = moving;
+    }
+  }
+
+  std::int32_t* Records;
+  const Compare& Cmp;
+  const std::function<bool()>& Pump;
+  std::int64_t Steps = 0;
+  bool Abandoned = false;
+};
+
+template <class Cache>
+bool SortByKeys(const Cache& cache, std::int32_t* individuals, std::int32_t count, const std::function<bool()>& pump) {
+  if (individuals == nullptr || count < 1)
+    return true;
+  const auto compare = [&cache](std::int32_t a, std::int32_t b) { return cache.CompareKeys(a, b); };
+  return RecordOrderSort<decltype(compare)>(individuals, compare, pump).Run(count);
 }
 
-int CompareInt(const void* left, const void* right, void* context) {
-  CheckRecords(left, right);
-  const auto& cache = CacheOf<WAttribIntArray>(context);
-  const std::int32_t a = cache.ReadKey(LoadInt32(left));
-  const std::int32_t b = cache.ReadKey(LoadInt32(right));
-  return a < b ? -1 : (a > b ? 1 : 0);
+template <class T> int Order(T a, T b) { return a < b ? -1 : (a > b ? 1 : 0); }
+
+// Accents stripped, then upper-cased: one table for both.
+const std::array<unsigned char, 256>& KeyTable() {
+  static const std::array<unsigned char, 256> table = [] {
+    std::array<unsigned char, 256> t{};
+    for (std::size_t c = 0; c < t.size(); ++c)
+      t[c] = UpperCaseTable()[AccentTable()[c]];
+    return t;
+  }();
+  return table;
 }
 
-int CompareDateRec(const void* left, const void* right, void* context) {
-  CheckRecords(left, right);
-  const auto& cache = CacheOf<WAttribDateArray>(context);
-  return CompareDateKeys(cache.ReadKey(LoadInt32(left)), cache.ReadKey(LoadInt32(right)));
+std::uint64_t PrefixOf(const char* key, std::size_t length) {
+  std::uint64_t prefix = 0;
+  for (std::size_t k = 0; k < 8; ++k)
+    prefix = (prefix << 8) | (k < length ? static_cast<unsigned char>(key[k]) : 0u);
+  return prefix;
 }
 
-int CompareAge(const void* left, const void* right, void* context) {
-  CheckRecords(left, right);
-  const auto& cache = CacheOf<WAttribAgeArray>(context);
-  return CompareAgeKeys(cache.ReadKey(LoadInt32(left)), cache.ReadKey(LoadInt32(right)));
-}
+// Date key classes, in their order: an empty text, a text that holds no
+// date, a date that did not parse, a parsed date.
+constexpr std::uint64_t kDateEmpty = 0;
+constexpr std::uint64_t kDateNone = 1;
+constexpr std::uint64_t kDateUnparsed = 2;
+constexpr std::uint64_t kDateParsed = 3;
+constexpr int kDateClassShift = 62;
 
-int CompareFloat(const void* left, const void* right, void* context) {
-  CheckRecords(left, right);
-  const auto& cache = CacheOf<WAttribFloatArray>(context);
-  const long double a = cache.ReadKey(LoadInt32(left));
-  const long double b = cache.ReadKey(LoadInt32(right));
-  return a < b ? -1 : (a > b ? 1 : 0);
+// Age keys as one number: unknown 0; known: the years, then exact before
+// approximate before approximate and open-ended.
+constexpr std::uint64_t kAgeKnown = std::uint64_t{1} << 40;
+
+std::uint64_t PackAge(const WAgeKey& key) {
+  if (!key.Known)
+    return 0;
+  const std::uint64_t rank = key.Approximate ? (key.OpenEnded ? 2 : 1) : 0;
+  return kAgeKnown | (static_cast<std::uint64_t>(static_cast<std::uint32_t>(key.Years)) << 2) | rank;
 }
 
 } // namespace
@@ -124,12 +214,8 @@ int CompareAgeKeys(const WAgeKey& a, const WAgeKey& b) {
 
 // --- WAttribArray ------------------------------------------------------------------
 
-WAttribArray::WAttribArray(WCollectionIterator* iterator, std::int32_t n, WAttrib* attribute,
-                           std::int32_t recordSize)
-    : WABSArrayIndex(std::string(), false, recordSize, n > 0 ? n : 0), Iterator(iterator), Attribute(attribute),
-      N(n > 0 ? n : 0) {
-  ExtendTo(N);
-}
+WAttribArray::WAttribArray(WCollectionIterator* iterator, std::int32_t n, WAttrib* attribute)
+    : Iterator(iterator), Attribute(attribute), N(n > 0 ? n : 0) {}
 
 WAttribArray::~WAttribArray() = default;
 
@@ -147,98 +233,170 @@ template <class Store> void WAttribArray::FillKeys(Store&& store) {
 // --- Text -------------------------------------------------------------------------
 
 WAttribStrArray::WAttribStrArray(WCollectionIterator* iterator, std::int32_t n, WAttrib* attribute)
-    : WAttribArray(iterator, n, attribute, KeyLength + 1) {
-  FillKeys([this](std::int32_t i) { StoreKey(i, MakeKey(Attribute->GetAttribText(i, 1))); });
+    : WAttribArray(iterator, n, attribute), Start(static_cast<std::size_t>(N) + 1),
+      Length(static_cast<std::size_t>(N) + 1), Prefix(static_cast<std::size_t>(N) + 1) {
+  FillKeys([this](std::int32_t i) {
+    if (InRange(i))
+      StoreKeyOf(i, Attribute->GetAttribText(i, 1));
+  });
 }
 
 std::string WAttribStrArray::MakeKey(const std::string& text) {
   return UpperCaseByTable(StripAccents(text)).substr(0, KeyLength);
 }
 
+void WAttribStrArray::StoreBytes(std::int32_t individual, const char* key, std::size_t length) {
+  const auto at = static_cast<std::size_t>(individual);
+  Start[at] = static_cast<std::uint32_t>(Bytes.size());
+  Length[at] = static_cast<std::uint8_t>(length);
+  Prefix[at] = PrefixOf(key, length);
+  Bytes.append(key, length);
+}
+
+void WAttribStrArray::StoreKeyOf(std::int32_t individual, const std::string& text) {
+  // MakeKey's bytes, up to the first zero byte as a stored key ends there.
+  const auto& table = KeyTable();
+  char key[KeyLength];
+  std::size_t length = 0;
+  for (const char c : text) {
+    if (length == static_cast<std::size_t>(KeyLength))
+      break;
+    const unsigned char k = table[static_cast<unsigned char>(c)];
+    if (k == 0)
+      break;
+    key[length++] = static_cast<char>(k);
+  }
+  StoreBytes(individual, key, length);
+}
+
 void WAttribStrArray::StoreKey(std::int32_t individual, const std::string& key) {
-  if (individual < 1 || individual > N)
+  if (!InRange(individual))
     return;
-  char record[KeyLength + 1] = {};
-  std::memcpy(record, key.data(), std::min<std::size_t>(key.size(), KeyLength));
-  PutRecord(individual, record);
+  StoreBytes(individual, key.data(), strnlen(key.data(), std::min<std::size_t>(key.size(), KeyLength)));
 }
 
 std::string WAttribStrArray::ReadKey(std::int32_t individual) const {
-  const std::uint8_t* record = RecordAt(individual);
-  if (!record)
+  if (!InRange(individual))
     return std::string();
-  const char* text = reinterpret_cast<const char*>(record);
-  return std::string(text, strnlen(text, KeyLength));
+  const auto at = static_cast<std::size_t>(individual);
+  return Bytes.substr(Start[at], Length[at]);
 }
 
-int WAttribStrArray::CompareKeysInPlace(std::int32_t a, std::int32_t b) const {
-  // The keys are zero-padded in their records: compared where they lie, as
-  // ReadKey's texts compare (bytes unsigned, up to the first zero, a key
-  // before every longer key that it begins).
-  static const char kEmpty[1] = {0};
-  const std::uint8_t* ra = RecordAt(a);
-  const std::uint8_t* rb = RecordAt(b);
-  const char* ka = ra ? reinterpret_cast<const char*>(ra) : kEmpty;
-  const char* kb = rb ? reinterpret_cast<const char*>(rb) : kEmpty;
-  const int c = std::strncmp(ka, kb, KeyLength);
-  return c < 0 ? -1 : (c > 0 ? 1 : 0);
+int WAttribStrArray::CompareKeys(std::int32_t a, std::int32_t b) const {
+  // Bytes unsigned, a key before every longer key that it begins. Keys hold
+  // no zero byte, so the zero-padded first eight bytes decide unless they
+  // are equal.
+  const auto ia = InRange(a) ? static_cast<std::size_t>(a) : 0;
+  const auto ib = InRange(b) ? static_cast<std::size_t>(b) : 0;
+  if (Prefix[ia] != Prefix[ib])
+    return Prefix[ia] < Prefix[ib] ? -1 : 1;
+  const std::size_t la = Length[ia];
+  const std::size_t lb = Length[ib];
+  if (la <= 8 || lb <= 8)
+    return Order(la, lb);
+  const int c = std::memcmp(Bytes.data() + Start[ia] + 8, Bytes.data() + Start[ib] + 8, std::min(la, lb) - 8);
+  return c != 0 ? (c < 0 ? -1 : 1) : Order(la, lb);
 }
 
-WCompareFunc WAttribStrArray::CompareFunction() const { return CompareStr; }
+WCompareFunc WAttribStrArray::CompareFunction() const { return CompareRecords<WAttribStrArray>; }
+
+bool WAttribStrArray::SortIndividuals(std::int32_t* individuals, std::int32_t count,
+                                      const std::function<bool()>& pump) const {
+  return SortByKeys(*this, individuals, count, pump);
+}
 
 // --- Integer ---------------------------------------------------------------------
 
 WAttribIntArray::WAttribIntArray(WCollectionIterator* iterator, std::int32_t n, WAttrib* attribute)
-    : WAttribArray(iterator, n, attribute, 4) {
+    : WAttribArray(iterator, n, attribute), Keys(static_cast<std::size_t>(N) + 1) {
   FillKeys([this](std::int32_t i) { StoreKey(i, Attribute->GetAttribInt(i)); });
 }
 
 void WAttribIntArray::StoreKey(std::int32_t individual, std::int32_t key) {
-  if (individual >= 1 && individual <= N)
-    PutRecord(individual, &key);
+  if (InRange(individual))
+    Keys[static_cast<std::size_t>(individual)] = key;
 }
 
 std::int32_t WAttribIntArray::ReadKey(std::int32_t individual) const {
-  const std::uint8_t* record = RecordAt(individual);
-  return record ? LoadInt32(record) : 0;
+  return InRange(individual) ? Keys[static_cast<std::size_t>(individual)] : 0;
 }
 
-WCompareFunc WAttribIntArray::CompareFunction() const { return CompareInt; }
+int WAttribIntArray::CompareKeys(std::int32_t a, std::int32_t b) const { return Order(ReadKey(a), ReadKey(b)); }
+
+WCompareFunc WAttribIntArray::CompareFunction() const { return CompareRecords<WAttribIntArray>; }
+
+bool WAttribIntArray::SortIndividuals(std::int32_t* individuals, std::int32_t count,
+                                      const std::function<bool()>& pump) const {
+  return SortByKeys(*this, individuals, count, pump);
+}
 
 // --- Date ------------------------------------------------------------------------
 
 WAttribDateArray::WAttribDateArray(WCollectionIterator* iterator, std::int32_t n, WAttrib* attribute)
-    : WAttribArray(iterator, n, attribute, 4) {
-  FillKeys([this](std::int32_t i) { StoreKey(i, Attribute->GetAttribSortText(i)); });
+    : WAttribArray(iterator, n, attribute), Scratch(std::make_unique<WDate>()),
+      Keys(static_cast<std::size_t>(N) + 1), Qualifier(static_cast<std::size_t>(N) + 1) {
+  FillKeys([this](std::int32_t i) {
+    if (InRange(i))
+      StoreKey(i, Attribute->GetAttribSortText(i));
+  });
 }
 
 WAttribDateArray::~WAttribDateArray() = default;
 
 void WAttribDateArray::StoreKey(std::int32_t individual, const std::string& dateText) {
-  if (individual < 1 || individual > N)
+  if (!InRange(individual))
     return;
-  std::int32_t slot = 0;
-  if (!dateText.empty()) {
-    Dates.emplace_back(dateText);
-    slot = static_cast<std::int32_t>(Dates.size());
+  const auto at = static_cast<std::size_t>(individual);
+  Qualifier[at] = 0;
+  if (dateText.empty()) {
+    Keys[at] = kDateEmpty;
+    return;
   }
-  PutRecord(individual, &slot);
+  Scratch->SetDateText(dateText);
+  if (!Scratch->HasDate()) {
+    Keys[at] = kDateNone << kDateClassShift;
+  } else if (!Scratch->IsParsed()) {
+    Keys[at] = (kDateUnparsed << kDateClassShift) | Unparsed.size();
+    Unparsed.push_back(Scratch->GetDateText());
+  } else {
+    const DateRec& part = Scratch->FirstPart();
+    Keys[at] = (kDateParsed << kDateClassShift) | (std::uint64_t{part.Year} << 32) |
+               (std::uint64_t{part.Month} << 16) | part.Day;
+    Qualifier[at] = static_cast<std::uint8_t>(Scratch->GetQualifier());
+  }
 }
 
-const WDate* WAttribDateArray::ReadKey(std::int32_t individual) const {
-  const std::uint8_t* record = RecordAt(individual);
-  const std::int32_t slot = record ? LoadInt32(record) : 0;
-  if (slot < 1 || slot > static_cast<std::int32_t>(Dates.size()))
-    return nullptr;
-  return &Dates[static_cast<std::size_t>(slot - 1)];
+int WAttribDateArray::CompareKeys(std::int32_t a, std::int32_t b) const {
+  const auto ia = InRange(a) ? static_cast<std::size_t>(a) : 0;
+  const auto ib = InRange(b) ? static_cast<std::size_t>(b) : 0;
+  const std::uint64_t ka = Keys[ia];
+  const std::uint64_t kb = Keys[ib];
+  const std::uint64_t classA = ka >> kDateClassShift;
+  const std::uint64_t classB = kb >> kDateClassShift;
+  if (classA != classB)
+    return classA < classB ? -1 : 1;
+  if (classA == kDateUnparsed) {
+    constexpr std::uint64_t kIndex = (std::uint64_t{1} << kDateClassShift) - 1;
+    return CompareBytes(Unparsed[ka & kIndex], Unparsed[kb & kIndex]);
+  }
+  if (classA != kDateParsed)
+    return 0;
+  if (ka != kb)
+    return ka < kb ? -1 : 1;
+  return WDate::CompareQualifiers(Qualifier[ia], Qualifier[ib]);
 }
 
-WCompareFunc WAttribDateArray::CompareFunction() const { return CompareDateRec; }
+WCompareFunc WAttribDateArray::CompareFunction() const { return CompareRecords<WAttribDateArray>; }
+
+bool WAttribDateArray::SortIndividuals(std::int32_t* individuals, std::int32_t count,
+                                       const std::function<bool()>& pump) const {
+  return SortByKeys(*this, individuals, count, pump);
+}
 
 // --- Age -------------------------------------------------------------------------
 
 WAttribAgeArray::WAttribAgeArray(WCollectionIterator* iterator, std::int32_t n, WAttrib* attribute)
-    : WAttribArray(iterator, n, attribute, static_cast<std::int32_t>(sizeof(AgeRecord))) {
+    : WAttribArray(iterator, n, attribute), Keys(static_cast<std::size_t>(N) + 1) {
   FillKeys([this](std::int32_t i) { StoreKey(i, ParseAge(Attribute->GetAttribText(i, 1))); });
 }
 
@@ -265,65 +423,51 @@ WAgeKey WAttribAgeArray::ParseAge(const std::string& text) {
 }
 
 void WAttribAgeArray::StoreKey(std::int32_t individual, const WAgeKey& key) {
-  if (individual < 1 || individual > N)
-    return;
-  AgeRecord record{static_cast<std::uint8_t>(key.Known), static_cast<std::uint8_t>(key.Approximate),
-                   static_cast<std::uint8_t>(key.OpenEnded), 0, key.Years};
-  PutRecord(individual, &record);
+  if (InRange(individual))
+    Keys[static_cast<std::size_t>(individual)] = PackAge(key);
 }
 
-WAgeKey WAttribAgeArray::ReadKey(std::int32_t individual) const {
-  WAgeKey key;
-  const std::uint8_t* bytes = RecordAt(individual);
-  if (!bytes)
-    return key;
-  AgeRecord record;
-  std::memcpy(&record, bytes, sizeof record);
-  key.Known = record.Known != 0;
-  key.Approximate = record.Approximate != 0;
-  key.OpenEnded = record.OpenEnded != 0;
-  key.Years = record.Years;
-  return key;
+int WAttribAgeArray::CompareKeys(std::int32_t a, std::int32_t b) const {
+  const std::uint64_t ka = InRange(a) ? Keys[static_cast<std::size_t>(a)] : 0;
+  const std::uint64_t kb = InRange(b) ? Keys[static_cast<std::size_t>(b)] : 0;
+  return Order(ka, kb);
 }
 
-WCompareFunc WAttribAgeArray::CompareFunction() const { return CompareAge; }
+WCompareFunc WAttribAgeArray::CompareFunction() const { return CompareRecords<WAttribAgeArray>; }
+
+bool WAttribAgeArray::SortIndividuals(std::int32_t* individuals, std::int32_t count,
+                                      const std::function<bool()>& pump) const {
+  return SortByKeys(*this, individuals, count, pump);
+}
 
 // --- Float -----------------------------------------------------------------------
 
 WAttribFloatArray::WAttribFloatArray(WCollectionIterator* iterator, std::int32_t n, WAttrib* attribute)
-    : WAttribArray(iterator, n, attribute, kFloatRecordSize) {
+    : WAttribArray(iterator, n, attribute), Keys(static_cast<std::size_t>(N) + 1, 0.0L) {
   FillKeys([this](std::int32_t i) { StoreKey(i, Attribute->GetAttribFloat(i)); });
 }
 
 void WAttribFloatArray::StoreKey(std::int32_t individual, long double key) {
-  if (individual < 1 || individual > N)
+  if (!InRange(individual))
     return;
-  std::uint8_t record[kFloatRecordSize] = {};
-  if constexpr (kExtendedFloat) {
-    std::memcpy(record, &key, kFloatRecordSize);
-  } else {
-    const double value = static_cast<double>(key);
-    std::memcpy(record, &value, sizeof value);
-  }
-  PutRecord(individual, record);
+  if constexpr (kExtendedFloat)
+    Keys[static_cast<std::size_t>(individual)] = key;
+  else
+    Keys[static_cast<std::size_t>(individual)] = static_cast<double>(key);
 }
 
 long double WAttribFloatArray::ReadKey(std::int32_t individual) const {
-  const std::uint8_t* record = RecordAt(individual);
-  if (!record)
-    return 0.0L;
-  if constexpr (kExtendedFloat) {
-    long double value = 0.0L;
-    std::memcpy(&value, record, kFloatRecordSize);
-    return value;
-  } else {
-    double value = 0.0;
-    std::memcpy(&value, record, sizeof value);
-    return value;
-  }
+  return InRange(individual) ? Keys[static_cast<std::size_t>(individual)] : 0.0L;
 }
 
-WCompareFunc WAttribFloatArray::CompareFunction() const { return CompareFloat; }
+int WAttribFloatArray::CompareKeys(std::int32_t a, std::int32_t b) const { return Order(ReadKey(a), ReadKey(b)); }
+
+WCompareFunc WAttribFloatArray::CompareFunction() const { return CompareRecords<WAttribFloatArray>; }
+
+bool WAttribFloatArray::SortIndividuals(std::int32_t* individuals, std::int32_t count,
+                                        const std::function<bool()>& pump) const {
+  return SortByKeys(*this, individuals, count, pump);
+}
 
 std::unique_ptr<WAttribArray> CreateAttribArray(WCollectionIterator* iterator, std::int32_t n, WAttrib* attribute) {
   if (!attribute)

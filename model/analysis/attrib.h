@@ -11,6 +11,7 @@
 #include "model/record_arrays.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -69,21 +70,33 @@ protected:
 
 // The key cache of one sort. Filled at construction from the rows of the
 // list being sorted (Count and IndividualAt), yielding to the message loop
-// every 50 rows.
-class WAttribArray : public WABSArrayIndex {
+// every 50 rows. Keys are kept in compact arrays by individual number (an
+// individual the list does not hold has the empty key), and a sort compares
+// them where they lie.
+class WAttribArray {
 public:
-  WAttribArray(WCollectionIterator* iterator, std::int32_t n, WAttrib* attribute, std::int32_t recordSize);
-  ~WAttribArray() override;
+  WAttribArray(WCollectionIterator* iterator, std::int32_t n, WAttrib* attribute);
+  virtual ~WAttribArray();
+  WAttribArray(const WAttribArray&) = delete;
+  WAttribArray& operator=(const WAttribArray&) = delete;
 
   std::int32_t KeyCount() const { return N; }
   WAttrib* GetAttribute() const { return Attribute; }
   WCollectionIterator* GetIterator() const { return Iterator; }
   // The compare function for SortRecords of the list (context: this cache).
   virtual WCompareFunc CompareFunction() const = 0;
+  // Sorts the individual numbers in place into the order SortRecords gives
+  // them with CompareFunction: the same steps and comparisons over a plain
+  // array, so equal keys end in the same order too. `pump` runs every 200
+  // partition steps and answers false to stop the sort, which then answers
+  // false, the numbers in no particular order.
+  virtual bool SortIndividuals(std::int32_t* individuals, std::int32_t count,
+                               const std::function<bool()>& pump) const = 0;
 
 protected:
   // Calls store(individual) for every row of the list.
   template <class Store> void FillKeys(Store&& store);
+  bool InRange(std::int32_t individual) const { return individual >= 1 && individual <= N; }
 
   WCollectionIterator* Iterator = nullptr; // not owned
   WAttrib* Attribute = nullptr;            // not owned
@@ -94,13 +107,26 @@ class WAttribStrArray : public WAttribArray {
 public:
   static constexpr std::int32_t KeyLength = 47;
   WAttribStrArray(WCollectionIterator* iterator, std::int32_t n, WAttrib* attribute);
+  // Stores a key as it stands (its first 47 bytes, up to a zero byte).
   void StoreKey(std::int32_t individual, const std::string& key);
   std::string ReadKey(std::int32_t individual) const;
   // The order of the two individuals' keys, as CompareTextKeys of ReadKey.
-  int CompareKeysInPlace(std::int32_t a, std::int32_t b) const;
+  int CompareKeys(std::int32_t a, std::int32_t b) const;
   WCompareFunc CompareFunction() const override;
+  bool SortIndividuals(std::int32_t* individuals, std::int32_t count,
+                       const std::function<bool()>& pump) const override;
   // The key of a text: accents stripped, upper-cased, at most 47 bytes.
   static std::string MakeKey(const std::string& text);
+
+private:
+  // Stores the key of a text (MakeKey) without making it first.
+  void StoreKeyOf(std::int32_t individual, const std::string& text);
+  void StoreBytes(std::int32_t individual, const char* key, std::size_t length);
+
+  std::string Bytes;                  // the keys, one after another
+  std::vector<std::uint32_t> Start;   // where an individual's key starts in Bytes
+  std::vector<std::uint8_t> Length;   // its length, 0-47
+  std::vector<std::uint64_t> Prefix;  // its first 8 bytes, most significant first, zero-padded
 };
 
 class WAttribIntArray : public WAttribArray {
@@ -108,21 +134,35 @@ public:
   WAttribIntArray(WCollectionIterator* iterator, std::int32_t n, WAttrib* attribute);
   void StoreKey(std::int32_t individual, std::int32_t key);
   std::int32_t ReadKey(std::int32_t individual) const;
+  int CompareKeys(std::int32_t a, std::int32_t b) const;
   WCompareFunc CompareFunction() const override;
+  bool SortIndividuals(std::int32_t* individuals, std::int32_t count,
+                       const std::function<bool()>& pump) const override;
+
+private:
+  std::vector<std::int32_t> Keys;
 };
 
-// Date keys keep the whole date text and are parsed once, when stored.
+// Date keys keep the whole date text and are parsed once, when stored, into
+// what the comparison of two dates reads: whether there is a date, whether
+// it parsed, the first part's year, month and day and the qualifier, or,
+// for a text that did not parse, the text.
 class WAttribDateArray : public WAttribArray {
 public:
   WAttribDateArray(WCollectionIterator* iterator, std::int32_t n, WAttrib* attribute);
   ~WAttribDateArray() override;
   void StoreKey(std::int32_t individual, const std::string& dateText);
-  // Null for an empty key.
-  const WDate* ReadKey(std::int32_t individual) const;
+  // As CompareDateKeys of the two texts' dates (null for an empty text).
+  int CompareKeys(std::int32_t a, std::int32_t b) const;
   WCompareFunc CompareFunction() const override;
+  bool SortIndividuals(std::int32_t* individuals, std::int32_t count,
+                       const std::function<bool()>& pump) const override;
 
 private:
-  std::vector<WDate> Dates; // slot k-1 is the date of key slot k
+  std::unique_ptr<WDate> Scratch;     // every text is parsed into it
+  std::vector<std::uint64_t> Keys;    // the class in the top two bits, then year, month, day
+  std::vector<std::uint8_t> Qualifier;
+  std::vector<std::string> Unparsed;  // texts that are no parsed date, by the low bits of their key
 };
 
 struct WAgeKey {
@@ -136,10 +176,17 @@ class WAttribAgeArray : public WAttribArray {
 public:
   WAttribAgeArray(WCollectionIterator* iterator, std::int32_t n, WAttrib* attribute);
   void StoreKey(std::int32_t individual, const WAgeKey& key);
-  WAgeKey ReadKey(std::int32_t individual) const;
+  // As CompareAgeKeys.
+  int CompareKeys(std::int32_t a, std::int32_t b) const;
   WCompareFunc CompareFunction() const override;
+  bool SortIndividuals(std::int32_t* individuals, std::int32_t count,
+                       const std::function<bool()>& pump) const override;
   // The key of an age text such as "~45?" or "[73]".
   static WAgeKey ParseAge(const std::string& text);
+
+private:
+  // One number that orders as CompareAgeKeys does.
+  std::vector<std::uint64_t> Keys;
 };
 
 class WAttribFloatArray : public WAttribArray {
@@ -147,7 +194,13 @@ public:
   WAttribFloatArray(WCollectionIterator* iterator, std::int32_t n, WAttrib* attribute);
   void StoreKey(std::int32_t individual, long double key);
   long double ReadKey(std::int32_t individual) const;
+  int CompareKeys(std::int32_t a, std::int32_t b) const;
   WCompareFunc CompareFunction() const override;
+  bool SortIndividuals(std::int32_t* individuals, std::int32_t count,
+                       const std::function<bool()>& pump) const override;
+
+private:
+  std::vector<long double> Keys;
 };
 
 // A new cache of the attribute's sort type, filled.

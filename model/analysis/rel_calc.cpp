@@ -4,7 +4,6 @@
 #include "model/islands.h"
 
 #include <algorithm>
-#include <deque>
 
 namespace {
 
@@ -98,18 +97,18 @@ void WRelCalc::MarkAncestors(std::int32_t reference) {
   std::fill(distance_.begin(), distance_.end(), -1);
   markedReference_ = reference;
   marked_ = true;
+  related_.assign(distance_.size(), 0);
   const std::int32_t n = static_cast<std::int32_t>(distance_.size()) - 1;
   if (reference < 1 || reference > n)
     return;
   const WFamilyGraph* graph = CollectionAnalysis(*collection_).Graph();
   if (!graph)
     return;
-  std::deque<std::int32_t> queue;
+  // The queue keeps every ancestor reached, in order.
+  std::vector<std::int32_t> queue{reference};
   distance_[static_cast<std::size_t>(reference)] = 0;
-  queue.push_back(reference);
-  while (!queue.empty()) {
-    const std::int32_t p = queue.front();
-    queue.pop_front();
+  for (std::size_t at = 0; at < queue.size(); ++at) {
+    const std::int32_t p = queue[at];
     const std::int32_t next = distance_[static_cast<std::size_t>(p)] + 1;
     graph->ForEachParent(p, [&](std::int32_t q) {
       if (q >= 1 && q <= n && distance_[static_cast<std::size_t>(q)] < 0) {
@@ -118,6 +117,44 @@ void WRelCalc::MarkAncestors(std::int32_t reference) {
       }
     });
   }
+  MarkRelated(*graph, queue);
+}
+
+// Down from the marked ancestors along the parent links turned round: who
+// is reached can walk up to one of them, and nobody else can.
+void WRelCalc::MarkRelated(const WFamilyGraph& graph, const std::vector<std::int32_t>& ancestors) {
+  const std::int32_t n = static_cast<std::int32_t>(distance_.size()) - 1;
+  const auto size = static_cast<std::size_t>(n) + 1;
+  if (childStart_.size() != size + 1) {
+    childStart_.assign(size + 1, 0);
+    for (std::int32_t c = 1; c <= n; ++c)
+      graph.ForEachParent(c, [&](std::int32_t q) {
+        if (q >= 1 && q <= n)
+          ++childStart_[static_cast<std::size_t>(q) + 1];
+      });
+    for (std::size_t k = 1; k <= size; ++k)
+      childStart_[k] += childStart_[k - 1];
+    children_.assign(static_cast<std::size_t>(childStart_[size]), 0);
+    std::vector<std::int32_t> fill(childStart_.begin(), childStart_.end() - 1);
+    for (std::int32_t c = 1; c <= n; ++c)
+      graph.ForEachParent(c, [&](std::int32_t q) {
+        if (q >= 1 && q <= n)
+          children_[static_cast<std::size_t>(fill[static_cast<std::size_t>(q)]++)] = c;
+      });
+  }
+  std::vector<std::int32_t> queue(ancestors);
+  for (const std::int32_t p : queue)
+    related_[static_cast<std::size_t>(p)] = 1;
+  for (std::size_t at = 0; at < queue.size(); ++at) {
+    const auto p = static_cast<std::size_t>(queue[at]);
+    for (std::int32_t k = childStart_[p]; k < childStart_[p + 1]; ++k) {
+      const std::int32_t c = children_[static_cast<std::size_t>(k)];
+      if (!related_[static_cast<std::size_t>(c)]) {
+        related_[static_cast<std::size_t>(c)] = 1;
+        queue.push_back(c);
+      }
+    }
+  }
 }
 
 // Depth first from the other person, father's side before mother's, with
@@ -125,7 +162,7 @@ void WRelCalc::MarkAncestors(std::int32_t reference) {
 // first ancestor of the reference met at the least distance wins.
 void WRelCalc::FindCommonAncestor(std::int32_t other) {
   const std::int32_t n = static_cast<std::int32_t>(distance_.size()) - 1;
-  if (other < 1 || other > n)
+  if (other < 1 || other > n || related_.size() != distance_.size() || !related_[static_cast<std::size_t>(other)])
     return;
   const WFamilyGraph* graph = CollectionAnalysis(*collection_).Graph();
   if (!graph)
@@ -161,7 +198,12 @@ void WRelCalc::FindCommonAncestor(std::int32_t other) {
       continue;
     }
     parents.clear();
-    graph->ForEachParent(p, [&](std::int32_t q) { parents.push_back(q); });
+    // Parents that reach no marked ancestor lead to none: they are left out
+    // of the walk, which meets the others as before.
+    graph->ForEachParent(p, [&](std::int32_t q) {
+      if (q >= 1 && q <= n && related_[static_cast<std::size_t>(q)])
+        parents.push_back(q);
+    });
     for (auto it = parents.rbegin(); it != parents.rend(); ++it)
       stack.push_back(Entry{*it, entry.Depth + 1});
   }

@@ -37,6 +37,7 @@ public:
 
 private:
   void MarkAncestors(std::int32_t reference);
+  void MarkRelated(const class WFamilyGraph& graph, const std::vector<std::int32_t>& ancestors);
   void FindCommonAncestor(std::int32_t other);
 
   WABSCollection* collection_ = nullptr;
@@ -45,6 +46,14 @@ private:
   // Least generations from the marked reference up to each individual, -1
   // when not an ancestor.
   std::vector<std::int32_t> distance_;
+  // 1 for the individuals that reach an ancestor of the marked reference
+  // (or the reference) through parent families, itself included: the walk
+  // from anyone else finds nothing, so it is not made.
+  std::vector<std::uint8_t> related_;
+  // The children of each individual as the parent families give them
+  // (each individual's parents, turned round), built once.
+  std::vector<std::int32_t> childStart_;
+  std::vector<std::int32_t> children_;
   // Per-call stamps of the other person's walk.
   std::vector<std::uint32_t> visited_;
   std::uint32_t stamp_ = 0;

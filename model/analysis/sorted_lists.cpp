@@ -8,6 +8,8 @@
 #include "model/wait.h"
 
 #include <cstring>
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -101,7 +103,27 @@ void WColSortIterator::SortByAttribute(WAttrib* attribute, bool toggle) {
   Cache.reset();
   Cache = CreateAttribArray(this, N, attribute);
   if (Cache)
-    SortRecords(Cache->CompareFunction(), Cache.get());
+    SortByCache();
+}
+
+void WColSortIterator::SortByCache() {
+  const std::int32_t count = WCollectionIterator::Count();
+  if (count < 1)
+    return;
+  std::vector<std::int32_t> individuals(static_cast<std::size_t>(count));
+  for (std::int32_t row = 1; row <= count; ++row)
+    individuals[static_cast<std::size_t>(row - 1)] = RecordIndividual(row);
+  // The handlers the pump runs must leave this list alone; should its size
+  // change anyway, the sort stops and the list stays unsorted.
+  const std::function<bool()> pump = [this, count] {
+    Host().PumpMessages();
+    return WCollectionIterator::Count() == count;
+  };
+  if (!Cache->SortIndividuals(individuals.data(), count, pump))
+    return;
+  for (std::int32_t row = 1; row <= count; ++row)
+    PutRecord(row, &individuals[static_cast<std::size_t>(row - 1)]);
+  MarkSorted();
 }
 
 void WColSortIterator::SortByKind(std::int32_t kind) {

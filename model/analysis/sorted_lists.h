@@ -44,6 +44,9 @@ public:
   std::int32_t GetKeyCount() const { return N; }
 
 protected:
+  // Sorts the records by the keys of the cache.
+  void SortByCache();
+
   std::unique_ptr<WAttribArray> Cache;
   bool Ascending = true;
   std::int32_t SortedKind = 0;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <random>
 #include <set>
@@ -13,7 +14,10 @@
 #include <vector>
 
 #include "model/analysis/attrib_kinds.h"
+#include "model/analysis/rel_calc.h"
 #include "model/analysis/sorted_lists.h"
+#include "model/date.h"
+#include "model/marriage.h"
 #include "readers/gedcom/ged_collection.h"
 #include "tests/support/fake_collection.h"
 
@@ -156,7 +160,51 @@ std::string GeneratedFile(int people) {
   return text + "0 TRLR\n";
 }
 
-TEST(SortOrderGenerated, SameOrderAsTheRecordSortWithTheKeyCompareFunctions) {
+// Keys made and compared one by one, as the key texts and comparisons of
+// each sort type define them, for a record sort of the list.
+struct ReferenceKeys {
+  std::int32_t Type = SortTypeText;
+  std::vector<std::string> Texts;
+  std::vector<std::int32_t> Ints;
+  std::vector<long double> Floats;
+  std::vector<std::unique_ptr<WDate>> Dates; // null for an empty text
+  std::vector<WAgeKey> Ages;
+
+  ReferenceKeys(WAttrib& attribute, std::int32_t n) : Type(attribute.GetAttribSortType()) {
+    for (std::int32_t i = 0; i <= n; ++i) {
+      switch (Type) {
+      case SortTypeInteger: Ints.push_back(i ? attribute.GetAttribInt(i) : 0); break;
+      case SortTypeFloat: Floats.push_back(i ? attribute.GetAttribFloat(i) : 0.0L); break;
+      case SortTypeAge: Ages.push_back(WAttribAgeArray::ParseAge(i ? attribute.GetAttribText(i, 1) : "")); break;
+      case SortTypeDate: {
+        const std::string text = i ? attribute.GetAttribSortText(i) : "";
+        Dates.push_back(text.empty() ? nullptr : std::make_unique<WDate>(text));
+        break;
+      }
+      default: Texts.push_back(WAttribStrArray::MakeKey(i ? attribute.GetAttribText(i, 1) : "")); break;
+      }
+    }
+  }
+
+  static int Compare(const void* left, const void* right, void* context) {
+    const auto& keys = *static_cast<const ReferenceKeys*>(context);
+    std::int32_t a = 0, b = 0;
+    std::memcpy(&a, left, sizeof a);
+    std::memcpy(&b, right, sizeof b);
+    const auto ia = static_cast<std::size_t>(a);
+    const auto ib = static_cast<std::size_t>(b);
+    switch (keys.Type) {
+    case SortTypeInteger: return keys.Ints[ia] < keys.Ints[ib] ? -1 : (keys.Ints[ia] > keys.Ints[ib] ? 1 : 0);
+    case SortTypeFloat:
+      return keys.Floats[ia] < keys.Floats[ib] ? -1 : (keys.Floats[ia] > keys.Floats[ib] ? 1 : 0);
+    case SortTypeAge: return CompareAgeKeys(keys.Ages[ia], keys.Ages[ib]);
+    case SortTypeDate: return CompareDateKeys(keys.Dates[ia].get(), keys.Dates[ib].get());
+    default: return CompareTextKeys(keys.Texts[ia], keys.Texts[ib]);
+    }
+  }
+};
+
+TEST(SortOrderGenerated, SameOrderAsARecordSortOfKeysMadeOneByOne) {
   qmtest::FixedHost host({2000, 6, 15});
   qmtest::DefaultNameOptions names;
   std::unique_ptr<WGEDCollection> c = WGEDCollection::FromText(GeneratedFile(3000));
@@ -167,12 +215,10 @@ TEST(SortOrderGenerated, SameOrderAsTheRecordSortWithTheKeyCompareFunctions) {
   for (const std::int32_t kind : {1, 7, 10, 19, 27, 28, 38, 63, 65}) {
     std::unique_ptr<WAttrib> attribute = CreateAttrib(kind, c.get());
     attribute->SetAttribReference(17);
-    // The reference: the list's records sorted by the record sort and the
-    // compare function of the key cache of the attribute's type.
+    ReferenceKeys keys(*attribute, n);
     WColSortIterator reference("", c.get(), n);
     ASSERT_EQ(reference.Count(), n);
-    std::unique_ptr<WAttribArray> cache = CreateAttribArray(&reference, n, attribute.get());
-    reference.SortRecords(cache->CompareFunction(), cache.get());
+    reference.SortRecords(ReferenceKeys::Compare, &keys);
     ASSERT_TRUE(reference.IsSorted());
     WColSortIterator list("", c.get(), n);
     list.SortByAttribute(attribute.get(), true);
@@ -183,6 +229,76 @@ TEST(SortOrderGenerated, SameOrderAsTheRecordSortWithTheKeyCompareFunctions) {
         ADD_FAILURE() << "kind " << kind << ": first difference at row " << row;
     EXPECT_EQ(differ, 0) << "kind " << kind;
   }
+}
+
+// The relationship walk made plainly, person by person through the records:
+// least generations up from the reference to each ancestor; then, from the
+// other person, depth first, father's side first, each person once, the
+// first ancestor of the reference met nearest to the reference wins.
+struct PlainRelation {
+  WABSCollection& C;
+  std::vector<std::int32_t> Distance;
+  std::vector<bool> Visited;
+  std::int32_t Common = 0, R = 65535, O = 65535;
+
+  std::vector<std::int32_t> Parents(std::int32_t i) {
+    std::vector<std::int32_t> parents;
+    std::unique_ptr<WABSIndividual> person = C.GetIndividual(i);
+    for (std::int32_t n = 1; person && n <= person->GetParentFamilyCount(); ++n)
+      if (std::unique_ptr<WABSMarriage> family = C.GetMarriage(person->GetParentFamily(n))) {
+        parents.push_back(family->GetHusband());
+        parents.push_back(family->GetWife());
+      }
+    return parents;
+  }
+  void Mark(std::int32_t i, std::int32_t depth) {
+    if (i == 0 || (Distance[static_cast<std::size_t>(i)] >= 0 && depth >= Distance[static_cast<std::size_t>(i)]))
+      return;
+    Distance[static_cast<std::size_t>(i)] = depth;
+    for (const std::int32_t parent : Parents(i))
+      Mark(parent, depth + 1);
+  }
+  void Find(std::int32_t i, std::int32_t depth) {
+    if (i == 0 || Visited[static_cast<std::size_t>(i)])
+      return;
+    Visited[static_cast<std::size_t>(i)] = true;
+    const std::int32_t d = Distance[static_cast<std::size_t>(i)];
+    if (d < 0) {
+      for (const std::int32_t parent : Parents(i))
+        Find(parent, depth + 1);
+    } else if (d < R) {
+      Common = i;
+      R = d;
+      O = depth;
+    }
+  }
+  PlainRelation(WABSCollection& c, std::int32_t reference, std::int32_t other)
+      : C(c), Distance(static_cast<std::size_t>(c.GetIndividualCount()) + 1, -1),
+        Visited(Distance.size(), false) {
+    Mark(reference, 0);
+    Find(other, 0);
+  }
+};
+
+TEST(SortOrderGenerated, RelationshipsAsAPlainWalkFindsThem) {
+  std::unique_ptr<WGEDCollection> c = WGEDCollection::FromText(GeneratedFile(600));
+  ASSERT_TRUE(c->Open());
+  c->AfterOpen();
+  WRelCalc calc(c.get());
+  std::int32_t related = 0;
+  for (const std::int32_t reference : {17, 300, 599, 5}) {
+    for (std::int32_t other = 1; other <= c->GetIndividualCount(); ++other) {
+      calc.CalcRelationship(reference, other);
+      const PlainRelation plain(*c, reference, other);
+      ASSERT_EQ(calc.GetCommonAncestor(), plain.Common) << reference << " and " << other;
+      if (plain.Common != 0) {
+        ++related;
+        ASSERT_EQ(calc.GetReferenceDistance(), plain.R) << reference << " and " << other;
+        ASSERT_EQ(calc.GetOtherDistance(), plain.O) << reference << " and " << other;
+      }
+    }
+  }
+  EXPECT_GT(related, 100) << "the file relates many of its people";
 }
 
 } // namespace
