@@ -31,8 +31,8 @@ std::int32_t TakeInt(const unsigned char* at) {
   return value;
 }
 
-// Row layout (16 bytes): husband, wife, first block of the child chain, and
-// the child count with the flags in its top bit.
+// Row layout (16 bytes): husband, wife, the only child or the first block
+// of the child chain, and the child count with the flags in its top bit.
 constexpr std::size_t HusbandOffset = 0;
 constexpr std::size_t WifeOffset = 4;
 constexpr std::size_t FirstBlockOffset = 8;
@@ -300,7 +300,7 @@ struct WFamLinks::Row {
   std::int32_t Husband = 0;
   std::int32_t Wife = 0;
   std::int32_t ChildCount = 0;
-  std::int32_t FirstBlock = 0;
+  std::int32_t FirstBlock = 0; // with one child, the child
 };
 
 // Children carry no flags.
@@ -386,9 +386,18 @@ void WFamLinks::AddFamChild(std::int32_t family, std::int32_t individual) {
   if (individual == 0 || !ReadRow(family, row))
     return;
   row.Flags = static_cast<std::uint8_t>(row.Flags & ~InBirthOrder);
-  if (row.FirstBlock == 0) {
-    row.FirstBlock = Children.AddLinkBlock(individual);
+  if (row.ChildCount == 0) {
+    row.FirstBlock = individual;
     row.ChildCount = 1;
+  } else if (row.ChildCount == 1) {
+    // A second child: both go into a chain.
+    if (row.FirstBlock != individual) {
+      const std::int32_t first = Children.AddLinkBlock(row.FirstBlock);
+      if (Children.AddLink(first, false, 0, 0, individual)) {
+        row.FirstBlock = first;
+        row.ChildCount = 2;
+      }
+    }
   } else if (Children.AddLink(row.FirstBlock, false, 0, 0, individual)) {
     ++row.ChildCount;
   }
@@ -404,7 +413,7 @@ std::int32_t WFamLinks::GetFamChild(std::int32_t family, std::int32_t n) {
   Row row;
   if (!ReadRow(family, row) || row.FirstBlock == 0 || n < 1 || n > row.ChildCount)
     return 0;
-  return Children.GetLinkID(row.FirstBlock, n);
+  return row.ChildCount == 1 ? row.FirstBlock : Children.GetLinkID(row.FirstBlock, n);
 }
 
 bool WFamLinks::FamChildrenSorted(std::int32_t family) {

@@ -7,8 +7,9 @@
 // are numbered 1, 2, 3 in the first block, 4, 5, 6 in the second, and so
 // on; the free slots of a chain are only at its end.
 //
-// WFamLinks is one row per family (husband, wife, child chain, child count);
-// a reader's event id per family is kept beside the rows once one is set.
+// WFamLinks is one row per family (husband, wife, children, child count):
+// an only child sits in the row itself, more children in a chain; a
+// reader's event id per family is kept beside the rows once one is set.
 // The children are put in birth order the first time they are asked for in
 // order.
 //
@@ -125,8 +126,6 @@ public:
   void SortFamChildren(std::int32_t family, WABSCollection* collection);
   // The list is in birth order.
   bool FamChildrenSorted(std::int32_t family);
-
-  WLinkArray& ChildLinks() { return Children; }
 
 private:
   struct Row;

@@ -56,8 +56,9 @@ void WGEDLabelTable::Reset(std::int32_t count) {
   while (recordBits_ < 31 && (std::uint32_t(1) << recordBits_) <= static_cast<std::uint32_t>(count)) ++recordBits_;
   recordMask_ = (std::uint32_t(1) << recordBits_) - 1;
   tagMask_ = ~std::uint32_t(0) >> recordBits_;
-  // At most six slots in ten taken: lookups rarely look past the second.
-  capacity_ = static_cast<std::size_t>(count) * 5 / 3 + 16;
+  // At most three slots in four taken: a lookup reads the label of a slot
+  // only when its tag agrees, so the slots passed on the way cost little.
+  capacity_ = static_cast<std::size_t>(count) * 4 / 3 + 16;
   slots_.reset(new Slot[capacity_]());
 }
 

@@ -134,6 +134,15 @@ TEST(FamLinks, RowsAndChildren) {
   EXPECT_EQ(families.GetFamChild(1, 6), 0);
   EXPECT_EQ(families.GetFamChild(2, 1), 0);
   EXPECT_EQ(families.GetFamChildCount(2), 0);
+  // An only child, given twice, then a second one.
+  for (int child : {4, 4})
+    families.AddFamChild(2, child);
+  EXPECT_EQ(Children(families, 2), (std::vector<int>{4}));
+  EXPECT_EQ(families.GetFamChild(2, 2), 0);
+  families.AddFamChild(2, 3);
+  families.AddFamChild(2, 4);
+  EXPECT_EQ(Children(families, 2), (std::vector<int>{4, 3}));
+  EXPECT_EQ(Children(families, 1), (std::vector<int>{5, 6, 7, 8, 9}));
 
   for (int bad : {0, -1, 4}) {
     families.SetFamHusband(bad, 1);
