@@ -24,6 +24,73 @@ std::unique_ptr<WIntArray> IntArrayOf(const std::vector<std::int32_t>& values, s
   return array;
 }
 
+// The elements 1..Count() of a table of the model's own kind, read and
+// written in place: its records lie one after another in its store, which
+// does not move while nothing is appended.
+class IntCells {
+public:
+  explicit IntCells(WIntArray& array) : base_(array.Count() > 0 ? array.RecordAt(1) : nullptr) {}
+  std::int32_t Get(std::int32_t i) const {
+    std::int32_t value;
+    std::memcpy(&value, base_ + Offset(i), sizeof value);
+    return value;
+  }
+  void Set(std::int32_t i, std::int32_t value) { std::memcpy(base_ + Offset(i), &value, sizeof value); }
+
+private:
+  static std::size_t Offset(std::int32_t i) { return (static_cast<std::size_t>(i) - 1) * sizeof(std::int32_t); }
+  std::uint8_t* base_;
+};
+
+// One record's family links at a time, read from the collection's link
+// tables where it keeps them and from its record objects otherwise. The
+// lists are reused from record to record, so that reading allocates
+// nothing once they have grown.
+class LinkReader {
+public:
+  explicit LinkReader(WABSCollection& collection) : collection_(collection) {}
+
+  // Reads individual i's parent and spouse families; false when the
+  // collection has no such individual.
+  bool ReadIndividual(std::int32_t i) {
+    Parents.clear();
+    Spouses.clear();
+    if (collection_.AppendIndividualLinks(i, Parents, Spouses))
+      return true;
+    std::unique_ptr<WABSIndividual> individual = collection_.GetIndividual(i);
+    if (!individual)
+      return false;
+    for (std::int32_t k = 1, c = individual->GetParentFamilyCount(); k <= c; ++k)
+      Parents.push_back(individual->GetParentFamily(k));
+    for (std::int32_t k = 1, c = individual->GetSpouseFamilyCount(); k <= c; ++k)
+      Spouses.push_back(individual->GetSpouseFamily(k));
+    return true;
+  }
+
+  // Reads family f's husband, wife and children; false when the collection
+  // has no such family.
+  bool ReadFamily(std::int32_t f) {
+    Husband = Wife = 0;
+    Children.clear();
+    if (collection_.AppendMarriageLinks(f, Husband, Wife, Children))
+      return true;
+    std::unique_ptr<WABSMarriage> family = collection_.GetMarriage(f);
+    if (!family)
+      return false;
+    Husband = family->GetHusband();
+    Wife = family->GetWife();
+    for (std::int32_t k = 1, c = family->GetChildCount(); k <= c; ++k)
+      Children.push_back(family->GetChild(k));
+    return true;
+  }
+
+  std::vector<std::int32_t> Parents, Spouses, Children;
+  std::int32_t Husband = 0, Wife = 0;
+
+private:
+  WABSCollection& collection_;
+};
+
 } // namespace
 
 // --- WFamilyGraph ------------------------------------------------------------
@@ -41,24 +108,18 @@ WFamilyGraph::WFamilyGraph(WABSCollection& collection) {
   parents_.reserve(n);
   spouses_.reserve(n);
   children_.reserve(n);
+  LinkReader reader(collection);
   std::int32_t fetched = 0;
   for (std::int32_t i = 1; i <= individualCount_; ++i) {
     if (++fetched % kGraphPumpEvery == 0)
       Host().PumpMessages();
     parentStart_[static_cast<std::size_t>(i)] = static_cast<std::int32_t>(parents_.size());
     spouseStart_[static_cast<std::size_t>(i)] = static_cast<std::int32_t>(spouses_.size());
-    if (collection.AppendIndividualLinks(i, parents_, spouses_)) {
-      individualExists_[static_cast<std::size_t>(i)] = 1;
-      continue;
-    }
-    std::unique_ptr<WABSIndividual> individual = collection.GetIndividual(i);
-    if (!individual)
+    if (!reader.ReadIndividual(i))
       continue;
     individualExists_[static_cast<std::size_t>(i)] = 1;
-    for (std::int32_t k = 1, c = individual->GetParentFamilyCount(); k <= c; ++k)
-      parents_.push_back(individual->GetParentFamily(k));
-    for (std::int32_t k = 1, c = individual->GetSpouseFamilyCount(); k <= c; ++k)
-      spouses_.push_back(individual->GetSpouseFamily(k));
+    parents_.insert(parents_.end(), reader.Parents.begin(), reader.Parents.end());
+    spouses_.insert(spouses_.end(), reader.Spouses.begin(), reader.Spouses.end());
   }
   parentStart_[n + 1] = static_cast<std::int32_t>(parents_.size());
   spouseStart_[n + 1] = static_cast<std::int32_t>(spouses_.size());
@@ -72,19 +133,12 @@ WFamilyGraph::WFamilyGraph(WABSCollection& collection) {
       Host().PumpMessages();
     const std::size_t at = static_cast<std::size_t>(f);
     childStart_[at] = static_cast<std::int32_t>(children_.size());
-    if (collection.AppendMarriageLinks(f, husband_[at], wife_[at], children_)) {
-      familyExists_[at] = 1;
-      continue;
-    }
-    husband_[at] = wife_[at] = 0;
-    std::unique_ptr<WABSMarriage> family = collection.GetMarriage(f);
-    if (!family)
+    if (!reader.ReadFamily(f))
       continue;
     familyExists_[at] = 1;
-    husband_[at] = family->GetHusband();
-    wife_[at] = family->GetWife();
-    for (std::int32_t k = 1, c = family->GetChildCount(); k <= c; ++k)
-      children_.push_back(family->GetChild(k));
+    husband_[at] = reader.Husband;
+    wife_[at] = reader.Wife;
+    children_.insert(children_.end(), reader.Children.begin(), reader.Children.end());
   }
   childStart_[m + 1] = static_cast<std::int32_t>(children_.size());
 }
@@ -120,12 +174,8 @@ void WCollectionAnalysis::CalcIslands() {
     ~ClearFlag() { flag = false; }
   } clearFlag{calculating_};
 
-  const WFamilyGraph* graph = Graph();
-  if (!graph)
-    return;
-  const std::int32_t n = graph->IndividualCount();
-
-  const std::int32_t m = graph->FamilyCount();
+  const std::int32_t n = std::max<std::int32_t>(collection_.GetIndividualCount(), 0);
+  const std::int32_t m = std::max<std::int32_t>(collection_.GetMarriageCount(), 0);
 
   // Witness links both ways, as an adjacency list for the fill; not looked
   // for in a file whose individuals cannot have witness records.
@@ -152,54 +202,60 @@ void WCollectionAnalysis::CalcIslands() {
     }
   }
 
-  // The fill works on plain arrays (island of each individual and family;
-  // per island, indexed by its number: individuals, families, first
-  // individual) that become the model's tables when it is done, so that a
-  // handler run by the pump sees either no islands or all of them.
-  std::vector<std::int32_t> islandOf(static_cast<std::size_t>(n) + 1, 0);
-  std::vector<std::int32_t> familyIsland(static_cast<std::size_t>(m) + 1, 0);
+  // The island of each individual and of each family are filled in the
+  // tables that keep them, the per-island counts (indexed by island number)
+  // in plain arrays; all become the analysis's when the fill is done, so
+  // that a handler run by the pump sees either no islands or all of them.
+  // Each individual's and each family's links are read once, when the
+  // fill reaches it.
+  auto islandTable = std::make_unique<WIntArray>(std::string(), n);
+  auto familyTable = std::make_unique<WIntArray>(std::string(), m);
+  IntCells islandOf(*islandTable), familyIsland(*familyTable);
   std::vector<std::int32_t> size(2, 0), families(2, 0), first(2, 0);
   std::int32_t islands = 0;
+  LinkReader links(collection_);
   std::vector<std::int32_t> stack;
   // Only those the fill can still take are stacked: someone outside 1..n
   // or already in an island would be passed over anyway.
   auto push = [&](std::int32_t p) {
-    if (p >= 1 && p <= n && islandOf[static_cast<std::size_t>(p)] == 0)
+    if (p >= 1 && p <= n && islandOf.Get(p) == 0)
       stack.push_back(p);
   };
   for (std::int32_t i = 1; i <= n; ++i) {
     Step();
-    if (islandOf[static_cast<std::size_t>(i)] != 0)
+    if (islandOf.Get(i) != 0)
       continue;
     // Flood from i with an explicit stack of individuals.
     const std::int32_t a = islands + 1;
     const std::size_t at = static_cast<std::size_t>(a);
+    auto floodFamily = [&](std::int32_t f) {
+      if (f < 1 || f > m || familyIsland.Get(f) != 0 || !links.ReadFamily(f))
+        return;
+      familyIsland.Set(f, a);
+      ++families[at];
+      push(links.Husband);
+      push(links.Wife);
+      for (std::int32_t c : links.Children)
+        push(c);
+    };
     stack.clear();
     stack.push_back(i);
     while (!stack.empty()) {
       const std::int32_t b = stack.back();
       stack.pop_back();
-      if (islandOf[static_cast<std::size_t>(b)] != 0)
+      if (islandOf.Get(b) != 0)
         continue; // stacked twice
       Step();
-      islandOf[static_cast<std::size_t>(b)] = a;
+      islandOf.Set(b, a);
       ++size[at];
       if (first[at] == 0)
         first[at] = b;
-      auto floodFamily = [&](std::int32_t f) {
-        if (!graph->FamilyExists(f) || familyIsland[static_cast<std::size_t>(f)] != 0)
-          return;
-        familyIsland[static_cast<std::size_t>(f)] = a;
-        ++families[at];
-        push(graph->Husband(f));
-        push(graph->Wife(f));
-        for (std::int32_t c : graph->Children(f))
-          push(c);
-      };
-      for (std::int32_t f : graph->ParentFamilies(b))
-        floodFamily(f);
-      for (std::int32_t f : graph->SpouseFamilies(b))
-        floodFamily(f);
+      if (links.ReadIndividual(b)) {
+        for (std::int32_t f : links.Parents)
+          floodFamily(f);
+        for (std::int32_t f : links.Spouses)
+          floodFamily(f);
+      }
       if (!witnessLinks.empty())
         for (std::int32_t p : witnessLinks[static_cast<std::size_t>(b)])
           push(p);
@@ -227,13 +283,13 @@ void WCollectionAnalysis::CalcIslands() {
     if (island >= 1 && island <= islands)
       positionOfIsland_[static_cast<std::size_t>(island)] = position;
   }
-  familyIsland_ = IntArrayOf(familyIsland, m);
+  familyIsland_ = std::move(familyTable);
   islandSize_ = IntArrayOf(size, islands + 1);
   islandFamilies_ = IntArrayOf(families, islands + 1);
   islandFirst_ = IntArrayOf(first, islands + 1);
   islandCount_ = islands;
   islandOrder_ = std::move(order);
-  islandOf_ = IntArrayOf(islandOf, n);
+  islandOf_ = std::move(islandTable);
 }
 
 std::int32_t WCollectionAnalysis::GetIslandCount() {
