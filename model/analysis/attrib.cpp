@@ -2,9 +2,12 @@
 
 #include "model/date.h"
 #include "model/host.h"
+#include "model/individual.h"
 #include "model/individual_lists.h"
+#include "model/records.h"
 #include "model/text_utils.h"
 
+#include <algorithm>
 #include <array>
 #include <cfloat>
 #include <cstring>
@@ -141,11 +144,16 @@ const std::array<unsigned char, 256>& KeyTable() {
   return table;
 }
 
-std::uint64_t PrefixOf(const char* key, std::size_t length) {
-  std::uint64_t prefix = 0;
-  for (std::size_t k = 0; k < 8; ++k)
-    prefix = (prefix << 8) | (k < length ? static_cast<unsigned char>(key[k]) : 0u);
-  return prefix;
+// Upper-casing an upper-cased text changes nothing.
+bool UpperCaseIsSettled() {
+  static const bool settled = [] {
+    const auto& table = UpperCaseTable();
+    for (const unsigned char c : table)
+      if (table[c] != c)
+        return false;
+    return true;
+  }();
+  return settled;
 }
 
 // Date key classes, in their order: an empty text, a text that holds no
@@ -182,6 +190,12 @@ std::int32_t WAttrib::GetAttribInt(std::int32_t) { return 0; }
 long double WAttrib::GetAttribFloat(std::int32_t) { return 0.0L; }
 
 std::string WAttrib::GetAttribSortText(std::int32_t) { return std::string(); }
+
+bool WAttrib::GetAttribSortDate(std::int32_t, WSortDate&) { return false; }
+
+WSortDate::WSortDate() = default;
+
+WSortDate::~WSortDate() = default;
 
 // --- Key comparisons -------------------------------------------------------------
 
@@ -233,8 +247,8 @@ template <class Store> void WAttribArray::FillKeys(Store&& store) {
 // --- Text -------------------------------------------------------------------------
 
 WAttribStrArray::WAttribStrArray(WCollectionIterator* iterator, std::int32_t n, WAttrib* attribute)
-    : WAttribArray(iterator, n, attribute), Start(static_cast<std::size_t>(N) + 1),
-      Length(static_cast<std::size_t>(N) + 1), Prefix(static_cast<std::size_t>(N) + 1) {
+    : WAttribArray(iterator, n, attribute), Slots(1024, 0), Ids(static_cast<std::size_t>(N) + 1, 0) {
+  Intern("", 0);
   FillKeys([this](std::int32_t i) {
     if (InRange(i))
       StoreKeyOf(i, Attribute->GetAttribText(i, 1));
@@ -245,12 +259,37 @@ std::string WAttribStrArray::MakeKey(const std::string& text) {
   return UpperCaseByTable(StripAccents(text)).substr(0, KeyLength);
 }
 
-void WAttribStrArray::StoreBytes(std::int32_t individual, const char* key, std::size_t length) {
-  const auto at = static_cast<std::size_t>(individual);
-  Start[at] = static_cast<std::uint32_t>(Bytes.size());
-  Length[at] = static_cast<std::uint8_t>(length);
-  Prefix[at] = PrefixOf(key, length);
+std::uint32_t WAttribStrArray::Intern(const char* key, std::size_t length) {
+  const auto hash = [this](const char* bytes, std::size_t size) {
+    std::uint64_t h = 14695981039346656037ULL;
+    for (std::size_t k = 0; k < size; ++k)
+      h = (h ^ static_cast<unsigned char>(bytes[k])) * 1099511628211ULL;
+    return static_cast<std::size_t>(h ^ (h >> 29));
+  };
+  std::size_t mask = Slots.size() - 1;
+  std::size_t at = hash(key, length) & mask;
+  for (; Slots[at] != 0; at = (at + 1) & mask) {
+    const std::uint32_t id = Slots[at] - 1;
+    if (KeySize[id] == length && std::memcmp(Bytes.data() + KeyStart[id], key, length) == 0)
+      return id;
+  }
+  const auto id = static_cast<std::uint32_t>(KeyStart.size());
+  KeyStart.push_back(static_cast<std::uint32_t>(Bytes.size()));
+  KeySize.push_back(static_cast<std::uint8_t>(length));
   Bytes.append(key, length);
+  Slots[at] = id + 1;
+  if (KeyStart.size() * 2 > Slots.size()) {
+    // Twice the room, every key placed again.
+    Slots.assign(Slots.size() * 2, 0);
+    mask = Slots.size() - 1;
+    for (std::uint32_t k = 0; k < KeyStart.size(); ++k) {
+      std::size_t slot = hash(Bytes.data() + KeyStart[k], KeySize[k]) & mask;
+      while (Slots[slot] != 0)
+        slot = (slot + 1) & mask;
+      Slots[slot] = k + 1;
+    }
+  }
+  return id;
 }
 
 void WAttribStrArray::StoreKeyOf(std::int32_t individual, const std::string& text) {
@@ -266,43 +305,63 @@ void WAttribStrArray::StoreKeyOf(std::int32_t individual, const std::string& tex
       break;
     key[length++] = static_cast<char>(k);
   }
-  StoreBytes(individual, key, length);
+  Ids[static_cast<std::size_t>(individual)] = Intern(key, length);
 }
 
 void WAttribStrArray::StoreKey(std::int32_t individual, const std::string& key) {
   if (!InRange(individual))
     return;
-  StoreBytes(individual, key.data(), strnlen(key.data(), std::min<std::size_t>(key.size(), KeyLength)));
+  Ids[static_cast<std::size_t>(individual)] =
+      Intern(key.data(), strnlen(key.data(), std::min<std::size_t>(key.size(), KeyLength)));
 }
 
 std::string WAttribStrArray::ReadKey(std::int32_t individual) const {
   if (!InRange(individual))
     return std::string();
-  const auto at = static_cast<std::size_t>(individual);
-  return Bytes.substr(Start[at], Length[at]);
+  const std::uint32_t id = Ids[static_cast<std::size_t>(individual)];
+  return Bytes.substr(KeyStart[id], KeySize[id]);
+}
+
+int WAttribStrArray::CompareInterned(std::uint32_t a, std::uint32_t b) const {
+  // Bytes unsigned, a key before every longer key that it begins.
+  if (a == b)
+    return 0;
+  const std::size_t la = KeySize[a];
+  const std::size_t lb = KeySize[b];
+  const int c = std::memcmp(Bytes.data() + KeyStart[a], Bytes.data() + KeyStart[b], std::min(la, lb));
+  return c != 0 ? (c < 0 ? -1 : 1) : Order(la, lb);
 }
 
 int WAttribStrArray::CompareKeys(std::int32_t a, std::int32_t b) const {
-  // Bytes unsigned, a key before every longer key that it begins. Keys hold
-  // no zero byte, so the zero-padded first eight bytes decide unless they
-  // are equal.
-  const auto ia = InRange(a) ? static_cast<std::size_t>(a) : 0;
-  const auto ib = InRange(b) ? static_cast<std::size_t>(b) : 0;
-  if (Prefix[ia] != Prefix[ib])
-    return Prefix[ia] < Prefix[ib] ? -1 : 1;
-  const std::size_t la = Length[ia];
-  const std::size_t lb = Length[ib];
-  if (la <= 8 || lb <= 8)
-    return Order(la, lb);
-  const int c = std::memcmp(Bytes.data() + Start[ia] + 8, Bytes.data() + Start[ib] + 8, std::min(la, lb) - 8);
-  return c != 0 ? (c < 0 ? -1 : 1) : Order(la, lb);
+  return CompareInterned(Ids[InRange(a) ? static_cast<std::size_t>(a) : 0],
+                         Ids[InRange(b) ? static_cast<std::size_t>(b) : 0]);
 }
 
 WCompareFunc WAttribStrArray::CompareFunction() const { return CompareRecords<WAttribStrArray>; }
 
 bool WAttribStrArray::SortIndividuals(std::int32_t* individuals, std::int32_t count,
                                       const std::function<bool()>& pump) const {
-  return SortByKeys(*this, individuals, count, pump);
+  // The distinct keys put in order once; their ranks then compare as the
+  // keys do, equal keys having one rank.
+  std::vector<std::uint32_t> byKey(KeyStart.size());
+  for (std::uint32_t k = 0; k < byKey.size(); ++k)
+    byKey[k] = k;
+  std::sort(byKey.begin(), byKey.end(),
+            [this](std::uint32_t a, std::uint32_t b) { return CompareInterned(a, b) < 0; });
+  std::vector<std::uint32_t> rank(byKey.size());
+  for (std::uint32_t k = 0; k < byKey.size(); ++k)
+    rank[byKey[k]] = k;
+  struct Ranks {
+    const std::vector<std::uint32_t>& Ids;
+    const std::vector<std::uint32_t>& Rank;
+    std::int32_t N;
+    int CompareKeys(std::int32_t a, std::int32_t b) const {
+      const std::uint32_t ra = Rank[Ids[a >= 1 && a <= N ? static_cast<std::size_t>(a) : 0]];
+      const std::uint32_t rb = Rank[Ids[b >= 1 && b <= N ? static_cast<std::size_t>(b) : 0]];
+      return Order(ra, rb);
+    }
+  };
+  return SortByKeys(Ranks{Ids, rank, N}, individuals, count, pump);
 }
 
 // --- Integer ---------------------------------------------------------------------
@@ -336,7 +395,12 @@ WAttribDateArray::WAttribDateArray(WCollectionIterator* iterator, std::int32_t n
     : WAttribArray(iterator, n, attribute), Scratch(std::make_unique<WDate>()),
       Keys(static_cast<std::size_t>(N) + 1), Qualifier(static_cast<std::size_t>(N) + 1) {
   FillKeys([this](std::int32_t i) {
-    if (InRange(i))
+    if (!InRange(i))
+      return;
+    WSortDate date;
+    if (Attribute->GetAttribSortDate(i, date))
+      StoreDate(i, date.Date);
+    else
       StoreKey(i, Attribute->GetAttribSortText(i));
   });
 }
@@ -353,16 +417,37 @@ void WAttribDateArray::StoreKey(std::int32_t individual, const std::string& date
     return;
   }
   Scratch->SetDateText(dateText);
-  if (!Scratch->HasDate()) {
+  StoreDate(individual, Scratch.get());
+}
+
+void WAttribDateArray::StoreDate(std::int32_t individual, const WDate* date) {
+  if (!InRange(individual))
+    return;
+  const auto at = static_cast<std::size_t>(individual);
+  Qualifier[at] = 0;
+  const std::string empty;
+  const std::string& text = date ? date->GetDateText() : empty;
+  if (text.empty()) {
+    Keys[at] = kDateEmpty;
+    return;
+  }
+  // A date parsed from a text holds that text upper-cased; parsing it again
+  // gives the same date, but for "TODAY", which a text names only when it
+  // was not upper case already.
+  if (date != Scratch.get() && (text == "TODAY" || !UpperCaseIsSettled())) {
+    StoreKey(individual, text);
+    return;
+  }
+  if (!date->HasDate()) {
     Keys[at] = kDateNone << kDateClassShift;
-  } else if (!Scratch->IsParsed()) {
+  } else if (!date->IsParsed()) {
     Keys[at] = (kDateUnparsed << kDateClassShift) | Unparsed.size();
-    Unparsed.push_back(Scratch->GetDateText());
+    Unparsed.push_back(text);
   } else {
-    const DateRec& part = Scratch->FirstPart();
+    const DateRec& part = date->FirstPart();
     Keys[at] = (kDateParsed << kDateClassShift) | (std::uint64_t{part.Year} << 32) |
                (std::uint64_t{part.Month} << 16) | part.Day;
-    Qualifier[at] = static_cast<std::uint8_t>(Scratch->GetQualifier());
+    Qualifier[at] = static_cast<std::uint8_t>(date->GetQualifier());
   }
 }
 

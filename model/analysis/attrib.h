@@ -17,6 +17,8 @@
 #include <vector>
 
 class WABSCollection;
+class WABSIndividual;
+class WABSVitEvent;
 class WCollectionIterator;
 class WDate;
 
@@ -27,6 +29,16 @@ enum : std::int32_t {
   SortTypeDate = 3,
   SortTypeAge = 4,
   SortTypeFloat = 5,
+};
+
+// The parsed date a date key can be read from, with the records it belongs
+// to, kept while it is read.
+struct WSortDate {
+  WSortDate();
+  ~WSortDate();
+  std::unique_ptr<WABSIndividual> Person;
+  std::unique_ptr<WABSVitEvent> Event;
+  const WDate* Date = nullptr; // null: no date
 };
 
 // Pixel offsets of the tab-separated parts of a cell text.
@@ -51,6 +63,10 @@ public:
   virtual long double GetAttribFloat(std::int32_t individual);
   // The text used as a date key.
   virtual std::string GetAttribSortText(std::int32_t individual);
+  // For a GEDCOM file, where a date is the parse of its text: the date whose
+  // text GetAttribSortText gives, so that the key cache need not parse it
+  // again. False when the attribute has none to give.
+  virtual bool GetAttribSortDate(std::int32_t individual, WSortDate& date);
 
   void SetAttribReference(std::int32_t individual) { Reference = individual; }
   std::int32_t GetAttribReference() const { return Reference; }
@@ -121,12 +137,17 @@ public:
 private:
   // Stores the key of a text (MakeKey) without making it first.
   void StoreKeyOf(std::int32_t individual, const std::string& text);
-  void StoreBytes(std::int32_t individual, const char* key, std::size_t length);
+  // The number of a key, the key added when it is new.
+  std::uint32_t Intern(const char* key, std::size_t length);
+  int CompareInterned(std::uint32_t a, std::uint32_t b) const;
 
-  std::string Bytes;                  // the keys, one after another
-  std::vector<std::uint32_t> Start;   // where an individual's key starts in Bytes
-  std::vector<std::uint8_t> Length;   // its length, 0-47
-  std::vector<std::uint64_t> Prefix;  // its first 8 bytes, most significant first, zero-padded
+  // Each distinct key once (number 0 is the empty key): its bytes lie in
+  // Bytes from KeyStart, KeySize long.
+  std::string Bytes;
+  std::vector<std::uint32_t> KeyStart;
+  std::vector<std::uint8_t> KeySize;
+  std::vector<std::uint32_t> Slots; // a hash table of the keys: 0 free, else the key's number + 1
+  std::vector<std::uint32_t> Ids;   // by individual: the number of its key
 };
 
 class WAttribIntArray : public WAttribArray {
@@ -152,6 +173,8 @@ public:
   WAttribDateArray(WCollectionIterator* iterator, std::int32_t n, WAttrib* attribute);
   ~WAttribDateArray() override;
   void StoreKey(std::int32_t individual, const std::string& dateText);
+  // The key of a date parsed from its text, as StoreKey of that text.
+  void StoreDate(std::int32_t individual, const WDate* date);
   // As CompareDateKeys of the two texts' dates (null for an empty text).
   int CompareKeys(std::int32_t a, std::int32_t b) const;
   WCompareFunc CompareFunction() const override;

@@ -338,6 +338,25 @@ std::string WAttribDate::GetAttribSortText(std::int32_t individual) {
   return text;
 }
 
+bool WAttribDate::GetAttribSortDate(std::int32_t individual, WSortDate& date) {
+  std::int32_t type = 0;
+  switch (Kind) {
+  case 10: type = EventBirth; break;
+  case 12: type = EventChristening; break;
+  case 14: type = EventDeath; break;
+  case 16: type = EventBurial; break;
+  default: return false;
+  }
+  // A GEDCOM date is the parse of its text, the text that GetVitalDateText
+  // gives; other readers build theirs from their own fields.
+  if (!Collection || Collection->GetFileKind() != FileKindGEDCOM)
+    return false;
+  date.Person = Fetch(Collection, individual);
+  date.Event = date.Person ? date.Person->GetVitalEvent(type, 1) : nullptr;
+  date.Date = date.Event ? date.Event->GetEventDate() : nullptr;
+  return true;
+}
+
 // --- Places ------------------------------------------------------------------------
 
 WAttribPlace::WAttribPlace(WABSCollection* collection, std::int32_t kind) : WAttrib(collection, kind) {}

@@ -74,6 +74,8 @@ public:
   WAttribDate(WABSCollection* collection, std::int32_t kind);
   std::string GetAttribText(std::int32_t individual, std::int32_t family) override;
   std::string GetAttribSortText(std::int32_t individual) override;
+  // Kinds 10, 12, 14 and 16: the event's own date.
+  bool GetAttribSortDate(std::int32_t individual, WSortDate& date) override;
 };
 
 // Kinds 11, 13, 15, 17, 41, 66, 68.

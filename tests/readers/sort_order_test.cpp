@@ -137,7 +137,9 @@ std::string GeneratedFile(int people) {
   static const char* const dates[] = {"", "1900", "ABT 1900", "EST 1900", "CIR 1900", "CAL 1900", "BEF 1900",
                                       "AFT 1900", "1 JAN 1900", "BET 1 JAN 1900 AND 1910", "2/1/1850",
                                       "1 FEB 1850", "abc", "UNKNOWN", "JAN 1900", "FROM 1900 TO 1905",
-                                      "INT 1900", "@#DJULIAN@ 1 JAN 1900", "1955", "15 JUN 1955"};
+                                      "INT 1900", "@#DJULIAN@ 1 JAN 1900", "1955", "15 JUN 1955", "TODAY",
+                                      "today", "Abt 15 jun 2000"};
+  constexpr int kDates = static_cast<int>(sizeof dates / sizeof dates[0]);
   std::mt19937 random(23);
   auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
   std::string text = "0 HEAD\n1 CHAR ANSI\n";
@@ -146,11 +148,11 @@ std::string GeneratedFile(int people) {
     text += "0 @I" + std::to_string(i) + "@ INDI\n";
     if (pick(10) != 0)
       text += std::string("1 NAME ") + given[pick(6)] + " /" + surnames[pick(7)] + "/\n";
-    const char* birth = dates[pick(20)];
+    const char* birth = dates[pick(kDates)];
     if (*birth)
       text += std::string("1 BIRT\n2 DATE ") + birth + "\n";
     if (pick(2) == 0)
-      text += std::string("1 DEAT\n2 DATE ") + dates[pick(20)] + "\n";
+      text += std::string("1 DEAT\n2 DATE ") + dates[pick(kDates)] + "\n";
     if (i > 10) // a child of a family of two earlier people
       families.push_back("1 HUSB @I" + std::to_string(1 + pick(i - 1)) + "@\n1 WIFE @I" +
                          std::to_string(1 + pick(i - 1)) + "@\n1 CHIL @I" + std::to_string(i) + "@\n");
@@ -212,7 +214,7 @@ TEST(SortOrderGenerated, SameOrderAsARecordSortOfKeysMadeOneByOne) {
   c->AfterOpen();
   const std::int32_t n = c->GetIndividualCount();
   ASSERT_EQ(n, 3000);
-  for (const std::int32_t kind : {1, 7, 10, 19, 27, 28, 38, 63, 65}) {
+  for (const std::int32_t kind : {1, 7, 10, 14, 19, 27, 28, 38, 63, 65}) {
     std::unique_ptr<WAttrib> attribute = CreateAttrib(kind, c.get());
     attribute->SetAttribReference(17);
     ReferenceKeys keys(*attribute, n);
