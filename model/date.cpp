@@ -4,6 +4,7 @@
 #include "model/text_utils.h"
 
 #include <cstdlib>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -227,6 +228,82 @@ private:
   std::size_t pos_ = 0;
 };
 
+// The forms most dates take, read without splitting the text into tokens:
+// an optional BEF, AFT, ABT, EST, CIR or CAL, then a year of 32 or more with
+// up to four digits, a month and such a year, or a day 1-31, a month and
+// such a year, single blanks between, upper case. False for every other
+// text, which the full reading then takes; where it answers true, the
+// qualifier and the first part are those the full reading gives.
+bool ParseCommonForm(const std::string& t, std::uint8_t& qualifier, DateRec& part) {
+  if (t.empty() || t.size() > 20) return false;
+  std::string_view words[4];
+  int count = 0;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i <= t.size(); ++i) {
+    if (i == t.size() || t[i] == ' ') {
+      if (i == start || count == 4) return false;
+      words[count++] = std::string_view(t).substr(start, i - start);
+      start = i + 1;
+    } else if (!((t[i] >= 'A' && t[i] <= 'Z') || (t[i] >= '0' && t[i] <= '9'))) {
+      return false;
+    }
+  }
+  struct Word {
+    const char* Text;
+    std::uint8_t Code;
+  };
+  static const Word qualifiers[] = {{"BEF", 1}, {"AFT", 2}, {"ABT", 6}, {"EST", 7}, {"CIR", 8}, {"CAL", 9}};
+  int at = 0;
+  std::uint8_t code = 0;
+  for (const Word& q : qualifiers)
+    if (words[0] == q.Text) {
+      code = q.Code;
+      at = 1;
+      break;
+    }
+  const auto number = [](std::string_view w, long& value) {
+    if (w.empty() || w.size() > 4) return false;
+    value = 0;
+    for (const char c : w) {
+      if (c < '0' || c > '9') return false;
+      value = value * 10 + (c - '0');
+    }
+    return true;
+  };
+  const auto month = [](std::string_view w) {
+    static const char* const names[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
+                                        "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+    for (int i = 0; i < 12; ++i)
+      if (w == names[i]) return i + 1;
+    return 0;
+  };
+  long day = 0;
+  long year = 0;
+  int mon = 0;
+  switch (count - at) {
+  case 1:
+    if (!number(words[at], year)) return false;
+    break;
+  case 2:
+    mon = month(words[at]);
+    if (mon == 0 || !number(words[at + 1], year)) return false;
+    break;
+  case 3:
+    if (words[at].size() > 2 || !number(words[at], day) || day < 1 || day > 31) return false;
+    mon = month(words[at + 1]);
+    if (mon == 0 || !number(words[at + 2], year)) return false;
+    break;
+  default:
+    return false;
+  }
+  if (year < 32) return false;
+  qualifier = code;
+  part.Day = static_cast<std::uint16_t>(day);
+  part.Month = static_cast<std::uint16_t>(mon);
+  part.Year = static_cast<std::uint16_t>(year);
+  return true;
+}
+
 const char* const kMonthAbbreviations[] = {"Jan", "Feb", "Mar", "Apr",
                                            "May", "Jun", "Jul", "Aug",
                                            "Sep", "Oct", "Nov", "Dec"};
@@ -328,6 +405,7 @@ void WDate::SetDateText(const std::string& text) {
 }
 
 void WDate::Parse() {
+  if (ParseCommonForm(text_, qualifier_, first_)) return;
   const std::vector<Token> tokens = Tokenize(text_);
   bool notParsed = false;
   Parser parser(tokens, notParsed);

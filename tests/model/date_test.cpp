@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -31,6 +33,46 @@ public:
 struct FixedClock : WHost {
   WCalendarDay Today() const override { return {2024, 3, 5}; }
 };
+
+// Every date of the shared GEDCOM files and a table of near forms read the
+// same as the same text with its blanks doubled (runs of separators count as
+// one), which the common forms' shortcut does not take.
+TEST(DateParse, CommonFormsReadAsTheFullReadingReadsThem) {
+  std::vector<std::string> texts = {"1850", "31", "32", "ABT 1850", "abt 1850", "CAL 12 SEP 1850",
+                                    "12 SEP 1850", "0 SEP 1850", "32 SEP 1850", "SEP 12", "SEP 1850",
+                                    "12 SEPT 1850", "12 MAY 0999", "12345", "AFT 9999", "INT 1850",
+                                    "ABT", "ABT BEF 1850", "1 2 1850", "12 SEP 1850 1851", "MAY 31",
+                                    "BEF 01 JAN 1900", "EST 001 JAN 1900"};
+  std::size_t files = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(std::string(QM_TESTDATA_DIR) + "/gedcom")) {
+    if (entry.path().extension() != ".ged")
+      continue;
+    ++files;
+    std::ifstream in(entry.path(), std::ios::binary);
+    std::string line;
+    while (std::getline(in, line)) {
+      if (!line.empty() && line.back() == '\r')
+        line.pop_back();
+      if (line.size() > 7 && line.compare(0, 7, "2 DATE ") == 0)
+        texts.push_back(line.substr(7));
+    }
+  }
+  ASSERT_GT(files, 10u) << "the shared GEDCOM files are missing";
+  for (const std::string& text : texts) {
+    std::string spaced;
+    for (const char c : text)
+      spaced += c == ' ' ? std::string("  ") : std::string(1, c);
+    const WDate a(text);
+    const WDate b(spaced);
+    const DateRec& p = a.FirstPart();
+    const DateRec& q = b.FirstPart();
+    ASSERT_EQ(std::vector<int>({a.HasDate(), a.IsParsed(), a.GetQualifier(), a.GetSecondQualifier(), p.Calendar,
+                                p.Day, p.Month, p.Year, a.SecondPart().Year}),
+              std::vector<int>({b.HasDate(), b.IsParsed(), b.GetQualifier(), b.GetSecondQualifier(), q.Calendar,
+                                q.Day, q.Month, q.Year, b.SecondPart().Year}))
+        << text;
+  }
+}
 
 } // namespace
 
