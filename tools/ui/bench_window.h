@@ -3,6 +3,7 @@
 // that keep first-use dialogs, the association prompt and update checks
 // away, and the tab of a notebook page.
 #include <QDir>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <cstdlib>
 
@@ -28,6 +29,16 @@ inline void PrepareBenchOptions() {
   WOptions::SetOptionBool(WOptions::CheckUpdates, false);
   WOptions::SetOptionBool(WOptions::DispInitHelp, false);
   WOptions::SetOptionBool(WOptions::GEDAssoc, false);
+}
+
+// The value after `flag` on the command line, taken out of `args` with
+// the flag; `fallback` when the flag or its value is missing.
+inline QString TakeFlagValue(QStringList& args, const char* flag, const QString& fallback) {
+  const qsizetype at = args.indexOf(QString::fromLatin1(flag));
+  if (at < 0 || at + 1 >= args.size()) return fallback;
+  const QString value = args[at + 1];
+  args.remove(at, 2);
+  return value;
 }
 
 // The 1-based tab that shows a notebook page; 0 when none does.

@@ -20,12 +20,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QStringList args = app.arguments();
   args.removeFirst();
-  int hold = 10000;
-  const auto at = args.indexOf(QStringLiteral("--hold"));
-  if (at >= 0 && at + 1 < args.size()) {
-    hold = std::max(1, args[at + 1].toInt());
-    args.remove(at, 2);
-  }
+  const int hold = std::max(1, TakeFlagValue(args, "--hold", QStringLiteral("10000")).toInt());
   if (args.isEmpty()) {
     std::fprintf(stderr, "usage: qmflash FILE [TEXT] [--hold MS]\n");
     return 2;

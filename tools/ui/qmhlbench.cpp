@@ -52,12 +52,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QStringList args = app.arguments();
   args.removeFirst();
-  int runs = 5;
-  const int at = static_cast<int>(args.indexOf(QStringLiteral("--runs")));
-  if (at >= 0 && at + 1 < args.size()) {
-    runs = std::max(1, args[at + 1].toInt());
-    args.remove(at, 2);
-  }
+  const int runs = std::max(1, TakeFlagValue(args, "--runs", QStringLiteral("5")).toInt());
   if (args.isEmpty()) {
     std::fprintf(stderr, "usage: qmhlbench FILE [CONDITIONS] [--runs N]\n");
     return 2;

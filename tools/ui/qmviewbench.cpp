@@ -82,17 +82,10 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QStringList args = app.arguments();
   args.removeFirst();
-  auto take = [&args](const char* flag, const QString& fallback) {
-    const int at = static_cast<int>(args.indexOf(QString::fromLatin1(flag)));
-    if (at < 0 || at + 1 >= args.size()) return fallback;
-    const QString value = args[at + 1];
-    args.remove(at, 2);
-    return value;
-  };
-  const int runs = std::max(1, take("--runs", QStringLiteral("5")).toInt());
-  const int root = std::max(1, take("--root", QStringLiteral("1")).toInt());
-  const QStringList kinds = take("--kinds", QStringLiteral("7,10,19,27,28,38")).split(QLatin1Char(','));
-  const QString only = take("--only", QString());
+  const int runs = std::max(1, TakeFlagValue(args, "--runs", QStringLiteral("5")).toInt());
+  const int root = std::max(1, TakeFlagValue(args, "--root", QStringLiteral("1")).toInt());
+  const QStringList kinds = TakeFlagValue(args, "--kinds", QStringLiteral("7,10,19,27,28,38")).split(QLatin1Char(','));
+  const QString only = TakeFlagValue(args, "--only", QString());
   if (args.isEmpty()) {
     std::fprintf(stderr, "usage: qmviewbench FILE [--runs N] [--root I] [--kinds 7,10,...] "
                          "[--only list|islands|descendants|scroll]\n");
