@@ -120,6 +120,10 @@ public:
   // ignored) and marks the list as no longer in birth order.
   void AddFamChild(std::int32_t family, std::int32_t individual);
   std::int32_t GetFamChildCount(std::int32_t family);
+  // Brings the family's row into the cache ahead of a change to it.
+  void Prefetch(std::int32_t family) const {
+    if (const std::uint8_t* row = RecordAt(family)) __builtin_prefetch(row, 1);
+  }
   std::int32_t GetFamChild(std::int32_t family, std::int32_t n);
   // Puts the children in birth order (undated births last), once until the
   // next AddFamChild. Nothing without a collection.

@@ -1,6 +1,8 @@
 #include "readers/ind_links.h"
 
 #include <memory>
+#include <new>
+#include <type_traits>
 
 #include "model/collection.h"
 #include "model/date.h"
@@ -14,18 +16,21 @@ constexpr std::int32_t kIndexedChain = 16;
 } // namespace
 
 WIndLinks::WIndLinks(std::int32_t individuals) {
-  rows_.resize(individuals > 0 ? static_cast<size_t>(individuals) : 0);
-  links_.reserve(rows_.size() / 3);
+  static_assert(std::is_trivially_copyable_v<Row> && std::is_trivially_destructible_v<Row>);
+  count_ = individuals > 0 ? individuals : 0;
+  rows_.reset(static_cast<Row*>(std::calloc(count_ > 0 ? static_cast<size_t>(count_) : 1, sizeof(Row))));
+  if (!rows_) throw std::bad_alloc();
+  links_.reserve(static_cast<size_t>(count_) / 3);
 }
 
 WIndLinks::Row* WIndLinks::RowOf(std::int32_t individual) {
   if (individual < 1 || individual > Count()) return nullptr;
-  return &rows_[static_cast<size_t>(individual) - 1];
+  return &rows_[individual - 1];
 }
 
 const WIndLinks::Row* WIndLinks::RowOf(std::int32_t individual) const {
   if (individual < 1 || individual > Count()) return nullptr;
-  return &rows_[static_cast<size_t>(individual) - 1];
+  return &rows_[individual - 1];
 }
 
 bool WIndLinks::AddToChain(std::int32_t& head, bool allowDuplicates, std::int32_t family, std::uint8_t f,
@@ -161,7 +166,7 @@ void WIndLinks::SortSpouseFamilies(WABSCollection& collection) {
     const WDate* Date;
   };
   for (std::int32_t i = 1; i <= Count(); ++i) {
-    Row& r = rows_[static_cast<size_t>(i) - 1];
+    Row& r = rows_[i - 1];
     const std::int32_t count = SpouseCountOf(r);
     if (count <= 1 || (r.Flags & kSpousesOrdered)) continue;
     std::int32_t n = count < kMaxOrdered ? count : kMaxOrdered;

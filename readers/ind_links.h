@@ -4,6 +4,8 @@
 // link of each kind sits in the individual's fixed row (most people have one
 // of each); further links go to chained overflow blocks.
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -34,7 +36,11 @@ public:
   // per individual; at most the first 512 are ordered.
   void SortSpouseFamilies(WABSCollection& collection);
 
-  std::int32_t Count() const { return static_cast<std::int32_t>(rows_.size()); }
+  std::int32_t Count() const { return count_; }
+  // Brings the individual's row into the cache ahead of a change to it.
+  void Prefetch(std::int32_t individual) const {
+    if (individual >= 1 && individual <= Count()) __builtin_prefetch(&rows_[individual - 1], 1);
+  }
 
 private:
   struct Link {
@@ -65,7 +71,13 @@ private:
   const Link* ChainAt(std::int32_t head, std::int32_t k) const;
   Link* ChainAt(std::int32_t head, std::int32_t k);
 
-  std::vector<Row> rows_;
+  // The rows come zeroed from the allocator (all-zero bytes are an empty
+  // row), so a large table takes its pages as rows are first used.
+  struct FreeRows {
+    void operator()(Row* rows) const { std::free(rows); }
+  };
+  std::unique_ptr<Row[], FreeRows> rows_;
+  std::int32_t count_ = 0;
   std::vector<Link> links_;
   // What keeps a long chain linear to build and to read in order: the last
   // link of each chain of two or more, the families of each long chain (for

@@ -280,21 +280,25 @@ void WGEDCollection::Scan() {
 namespace {
 
 // A link line whose label waits to be looked up: the lookups of a batch are
-// prefetched together, then made and applied in the order of the lines.
+// prefetched together, then made; the rows they change are prefetched, and
+// the links applied in the order of the lines.
 struct PendingLink {
   std::int32_t From; // the record the line belongs to
   int Which;         // what the line links
   std::string_view Label;
   std::uint64_t Hash;
+  std::int32_t To = 0; // the record found
 };
-constexpr size_t kLinkBatch = 32;
+constexpr size_t kLinkBatch = 128;
 
-template <typename Apply>
-void ResolveLinks(const WGEDLabelTable& table, std::vector<PendingLink>& batch, Apply&& apply) {
+template <typename Touch, typename Apply>
+void ResolveLinks(const WGEDLabelTable& table, std::vector<PendingLink>& batch, Touch&& touch, Apply&& apply) {
   for (const PendingLink& p : batch) table.PrefetchRecord(p.Hash);
   for (const PendingLink& p : batch) table.PrefetchLabel(p.Hash);
+  for (PendingLink& p : batch)
+    if ((p.To = table.Find(p.Label, p.Hash))) touch(p.To);
   for (const PendingLink& p : batch)
-    if (std::int32_t n = table.Find(p.Label, p.Hash)) apply(p, n);
+    if (p.To) apply(p, p.To);
   batch.clear();
 }
 
@@ -319,6 +323,8 @@ void WGEDCollection::BuildLinks() {
     batch.push_back({from, which, label, h});
   };
   enum { kFamc = 1, kFams, kHusb, kWife, kChil };
+  auto touchFamily = [this](std::int32_t f) { famLinks_->Prefetch(f); };
+  auto touchIndividual = [this](std::int32_t i) { indLinks_->Prefetch(i); };
   auto linkFamily = [this](const PendingLink& p, std::int32_t f) {
     if (p.Which == kFamc) {
       indLinks_->LinkParentFamily(p.From, false, f, 1, 7);
@@ -333,9 +339,9 @@ void WGEDCollection::BuildLinks() {
       if (t.TagIs(l, "FAMC")) queue(familyLabels, i, kFamc, l);
       else if (t.TagIs(l, "FAMS")) queue(familyLabels, i, kFams, l);
     });
-    if (batch.size() >= kLinkBatch) ResolveLinks(familyLabels, batch, linkFamily);
+    if (batch.size() >= kLinkBatch) ResolveLinks(familyLabels, batch, touchFamily, linkFamily);
   }
-  ResolveLinks(familyLabels, batch, linkFamily);
+  ResolveLinks(familyLabels, batch, touchFamily, linkFamily);
   phases_.IndividualLinks = SecondsSince(clock);
   auto linkIndividual = [this](const PendingLink& p, std::int32_t i) {
     if (p.Which == kHusb) {
@@ -356,9 +362,9 @@ void WGEDCollection::BuildLinks() {
       else if (t.TagIs(l, "WIFE")) queue(individualLabels, f, kWife, l);
       else if (t.TagIs(l, "CHIL")) queue(individualLabels, f, kChil, l);
     });
-    if (batch.size() >= kLinkBatch) ResolveLinks(individualLabels, batch, linkIndividual);
+    if (batch.size() >= kLinkBatch) ResolveLinks(individualLabels, batch, touchIndividual, linkIndividual);
   }
-  ResolveLinks(individualLabels, batch, linkIndividual);
+  ResolveLinks(individualLabels, batch, touchIndividual, linkIndividual);
   phases_.FamilyLinks = SecondsSince(clock);
 }
 

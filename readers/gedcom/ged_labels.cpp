@@ -1,6 +1,8 @@
 #include "readers/gedcom/ged_labels.h"
 
+#include <cstdlib>
 #include <cstring>
+#include <new>
 
 namespace {
 
@@ -59,7 +61,9 @@ void WGEDLabelTable::Reset(std::int32_t count) {
   // At most three slots in four taken: a lookup reads the label of a slot
   // only when its tag agrees, so the slots passed on the way cost little.
   capacity_ = static_cast<std::size_t>(count) * 4 / 3 + 16;
-  slots_.reset(new Slot[capacity_]());
+  // Zeroed pages from the allocator: the table takes its memory as it fills.
+  slots_.reset(static_cast<Slot*>(std::calloc(capacity_, sizeof(Slot))));
+  if (!slots_) throw std::bad_alloc();
 }
 
 void WGEDLabelTable::Insert(std::string_view label, std::uint64_t hash, std::int32_t record) {

@@ -9,6 +9,7 @@
 // records carry one label, the first of them in file order answers.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <string_view>
 
@@ -56,7 +57,10 @@ private:
   const char* text_;
   std::size_t size_;
   const WOffsetIndex& records_;
-  std::unique_ptr<Slot[]> slots_;
+  struct FreeSlots {
+    void operator()(Slot* slots) const { std::free(slots); }
+  };
+  std::unique_ptr<Slot[], FreeSlots> slots_;
   std::size_t capacity_ = 0;
   std::int32_t count_ = 0;
   int recordBits_ = 0;

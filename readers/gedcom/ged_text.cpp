@@ -2,34 +2,17 @@
 
 #include <climits>
 #include <cstring>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include "model/date.h"
 #include "readers/read_only_mmf.h"
 
 namespace {
 
-inline bool IsBreak(char c) { return c == '\r' || c == '\n'; }
-inline bool IsWhite(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+using ged_text::FindBreak;
+using ged_text::IsBreak;
+using ged_text::IsWhite;
 // Blanks and tabs both separate the level, label, tag and value of a line.
 inline bool IsSeparator(char c) { return c == ' ' || c == '\t'; }
-
-// The first CR or LF in [p, end), or end: sixteen bytes at a time.
-const char* FindBreak(const char* p, const char* end) {
-#if defined(__SSE2__)
-  const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
-  while (end - p >= 16) {
-    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    int m = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)));
-    if (m) return p + __builtin_ctz(static_cast<unsigned>(m));
-    p += 16;
-  }
-#endif
-  while (p < end && !IsBreak(*p)) ++p;
-  return p;
-}
 
 // The first '0' in (p, end) whose byte before is a CR or LF, or null.
 const char* FindLevel0(const char* p, const char* end) {
@@ -81,14 +64,14 @@ const char* WTextMMF::LineEnd(const char* pos) const {
 
 const char* WTextMMF::NextLine(const char* pos, bool skipWhite) const {
   if (!pos || pos < begin_ || pos >= end_) return nullptr;
+  if (skipWhite) {
+    const char* p = ged_text::NextLineStart(pos, end_);
+    return p < end_ ? p : nullptr;
+  }
   const char* p = LineEnd(pos);
   if (p >= end_) return nullptr;
-  if (skipWhite) {
-    while (p < end_ && IsWhite(*p)) ++p;
-  } else {
-    if (*p == '\r' && p + 1 < end_ && p[1] == '\n') ++p;
-    ++p;
-  }
+  if (*p == '\r' && p + 1 < end_ && p[1] == '\n') ++p;
+  ++p;
   return p < end_ ? p : nullptr;
 }
 
@@ -173,17 +156,6 @@ std::string WGEDTextMMF::GetPointer(const char* line, size_t valueOffset) const 
 }
 
 std::string WGEDTextMMF::GetLinkLabel(const char* line) const { return std::string(LinkLabelView(line)); }
-
-std::string_view WGEDTextMMF::LinkLabelView(const char* line) const {
-  const char* p = At(line, 6);
-  if (!p) return {};
-  const char* end = LineEnd(p);
-  const char* open = static_cast<const char*>(std::memchr(p, '@', static_cast<size_t>(end - p)));
-  if (!open) return {};
-  const char* close = static_cast<const char*>(std::memchr(open + 1, '@', static_cast<size_t>(end - open - 1)));
-  if (!close || close == open + 1) return {};
-  return std::string_view(open + 1, static_cast<size_t>(close - open - 1));
-}
 
 bool WGEDTextMMF::HasDateOrPlace(const char* eventLine) const {
   if (!Contains(eventLine)) return false;

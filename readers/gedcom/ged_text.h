@@ -9,12 +9,66 @@
 // from position 6 (or 7). Values read at a fixed position never reach past
 // the end of their own line.
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 class WMMFReadOnly;
+
+namespace ged_text {
+inline bool IsBreak(char c) { return c == '\r' || c == '\n'; }
+inline bool IsWhite(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+// The first CR or LF in [p, end), or end: sixteen bytes at a time.
+inline const char* FindBreak(const char* p, const char* end) {
+#if defined(__SSE2__)
+  const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
+  while (end - p >= 16) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    int m = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)));
+    if (m) return p + __builtin_ctz(static_cast<unsigned>(m));
+    p += 16;
+  }
+#endif
+  while (p < end && !IsBreak(*p)) ++p;
+  return p;
+}
+// The first byte that is not a blank, tab, CR or LF after the first CR or LF
+// at or after p: the start of the next line, blank lines and indents
+// skipped; end when none. Lines are short, so one 32-byte window usually
+// holds both the break and the next line's first byte.
+inline const char* NextLineStart(const char* p, const char* end) {
+#if defined(__SSE2__)
+  if (end - p >= 32) {
+    const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
+    const __m128i blank = _mm_set1_epi8(' '), tab = _mm_set1_epi8('\t');
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));
+    const auto mask = [](__m128i v) { return static_cast<std::uint32_t>(_mm_movemask_epi8(v)); };
+    const std::uint32_t breaks = mask(_mm_or_si128(_mm_cmpeq_epi8(a, cr), _mm_cmpeq_epi8(a, lf))) |
+                                 mask(_mm_or_si128(_mm_cmpeq_epi8(b, cr), _mm_cmpeq_epi8(b, lf))) << 16;
+    if (breaks) {
+      const std::uint32_t white = breaks | mask(_mm_or_si128(_mm_cmpeq_epi8(a, blank), _mm_cmpeq_epi8(a, tab))) |
+                                  mask(_mm_or_si128(_mm_cmpeq_epi8(b, blank), _mm_cmpeq_epi8(b, tab))) << 16;
+      // Bytes after the first break that are not white.
+      const std::uint32_t after = ~white & (~std::uint32_t(0) << __builtin_ctz(breaks));
+      if (after) return p + __builtin_ctz(after);
+      p += 32;
+      while (p < end && IsWhite(*p)) ++p;
+      return p;
+    }
+    p += 32;
+  }
+#endif
+  p = FindBreak(p, end);
+  while (p < end && IsWhite(*p)) ++p;
+  return p;
+}
+} // namespace ged_text
 class WDate;
 
 class WTextMMF {
@@ -79,8 +133,26 @@ public:
   // SUBM, OBJE): the text between the first pair of '@' after the tag,
   // whatever stands around it ("@F1@ (adopted)"). Empty when there is none.
   std::string GetLinkLabel(const char* line) const;
-  // The same label, viewed in place in the text.
-  std::string_view LinkLabelView(const char* line) const;
+  // The same label, viewed in place in the text (the value from the line's
+  // seventh byte; a shorter line has none).
+  std::string_view LinkLabelView(const char* line) const {
+    if (!line || line < TextStart() || line > TextEnd()) return {};
+    const char* end = TextEnd();
+    const char* p = line;
+    for (int i = 0; i < 6; ++i, ++p)
+      if (p >= end || ged_text::IsBreak(*p)) return {};
+    const char* open = nullptr;
+    for (; p < end && !ged_text::IsBreak(*p); ++p) {
+      if (*p != '@') continue;
+      if (!open) {
+        open = p;
+        continue;
+      }
+      if (p == open + 1) return {};
+      return std::string_view(open + 1, static_cast<size_t>(p - open - 1));
+    }
+    return {};
+  }
   // The event line has a DATE or PLAC line directly beneath it.
   bool HasDateOrPlace(const char* eventLine) const;
   // Every byte from the record's line up to the next level-0 line, or to the
@@ -136,9 +208,17 @@ public:
   }
   // Calls visit(line) for every line of a record after its level-0 line, up
   // to the next line whose first character is '0'.
+  // (The walk of FirstSubLine and NextRecordLine, kept here in one loop: the
+  // loaders run it over every record.)
   template <typename F>
   void ForEachRecordLine(const char* record, F&& visit) const {
-    for (const char* l = FirstSubLine(record); l; l = NextRecordLine(l)) visit(l);
+    if (!Contains(record)) return;
+    const char* end = TextEnd();
+    for (const char* p = record;;) {
+      p = ged_text::NextLineStart(p, end);
+      if (p >= end || *p == '0') return;
+      visit(p);
+    }
   }
 
 private:

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "model/date.h"
 #include "readers/gedcom/ged_text.h"
@@ -120,6 +121,62 @@ TEST_P(GedTextTest, DateLines) {
   t->ReadDateLine(none, LineNo(*t, 2), true); // the next line is PLAC
   EXPECT_FALSE(none);
   EXPECT_EQ(t->GetPlaceValue(LineNo(*t, 2)), "x");
+}
+
+// The record walk over lines of every length up to 80 bytes, after runs of
+// breaks, blanks and tabs of every length up to 70, so that line starts and
+// line ends fall everywhere in the loader's 32-byte windows.
+TEST_P(GedTextTest, RecordWalkFindsEveryLineWhateverItsLength) {
+  const std::string brk = GetParam();
+  std::string text = "0 @I1@ INDI";
+  std::vector<size_t> starts;
+  unsigned seed = 7;
+  auto next = [&seed](unsigned n) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) % n;
+  };
+  for (int k = 0; k < 400; ++k) {
+    // The white run: at least one break, then blanks, tabs and more breaks.
+    std::string run = brk;
+    for (unsigned w = next(k % 5 == 0 ? 70 : 3); w > 0; --w) {
+      const unsigned c = next(4);
+      run += c == 0 ? std::string(" ") : c == 1 ? std::string("\t") : brk;
+    }
+    text += run;
+    starts.push_back(text.size());
+    std::string line = "1 NOTE";
+    for (unsigned n = next(75); n > 0; --n) line += static_cast<char>('a' + next(26));
+    text += line;
+    if (next(3) == 0) text += "  "; // trailing blanks before the break
+  }
+  const size_t endOfRecord = text.size();
+  text += brk + "  \t" + brk + "0 TRLR";
+  auto t = WGEDTextMMF::FromText(text);
+  std::vector<size_t> seen;
+  t->ForEachRecordLine(t->TextStart(), [&](const char* l) { seen.push_back(static_cast<size_t>(l - t->TextStart())); });
+  EXPECT_EQ(seen, starts);
+  // Without a trailer the walk ends at the end of the data.
+  auto open = WGEDTextMMF::FromText(text.substr(0, endOfRecord) + brk + "   ");
+  seen.clear();
+  open->ForEachRecordLine(open->TextStart(), [&](const char* l) { seen.push_back(static_cast<size_t>(l - open->TextStart())); });
+  EXPECT_EQ(seen, starts);
+}
+
+TEST_P(GedTextTest, LinkLabelsFromTheSeventhByte) {
+  struct Case {
+    const char* text;
+    const char* label;
+  } cases[] = {
+      {"1 FAMC @F1@", "F1"},         {"1 FAMC @F1@ (adopted)", "F1"}, {"1 FAMC  @F2@", "F2"},
+      {"1 FAMC @F1@@F2@", "F1"},     {"1 FAMC @@", ""},               {"1 FAMC @F1", ""},
+      {"1 FAMC x\n@F1@", ""},        {"1 FAMC @F1\n@", ""},           {"1 FAM", ""},
+      {"1 FAMC", ""},                {"1 F\nAMC @F1@", ""},           {"1 FAM@F1@ @F2@", " "},
+  };
+  for (const Case& c : cases) {
+    auto t = Make(c.text);
+    EXPECT_EQ(t->LinkLabelView(t->TextStart()), c.label) << c.text;
+    EXPECT_EQ(t->GetLinkLabel(t->TextStart()), c.label) << c.text;
+  }
 }
 
 TEST(GedTextEdgeTest, EmptyAndTinyTexts) {
