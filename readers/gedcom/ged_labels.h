@@ -58,7 +58,7 @@ private:
   std::size_t size_;
   const WOffsetIndex& records_;
   struct FreeSlots {
-    void operator()(Slot* slots) const { std::free(slots); }
+    void operator()(Slot* table) const { std::free(table); }
   };
   std::unique_ptr<Slot[], FreeSlots> slots_;
   std::size_t capacity_ = 0;
