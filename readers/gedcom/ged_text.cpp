@@ -104,7 +104,7 @@ const char* WGEDTextMMF::At(const char* line, size_t offset) const {
   return line + offset;
 }
 
-bool WGEDTextMMF::TagIs(const char* line, const char* tag) const {
+bool WGEDTextMMF::TagIsNearEnd(const char* line, const char* tag) const {
   if (!Contains(line)) return false;
   const char* end = TextEnd();
   for (int i = 0; i < 4; ++i) {

@@ -10,6 +10,7 @@
 // the end of their own line.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -187,7 +188,16 @@ public:
   // The tag bytes at positions 2..5 equal tag (4 characters). A tag whose
   // fourth character is a blank also matches a tab there, and a line that
   // ends after the three letters.
-  bool TagIs(const char* line, const char* tag) const;
+  bool TagIs(const char* line, const char* tag) const {
+    // Most lines hold all four tag bytes: compared at once.
+    if (line && line >= TextStart() && TextEnd() - line >= 6) {
+      if (tag[3] != ' ') return std::memcmp(line + 2, tag, 4) == 0;
+      const char c = line[5];
+      return line[2] == tag[0] && line[3] == tag[1] && line[4] == tag[2] &&
+             (c == ' ' || c == '\t' || ged_text::IsBreak(c));
+    }
+    return TagIsNearEnd(line, tag);
+  }
   // The first line of the record after its level-0 line, and the walk to
   // the next line whose first character is '0' (null when the record ends).
   const char* FirstSubLine(const char* record) const;
@@ -223,6 +233,7 @@ public:
 
 private:
   WGEDTextMMF() = default;
+  bool TagIsNearEnd(const char* line, const char* tag) const;
 };
 
 // Every LF not already after a CR becomes CR LF (raw record texts of files

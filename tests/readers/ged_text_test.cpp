@@ -179,6 +179,24 @@ TEST_P(GedTextTest, LinkLabelsFromTheSeventhByte) {
   }
 }
 
+// Tags at a line's bytes 2..5, also where the data ends inside the tag.
+TEST(GedTextEdgeTest, TagsNearTheEndOfTheData) {
+  struct Case {
+    const char* text;
+    const char* tag;
+    bool is;
+  } cases[] = {
+      {"1 SEX", "SEX ", true},    {"1 SEX\t", "SEX ", true},  {"1 SEX\r", "SEX ", true},
+      {"1 SEX M", "SEX ", true},  {"1 SEXY", "SEX ", false},  {"1 SE", "SEX ", false},
+      {"1 NAME", "NAME", true},   {"1 NAM", "NAME", false},   {"1 NAMEX", "NAME", true},
+      {"1 NAM\n", "NAME", false}, {"1 name x", "NAME", false}, {"1 FAMS @F1@", "FAMC", false},
+  };
+  for (const Case& c : cases) {
+    auto t = WGEDTextMMF::FromText(c.text);
+    EXPECT_EQ(t->TagIs(t->TextStart(), c.tag), c.is) << c.text << " / " << c.tag;
+  }
+}
+
 TEST(GedTextEdgeTest, EmptyAndTinyTexts) {
   for (const char* text : {"", "0", "\n", "0 @", "1 SEX", "@@@@"}) {
     auto t = WGEDTextMMF::FromText(text);
