@@ -222,6 +222,10 @@ bool WGEDCollection::Open() {
     offsets_[i] = std::make_unique<WOffsetIndex>(c);
     labels_[i] = std::make_unique<WGEDLabelTable>(text_->TextStart(), text_->TextSize(), *offsets_[i]);
   }
+  // Room for the label hashes the scan gathers (more than most files need:
+  // room never written takes no memory).
+  labels_[GedTypeIndividual - 1]->Reserve(size / 64);
+  labels_[GedTypeFamily - 1]->Reserve(size / 128);
   header_ = nullptr;
   phases_ = WGEDLoadPhases();
   if (!WaitCancelled()) Scan();
@@ -261,15 +265,16 @@ void WGEDCollection::Scan() {
     if (type == 0) continue;
     std::int32_t offset = static_cast<std::int32_t>(l - data);
     offsets_[static_cast<size_t>(type) - 1]->AddOffset(offset);
+    labels_[static_cast<size_t>(type) - 1]->AddRecordHash(WGEDLabelTable::Hash(label));
     // Let the wait window redraw and its Cancel button work.
     if (labelled++ % 500 == 0) Host().PumpMessages();
   }
   phases_.Scan = SecondsSince(clock);
   if (WaitCancelled()) return;
-  // Each record's label is found again on its level-0 line: nothing is
-  // kept of it but where it lies.
+  // A record's label is found again on its level-0 line when needed: the
+  // tables keep nothing of it but where it lies.
   for (int type = 1; type <= 8; ++type) {
-    labels_[static_cast<size_t>(type) - 1]->Build(RecordCount(type), [&](std::int32_t n) {
+    labels_[static_cast<size_t>(type) - 1]->Build([&](std::int32_t n) {
       const char* l = RecordPosition(type, n);
       return RecordLabel(l, t.LineEnd(l));
     });

@@ -66,19 +66,6 @@ void WGEDLabelTable::Reset(std::int32_t count) {
   if (!slots_) throw std::bad_alloc();
 }
 
-void WGEDLabelTable::Insert(std::string_view label, std::uint64_t hash, std::int32_t record) {
-  // The first record of a label keeps it.
-  const std::uint32_t tag = Tag(hash);
-  for (std::size_t i = Home(hash);; i = i + 1 == capacity_ ? 0 : i + 1) {
-    Slot& s = slots_[i];
-    if (s == 0) {
-      s = tag << recordBits_ | static_cast<std::uint32_t>(record);
-      return;
-    }
-    if (s >> recordBits_ == tag && SameLabel(static_cast<std::int32_t>(s & recordMask_), label)) return;
-  }
-}
-
 std::int32_t WGEDLabelTable::Find(std::string_view label, std::uint64_t hash) const {
   // No label holds an '@' (its first one closes it): a key with one could
   // only match across a label's end.

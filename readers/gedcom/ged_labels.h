@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "readers/offset_index.h"
 
@@ -22,11 +23,16 @@ public:
   WGEDLabelTable(const char* text, std::size_t size, const WOffsetIndex& records)
       : text_(text), size_(size), records_(records) {}
 
-  // Fills the table with the labels of records 1..count, labelOf(n) giving
-  // record n's as a view into the text (an empty view for none), the label
-  // that record's level-0 line carries; replaces what it held.
+  // While the records are found, in record order: the hash of each record's
+  // label (records without one are not records).
+  void Reserve(std::size_t records) { hashes_.reserve(records); }
+  void AddRecordHash(std::uint64_t hash) { hashes_.push_back(static_cast<std::uint32_t>(hash >> 32)); }
+  // Fills the table with records 1..n, the n hashes added, and lets the
+  // hashes go; labelOf(n) gives record n's label as a view into the text,
+  // read only when two labels' hashes share their slot's tag bits. Replaces
+  // what the table held.
   template <typename LabelOf>
-  void Build(std::int32_t count, LabelOf&& labelOf);
+  void Build(LabelOf&& labelOf);
   std::int32_t Count() const { return count_; }
 
   static std::uint64_t Hash(std::string_view label);
@@ -47,12 +53,15 @@ private:
     // The hash's top 32 bits scaled to the capacity (below 2^32).
     return static_cast<std::size_t>(((hash >> 32) * capacity_) >> 32);
   }
-  std::uint32_t Tag(std::uint64_t hash) const { return static_cast<std::uint32_t>(hash) & tagMask_; }
+  // The tag comes from the same top 32 bits (their low bits, which the home
+  // hardly depends on), so that 4 bytes of a hash place a label.
+  std::uint32_t Tag(std::uint64_t hash) const { return static_cast<std::uint32_t>(hash >> 32) & tagMask_; }
   // The start of record n's label in the text.
   const char* LabelStart(std::int32_t record) const;
   bool SameLabel(std::int32_t record, std::string_view label) const;
   void Reset(std::int32_t count);
-  void Insert(std::string_view label, std::uint64_t hash, std::int32_t record);
+  template <typename LabelOf>
+  void Insert(std::uint64_t hash, std::int32_t record, LabelOf& labelOf);
 
   const char* text_;
   std::size_t size_;
@@ -65,28 +74,34 @@ private:
   std::int32_t count_ = 0;
   int recordBits_ = 0;
   std::uint32_t recordMask_ = 0, tagMask_ = 0;
+  std::vector<std::uint32_t> hashes_; // the top 32 bits of each hash, until Build
 };
 
 template <typename LabelOf>
-void WGEDLabelTable::Build(std::int32_t count, LabelOf&& labelOf) {
-  Reset(count);
-  if (count <= 0) return;
+void WGEDLabelTable::Build(LabelOf&& labelOf) {
+  std::vector<std::uint32_t> hashes;
+  hashes.swap(hashes_);
+  Reset(static_cast<std::int32_t>(hashes.size()));
+  auto hash = [&hashes](std::size_t k) { return static_cast<std::uint64_t>(hashes[k]) << 32; };
   // Each slot is fetched a few records before its insert.
-  constexpr std::int32_t kAhead = 16;
-  struct Ahead {
-    std::string_view Label;
-    std::uint64_t Hash;
-  } ring[kAhead];
-  auto fetch = [&](std::int32_t n) {
-    Ahead& a = ring[(n - 1) % kAhead];
-    a.Label = labelOf(n);
-    a.Hash = Hash(a.Label);
-    PrefetchSlot(a.Hash);
-  };
-  for (std::int32_t n = 1; n <= count && n <= kAhead; ++n) fetch(n);
-  for (std::int32_t n = 1; n <= count; ++n) {
-    Ahead a = ring[(n - 1) % kAhead];
-    if (n + kAhead <= count) fetch(n + kAhead);
-    if (!a.Label.empty()) Insert(a.Label, a.Hash, n);
+  constexpr std::size_t kAhead = 16;
+  for (std::size_t k = 0; k < hashes.size() && k < kAhead; ++k) PrefetchSlot(hash(k));
+  for (std::size_t k = 0; k < hashes.size(); ++k) {
+    if (k + kAhead < hashes.size()) PrefetchSlot(hash(k + kAhead));
+    Insert(hash(k), static_cast<std::int32_t>(k + 1), labelOf);
+  }
+}
+
+template <typename LabelOf>
+void WGEDLabelTable::Insert(std::uint64_t hash, std::int32_t record, LabelOf& labelOf) {
+  // The first record of a label keeps it.
+  const std::uint32_t tag = Tag(hash);
+  for (std::size_t i = Home(hash);; i = i + 1 == capacity_ ? 0 : i + 1) {
+    Slot& s = slots_[i];
+    if (s == 0) {
+      s = tag << recordBits_ | static_cast<std::uint32_t>(record);
+      return;
+    }
+    if (s >> recordBits_ == tag && SameLabel(static_cast<std::int32_t>(s & recordMask_), labelOf(record))) return;
   }
 }
