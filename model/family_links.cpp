@@ -2,6 +2,7 @@
 
 #include "model/collection.h"
 #include "model/date.h"
+#include "platform/file_map.h"
 
 #include <algorithm>
 #include <cstring>
@@ -312,6 +313,10 @@ WFamLinks::WFamLinks(std::int32_t families)
 }
 
 WFamLinks::~WFamLinks() = default;
+
+void WFamLinks::TakeRowsNow() {
+  if (Count() > 0) TakePagesForWriting(RecordAt(1), static_cast<std::size_t>(Count()) * RowSize);
+}
 
 bool WFamLinks::ReadRow(std::int32_t family, Row& row) {
   const unsigned char* record = static_cast<const unsigned char*>(RecordAt(family));

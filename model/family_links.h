@@ -120,6 +120,9 @@ public:
   // ignored) and marks the list as no longer in birth order.
   void AddFamChild(std::int32_t family, std::int32_t individual);
   std::int32_t GetFamChildCount(std::int32_t family);
+  // Takes the memory of every row now, for a load that will write them all
+  // (cheaper than taking it page by page as rows are used).
+  void TakeRowsNow();
   // Brings the family's row into the cache ahead of a change to it.
   void Prefetch(std::int32_t family) const {
     if (const std::uint8_t* row = RecordAt(family)) __builtin_prefetch(row, 1);

@@ -127,3 +127,18 @@ bool WFileMap::Close() {
   writable_ = false;
   return ok;
 }
+
+void TakePagesForWriting(void* start, std::size_t bytes) {
+#if defined(MADV_POPULATE_WRITE)
+  const long page = ::sysconf(_SC_PAGESIZE);
+  if (page <= 0 || start == nullptr) return;
+  const auto size = static_cast<std::uintptr_t>(page);
+  const auto first = (reinterpret_cast<std::uintptr_t>(start) + size - 1) / size * size;
+  const auto end = (reinterpret_cast<std::uintptr_t>(start) + bytes) / size * size;
+  // An older kernel refuses the advice: the pages then come as they are used.
+  if (end > first) (void)::madvise(reinterpret_cast<void*>(first), end - first, MADV_POPULATE_WRITE);
+#else
+  (void)start;
+  (void)bytes;
+#endif
+}

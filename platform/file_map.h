@@ -3,6 +3,7 @@
 // read-only or read-write (shared with the file). Operations answer false on
 // failure and keep the reason in ErrorText(); callers raise their own
 // exceptions with their own messages. Never raises.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -62,3 +63,8 @@ private:
   std::string path_;
   std::string error_;
 };
+
+// Takes the memory pages wholly inside [start, start + bytes) for writing
+// now, in one call, instead of one fault at a time as each is first written;
+// for a table that will be filled whole. Nothing where the system cannot.
+void TakePagesForWriting(void* start, std::size_t bytes);

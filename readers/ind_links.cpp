@@ -7,6 +7,7 @@
 #include "model/collection.h"
 #include "model/date.h"
 #include "model/family_links.h"
+#include "platform/file_map.h"
 
 namespace {
 constexpr std::uint8_t kSpousesOrdered = 1u << 1;
@@ -22,6 +23,8 @@ WIndLinks::WIndLinks(std::int32_t individuals) {
   if (!rows_) throw std::bad_alloc();
   links_.reserve(static_cast<size_t>(count_) / 3);
 }
+
+void WIndLinks::TakeRowsNow() { TakePagesForWriting(rows_.get(), static_cast<size_t>(count_) * sizeof(Row)); }
 
 WIndLinks::Row* WIndLinks::RowOf(std::int32_t individual) {
   if (individual < 1 || individual > Count()) return nullptr;

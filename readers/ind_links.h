@@ -37,6 +37,9 @@ public:
   void SortSpouseFamilies(WABSCollection& collection);
 
   std::int32_t Count() const { return count_; }
+  // Takes the memory of every row now, for a file whose rows will nearly
+  // all be written (cheaper than taking it page by page as rows are used).
+  void TakeRowsNow();
   // Brings the individual's row into the cache ahead of a change to it.
   void Prefetch(std::int32_t individual) const {
     if (individual >= 1 && individual <= Count()) __builtin_prefetch(&rows_[individual - 1], 1);

@@ -316,6 +316,11 @@ void WGEDCollection::BuildLinks() {
   std::int32_t families = GetMarriageCount();
   indLinks_ = std::make_unique<WIndLinks>(people);
   famLinks_ = std::make_unique<WFamLinks>(families);
+  // Where there are families, nearly everyone is a child or a spouse in one.
+  if (families > 0) {
+    indLinks_->TakeRowsNow();
+    famLinks_->TakeRowsNow();
+  }
   const WGEDLabelTable& familyLabels = *labels_[GedTypeFamily - 1];
   const WGEDLabelTable& individualLabels = *labels_[GedTypeIndividual - 1];
   std::vector<PendingLink> batch;

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <new>
 
+#include "platform/file_map.h"
+
 namespace {
 
 inline std::uint64_t Mix(std::uint64_t h) {
@@ -64,6 +66,8 @@ void WGEDLabelTable::Reset(std::int32_t count) {
   // Zeroed pages from the allocator: the table takes its memory as it fills.
   slots_.reset(static_cast<Slot*>(std::calloc(capacity_, sizeof(Slot))));
   if (!slots_) throw std::bad_alloc();
+  // The labels spread over every page of the table.
+  TakePagesForWriting(slots_.get(), capacity_ * sizeof(Slot));
 }
 
 std::int32_t WGEDLabelTable::Find(std::string_view label, std::uint64_t hash) const {
