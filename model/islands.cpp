@@ -406,7 +406,8 @@ std::int32_t WCollectionAnalysis::CountReachable(std::int32_t i, bool ancestors)
 
   const std::uint32_t stamp = NextStamp();
   const std::int32_t n = graph->IndividualCount();
-  std::vector<std::int32_t> stack;
+  std::vector<std::int32_t>& stack = toVisit_;
+  stack.clear();
   auto push = [&](std::int32_t p) {
     if (p >= 1 && p <= n && stamp_[static_cast<std::size_t>(p)] != stamp)
       stack.push_back(p);

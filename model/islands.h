@@ -62,22 +62,20 @@ public:
   // Calls visit(p) for the husband and then the wife of each fetchable
   // parent family of i, in family order (0 included).
   template <class F> void ForEachParent(std::int32_t i, F&& visit) const {
-    for (std::int32_t n = 1, c = ParentFamilyCount(i); n <= c; ++n) {
-      const std::int32_t f = ParentFamily(i, n);
+    for (const std::int32_t f : ParentFamilies(i)) {
       if (!FamilyExists(f))
         continue;
-      visit(Husband(f));
-      visit(Wife(f));
+      visit(husband_[static_cast<std::size_t>(f)]);
+      visit(wife_[static_cast<std::size_t>(f)]);
     }
   }
   // Calls visit(c) for each child of each fetchable spouse family of i.
   template <class F> void ForEachChild(std::int32_t i, F&& visit) const {
-    for (std::int32_t n = 1, c = SpouseFamilyCount(i); n <= c; ++n) {
-      const std::int32_t f = SpouseFamily(i, n);
+    for (const std::int32_t f : SpouseFamilies(i)) {
       if (!FamilyExists(f))
         continue;
-      for (std::int32_t k = 1, kc = ChildCount(f); k <= kc; ++k)
-        visit(Child(f, k));
+      for (const std::int32_t c : Children(f))
+        visit(c);
     }
   }
 
@@ -193,6 +191,8 @@ private:
   // Per-call stamps: a walk marks individual i by stamp_[i] = its own
   // number, so no walk clears the marks of the whole file.
   std::vector<std::uint32_t> stamp_;
+  // The people a count still has to visit (kept between counts).
+  std::vector<std::int32_t> toVisit_;
   // Who is on the path of the generation walk running now; every walk
   // leaves it all clear again, so it is made once per file.
   std::vector<std::uint8_t> onPath_;
