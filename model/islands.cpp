@@ -404,31 +404,89 @@ std::int32_t WCollectionAnalysis::CountReachable(std::int32_t i, bool ancestors)
   if (cached != -1)
     return cached;
 
-  const std::uint32_t stamp = NextStamp();
   const std::int32_t n = graph->IndividualCount();
-  std::vector<std::int32_t>& stack = toVisit_;
-  stack.clear();
-  auto push = [&](std::int32_t p) {
-    if (p >= 1 && p <= n && stamp_[static_cast<std::size_t>(p)] != stamp)
-      stack.push_back(p);
+  // The one fetchable family a person's walk starts from: 0 for none, -1
+  // for more than one.
+  auto onlyFamily = [&](std::int32_t p) {
+    std::int32_t only = 0;
+    for (const std::int32_t f : ancestors ? graph->ParentFamilies(p) : graph->SpouseFamilies(p)) {
+      if (!graph->FamilyExists(f))
+        continue;
+      if (only != 0 && f != only)
+        return -1;
+      only = f;
+    }
+    return only;
   };
-  stamp_[static_cast<std::size_t>(i)] = stamp;
-  if (ancestors)
-    graph->ForEachParent(i, push);
-  else
-    graph->ForEachChild(i, push);
+  // Counts the people reachable from those pushed so far, stamped with
+  // `stamp`; visit(p) sees each of them.
+  std::vector<std::int32_t>& stack = toVisit_;
+  auto walk = [&](std::uint32_t stamp, auto&& visit) {
+    auto push = [&](std::int32_t p) {
+      if (p >= 1 && p <= n && stamp_[static_cast<std::size_t>(p)] != stamp)
+        stack.push_back(p);
+    };
+    std::int32_t count = 0;
+    while (!stack.empty()) {
+      const std::int32_t p = stack.back();
+      stack.pop_back();
+      if (stamp_[static_cast<std::size_t>(p)] == stamp)
+        continue;
+      stamp_[static_cast<std::size_t>(p)] = stamp;
+      ++count;
+      visit(p);
+      if (ancestors)
+        graph->ForEachParent(p, push);
+      else
+        graph->ForEachChild(p, push);
+    }
+    return count;
+  };
+  auto pushFrom = [&](std::uint32_t stamp, auto&& members) {
+    stack.clear();
+    members([&](std::int32_t p) {
+      if (p >= 1 && p <= n && stamp_[static_cast<std::size_t>(p)] != stamp)
+        stack.push_back(p);
+    });
+  };
+
   std::int32_t count = 0;
-  while (!stack.empty()) {
-    const std::int32_t p = stack.back();
-    stack.pop_back();
-    if (stamp_[static_cast<std::size_t>(p)] == stamp)
-      continue;
-    stamp_[static_cast<std::size_t>(p)] = stamp;
-    ++count;
-    if (ancestors)
-      graph->ForEachParent(p, push);
-    else
-      graph->ForEachChild(p, push);
+  const std::int32_t family = onlyFamily(i);
+  if (family > 0) {
+    std::vector<std::int32_t>& counts = ancestors ? familyAncestors_ : familyDescendants_;
+    std::vector<std::uint8_t>& inOwn = ancestors ? inOwnAncestors_ : inOwnDescendants_;
+    if (counts.empty()) {
+      counts.assign(static_cast<std::size_t>(graph->FamilyCount()) + 1, -1);
+      inOwn.assign(static_cast<std::size_t>(n) + 1, 0);
+    }
+    std::int32_t& reach = counts[static_cast<std::size_t>(family)];
+    if (reach < 0) {
+      const std::uint32_t stamp = NextStamp();
+      pushFrom(stamp, [&](auto&& push) {
+        if (ancestors) {
+          push(graph->Husband(family));
+          push(graph->Wife(family));
+        } else {
+          for (const std::int32_t c : graph->Children(family))
+            push(c);
+        }
+      });
+      reach = walk(stamp, [&](std::int32_t p) {
+        if (onlyFamily(p) == family)
+          inOwn[static_cast<std::size_t>(p)] = 1;
+      });
+    }
+    count = reach - inOwn[static_cast<std::size_t>(i)];
+  } else {
+    const std::uint32_t stamp = NextStamp();
+    stamp_[static_cast<std::size_t>(i)] = stamp;
+    pushFrom(stamp, [&](auto&& push) {
+      if (ancestors)
+        graph->ForEachParent(i, push);
+      else
+        graph->ForEachChild(i, push);
+    });
+    count = walk(stamp, [](std::int32_t) {});
   }
   cache->SetInt(i, count);
   return count;

@@ -193,6 +193,13 @@ private:
   std::vector<std::uint32_t> stamp_;
   // The people a count still has to visit (kept between counts).
   std::vector<std::int32_t> toVisit_;
+  // Everyone whose parent families (for ancestors; spouse families for
+  // descendants) come down to one family f reaches the people f reaches
+  // from its parents (its children), less themselves when they are among
+  // them: that count is made once per family (-1 until then), with a mark on
+  // each such person found among the family's own reach.
+  std::vector<std::int32_t> familyAncestors_, familyDescendants_;
+  std::vector<std::uint8_t> inOwnAncestors_, inOwnDescendants_;
   // Who is on the path of the generation walk running now; every walk
   // leaves it all clear again, so it is made once per file.
   std::vector<std::uint8_t> onPath_;

@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <set>
 #include <vector>
 
 namespace {
@@ -242,6 +244,89 @@ TEST(Generations, SomeoneWhoIsTheirOwnAncestorEndsEveryWalk) {
   // b's mother y (2), and x (1): four lines, distance sum 6.
   EXPECT_DOUBLE_EQ(static_cast<double>(c.A().AvgAncestorGenerations(a)), 1.5);
   EXPECT_EQ(c.A().GetIslandCount(), 1);
+}
+
+// Children of one family share its ancestors, and spouses of one family its
+// descendants, except someone who is among them through a loop.
+TEST(Counts, OneFamilySharedExceptBySomeoneInALoop) {
+  File c;
+  const auto h = c.P("", 'M');
+  const auto w = c.P("", 'F');
+  const auto s1 = c.P("", 'M');
+  const auto s2 = c.P("", 'F');
+  const auto z = c.P("", 'F');
+  c.Family(h, w).Child(s1).Child(s2);
+  c.Family(s1, z).Child(h); // s1 is also his father's father
+  // s1: h, w, and h's parents s1 (himself, not counted) and z.
+  EXPECT_EQ(c.A().CountAncestors(s1), 3);
+  // s2: h, w, s1 and z.
+  EXPECT_EQ(c.A().CountAncestors(s2), 4);
+  EXPECT_EQ(c.A().CountAncestors(s1), 3) << "cached value";
+  // h: his only parent family (s1, z), s1's parents h (himself) and w.
+  EXPECT_EQ(c.A().CountAncestors(h), 3);
+  // Descendants of the spouses of (h, w): s1, s2, and s1's child h, who is
+  // w's descendant but, for himself, not counted.
+  EXPECT_EQ(c.A().CountDescendants(w), 3);
+  EXPECT_EQ(c.A().CountDescendants(h), 2);
+  // z's only family is (s1, z): h, and through h the children s1 and s2.
+  EXPECT_EQ(c.A().CountDescendants(z), 3);
+  // s1, through his only spouse family (s1, z): h, and h's children s1
+  // (himself, not counted) and s2.
+  EXPECT_EQ(c.A().CountDescendants(s1), 2);
+}
+
+// Random families (loops, two parent families, several spouse families,
+// missing spouses, someone their own parent): every count is the number of
+// different people a plain walk over the families reaches, less oneself.
+TEST(Counts, EveryCountIsWhatAPlainWalkReaches) {
+  File c;
+  constexpr std::int32_t kPeople = 300;
+  std::vector<std::int32_t> people;
+  for (std::int32_t k = 0; k < kPeople; ++k) people.push_back(c.P());
+  unsigned seed = 11;
+  auto next = [&seed](unsigned n) {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<std::int32_t>((seed >> 16) % n);
+  };
+  struct Fam {
+    std::int32_t h, w;
+    std::vector<std::int32_t> kids;
+  };
+  std::vector<Fam> fams;
+  for (int k = 0; k < 220; ++k) {
+    Fam f{next(6) == 0 ? 0 : people[static_cast<size_t>(next(kPeople))],
+          next(6) == 0 ? 0 : people[static_cast<size_t>(next(kPeople))], {}};
+    qmtest::FakeFamilyData& family = c.Family(f.h, f.w);
+    for (std::int32_t m = next(4); m > 0; --m) {
+      const std::int32_t kid = people[static_cast<size_t>(next(kPeople))];
+      family.Child(kid);
+      f.kids.push_back(kid);
+    }
+    fams.push_back(f);
+  }
+  auto reach = [&](std::int32_t from, bool up) {
+    std::set<std::int32_t> seen{from}, found;
+    std::vector<std::int32_t> todo{from};
+    while (!todo.empty()) {
+      const std::int32_t x = todo.back();
+      todo.pop_back();
+      for (const Fam& f : fams) {
+        std::vector<std::int32_t> next;
+        if (up && std::find(f.kids.begin(), f.kids.end(), x) != f.kids.end()) next = {f.h, f.w};
+        if (!up && x != 0 && (f.h == x || f.w == x)) next = f.kids;
+        for (const std::int32_t y : next)
+          if (y != 0 && seen.insert(y).second) {
+            found.insert(y);
+            todo.push_back(y);
+          }
+      }
+    }
+    return static_cast<std::int32_t>(found.size());
+  };
+  for (const std::int32_t p : people) {
+    EXPECT_EQ(c.A().CountAncestors(p), reach(p, true)) << "ancestors of " << p;
+    EXPECT_EQ(c.A().CountDescendants(p), reach(p, false)) << "descendants of " << p;
+  }
 }
 
 TEST(Generations, AVeryLongChainNeedsNoDeepRecursion) {
