@@ -75,7 +75,8 @@ private:
   Link* ChainAt(std::int32_t head, std::int32_t k);
 
   // The rows come zeroed from the allocator (all-zero bytes are an empty
-  // row), so a large table takes its pages as rows are first used.
+  // row), so a large table takes its pages as rows are first used, or all
+  // at once through TakeRowsNow.
   struct FreeRows {
     void operator()(Row* rows) const { std::free(rows); }
   };

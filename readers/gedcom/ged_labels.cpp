@@ -63,10 +63,10 @@ void WGEDLabelTable::Reset(std::int32_t count) {
   // At most three slots in four taken: a lookup reads the label of a slot
   // only when its tag agrees, so the slots passed on the way cost little.
   capacity_ = static_cast<std::size_t>(count) * 4 / 3 + 16;
-  // Zeroed pages from the allocator: the table takes its memory as it fills.
+  // Zeroed memory from the allocator, with no pass to clear it; the labels
+  // spread over every page of the table, so all its pages are taken at once.
   slots_.reset(static_cast<Slot*>(std::calloc(capacity_, sizeof(Slot))));
   if (!slots_) throw std::bad_alloc();
-  // The labels spread over every page of the table.
   TakePagesForWriting(slots_.get(), capacity_ * sizeof(Slot));
 }
 
