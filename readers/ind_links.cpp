@@ -206,6 +206,23 @@ void WIndLinks::SortSpouseFamilies(WABSCollection& collection) {
   }
 }
 
+void AppendLinksOf(const WIndLinks* links, std::int32_t individual, std::vector<std::int32_t>& parentFamilies,
+                   std::vector<std::int32_t>& spouseFamilies) {
+  if (!links) return;
+  for (std::int32_t k = 1, c = links->ParentFamilyCount(individual); k <= c; ++k)
+    parentFamilies.push_back(links->ParentFamilyAt(individual, k));
+  for (std::int32_t k = 1, c = links->SpouseFamilyCount(individual); k <= c; ++k)
+    spouseFamilies.push_back(links->SpouseFamilyAt(individual, k));
+}
+
+void AppendMembersOf(WFamLinks* links, std::int32_t family, std::int32_t& husband, std::int32_t& wife,
+                     std::vector<std::int32_t>& children) {
+  husband = links ? links->GetFamHusband(family) : 0;
+  wife = links ? links->GetFamWife(family) : 0;
+  for (std::int32_t k = 1, c = links ? links->GetFamChildCount(family) : 0; k <= c; ++k)
+    children.push_back(links->GetFamChild(family, k));
+}
+
 std::int32_t WLinkedIndividual::GetParentFamilyCount() {
   const WIndLinks* links = Links();
   return links ? links->ParentFamilyCount(Number) : 0;

@@ -96,6 +96,16 @@ private:
   mutable Cursor cursor_;
 };
 
+class WFamLinks;
+
+// What the record objects of a reader built on these tables give: an
+// individual's parent and spouse families (appended; nothing without
+// tables), and a family's husband, wife and children in order.
+void AppendLinksOf(const WIndLinks* links, std::int32_t individual, std::vector<std::int32_t>& parentFamilies,
+                   std::vector<std::int32_t>& spouseFamilies);
+void AppendMembersOf(WFamLinks* links, std::int32_t family, std::int32_t& husband, std::int32_t& wife,
+                     std::vector<std::int32_t>& children);
+
 // An individual whose collection keeps its family links in a WIndLinks
 // table: the parent and spouse family accessors read that table, quietly 0
 // while it is not built yet.

@@ -106,12 +106,8 @@ std::unique_ptr<WABSMarriage> WGEDCollection::GetMarriage(std::int32_t n) {
 bool WGEDCollection::AppendIndividualLinks(std::int32_t i, std::vector<std::int32_t>& parentFamilies,
                                            std::vector<std::int32_t>& spouseFamilies) {
   if (i < 1 || i > GetIndividualCount()) return false;
-  const WIndLinks* links = indLinks_.get();
-  if (!links) return true; // no links yet, as an individual then answers
-  for (std::int32_t k = 1, c = links->ParentFamilyCount(i); k <= c; ++k)
-    parentFamilies.push_back(links->ParentFamilyAt(i, k));
-  for (std::int32_t k = 1, c = links->SpouseFamilyCount(i); k <= c; ++k)
-    spouseFamilies.push_back(links->SpouseFamilyAt(i, k));
+  // No links yet: none, as an individual then answers.
+  AppendLinksOf(indLinks_.get(), i, parentFamilies, spouseFamilies);
   return true;
 }
 
@@ -120,10 +116,7 @@ bool WGEDCollection::AppendMarriageLinks(std::int32_t f, std::int32_t& husband, 
   // Where no family object can be made, the caller asks for one and meets
   // the same refusal.
   if (!RecordPosition(GedTypeFamily, f)) return false;
-  WFamLinks* fam = famLinks_.get();
-  husband = fam ? fam->GetFamHusband(f) : 0;
-  wife = fam ? fam->GetFamWife(f) : 0;
-  for (std::int32_t k = 1, c = fam ? fam->GetFamChildCount(f) : 0; k <= c; ++k) children.push_back(fam->GetFamChild(f, k));
+  AppendMembersOf(famLinks_.get(), f, husband, wife, children);
   return true;
 }
 

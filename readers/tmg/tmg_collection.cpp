@@ -263,6 +263,20 @@ std::unique_ptr<WABSSource> WTMGCollection::GetSource(std::int32_t n) {
 
 std::int32_t WTMGCollection::GetMarriageCount() { return famLinks_ ? famLinks_->Count() : 0; }
 
+bool WTMGCollection::AppendIndividualLinks(std::int32_t i, std::vector<std::int32_t>& parentFamilies,
+                                           std::vector<std::int32_t>& spouseFamilies) {
+  if (i <= 0 || i > GetIndividualCount()) return false;
+  AppendLinksOf(indLinks_.get(), i, parentFamilies, spouseFamilies);
+  return true;
+}
+
+bool WTMGCollection::AppendMarriageLinks(std::int32_t f, std::int32_t& husband, std::int32_t& wife,
+                                         std::vector<std::int32_t>& children) {
+  if (f <= 0 || f > GetMarriageCount()) return false;
+  AppendMembersOf(famLinks_.get(), f, husband, wife, children);
+  return true;
+}
+
 std::string WTMGCollection::Memo(char letter, std::int32_t block) const {
   if (block <= 0) return {};
   for (const auto& m : memos_)

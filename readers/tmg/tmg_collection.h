@@ -46,6 +46,11 @@ public:
   // True when loaded, false when cancelled; open errors of the tables pass on.
   bool Open() override;
   std::int32_t FindIndividualByID(const std::string&) override { return 0; }
+  // Straight from the link tables, as the records read them.
+  bool AppendIndividualLinks(std::int32_t i, std::vector<std::int32_t>& parentFamilies,
+                             std::vector<std::int32_t>& spouseFamilies) override;
+  bool AppendMarriageLinks(std::int32_t f, std::int32_t& husband, std::int32_t& wife,
+                           std::vector<std::int32_t>& children) override;
 
   const std::string& GetPath() const { return path_; }
   const std::string& GetDirectory() const { return directory_; }

@@ -85,7 +85,30 @@ void ExpectFamilies(WTMGCollection& c, const std::vector<FamilyExpect>& families
     std::vector<std::int32_t> children;
     for (std::int32_t k = 1; k <= f->GetChildCount(); ++k) children.push_back(f->GetChild(k));
     EXPECT_EQ(children, families[i].children) << "family " << i + 1;
+    // The walks' call straight to the tables gives the same.
+    std::int32_t husband = -1, wife = -1;
+    children.clear();
+    ASSERT_TRUE(c.AppendMarriageLinks(static_cast<std::int32_t>(i + 1), husband, wife, children));
+    EXPECT_EQ(husband, families[i].husband) << "family " << i + 1;
+    EXPECT_EQ(wife, families[i].wife) << "family " << i + 1;
+    EXPECT_EQ(children, families[i].children) << "family " << i + 1;
   }
+  std::int32_t husband = 0, wife = 0;
+  std::vector<std::int32_t> none;
+  EXPECT_FALSE(c.AppendMarriageLinks(0, husband, wife, none));
+  EXPECT_FALSE(c.AppendMarriageLinks(static_cast<std::int32_t>(families.size()) + 1, husband, wife, none));
+  // Every individual's parent and spouse families, as its record lists them.
+  for (std::int32_t n = 1; n <= c.GetIndividualCount(); ++n) {
+    auto person = c.GetIndividual(n);
+    ASSERT_TRUE(person);
+    std::vector<std::int32_t> parents, spouses, fastParents, fastSpouses;
+    for (std::int32_t k = 1; k <= person->GetParentFamilyCount(); ++k) parents.push_back(person->GetParentFamily(k));
+    for (std::int32_t k = 1; k <= person->GetSpouseFamilyCount(); ++k) spouses.push_back(person->GetSpouseFamily(k));
+    ASSERT_TRUE(c.AppendIndividualLinks(n, fastParents, fastSpouses));
+    EXPECT_EQ(fastParents, parents) << "individual " << n;
+    EXPECT_EQ(fastSpouses, spouses) << "individual " << n;
+  }
+  EXPECT_FALSE(c.AppendIndividualLinks(c.GetIndividualCount() + 1, none, none));
 }
 
 TEST_F(TmgCollectionTest, FamiliesRebuiltFromMarriagesAndLinks) {
