@@ -418,14 +418,16 @@ std::int32_t WCollectionAnalysis::CountReachable(std::int32_t i, bool ancestors)
     }
     return only;
   };
-  // Counts the people reachable from those pushed so far, stamped with
-  // `stamp`; visit(p) sees each of them.
+  // A walk: everyone it starts from is pushed, then each person reached is
+  // stamped, counted, seen by visit(p) and followed to their parents (or
+  // children) not stamped yet.
   std::vector<std::int32_t>& stack = toVisit_;
-  auto walk = [&](std::uint32_t stamp, auto&& visit) {
-    auto push = [&](std::int32_t p) {
-      if (p >= 1 && p <= n && stamp_[static_cast<std::size_t>(p)] != stamp)
-        stack.push_back(p);
-    };
+  std::uint32_t stamp = 0;
+  auto push = [&](std::int32_t p) {
+    if (p >= 1 && p <= n && stamp_[static_cast<std::size_t>(p)] != stamp)
+      stack.push_back(p);
+  };
+  auto walk = [&](auto&& visit) {
     std::int32_t count = 0;
     while (!stack.empty()) {
       const std::int32_t p = stack.back();
@@ -442,15 +444,9 @@ std::int32_t WCollectionAnalysis::CountReachable(std::int32_t i, bool ancestors)
     }
     return count;
   };
-  auto pushFrom = [&](std::uint32_t stamp, auto&& members) {
-    stack.clear();
-    members([&](std::int32_t p) {
-      if (p >= 1 && p <= n && stamp_[static_cast<std::size_t>(p)] != stamp)
-        stack.push_back(p);
-    });
-  };
 
   std::int32_t count = 0;
+  stack.clear();
   const std::int32_t family = onlyFamily(i);
   if (family > 0) {
     std::vector<std::int32_t>& counts = ancestors ? familyAncestors_ : familyDescendants_;
@@ -461,32 +457,28 @@ std::int32_t WCollectionAnalysis::CountReachable(std::int32_t i, bool ancestors)
     }
     std::int32_t& reach = counts[static_cast<std::size_t>(family)];
     if (reach < 0) {
-      const std::uint32_t stamp = NextStamp();
-      pushFrom(stamp, [&](auto&& push) {
-        if (ancestors) {
-          push(graph->Husband(family));
-          push(graph->Wife(family));
-        } else {
-          for (const std::int32_t c : graph->Children(family))
-            push(c);
-        }
-      });
-      reach = walk(stamp, [&](std::int32_t p) {
+      stamp = NextStamp();
+      if (ancestors) {
+        push(graph->Husband(family));
+        push(graph->Wife(family));
+      } else {
+        for (const std::int32_t c : graph->Children(family))
+          push(c);
+      }
+      reach = walk([&](std::int32_t p) {
         if (onlyFamily(p) == family)
           inOwn[static_cast<std::size_t>(p)] = 1;
       });
     }
     count = reach - inOwn[static_cast<std::size_t>(i)];
   } else {
-    const std::uint32_t stamp = NextStamp();
+    stamp = NextStamp();
     stamp_[static_cast<std::size_t>(i)] = stamp;
-    pushFrom(stamp, [&](auto&& push) {
-      if (ancestors)
-        graph->ForEachParent(i, push);
-      else
-        graph->ForEachChild(i, push);
-    });
-    count = walk(stamp, [](std::int32_t) {});
+    if (ancestors)
+      graph->ForEachParent(i, push);
+    else
+      graph->ForEachChild(i, push);
+    count = walk([](std::int32_t) {});
   }
   cache->SetInt(i, count);
   return count;
