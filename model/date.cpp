@@ -248,19 +248,15 @@ bool ParseCommonForm(const std::string& t, std::uint8_t& qualifier, DateRec& par
       return false;
     }
   }
-  struct Word {
-    const char* Text;
-    std::uint8_t Code;
-  };
-  static const Word qualifiers[] = {{"BEF", 1}, {"AFT", 2}, {"ABT", 6}, {"EST", 7}, {"CIR", 8}, {"CAL", 9}};
+  // Of the full reading's qualifiers only those that stand alone before one
+  // date (no BET ... AND, FROM ... TO or INT with its text).
   int at = 0;
   std::uint8_t code = 0;
-  for (const Word& q : qualifiers)
-    if (words[0] == q.Text) {
-      code = q.Code;
-      at = 1;
-      break;
-    }
+  const int qualifier0 = words[0].size() == 3 ? QualifierOf(std::string(words[0])) : 0;
+  if (qualifier0 == 1 || qualifier0 == 2 || (qualifier0 >= 6 && qualifier0 <= 9)) {
+    code = static_cast<std::uint8_t>(qualifier0);
+    at = 1;
+  }
   const auto number = [](std::string_view w, long& value) {
     if (w.empty() || w.size() > 4) return false;
     value = 0;
@@ -270,12 +266,9 @@ bool ParseCommonForm(const std::string& t, std::uint8_t& qualifier, DateRec& par
     }
     return true;
   };
+  // The three-letter month names of the full reading.
   const auto month = [](std::string_view w) {
-    static const char* const names[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
-                                        "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
-    for (int i = 0; i < 12; ++i)
-      if (w == names[i]) return i + 1;
-    return 0;
+    return w.size() == 3 ? MonthOf(std::string(w), WDate::CalendarGregorian) : 0;
   };
   long day = 0;
   long year = 0;
