@@ -11,8 +11,6 @@
 namespace {
 
 constexpr std::int64_t kMaxStoreSize = std::numeric_limits<std::int32_t>::max();
-constexpr int kPumpInterval = WABSArrayIndex::kSortPumpInterval;
-constexpr std::int32_t kInsertionSortSpan = WABSArrayIndex::kInsertionSortSpan;
 
 std::int32_t LoadInt(const std::uint8_t* p) {
   std::int32_t value;
@@ -170,6 +168,27 @@ std::int32_t WABSArrayIndex::SearchNearest(WCompareFunc compare, const void* key
   return lo < count_ ? lo : count_;
 }
 
+struct WABSArrayIndex::SortedRecords {
+  WABSArrayIndex& Array;
+  WCompareFunc Compare;
+  void* Context;
+
+  void Hold(std::int32_t i) {
+    std::memcpy(Array.pivot_.get(), Array.RecordAt(i), static_cast<std::size_t>(Array.recordSize_));
+  }
+  void PutHeld(std::int32_t i) { Array.PutRecord(i, Array.pivot_.get()); }
+  void Move(std::int32_t to, std::int32_t from) { Array.PutRecord(to, Array.RecordAt(from)); }
+  void Swap(std::int32_t a, std::int32_t b) { Array.SwapRecords(a, b); }
+  int CompareHeld(std::int32_t i) { return Compare(Array.pivot_.get(), Array.RecordAt(i), Context); }
+  int CompareToHeld(std::int32_t i) { return Compare(Array.RecordAt(i), Array.pivot_.get(), Context); }
+  bool Pump() {
+    Host().PumpMessages();
+    // The handlers that ran must leave this array alone; should its size
+    // have changed anyway, the sort stops rather than walk stale bounds.
+    return Array.count_ == Array.sortCount_;
+  }
+};
+
 void WABSArrayIndex::SortRecords(WCompareFunc compare, void* context) {
   if (!store_ || compare == nullptr || count_ < 1 || sorted_ || sorting_) return;
   // Cleared however the sort ends, so that a compare function that raises
@@ -186,40 +205,9 @@ void WABSArrayIndex::SortRecords(WCompareFunc compare, void* context) {
   SortingGuard guard{*this};
   pivot_ = std::make_unique<std::uint8_t[]>(static_cast<std::size_t>(recordSize_));
   swap_ = std::make_unique<std::uint8_t[]>(static_cast<std::size_t>(recordSize_));
-  partitionSteps_ = 0;
   sortCount_ = count_;
-  sortAbandoned_ = false;
-  QuickSort(1, count_, compare, context);
-  if (!sortAbandoned_) sorted_ = true;
-}
-
-void WABSArrayIndex::QuickSort(std::int32_t lo, std::int32_t hi, WCompareFunc compare, void* context) {
-  while (lo < hi) {
-    if (sortAbandoned_) return;
-    ++partitionSteps_;
-    if (partitionSteps_ % kPumpInterval == 0) {
-      Host().PumpMessages();
-      // The handlers that ran must leave this array alone; should its size
-      // have changed anyway, the sort stops rather than walk stale bounds.
-      if (count_ != sortCount_) {
-        sortAbandoned_ = true;
-        return;
-      }
-    }
-    if (hi - lo < kInsertionSortSpan) {
-      InsertionSort(lo, hi, compare, context);
-      return;
-    }
-    const std::int32_t p = Partition(lo, hi, compare, context);
-    // Recursing on the smaller part keeps the depth logarithmic.
-    if (p - lo <= hi - p) {
-      QuickSort(lo, p - 1, compare, context);
-      lo = p + 1;
-    } else {
-      QuickSort(p + 1, hi, compare, context);
-      hi = p - 1;
-    }
-  }
+  SortedRecords records{*this, compare, context};
+  if (WRecordOrderSort<SortedRecords>(records).Run(count_)) sorted_ = true;
 }
 
 void WABSArrayIndex::SwapRecords(std::int32_t a, std::int32_t b) {
@@ -227,39 +215,6 @@ void WABSArrayIndex::SwapRecords(std::int32_t a, std::int32_t b) {
   std::memcpy(swap_.get(), RecordAt(a), static_cast<std::size_t>(recordSize_));
   PutRecord(a, RecordAt(b));
   PutRecord(b, swap_.get());
-}
-
-std::int32_t WABSArrayIndex::Partition(std::int32_t lo, std::int32_t hi, WCompareFunc compare, void* context) {
-  const std::int32_t mid = lo + (hi - lo) / 2;
-  std::uint8_t* pivot = pivot_.get();
-  std::memcpy(pivot, RecordAt(mid), static_cast<std::size_t>(recordSize_));
-  SwapRecords(lo, mid);
-  std::int32_t i = lo + 1;
-  std::int32_t j = hi;
-  for (;;) {
-    while (i < j && compare(pivot, RecordAt(i), context) > 0) ++i;
-    while (i <= j && compare(RecordAt(j), pivot, context) > 0) --j;
-    if (j <= i) break;
-    SwapRecords(i, j);
-    ++i;
-    --j;
-  }
-  PutRecord(lo, RecordAt(j));
-  PutRecord(j, pivot);
-  return j;
-}
-
-void WABSArrayIndex::InsertionSort(std::int32_t lo, std::int32_t hi, WCompareFunc compare, void* context) {
-  std::uint8_t* buffer = pivot_.get();
-  for (std::int32_t k = lo + 1; k <= hi; ++k) {
-    std::memcpy(buffer, RecordAt(k), static_cast<std::size_t>(recordSize_));
-    std::int32_t m = k - 1;
-    while (m >= lo && compare(RecordAt(m), buffer, context) > 0) {
-      PutRecord(m + 1, RecordAt(m));
-      --m;
-    }
-    PutRecord(m + 1, buffer);
-  }
 }
 
 // ---------------------------------------------------------------------------

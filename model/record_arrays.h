@@ -13,6 +13,7 @@
 #include <string>
 
 #include "model/mapped_store.h"
+#include "model/record_order_sort.h"
 #include "platform/errors.h"
 
 // A compare function: negative when `left` sorts before `right`, 0 when
@@ -37,8 +38,8 @@ public:
   static constexpr std::int32_t kGrowBy = 16384;
   // SortRecords lets the message loop run every so many partition steps and
   // sorts spans shorter than kInsertionSortSpan by insertion.
-  static constexpr int kSortPumpInterval = 200;
-  static constexpr std::int32_t kInsertionSortSpan = 10;
+  static constexpr int kSortPumpInterval = WRecordOrderSort<int>::kPumpInterval;
+  static constexpr std::int32_t kInsertionSortSpan = WRecordOrderSort<int>::kInsertionSpan;
 
   // An empty array of records of `recordSize` bytes, its store sized for
   // `expectedCount` of them. An empty name makes a scratch array.
@@ -89,9 +90,8 @@ protected:
   void MarkUnsorted() { sorted_ = false; }
 
 private:
-  void QuickSort(std::int32_t lo, std::int32_t hi, WCompareFunc compare, void* context);
-  std::int32_t Partition(std::int32_t lo, std::int32_t hi, WCompareFunc compare, void* context);
-  void InsertionSort(std::int32_t lo, std::int32_t hi, WCompareFunc compare, void* context);
+  // The records as the sort's sequence.
+  struct SortedRecords;
   void SwapRecords(std::int32_t a, std::int32_t b);
 
   std::string fileName_;
@@ -103,13 +103,11 @@ private:
   std::int32_t count_ = 0;
   bool sorted_ = false;
   bool sorting_ = false;
-  // Sort state: the pivot and swap buffers, the partition steps counted, and
-  // whether the array changed size under a sort (which then stops).
+  // Sort state: the pivot and swap buffers, and the size the array had when
+  // the sort began (it stops when the pump's handlers change it).
   std::unique_ptr<std::uint8_t[]> pivot_;
   std::unique_ptr<std::uint8_t[]> swap_;
-  std::int64_t partitionSteps_ = 0;
   std::int32_t sortCount_ = 0;
-  bool sortAbandoned_ = false;
 };
 
 // An array with a current record (0 = none).

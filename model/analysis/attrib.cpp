@@ -40,87 +40,23 @@ template <class Cache> int CompareRecords(const void* left, const void* right, v
   return CacheOf<Cache>(context).CompareKeys(LoadInt32(left), LoadInt32(right));
 }
 
-// The steps of WABSArrayIndex::SortRecords (the middle record as pivot, the
-// same partition, insertion sort below the same span, the smaller part
-// first, a pump every so many partition steps) over a plain array of
-// individual numbers, with the keys compared inline. The same comparisons
-// in the same order leave every record where SortRecords leaves it.
-template <class Compare> class RecordOrderSort {
-public:
-  RecordOrderSort(std::int32_t* records, const Compare& compare, const std::function<bool()>& pump)
-      : Records(records), Cmp(compare), Pump(pump) {}
-
-  bool Run(std::int32_t count) {
-    QuickSort(1, count);
-    return !Abandoned;
-  }
-
-private:
-  std::int32_t& At(std::int32_t i) { return Records[i - 1]; }
-
-  void QuickSort(std::int32_t lo, std::int32_t hi) {
-    while (lo < hi) {
-      if (Abandoned)
-        return;
-      ++Steps;
-      if (Steps % WABSArrayIndex::kSortPumpInterval == 0 && Pump && !Pump()) {
-        Abandoned = true;
-        return;
-      }
-      if (hi - lo < WABSArrayIndex::kInsertionSortSpan) {
-        InsertionSort(lo, hi);
-        return;
-      }
-      const std::int32_t p = Partition(lo, hi);
-      if (p - lo <= hi - p) {
-        QuickSort(lo, p - 1);
-        lo = p + 1;
-      } else {
-        QuickSort(p + 1, hi);
-        hi = p - 1;
-      }
-    }
-  }
-
-  std::int32_t Partition(std::int32_t lo, std::int32_t hi) {
-    const std::int32_t mid = lo + (hi - lo) / 2;
-    const std::int32_t pivot = At(mid);
-    std::swap(At(lo), At(mid));
-    std::int32_t i = lo + 1;
-    std::int32_t j = hi;
-    for (;;) {
-      while (i < j && Cmp(pivot, At(i)) > 0)
-        ++i;
-      while (i <= j && Cmp(At(j), pivot) > 0)
-        --j;
-      if (j <= i)
-        break;
-      std::swap(At(i), At(j));
-      ++i;
-      --j;
-    }
-    At(lo) = At(j);
-    At(j) = pivot;
-    return j;
-  }
-
-  void InsertionSort(std::int32_t lo, std::int32_t hi) {
-    for (std::int32_t k = lo + 1; k <= hi; ++k) {
-      const std::int32_t moving = At(k);
-      std::int32_t m = k - 1;
-      while (m >= lo && Cmp(At(m), moving) > 0) {
-        At(m + 1) = At(m);
-        --m;
-      }
-      At(m + 1) = moving;
-    }
-  }
-
+// Individual numbers in a plain array as the record sort's sequence, their
+// keys compared inline: the same steps and comparisons as SortRecords over
+// the list's records, so every record ends where SortRecords leaves it.
+template <class Compare> struct IndividualSequence {
   std::int32_t* Records;
   const Compare& Cmp;
-  const std::function<bool()>& Pump;
-  std::int64_t Steps = 0;
-  bool Abandoned = false;
+  const std::function<bool()>& PumpFn;
+  std::int32_t Held = 0;
+
+  std::int32_t& At(std::int32_t i) { return Records[i - 1]; }
+  void Hold(std::int32_t i) { Held = At(i); }
+  void PutHeld(std::int32_t i) { At(i) = Held; }
+  void Move(std::int32_t to, std::int32_t from) { At(to) = At(from); }
+  void Swap(std::int32_t a, std::int32_t b) { std::swap(At(a), At(b)); }
+  int CompareHeld(std::int32_t i) { return Cmp(Held, At(i)); }
+  int CompareToHeld(std::int32_t i) { return Cmp(At(i), Held); }
+  bool Pump() { return !PumpFn || PumpFn(); }
 };
 
 template <class Cache>
@@ -128,7 +64,8 @@ bool SortByKeys(const Cache& cache, std::int32_t* individuals, std::int32_t coun
   if (individuals == nullptr || count < 1)
     return true;
   const auto compare = [&cache](std::int32_t a, std::int32_t b) { return cache.CompareKeys(a, b); };
-  return RecordOrderSort<decltype(compare)>(individuals, compare, pump).Run(count);
+  IndividualSequence<decltype(compare)> sequence{individuals, compare, pump};
+  return WRecordOrderSort<decltype(sequence)>(sequence).Run(count);
 }
 
 template <class T> int Order(T a, T b) { return a < b ? -1 : (a > b ? 1 : 0); }
