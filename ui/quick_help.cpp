@@ -142,7 +142,7 @@ void ShowNow(int topic, QWidget* owner) {
     return;
   }
   {
-    TInitHelpDialog dialog(owner, t->Links, t->Description, t->Title, g_variant.Links);
+    TInitHelpDialog dialog(owner, t->Links, t->Description, t->Title);
     g_showing = topic;
     Prompts().RunModal(&dialog);
     g_showing = 0;

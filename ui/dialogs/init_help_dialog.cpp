@@ -32,7 +32,7 @@ std::vector<WHelpLink> ParseHelpLinks(const QString& links) {
 }
 
 TInitHelpDialog::TInitHelpDialog(QWidget* owner, const QString& links, const QString& description,
-                                 const QString& title, bool showLinks)
+                                 const QString& title)
     : QDialog(owner) {
   setObjectName(QStringLiteral("InitHelpDialog"));
   setWindowTitle(QStringLiteral("Quick Help"));
@@ -93,7 +93,7 @@ TInitHelpDialog::TInitHelpDialog(QWidget* owner, const QString& links, const QSt
   close->setDefault(true);
   connect(close, &QPushButton::clicked, this, &QDialog::accept);
 
-  if (showLinks) {
+  if (!links.isEmpty()) {
     BuildHelpLinks(links);
   } else {
     linksCaption->hide();

@@ -21,9 +21,9 @@ std::vector<WHelpLink> ParseHelpLinks(const QString& links);
 class TInitHelpDialog : public QDialog {
   Q_OBJECT
 public:
-  // Without links the "User Manual Links" caption and box are hidden.
-  TInitHelpDialog(QWidget* owner, const QString& links, const QString& description, const QString& title,
-                  bool showLinks = true);
+  // Without links (a program without the manual) the "User Manual Links"
+  // caption and box are hidden.
+  TInitHelpDialog(QWidget* owner, const QString& links, const QString& description, const QString& title);
 
   bool StopRequested() const { return stop_; }
   // The link labels in order.
