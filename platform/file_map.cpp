@@ -135,8 +135,12 @@ void TakePagesForWriting(void* start, std::size_t bytes) {
   const auto size = static_cast<std::uintptr_t>(page);
   const auto first = (reinterpret_cast<std::uintptr_t>(start) + size - 1) / size * size;
   const auto end = (reinterpret_cast<std::uintptr_t>(start) + bytes) / size * size;
-  // An older kernel refuses the advice: the pages then come as they are used.
-  if (end > first) (void)::madvise(reinterpret_cast<void*>(first), end - first, MADV_POPULATE_WRITE);
+  // An older kernel refuses the advice: the pages then come as they are
+  // used, and without huge pages where the system has none to give.
+  if (end > first) {
+    (void)::madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
+    (void)::madvise(reinterpret_cast<void*>(first), end - first, MADV_POPULATE_WRITE);
+  }
 #else
   (void)start;
   (void)bytes;

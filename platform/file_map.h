@@ -66,5 +66,7 @@ private:
 
 // Takes the memory pages wholly inside [start, start + bytes) for writing
 // now, in one call, instead of one fault at a time as each is first written;
-// for a table that will be filled whole. Nothing where the system cannot.
+// for a table that will be filled whole. Where the system has them, the
+// range gets huge pages (a first write costs per page, and on a virtual
+// machine far more than the bytes). Nothing where the system cannot.
 void TakePagesForWriting(void* start, std::size_t bytes);
