@@ -5,8 +5,11 @@
 // byte of every 4 KB page (the first pass takes each page into the
 // process, the second reads pages already taken), then takes MB megabytes
 // (default 64) of fresh memory, writing one byte of every page, and writes
-// them again. Prints one line per pass: what, megabytes, seconds, and
-// milliseconds per megabyte.
+// them again; then as many megabytes taken the way the loader takes the
+// tables it fills whole (zeroed by the allocator, then TakePagesForWriting:
+// huge pages where the system has them, all taken in one call), the call
+// and the first write timed together. Prints one line per pass: what,
+// megabytes, seconds, and milliseconds per megabyte.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +17,7 @@
 #include <string>
 
 #include "platform/errors.h"
+#include "platform/file_map.h"
 #include "readers/read_only_mmf.h"
 
 namespace {
@@ -61,6 +65,19 @@ int main(int argc, char** argv) {
       Print(what, fresh, Seconds(start));
     }
     sum = sum + memory[fresh - kPage];
+    {
+      const Clock::time_point start = Clock::now();
+      unsigned char* table = static_cast<unsigned char*>(std::calloc(fresh, 1));
+      if (!table) {
+        std::fprintf(stderr, "cannot take %ld MB\n", megabytes);
+        return 1;
+      }
+      TakePagesForWriting(table, fresh);
+      for (std::size_t at = 0; at < fresh; at += kPage) table[at] = static_cast<unsigned char>(at >> 12);
+      Print("table memory, taken and first write", fresh, Seconds(start));
+      sum = sum + table[fresh - kPage];
+      std::free(table);
+    }
     return 0;
   } catch (const EQMError& e) {
     std::fprintf(stderr, "%s: %s\n", argv[1], e.what());
