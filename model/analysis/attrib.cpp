@@ -197,7 +197,7 @@ std::string WAttribStrArray::MakeKey(const std::string& text) {
 }
 
 std::uint32_t WAttribStrArray::Intern(const char* key, std::size_t length) {
-  const auto hash = [this](const char* bytes, std::size_t size) {
+  const auto hash = [](const char* bytes, std::size_t size) {
     std::uint64_t h = 14695981039346656037ULL;
     for (std::size_t k = 0; k < size; ++k)
       h = (h ^ static_cast<unsigned char>(bytes[k])) * 1099511628211ULL;
