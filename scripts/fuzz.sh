@@ -16,7 +16,7 @@ fi
 
 jobs=$(nproc 2>/dev/null || echo 2)
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DQM_FUZZ=ON >/dev/null
-harnesses=(gedcom archive trailer date condition)
+harnesses=(gedcom archive trailer date condition paf tmg)
 cmake --build build-fuzz -j "$jobs" --target make-fuzz-seeds "${harnesses[@]/#/fuzz-}"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/qmfuzz-run-XXXXXX")
@@ -32,6 +32,8 @@ for h in "${harnesses[@]}"; do
   mkdir -p "$work/corpus-$h"
   max_len=65536
   [ "$h" = gedcom ] && max_len=16384
+  # A PAF database is about 100 KB at the least (its page tables).
+  [ "$h" = paf ] && max_len=262144
   echo "fuzz-$h: ${seconds} s"
   # -seed fixes the order of the mutations, so a run can be repeated.
   if ! ASAN_OPTIONS=detect_leaks=1 build-fuzz/tests/fuzz/fuzz-"$h" "$work/corpus-$h" "$work/seeds/$h" \

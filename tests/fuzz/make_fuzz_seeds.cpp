@@ -4,8 +4,11 @@
 // test file is copied into the project: OUT/gedcom (each file, and the first
 // 8 KB of larger ones), OUT/archive (each small file compressed),
 // OUT/trailer (a self-viewing file of a small stub, that archive and its
-// trailer), OUT/date (the DATE values of the files) and OUT/condition
-// (condition strings of every kind, with surnames and years of the files).
+// trailer), OUT/date (the DATE values of the files), OUT/condition
+// (condition strings of every kind, with surnames and years of the files)
+// OUT/paf (small generated PAF 3, 4 and 5 databases, sound and with
+// chains that loop or ids that point nowhere) and OUT/tmg (each file of the
+// TMG harness's project, after the byte that picks it).
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +20,8 @@
 
 #include "output/compress/res_compress.h"
 #include "output/compress/self_viewer_trailer.h"
+#include "tests/fuzz/fuzz_support.h"
+#include "tests/support/paf_sample.h"
 
 namespace fs = std::filesystem;
 
@@ -54,7 +59,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   fs::path out = argv[1];
-  for (const char* sub : {"gedcom", "archive", "trailer", "date", "condition"}) fs::create_directories(out / sub);
+  for (const char* sub : {"gedcom", "archive", "trailer", "date", "condition", "paf", "tmg"}) fs::create_directories(out / sub);
   std::set<std::string> dates, surnames;
   int n = 0;
   for (int i = 2; i < argc; ++i) {
@@ -100,6 +105,23 @@ int main(int argc, char** argv) {
     WriteFile(out / "condition" / ("condition" + std::to_string(++c)), one);
     WriteFile(out / "condition" / ("condition" + std::to_string(++c)), two);
   }
-  std::cout << n << " files, " << dates.size() << " dates, " << c << " condition strings\n";
+  // One filler family keeps each database near 100 KB, the smallest the
+  // page layout allows.
+  int p = 0;
+  for (int version : {3, 4, 5}) {
+    for (int damage = 0; damage < 3; ++damage) {
+      qmtest::PafSampleOptions options;
+      options.FillerFamilies = 1;
+      options.Damage.Cycles = damage == 1;
+      options.Damage.WildIds = damage == 2;
+      const qmtest::Bytes bytes = qmtest::MakePafSample(version, options).File;
+      WriteFile(out / "paf" / ("paf" + std::to_string(++p) + ".paf"), std::string(bytes.begin(), bytes.end()));
+    }
+  }
+  const auto tmg = FuzzTmgProjectFiles((out / "tmg-project").string());
+  for (std::size_t k = 0; k < tmg.size(); ++k)
+    WriteFile(out / "tmg" / ("tmg" + std::to_string(k + 1)), std::string(1, static_cast<char>(k)) + tmg[k].second);
+  fs::remove_all(out / "tmg-project");
+  std::cout << n << " files, " << dates.size() << " dates, " << c << " condition strings, " << p << " PAF databases, " << tmg.size() << " TMG files\n";
   return 0;
 }
