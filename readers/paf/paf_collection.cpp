@@ -247,6 +247,21 @@ std::unique_ptr<WABSMarriage> WPAFCollection::GetMarriage(std::int32_t n) {
   return std::make_unique<WPAFMarriage>(*this, MarriageRecordOffset(n), n);
 }
 
+bool WPAFCollection::AppendIndividualLinks(std::int32_t i, std::vector<std::int32_t>& parentFamilies,
+                                           std::vector<std::int32_t>& spouseFamilies) {
+  if (i < 1 || i > GetIndividualCount()) return false;
+  std::int32_t rin = IndexToRIN(i);
+  WPAFIndividual::AppendFamiliesOf(*this, IndividualRecordOffset(rin), rin, parentFamilies, spouseFamilies);
+  return true;
+}
+
+bool WPAFCollection::AppendMarriageLinks(std::int32_t f, std::int32_t& husband, std::int32_t& wife,
+                                         std::vector<std::int32_t>& children) {
+  if (IsDeletedMarriage(f)) return false;
+  WPAFMarriage::AppendMembersOf(*this, MarriageRecordOffset(f), husband, wife, children);
+  return true;
+}
+
 std::unique_ptr<WABSSubmitter> WPAFCollection::GetSubmitter() { return std::make_unique<WPAFSubmitter>(*this); }
 
 std::unique_ptr<WABSNote> WPAFCollection::GetNote(std::int32_t n) {

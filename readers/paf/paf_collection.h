@@ -97,6 +97,10 @@ public:
   std::string GetFileDateText() override;
   std::unique_ptr<WABSIndividual> GetIndividual(std::int32_t n) override;
   std::unique_ptr<WABSMarriage> GetMarriage(std::int32_t n) override;
+  bool AppendIndividualLinks(std::int32_t i, std::vector<std::int32_t>& parentFamilies,
+                             std::vector<std::int32_t>& spouseFamilies) override;
+  bool AppendMarriageLinks(std::int32_t f, std::int32_t& husband, std::int32_t& wife,
+                           std::vector<std::int32_t>& children) override;
   std::unique_ptr<WABSSubmitter> GetSubmitter() override;
   std::unique_ptr<WABSNote> GetNote(std::int32_t n) override;
   std::unique_ptr<WABSSource> GetSource(std::int32_t n) override;

@@ -27,7 +27,67 @@ struct Layout {
 constexpr Layout k34 = {0, 218, 222, 226, 234, 258, 22, 60, 98, 136, 174, 196, 1, 9, 17, 5, 77, 81};
 constexpr Layout k5 = {202, 4, 8, 12, 16, 20, 64, 88, 112, 136, 160, 181, 0, 8, 16, 4, 16, 20};
 
+// Calls visit(link) for each child link of the individual record at
+// `record`, in order; the walk stops at a link passed before and at the cap.
+template <typename Visit>
+void ForEachParentLink(WPAFCollection& c, std::int64_t record, const Layout& l, Visit&& visit) {
+  std::int32_t passed[kMaxParentLinks];
+  std::size_t count = 0;
+  std::int32_t link = c.Read32(record + l.ChildLink);
+  while (IsLink(link) && count < kMaxParentLinks) {
+    passed[count++] = link;
+    visit(link);
+    std::int64_t at = c.ChildLinkRecordOffset(link);
+    if (!at) break;
+    link = c.Read32(at + l.LinkNextOfChild);
+    if (std::find(passed, passed + count, link) != passed + count) break;
+  }
+}
+
+// The family of a child link: 0 when the link's record or its family is gone.
+std::int32_t FamilyOfChildLink(WPAFCollection& c, const Layout& l, std::int32_t link) {
+  std::int64_t at = c.ChildLinkRecordOffset(link);
+  if (!at) return 0;
+  std::int32_t family = c.Read32(at + l.LinkFamily);
+  return c.IsDeletedMarriage(family) ? 0 : family;
+}
+
+// Appends the spouse families of the individual record at `record` (rin,
+// its own RIN, says which side of each family's chain leads on): the walk
+// stops at a family passed before and at the cap, and a family that is
+// deleted or outside the count is no family of this person.
+void AppendSpouseFamilies(WPAFCollection& c, std::int64_t record, std::int32_t rin, const Layout& l,
+                          std::vector<std::int32_t>& families) {
+  const std::size_t start = families.size();
+  std::int32_t m = c.Read32(record + l.SpouseFamily);
+  if (!IsLink(m)) return;
+  auto stored = [&](std::int32_t f) {
+    return std::find(families.begin() + static_cast<std::ptrdiff_t>(start), families.end(), f) != families.end();
+  };
+  families.push_back(m);
+  for (;;) {
+    std::int64_t at = c.SpouseFamilyRecordOffset(m);
+    if (!at) break;
+    std::int32_t next = c.Read32(at + (c.Read32(at + l.HusbandOf) == rin ? l.HusbandNext : l.WifeNext));
+    if (!IsLink(next) || stored(next) || families.size() - start >= kMaxSpouseFamilies) break;
+    families.push_back(next);
+    m = next;
+  }
+  families.erase(std::remove_if(families.begin() + static_cast<std::ptrdiff_t>(start), families.end(),
+                                [&](std::int32_t f) { return c.IsDeletedMarriage(f); }),
+                 families.end());
+}
+
 } // namespace
+
+void WPAFIndividual::AppendFamiliesOf(WPAFCollection& c, std::int64_t record, std::int32_t rin,
+                                      std::vector<std::int32_t>& parentFamilies,
+                                      std::vector<std::int32_t>& spouseFamilies) {
+  if (!record) return;
+  const Layout& l = c.IsPaf5() ? k5 : k34;
+  ForEachParentLink(c, record, l, [&](std::int32_t link) { parentFamilies.push_back(FamilyOfChildLink(c, l, link)); });
+  AppendSpouseFamilies(c, record, rin, l, spouseFamilies);
+}
 
 WPAFIndividual::WPAFIndividual(WPAFCollection& c, std::int64_t record, std::int32_t rin)
     : WABSIndividual(rin), coll_(c), rin_(rin), v5_(c.IsPaf5()) {
@@ -185,15 +245,7 @@ void WPAFIndividual::LoadParentFamilies() {
   if (parentsLoaded_) return;
   parentsLoaded_ = true;
   if (!record_) return;
-  const Layout& l = v5_ ? k5 : k34;
-  std::int32_t link = coll_.Read32(record_ + l.ChildLink);
-  while (IsLink(link) && parentLinks_.size() < kMaxParentLinks) {
-    parentLinks_.push_back(link);
-    std::int64_t record = coll_.ChildLinkRecordOffset(link);
-    if (!record) break;
-    link = coll_.Read32(record + l.LinkNextOfChild);
-    if (std::find(parentLinks_.begin(), parentLinks_.end(), link) != parentLinks_.end()) break;
-  }
+  ForEachParentLink(coll_, record_, v5_ ? k5 : k34, [this](std::int32_t link) { parentLinks_.push_back(link); });
 }
 
 std::int32_t WPAFIndividual::GetParentFamilyCount() {
@@ -203,10 +255,7 @@ std::int32_t WPAFIndividual::GetParentFamilyCount() {
 
 std::int32_t WPAFIndividual::GetParentFamily(std::int32_t n) {
   if (n < 1 || n > GetParentFamilyCount()) return 0;
-  std::int64_t record = coll_.ChildLinkRecordOffset(parentLinks_[static_cast<std::size_t>(n - 1)]);
-  if (!record) return 0;
-  std::int32_t family = coll_.Read32(record + (v5_ ? k5 : k34).LinkFamily);
-  return coll_.IsDeletedMarriage(family) ? 0 : family;
+  return FamilyOfChildLink(coll_, v5_ ? k5 : k34, parentLinks_[static_cast<std::size_t>(n - 1)]);
 }
 
 bool WPAFIndividual::GetParentFamilyRelations(std::int32_t n, std::int32_t& family, std::int32_t& fatherRelation,
@@ -220,24 +269,7 @@ bool WPAFIndividual::GetParentFamilyRelations(std::int32_t n, std::int32_t& fami
 std::int32_t WPAFIndividual::GetSpouseFamilyCount() {
   if (spousesLoaded_) return static_cast<std::int32_t>(spouseFamilies_.size());
   spousesLoaded_ = true;
-  if (!record_) return 0;
-  const Layout& l = v5_ ? k5 : k34;
-  std::int32_t m = coll_.Read32(record_ + l.SpouseFamily);
-  if (!IsLink(m)) return 0;
-  auto stored = [&](std::int32_t f) { return std::find(spouseFamilies_.begin(), spouseFamilies_.end(), f) != spouseFamilies_.end(); };
-  spouseFamilies_.push_back(m);
-  for (;;) {
-    std::int64_t record = coll_.SpouseFamilyRecordOffset(m);
-    if (!record) break;
-    std::int32_t next = coll_.Read32(record + (coll_.Read32(record + l.HusbandOf) == rin_ ? l.HusbandNext : l.WifeNext));
-    if (!IsLink(next) || stored(next) || spouseFamilies_.size() >= kMaxSpouseFamilies) break;
-    spouseFamilies_.push_back(next);
-    m = next;
-  }
-  // A family that is deleted or outside the count is no family of this person.
-  spouseFamilies_.erase(std::remove_if(spouseFamilies_.begin(), spouseFamilies_.end(),
-                                       [&](std::int32_t f) { return coll_.IsDeletedMarriage(f); }),
-                        spouseFamilies_.end());
+  if (record_) AppendSpouseFamilies(coll_, record_, rin_, v5_ ? k5 : k34, spouseFamilies_);
   return static_cast<std::int32_t>(spouseFamilies_.size());
 }
 

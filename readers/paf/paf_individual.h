@@ -17,6 +17,10 @@ class WPAFIndividual : public WABSIndividual {
 public:
   // record: the file offset of the individual record (0: none).
   WPAFIndividual(WPAFCollection& collection, std::int64_t record, std::int32_t rin);
+  // Appends the parent and spouse families of the individual record at
+  // `record` (0: none) exactly as its object gives them, without making one.
+  static void AppendFamiliesOf(WPAFCollection& collection, std::int64_t record, std::int32_t rin,
+                               std::vector<std::int32_t>& parentFamilies, std::vector<std::int32_t>& spouseFamilies);
   ~WPAFIndividual() override;
 
   void SetIndividualRecord(std::int64_t record) override;

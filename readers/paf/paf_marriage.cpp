@@ -24,7 +24,70 @@ struct Layout {
 constexpr Layout k34 = {5, 9, 13, 17, 43, 55, 89, 13, 5};
 constexpr Layout k5 = {4, 8, 12, 52, 72, 76, 28, 12, 4};
 
+// The links a walk has passed: a short walk looks them up in a list, a long
+// one in a set.
+class PassedLinks {
+public:
+  std::size_t Size() const { return set_.empty() ? count_ : set_.size(); }
+  // False when the link was passed before.
+  bool Add(std::int32_t link) {
+    if (!set_.empty()) return set_.insert(link).second;
+    if (std::find(list_, list_ + count_, link) != list_ + count_) return false;
+    if (count_ < kListed) {
+      list_[count_++] = link;
+    } else {
+      set_.insert(list_, list_ + count_);
+      set_.insert(link);
+    }
+    return true;
+  }
+
+private:
+  static constexpr std::size_t kListed = 32;
+  std::int32_t list_[kListed];
+  std::size_t count_ = 0;
+  std::unordered_set<std::int32_t> set_;
+};
+
+// The individual number of the spouse whose RIN stands at `at` of the
+// family record (0 for none, or one deleted or unknown).
+std::int32_t SpouseAt(WPAFCollection& c, std::int64_t record, std::int64_t at) {
+  std::int32_t rin = c.Read32(record + at);
+  if (!IsLink(rin)) return 0;
+  std::int32_t index = c.RINToIndex(rin);
+  return index > 0 ? index : 0;
+}
+
+// Appends the children of the family record at `record`, in the order of
+// its chain of child links, each once.
+void AppendChildren(WPAFCollection& c, std::int64_t record, const Layout& l, std::vector<std::int32_t>& children) {
+  const std::size_t start = children.size();
+  // Cycles are caught on link ids: a deleted child (no individual number)
+  // in the middle of the chain leaves the children after it in place.
+  PassedLinks passed;
+  for (std::int32_t link = c.Read32(record + l.ChildLink); IsLink(link) && passed.Size() < kMaxChildLinks && passed.Add(link);) {
+    std::int64_t at = c.ChildLinkRecordOffset(link);
+    if (!at) break;
+    std::int32_t child = c.RINToIndex(c.Read32(at + l.LinkChild));
+    if (child > 0 && std::find(children.begin() + static_cast<std::ptrdiff_t>(start), children.end(), child) == children.end()) {
+      children.push_back(child);
+      if (children.size() - start >= kMaxChildren) break;
+    }
+    link = c.Read32(at + l.LinkNextOfFamily);
+  }
+}
+
 } // namespace
+
+void WPAFMarriage::AppendMembersOf(WPAFCollection& c, std::int64_t record, std::int32_t& husband, std::int32_t& wife,
+                                   std::vector<std::int32_t>& children) {
+  husband = wife = 0;
+  if (!record) return;
+  const Layout& l = c.IsPaf5() ? k5 : k34;
+  husband = SpouseAt(c, record, l.Husband);
+  wife = SpouseAt(c, record, l.Wife);
+  AppendChildren(c, record, l, children);
+}
 
 WPAFMarriage::WPAFMarriage(WPAFCollection& c, std::int64_t record, std::int32_t mrin)
     : WABSMarriage(mrin), coll_(c), v5_(c.IsPaf5()) {
@@ -44,22 +107,7 @@ void WPAFMarriage::SetMarriageRecord(std::int64_t record) {
 
 void WPAFMarriage::LoadChildren() {
   children_.clear();
-  ChildCount = 0;
-  if (!record_) return;
-  const Layout& l = v5_ ? k5 : k34;
-  // Cycles are caught on link ids: a deleted child (no individual number)
-  // in the middle of the chain leaves the children after it in place.
-  std::unordered_set<std::int32_t> seen;
-  for (std::int32_t link = coll_.Read32(record_ + l.ChildLink); IsLink(link) && seen.size() < kMaxChildLinks && seen.insert(link).second;) {
-    std::int64_t record = coll_.ChildLinkRecordOffset(link);
-    if (!record) break;
-    std::int32_t child = coll_.RINToIndex(coll_.Read32(record + l.LinkChild));
-    if (child > 0 && std::find(children_.begin(), children_.end(), child) == children_.end()) {
-      children_.push_back(child);
-      if (children_.size() >= kMaxChildren) break;
-    }
-    link = coll_.Read32(record + l.LinkNextOfFamily);
-  }
+  if (record_) AppendChildren(coll_, record_, v5_ ? k5 : k34, children_);
   ChildCount = static_cast<std::int32_t>(children_.size());
 }
 
@@ -69,13 +117,7 @@ void WPAFMarriage::LoadMarriageDate() {
   if (record_) MarriageDate = MakePafDate(coll_, record_ + (v5_ ? k5 : k34).Date);
 }
 
-std::int32_t WPAFMarriage::Spouse(std::int64_t at) {
-  if (!record_) return 0;
-  std::int32_t rin = coll_.Read32(record_ + at);
-  if (!IsLink(rin)) return 0;
-  std::int32_t index = coll_.RINToIndex(rin);
-  return index > 0 ? index : 0;
-}
+std::int32_t WPAFMarriage::Spouse(std::int64_t at) { return record_ ? SpouseAt(coll_, record_, at) : 0; }
 
 std::int32_t WPAFMarriage::GetHusband() { return Spouse((v5_ ? k5 : k34).Husband); }
 std::int32_t WPAFMarriage::GetWife() { return Spouse((v5_ ? k5 : k34).Wife); }

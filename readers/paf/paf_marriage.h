@@ -15,6 +15,11 @@ class WPAFCollection;
 class WPAFMarriage : public WABSMarriage {
 public:
   WPAFMarriage(WPAFCollection& collection, std::int64_t record, std::int32_t mrin);
+  // The husband, wife and children of the family record at `record` (0:
+  // none) exactly as its object gives them, without making one; the
+  // children are appended.
+  static void AppendMembersOf(WPAFCollection& collection, std::int64_t record, std::int32_t& husband,
+                              std::int32_t& wife, std::vector<std::int32_t>& children);
   ~WPAFMarriage() override;
 
   void LoadMarriageDate() override;

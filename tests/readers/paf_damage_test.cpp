@@ -69,6 +69,32 @@ void ReadEverything(WABSCollection& c) {
   if (auto sub = c.GetSubmitter()) (void)sub->GetSubmitterName();
 }
 
+// The links read without record objects are those the objects give, for
+// every individual and family.
+void ExpectLinksAsObjects(WABSCollection& c) {
+  for (std::int32_t i = 1; i <= c.GetIndividualCount(); ++i) {
+    std::vector<std::int32_t> parents, spouses, objectParents, objectSpouses;
+    ASSERT_TRUE(c.AppendIndividualLinks(i, parents, spouses)) << i;
+    auto ind = c.GetIndividual(i);
+    ASSERT_TRUE(ind) << i;
+    for (std::int32_t k = 1; k <= ind->GetParentFamilyCount(); ++k) objectParents.push_back(ind->GetParentFamily(k));
+    for (std::int32_t k = 1; k <= ind->GetSpouseFamilyCount(); ++k) objectSpouses.push_back(ind->GetSpouseFamily(k));
+    EXPECT_EQ(parents, objectParents) << i;
+    EXPECT_EQ(spouses, objectSpouses) << i;
+  }
+  for (std::int32_t f = 0; f <= c.GetMarriageCount() + 1; ++f) {
+    std::int32_t husband = 0, wife = 0;
+    std::vector<std::int32_t> children, objectChildren;
+    auto m = c.GetMarriage(f);
+    ASSERT_EQ(c.AppendMarriageLinks(f, husband, wife, children), m != nullptr) << f;
+    if (!m) continue;
+    for (std::int32_t k = 1; k <= m->GetChildCount(); ++k) objectChildren.push_back(m->GetChild(k));
+    EXPECT_EQ(husband, m->GetHusband()) << f;
+    EXPECT_EQ(wife, m->GetWife()) << f;
+    EXPECT_EQ(children, objectChildren) << f;
+  }
+}
+
 class PafDamageTest : public ::testing::TestWithParam<int> {
 protected:
   int V() const { return GetParam(); }
@@ -99,6 +125,7 @@ TEST_P(PafDamageTest, CyclesEndEveryChain) {
   auto f = c->GetMarriage(1);
   EXPECT_EQ(f->GetChildCount(), 3);
   ReadEverything(*c);
+  ExpectLinksAsObjects(*c);
 }
 
 TEST_P(PafDamageTest, ChainsStopAtTheirCaps) {
@@ -111,6 +138,7 @@ TEST_P(PafDamageTest, ChainsStopAtTheirCaps) {
   EXPECT_EQ(single->GetVitalEventCount(EventOther), V() == 3 ? 0 : 500); // of 600
   EXPECT_EQ(c->GetMarriage(3)->GetChildCount(), 500);   // of 600
   ReadEverything(*c);
+  ExpectLinksAsObjects(*c);
 }
 
 TEST_P(PafDamageTest, WildIds) {
@@ -133,6 +161,7 @@ TEST_P(PafDamageTest, WildIds) {
   EXPECT_EQ(cit->GetCitationSource()->GetSourceTitle(), ""); // a source id past the records
   if (V() == 4) { EXPECT_EQ(john->GetVitalEventCount(EventOther), 0); }
   ReadEverything(*c);
+  ExpectLinksAsObjects(*c);
 }
 
 TEST_P(PafDamageTest, HeaderCountsLargerThanTheFile) {
@@ -144,6 +173,7 @@ TEST_P(PafDamageTest, HeaderCountsLargerThanTheFile) {
   EXPECT_EQ(c->GetNoteCount(), 0); // a negative count
   EXPECT_LE(c->GetSourceCount(), size / (V() == 5 ? 507 : 479));
   ReadEverything(*c);
+  ExpectLinksAsObjects(*c);
 }
 
 // Every 1/64 of each file, and cuts inside the header and the first pages.
@@ -164,6 +194,7 @@ TEST_P(PafDamageTest, TruncationSweep) {
 TEST_P(PafDamageTest, ListsIslandsAndConditions) {
   auto c = files_.Open(MakePafSample(V()).File);
   ASSERT_TRUE(c);
+  ExpectLinksAsObjects(*c);
   WCollectionAnalysis& analysis = CollectionAnalysis(*c);
   // Families of five (deleted members dropped) and John's family of eight.
   // 159 filler families, John's family with the first filler family, 11 people alone.

@@ -80,6 +80,29 @@ TEST_P(PafFamilyTest, MarriageEventSealingCitationsAndNote) {
   EXPECT_EQ(c_->GetMarriage(7)->GetMarriageNoteText(), "Note of family 1");
 }
 
+// The family links read without record objects, as the islands and the
+// counts of a whole file read them.
+TEST_P(PafFamilyTest, LinksWithoutRecordObjects) {
+  std::vector<std::int32_t> parents{99}, spouses{98};
+  ASSERT_TRUE(c_->AppendIndividualLinks(1, parents, spouses));
+  EXPECT_EQ(parents, (std::vector<std::int32_t>{99, 3, 6})); // appended after what was there
+  EXPECT_EQ(spouses, (std::vector<std::int32_t>{98, 1, 2}));
+  std::int32_t husband = -1, wife = -1;
+  std::vector<std::int32_t> children;
+  ASSERT_TRUE(c_->AppendMarriageLinks(1, husband, wife, children));
+  EXPECT_EQ(husband, 1);
+  EXPECT_EQ(wife, 2);
+  EXPECT_EQ(children, (std::vector<std::int32_t>{5, 6, 7})); // link order, deleted RINs 7 and 60 skipped
+  children.clear();
+  ASSERT_TRUE(c_->AppendMarriageLinks(2, husband, wife, children));
+  EXPECT_EQ(husband, 1);
+  EXPECT_EQ(wife, 0);
+  EXPECT_TRUE(children.empty());
+  // Deleted families (MRINs 4 and 5) and numbers outside the counts are no records.
+  for (std::int32_t f : {0, 4, 5, c_->GetMarriageCount() + 1}) EXPECT_FALSE(c_->AppendMarriageLinks(f, husband, wife, children)) << f;
+  for (std::int32_t i : {0, c_->GetIndividualCount() + 1}) EXPECT_FALSE(c_->AppendIndividualLinks(i, parents, spouses)) << i;
+}
+
 INSTANTIATE_TEST_SUITE_P(Versions, PafFamilyTest, ::testing::Values(3, 4, 5));
 
 } // namespace
