@@ -31,13 +31,17 @@ status=0
 for h in "${harnesses[@]}"; do
   mkdir -p "$work/corpus-$h"
   max_len=65536
+  extra=()
   [ "$h" = gedcom ] && max_len=16384
   # A PAF database is about 100 KB at the least (its page tables).
   [ "$h" = paf ] && max_len=262144
+  # A TMG table is a few KB: new inputs may be as long as the seeds at once
+  # (by default the fuzzer's inputs start at a few bytes and grow slowly).
+  [ "$h" = tmg ] && extra=(-len_control=0)
   echo "fuzz-$h: ${seconds} s"
   # -seed fixes the order of the mutations, so a run can be repeated.
   if ! ASAN_OPTIONS=detect_leaks=1 build-fuzz/tests/fuzz/fuzz-"$h" "$work/corpus-$h" "$work/seeds/$h" \
-      -max_total_time="$seconds" -seed=1 -max_len="$max_len" -timeout=20 -rss_limit_mb=2048 \
+      -max_total_time="$seconds" -seed=1 -max_len="$max_len" -timeout=20 -rss_limit_mb=2048 "${extra[@]}" \
       -artifact_prefix="build-fuzz/findings/$h-" -print_final_stats=1 2>"$work/$h.log"; then
     status=1
     tail -60 "$work/$h.log"
