@@ -36,10 +36,6 @@ class WABSArrayIndex : public WABSIndex {
 public:
   static constexpr std::int32_t kDataStart = 16;
   static constexpr std::int32_t kGrowBy = 16384;
-  // SortRecords lets the message loop run every so many partition steps and
-  // sorts spans shorter than kInsertionSortSpan by insertion.
-  static constexpr int kSortPumpInterval = WRecordOrderSort<int>::kPumpInterval;
-  static constexpr std::int32_t kInsertionSortSpan = WRecordOrderSort<int>::kInsertionSpan;
 
   // An empty array of records of `recordSize` bytes, its store sized for
   // `expectedCount` of them. An empty name makes a scratch array.
@@ -71,7 +67,8 @@ public:
   // True while SortRecords runs (it lets the message loop run meanwhile).
   bool IsSorting() const { return sorting_; }
 
-  // Sorts in place, yielding to the message loop every 200 partition steps.
+  // Sorts in place with the steps of WRecordOrderSort (model/record_order_sort.h),
+  // yielding to the message loop every 200 partition steps.
   // Ignored while already sorted or sorting. An exception from `compare`
   // leaves the array usable, unsorted.
   void SortRecords(WCompareFunc compare, void* context);

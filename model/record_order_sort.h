@@ -1,8 +1,8 @@
 #pragma once
 // The steps of the record arrays' sort, for any sequence that can hold one
 // element aside: the middle element as pivot, the same partition, insertion
-// sort below kInsertionSortSpan, the smaller part first, and Pump() every
-// kSortPumpInterval partition steps. Two sequences sorted with the same
+// sort below kInsertionSpan, the smaller part first, and Pump() every
+// kPumpInterval partition steps. Two sequences sorted with the same
 // comparisons leave every element in the same place, equal ones included.
 //
 // A sequence (elements 1..count) gives:
