@@ -16,7 +16,6 @@
 #include "ui/qt_host.h"
 #include "ui/splash.h"
 #include "ui/viewer_profile.h"
-#include "ui/views/web_browser.h"
 
 QStringList AbsoluteArguments(const QStringList& arguments) {
   QStringList out;
@@ -41,7 +40,6 @@ void ShowMailingListOnFirstRun() {
 }
 
 int RunQuillomar(int argc, char** argv) {
-  PrepareBrowserEngine();
   WApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Quillomar"));
   // Made absolute first, before anything could change the directory.

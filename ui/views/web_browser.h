@@ -1,8 +1,10 @@
 #pragma once
 // The embedded web browser of the Internet tab, behind a small interface so
-// that the tab works (and is tested) without one. The real one is Qt
-// WebEngine's view when the program is built with it; without it, or when
-// it cannot be made, there is none and the tab says so.
+// that the tab works (and is tested) without one. The real one, Qt
+// WebEngine's view, lives in its own library (ui/browser/) that only the
+// viewer links and installs at start: qmse, which has no Internet tab,
+// must run where Qt WebEngine is not installed. Without an installed engine,
+// or when it cannot make a browser, there is none and the tab says so.
 #include <QObject>
 #include <QUrl>
 #include <functional>
@@ -37,10 +39,8 @@ using WBrowserFactory = std::function<std::unique_ptr<WBrowser>(QWidget* parent)
 
 // Makes the embedded browser for `parent`; null when none can be made.
 std::unique_ptr<WBrowser> CreateEmbeddedBrowser(QWidget* parent);
+// The program's real browser engine (InstallWebEngineBrowser).
+void SetBrowserEngine(WBrowserFactory engine);
 // Replaces how browsers are made (tests); an empty factory restores the
-// real one.
+// installed engine.
 void SetBrowserFactory(WBrowserFactory factory);
-// Whether this build has a browser engine at all.
-bool HaveBrowserEngine();
-// What the engine needs before the application object exists.
-void PrepareBrowserEngine();
