@@ -1,11 +1,13 @@
 #include "readers/reader_chooser.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
 #include "model/collection.h"
 #include "readers/gedcom/ged_collection.h"
+#include "readers/gedcom/ged_text.h"
 #include "readers/paf/paf_collection.h"
 #include "readers/tmg/tmg_collection.h"
 
@@ -56,6 +58,31 @@ uint8_t FileKindFromExtension(const std::string& extension) {
   return FileKindUnknown;
 }
 
+bool IsPlainlyNotGedcom(std::string_view data) {
+  const char* p = data.data();
+  const char* const end = p + data.size();
+  if (data.substr(0, 3) == "\xEF\xBB\xBF") p += 3;
+  // "First lines": the first eight, and never more than 4 KB of a file
+  // without line breaks.
+  const char* head = p;
+  for (int line = 0; line < 8 && head < end; ++line) {
+    head = ged_text::FindBreak(head, end);
+    while (head < end && ged_text::IsBreak(*head)) ++head;
+  }
+  const std::size_t headSize = std::min<std::size_t>(static_cast<std::size_t>(head - p), 4096);
+  if (std::memchr(p, 0, headSize)) return true;
+  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; };
+  bool visible = false;
+  while (p < end) {
+    while (p < end && blank(*p)) ++p;
+    if (p < end && *p >= '0' && *p <= '9') return false;
+    if (p < end && !ged_text::IsBreak(*p)) visible = true;
+    p = ged_text::FindBreak(p, end);
+    while (p < end && ged_text::IsBreak(*p)) ++p;
+  }
+  return visible;
+}
+
 bool IsUnicodeTextFile(const std::string& fileName) {
   std::vector<unsigned char> b;
   if (!ReadFirstBytes(fileName, 3, b) || b.size() < 2) return false;
@@ -102,12 +129,21 @@ std::string ReadProjectVersion(const std::string& fileName) {
 std::unique_ptr<WABSCollection> OpenCollectionForFile(const std::string& fileName, std::string& reason, uint8_t kind) {
   if (kind == FileKindUnknown) kind = FileKindFromExtension(LowerCaseExtension(fileName));
   switch (kind) {
-  case FileKindGEDCOM:
+  case FileKindGEDCOM: {
     if (IsUnicodeTextFile(fileName)) {
       reason = "Error: Cannot read unicode GEDCOM file\r" + fileName;
       return nullptr;
     }
-    return std::make_unique<WGEDCollection>(fileName);
+    auto collection = std::make_unique<WGEDCollection>(fileName);
+    // A program or another binary file named ".ged" (a self-viewing file
+    // above all) would otherwise load as an empty GEDCOM file.
+    const WGEDTextMMF& text = collection->Text();
+    if (IsPlainlyNotGedcom({text.TextStart(), text.TextSize()})) {
+      reason = "Unknown file format";
+      return nullptr;
+    }
+    return collection;
+  }
   case FileKindPAF: {
     switch (DetectPafVersion(fileName)) {
     case PAF_VERSION_3: return std::make_unique<WPAF3Collection>(fileName);

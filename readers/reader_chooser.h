@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "model/collection.h"
 #include "platform/errors.h"
@@ -32,6 +33,12 @@ std::unique_ptr<WABSCollection> OpenCollectionForFile(const std::string& fileNam
 uint8_t FileKindFromExtension(const std::string& extension);
 // The lower-cased extension of the last path component ("" when none).
 std::string LowerCaseExtension(const std::string& fileName);
+// True when a file opened as GEDCOM is plainly something else: a NUL byte
+// in its first lines (a program, an archive, a self-viewing file), or text
+// of which no line starts with a level number. Nothing a real GEDCOM file
+// can hold trips it: a byte-order mark, blank or indented lines, any line
+// breaks, any letter case. Data without a visible byte is left to the reader.
+bool IsPlainlyNotGedcom(std::string_view data);
 // True when the file starts with a UTF-16 byte-order mark (FF FE or FE FF).
 bool IsUnicodeTextFile(const std::string& fileName);
 // 300, 400, 500, or 1 when unrecognised or unreadable.

@@ -84,6 +84,42 @@ TEST_F(ChooserTest, RefusalsAndErrors) {
   EXPECT_THROW(ReadProjectVersion((dir_ / "missing.tmg").string()), ETMGProjectReadError);
 }
 
+TEST_F(ChooserTest, AFileThatIsPlainlyNotGedcomIsRefusedAsGedcom) {
+  // A program's first bytes (an ELF header), with a trailer-like tail.
+  const std::string elf = std::string("\x7F" "ELF\x02\x01\x01\0\0\0\0\0\0\0\0\0\x03\0>\0", 20) +
+                          std::string(5000, '\x90') + "0 HEAD\n0 TRLR\n";
+  struct Case {
+    const char* name;
+    std::string bytes;
+    bool refused;
+  } cases[] = {
+      {"program", elf, true},
+      {"NUL in the second line", std::string("0 HEAD\n1 SOUR x\0y\n0 TRLR\n", 25), true},
+      {"zeroed file", std::string(100, '\0'), true},
+      {"text without level numbers", "Dear cousin,\r\nhere is the family.\r\n", true},
+      {"a long line of no level", std::string(10000, 'x'), true},
+      // What a real GEDCOM file can be is never refused.
+      {"header only", "0 HEAD\n1 CHAR ANSEL\n0 TRLR\n", false},
+      {"UTF-8 byte-order mark", "\xEF\xBB\xBF" "0 HEAD\r\n0 TRLR\r\n", false},
+      {"CR-only lines", "0 HEAD\r1 GEDC\r2 VERS 5.5\r0 TRLR\r", false},
+      {"leading blank lines and indents", "\n\r\n   \n\t  0 head\n  1 char ascii\n0 trlr\n", false},
+      {"lower-case tags", "0 head\n0 @i1@ indi\n1 name a /b/\n0 trlr\n", false},
+      {"NUL past the first lines", "0 HEAD\n1 A\n1 B\n1 C\n1 D\n1 E\n1 F\n1 G\n1 H\n" + std::string(8, '\0'), false},
+      {"only blanks", " \r\n\t\n", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(IsPlainlyNotGedcom(c.bytes), c.refused) << c.name;
+    std::string reason = "untouched";
+    const std::string path = Write("family.ged", c.bytes);
+    auto collection = OpenCollectionForFile(path, reason);
+    EXPECT_EQ(collection == nullptr, c.refused) << c.name;
+    EXPECT_EQ(reason, c.refused ? "Unknown file format" : "untouched") << c.name;
+    if (collection) {
+      EXPECT_TRUE(collection->Open()) << c.name;
+    }
+  }
+}
+
 TEST_F(ChooserTest, PafVersionTable) {
   struct Case {
     std::string bytes;

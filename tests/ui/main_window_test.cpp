@@ -17,6 +17,7 @@
 #include "model/wait.h"
 #include "tests/support/fake_collection.h"
 #include "tests/ui/qt_app.h"
+#include "ui/ansi_text.h"
 #include "ui/controls/selection_button.h"
 #include "model/analysis/list_columns.h"
 #include "ui/highlighter.h"
@@ -211,6 +212,9 @@ TEST_F(MainWindowTest, EveryEntryOpensAFile) {
 TEST_F(MainWindowTest, RefusalsLeaveTheWindowEmptyAndUsable) {
   const QString ftw = Write("family.ftw", "0 HEAD\n");
   const QString unicode = Write("wide.ged", QByteArray("\xFF\xFE" "0\0 \0H\0", 8));
+  // A program named ".ged" (an ELF header, then code) is no GEDCOM file.
+  const QString program = Write("program.ged", QByteArray("\x7F" "ELF\x02\x01\x01\0\0\0\0\0\0\0\0\0", 16) +
+                                                   QByteArray(300, '\x90') + "\n0 HEAD\n0 TRLR\n");
   struct Case {
     QString path;
     QString message;
@@ -218,6 +222,7 @@ TEST_F(MainWindowTest, RefusalsLeaveTheWindowEmptyAndUsable) {
   const Case cases[] = {
       {ftw, "Unknown file format"},
       {unicode, "Error: Cannot read unicode GEDCOM file\r" + unicode},
+      {program, "Unknown file format"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path.toStdString());
@@ -230,6 +235,9 @@ TEST_F(MainWindowTest, RefusalsLeaveTheWindowEmptyAndUsable) {
     ExpectEmpty(*w); // the previous file is not restored
     EXPECT_EQ(w->IndScroll()->Collection(), nullptr);
     EXPECT_EQ(w->IndividualPage()->Rows().size(), 0u);
+    // A refused file never joins the recent files.
+    EXPECT_EQ(PathToQString(WOptions::GetOption(WOptions::File1)), kSample);
+    EXPECT_EQ(WOptions::GetOption(WOptions::File2), "");
     // Refused once, the same path can be tried again.
     env.prompts.Messages.clear();
     EXPECT_FALSE(w->OpenGenealogyFile(c.path, 0));
