@@ -1,7 +1,9 @@
 // Builds a self-viewing file without a window, with the same builder the
 // wizard uses and the qmse stub found beside this tool.
-//   qmmakese GEDCOM OUT [--title T] [--from NAME] [--email E] [--message M]
+//   qmmakese GEDCOM [OUT] [--title T] [--from NAME] [--email E] [--message M]
 //            [--first N] [--allow-extract]
+// Without OUT the file is built beside the GEDCOM file under the wizard's
+// default name ("QM-family.ged.run" for family.ged).
 // Exits 0 when the file was built; otherwise prints why and exits 1 (2 for
 // a wrong command line).
 #include <cstdio>
@@ -12,14 +14,15 @@
 #include <vector>
 
 #include "output/selfview/qm_make_se.h"
+#include "output/selfview/self_viewer_name.h"
 #include "platform/user_dirs.h"
 
 namespace {
 
 int Usage() {
   std::fprintf(stderr,
-               "usage: qmmakese GEDCOM OUT [--title T] [--from NAME] [--email E] [--message M]\n"
-               "                [--first N] [--allow-extract]\n");
+               "usage: qmmakese GEDCOM [OUT] [--title T] [--from NAME] [--email E] [--message M]\n"
+               "                  [--first N] [--allow-extract]\n");
   return 2;
 }
 
@@ -59,7 +62,8 @@ int main(int argc, char** argv) {
       files.push_back(a);
     }
   }
-  if (files.size() != 2) return Usage();
+  if (files.empty() || files.size() > 2) return Usage();
+  if (files.size() == 1) files.push_back(DefaultSelfViewerFileName(files[0]));
   const std::filesystem::path gedcom = files[0];
   const std::filesystem::path stub = ExecutableDir() / "qmse";
   std::error_code ec;

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QProgressBar>
+#include <QWindow>
 
 #include "ui/controls/grid.h"
 #include "ui/splash.h"
@@ -78,6 +79,15 @@ void SetSESplashInfo(const QString& title, const QString& from, const QString& c
   splash->LabTitle()->setText(title);
   splash->LabFrom()->setText(from);
   splash->LabCreated()->setText(created);
+  splash->repaint();
+}
+
+void KeepSESplashAbove(QWidget& window) {
+  TSE_SplashScreen* splash = Current();
+  if (!splash) return;
+  QWindow* handle = splash->windowHandle();
+  if (handle && window.windowHandle()) handle->setTransientParent(window.windowHandle());
+  splash->raise();
   splash->repaint();
 }
 

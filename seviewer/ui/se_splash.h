@@ -38,6 +38,11 @@ private:
 void ShowSESplash(const QString& title);
 // Fills the three value labels when the splash exists.
 void SetSESplashInfo(const QString& title, const QString& from, const QString& created);
+// Puts the splash in front of the main window, which is shown while it
+// loads: a window manager keeps a transient window above its parent, and
+// without one the raise stacks it over the window just mapped. Nothing when
+// there is no splash.
+void KeepSESplashAbove(QWidget& window);
 // Frees the splash; nothing when there is none.
 void CloseSESplash();
 // The splash shown now, or null.

@@ -62,6 +62,9 @@ void WSEWindowHooks::AddPages(TDiziAppForm& window) {
 bool WSEWindowHooks::FirstShow(TDiziAppForm& window) {
   for (const char* name : {"MakeaSuggestion1", "MenuUserManual"})
     if (QAction* a = window.Action(QString::fromLatin1(name))) a->setVisible(false);
+  // The window and its quick help are shown by now; the splash goes back in
+  // front of them until the file is open.
+  KeepSESplashAbove(window);
   try {
     LoadEmbeddedGedcom(window);
   } catch (...) {

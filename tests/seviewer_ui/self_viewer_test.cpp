@@ -14,7 +14,10 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTabBar>
+#include <QTimer>
+#include <QWindow>
 #include <QUrlQuery>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -35,6 +38,7 @@
 #include "ui/ansi_text.h"
 #include "ui/dialogs/options_dialog.h"
 #include "ui/main_window.h"
+#include "ui/viewer_profile.h"
 #include "ui/quick_help.h"
 #include "ui/navigator.h"
 
@@ -79,6 +83,8 @@ struct BuildOptions {
   std::string Message = "Hello cousins,\r\nenjoy.";
   bool AllowExtract = false;
   std::int32_t First = 5;
+  std::string StubFile; // empty: a small stand-in
+  std::string Name = "QM-tarnwick";
 };
 
 class SelfViewerTest : public ::testing::Test {
@@ -111,14 +117,14 @@ protected:
     return stub;
   }
   std::string Build(const BuildOptions& o = {}) {
-    const std::string out = scratch.PathOf("QM-tarnwick");
+    const std::string out = scratch.PathOf(o.Name);
     WQMMakeSE make;
     make.SetSenderInfo("tarnwick.ged", "Tarnwick Family", "Ann Lee", o.Email, "1 Mill Lane", "Tarnwick",
                        o.WebSite, "555-0100", o.Message);
     make.SetViewOptions(o.First, o.AllowExtract);
     make.SetSourceFile(kSample);
     make.SetOutputFile(out);
-    make.SetStubFile(Stub());
+    make.SetStubFile(o.StubFile.empty() ? Stub() : o.StubFile);
     make.SetClock([] { return kCreated; });
     EXPECT_TRUE(make.BuildSelfViewer({}));
     return out;
@@ -351,6 +357,29 @@ TEST_F(SelfViewerTest, TheStubSwitchesOffOpeningOtherFiles) {
   EXPECT_EQ(reason, "Unknown file format");
 }
 
+TEST_F(SelfViewerTest, TheSplashStaysInFrontOfTheWindowUntilTheFileIsOpen) {
+  const std::string file = Build();
+  ShowSESplash(SelfViewerCaption());
+  hooks = std::make_shared<WSEWindowHooks>(file);
+  w = std::make_unique<TDiziAppForm>(SelfViewerProfile(hooks), QStringList{});
+  w->show();
+  // Seen from the message loop that the expansion runs.
+  QWindow* above = nullptr;
+  bool visible = false;
+  QTimer::singleShot(0, [&] {
+    if (TSE_SplashScreen* splash = SESplash()) {
+      above = splash->windowHandle()->transientParent();
+      visible = splash->isVisible();
+    }
+  });
+  w->FormShow();
+  ASSERT_NE(w->windowHandle(), nullptr);
+  EXPECT_EQ(above, w->windowHandle());
+  EXPECT_TRUE(visible);
+  EXPECT_FALSE(SESplash());
+  EXPECT_NE(w->OpenCollection, nullptr);
+}
+
 TEST_F(SelfViewerTest, APlainStubShowsTheTwoLineErrorAndRunsNothingElse) {
   const fs::path ini = fs::path(env.Path().toStdString()) / "config/quillomar/QMSE.ini";
   CloseIniFile();
@@ -391,6 +420,21 @@ TEST(SESplash, ShowsTheTitleAndTheSendersDetailsAndSteps) {
   EXPECT_FALSE(SESplash());
 }
 
+TEST_F(SelfViewerTest, TheViewerRefusesASelfViewingFileNamedAsGedcom) {
+  // Built from the real stub, under the name an older build gave it.
+  const std::string built = Build({.StubFile = QM_QMSE_PATH, .Name = "QM-tarnwick.ged"});
+  WOptions::SetOption(WOptions::File1, "");
+  TDiziAppForm viewer(WViewerProfile::Quillomar(), QStringList{});
+  prompts.Messages.clear(); // the first run's questions
+  EXPECT_FALSE(viewer.OpenGenealogyFile(QString::fromStdString(built), 0));
+  EXPECT_EQ(prompts.Messages, QStringList{"Unknown file format"});
+  EXPECT_EQ(viewer.OpenCollection, nullptr);
+  EXPECT_EQ(WOptions::GetOption(WOptions::File1), "");
+  // The sample it carries still opens and is remembered.
+  EXPECT_TRUE(viewer.OpenGenealogyFile(QString::fromStdString(kSample), 0));
+  EXPECT_EQ(WOptions::GetOption(WOptions::File1), kSample);
+}
+
 TEST(QmMakeSe, BuildsAFileTheViewerReadsAndFailsWithAMessage) {
   qmtest::ScratchDir scratch{"qmmakese"};
   const QString out = QString::fromStdString(scratch.PathOf("QM-tarnwick"));
@@ -421,6 +465,24 @@ TEST(QmMakeSe, BuildsAFileTheViewerReadsAndFailsWithAMessage) {
   EXPECT_NE(fail.exitCode(), 0);
   EXPECT_TRUE(fail.readAllStandardError().contains("does not exist"));
   EXPECT_FALSE(fs::exists((out + "2").toStdString()));
+}
+
+TEST(QmMakeSe, WithoutAnOutputNameBuildsTheWizardsDefaultNameBesideTheFile) {
+  qmtest::ScratchDir scratch{"qmmakese"};
+  fs::copy_file(kSample, scratch.PathOf("tarnwick.ged"));
+  // A bare file name: the file's folder is the working folder.
+  QProcess make;
+  make.setWorkingDirectory(QString::fromStdString(scratch.Path().string()));
+  make.start(QStringLiteral(QM_QMMAKESE_PATH), {"tarnwick.ged"});
+  ASSERT_TRUE(make.waitForFinished(120000));
+  EXPECT_EQ(make.exitCode(), 0) << make.readAllStandardError().toStdString();
+  SelfViewerTrailer t;
+  EXPECT_TRUE(ReadSelfViewerTrailer(scratch.PathOf("QM-tarnwick.ged.run"), t));
+  EXPECT_EQ(t.FileName, "tarnwick.ged");
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(scratch.Path())) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"QM-tarnwick.ged.run", "tarnwick.ged"}));
 }
 
 } // namespace

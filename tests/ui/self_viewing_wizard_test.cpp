@@ -89,23 +89,39 @@ TEST_F(SelfViewingWizard, OutputNameFollowsTheNamingChoice) {
   // Option Dir is empty: the open file's folder.
   EXPECT_EQ(w->DirectoryEdit()->text(), dir);
   EXPECT_EQ(w->NamingGroup()->checkedId(), 0);
-  EXPECT_EQ(w->OutputFileName(), dir + "QM-tarnwick.ged");
-  EXPECT_EQ(w->NewFileNameLabel()->text(), w->OutputFileName());
-
-  // Sender name, empty: "QM-" alone.
-  w->NamingGroup()->button(2)->click();
-  EXPECT_EQ(w->OutputFileName(), dir + "QM-");
   w->NameEdit()->setText("Ann Sender");
-  w->NamingGroup()->button(2)->click();
-  EXPECT_EQ(w->OutputFileName(), dir + "QM-Ann Sender");
 
-  // The selected individual's name, made safe for a file name.
-  w->NamingGroup()->button(1)->click();
-  // Individual 3 is "Hélène /Dubois/": the slashes become blanks.
-  EXPECT_EQ(w->BaseNameEdit()->text(), QString::fromUtf8("H\u00e9l\u00e8ne  Dubois"));
-  EXPECT_EQ(w->OutputFileName(), dir + QString::fromUtf8("QM-H\u00e9l\u00e8ne  Dubois"));
+  // Every choice gives "QM-" + base name + ".run": never a family file's
+  // extension, even when the base name ends in one.
+  struct Case {
+    int choice;
+    QString typed;  // the base name typed for choice 3
+    QString base;
+  };
+  const Case cases[] = {
+      {0, {}, "tarnwick.ged"},
+      // Individual 3 is "Hélène /Dubois/": the slashes become blanks.
+      {1, {}, QString::fromUtf8("H\u00e9l\u00e8ne  Dubois")},
+      {2, {}, "Ann Sender"},
+      {3, "cousins.ged", "cousins.ged"},
+  };
+  for (const Case& c : cases) {
+    if (c.choice == 3) {
+      w->NamingGroup()->button(3)->setChecked(true);
+      w->BaseNameEdit()->setText(c.typed);
+    }
+    w->NamingGroup()->button(c.choice)->click();
+    EXPECT_EQ(w->BaseNameEdit()->text(), c.base) << c.choice;
+    EXPECT_EQ(w->OutputFileName(), dir + "QM-" + c.base + ".run") << c.choice;
+    EXPECT_EQ(w->NewFileNameLabel()->text(), w->OutputFileName()) << c.choice;
+  }
+  // Sender name, empty: "QM-" and the ending alone.
+  w->NameEdit()->clear();
+  w->NamingGroup()->button(2)->click();
+  EXPECT_EQ(w->OutputFileName(), dir + "QM-.run");
 
   // Typing a key chooses "Other"; it is not remembered.
+  w->NamingGroup()->button(1)->click();
   QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
   QApplication::sendEvent(w->BaseNameEdit(), &press);
   EXPECT_EQ(w->BaseNameEdit()->text(), QString::fromUtf8("H\u00e9l\u00e8ne  Duboisx"));
@@ -159,7 +175,7 @@ TEST_F(SelfViewingWizard, BuildsAFileThatExpandsToTheSample) {
   w->ExtractBox()->setChecked(true);
   for (int i = 0; i < 3; ++i) w->ActNextExecute();
   const std::string output = w->OutputFileName().toStdString();
-  EXPECT_EQ(output, (root_ / "family" / "QM-tarnwick.ged").string());
+  EXPECT_EQ(output, (root_ / "family" / "QM-tarnwick.ged.run").string());
   w->butMakeSEClick();
   ASSERT_TRUE(w->TestButton()->isVisibleTo(w.get())) << env_.prompts.Messages.join("|").toStdString();
   EXPECT_GT(w->Results()->count(), 0);

@@ -28,6 +28,7 @@
 #include "model/wait.h"
 #include "output/export/island_file_names.h"
 #include "output/selfview/qm_make_se.h"
+#include "output/selfview/self_viewer_name.h"
 #include "ui/ansi_text.h"
 #include "ui/dialogs/directory_locator.h"
 #include "ui/navigator.h"
@@ -328,12 +329,8 @@ bool TdlgCreateSelfX::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TdlgCreateSelfX::UpdateOutputName() {
-  QString name = directory_->text();
-  if (!name.endsWith(QLatin1Char('/'))) name += QLatin1Char('/');
-  // A Linux program: no ".exe".
-  name += QStringLiteral("QM-") + base_->text();
-  output_name_ = name;
-  new_file_->setText(name);
+  output_name_ = PathToQString(SelfViewerFileName(QStringToPath(directory_->text()), QStringToPath(base_->text())));
+  new_file_->setText(output_name_);
 }
 
 void TdlgCreateSelfX::QuickFindClick() {
