@@ -314,7 +314,7 @@ void WGEDCollection::Scan() {
     int type = kTypeOfKind[kind];
     if (type == 0) return true;
     offsets_[static_cast<size_t>(type) - 1]->AddOffset(static_cast<std::int32_t>(l - data));
-    labels_[static_cast<size_t>(type) - 1]->AddRecordHash(WGEDLabelTable::Hash(label));
+    labels_[static_cast<size_t>(type) - 1]->AddRecordHash(WGEDLabelTable::Hash(label, end));
     owner = type == GedTypeIndividual ? kIndividual : (type == GedTypeFamily ? kFamily : kNone);
     // Let the wait window redraw and its Cancel button work.
     if (labelled++ % 500 == 0) Host().PumpMessages();
@@ -392,6 +392,32 @@ void WGEDCollection::Scan() {
 
 namespace {
 
+// The label of a link line (LinkLabelView), from sixteen bytes read at once
+// where the line is short enough to hold it there: the first two '@' of the
+// value from the line's seventh byte on, before its break.
+std::string_view LinkLabel(const WGEDTextMMF& t, const char* line) {
+#if defined(__SSE2__)
+  // The tag's letters and the level hold no break: only the second byte may.
+  if (t.TextEnd() - line >= 22 && !ged_text::IsBreak(line[1])) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + 6));
+    const unsigned at = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('@'))));
+    const unsigned breaks = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\r')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\n')))));
+    // The bytes before the line's break (all sixteen when none is there).
+    const unsigned line16 = breaks ? (1u << __builtin_ctz(breaks)) - 1 : 0xFFFFu;
+    const unsigned ats = at & line16;
+    const unsigned second = ats & (ats - 1);
+    if (second) {
+      const int open = __builtin_ctz(ats), close = __builtin_ctz(second);
+      if (close == open + 1) return {};
+      return std::string_view(line + 6 + open + 1, static_cast<size_t>(close - open - 1));
+    }
+    if (breaks) return {}; // the line ends before a pair
+  }
+#endif
+  return t.LinkLabelView(line);
+}
+
 // A link line whose label waits to be looked up: the lookups of a batch are
 // prefetched together, then made; the rows they change are prefetched, and
 // the links applied in the order of the lines.
@@ -435,9 +461,9 @@ void WGEDCollection::BuildLinks() {
   std::vector<PendingLink> batch;
   batch.reserve(kLinkBatch);
   auto queue = [&](const WGEDLabelTable& table, std::int32_t from, int which, const char* line) {
-    std::string_view label = t.LinkLabelView(line);
+    std::string_view label = LinkLabel(t, line);
     if (label.empty()) return;
-    std::uint64_t h = WGEDLabelTable::Hash(label);
+    std::uint64_t h = WGEDLabelTable::Hash(label, t.TextEnd());
     table.PrefetchSlot(h);
     batch.push_back({from, which, label, h});
   };
@@ -466,12 +492,14 @@ void WGEDCollection::BuildLinks() {
     });
   };
   enum { kFamc = 1, kFams, kHusb, kWife, kChil };
+  // A child is listed in a family exactly when the family is among the
+  // child's parent families (both sides are linked together), so the
+  // parent families' duplicate test answers for both.
   auto touchFamily = [this](std::int32_t f) { famLinks_->Prefetch(f); };
   auto touchIndividual = [this](std::int32_t i) { indLinks_->Prefetch(i); };
   auto linkFamily = [this](const PendingLink& p, std::int32_t f) {
     if (p.Which == kFamc) {
-      indLinks_->LinkParentFamily(p.From, false, f, 1, 7);
-      famLinks_->AddFamChild(f, p.From);
+      if (indLinks_->LinkParentFamily(p.From, false, f, 1, 7)) famLinks_->AppendFamChild(f, p.From);
     } else {
       indLinks_->LinkSpouseFamily(p.From, f);
     }
@@ -491,8 +519,7 @@ void WGEDCollection::BuildLinks() {
       famLinks_->SetFamWife(p.From, i);
       indLinks_->LinkSpouseFamily(i, p.From);
     } else {
-      famLinks_->AddFamChild(p.From, i);
-      indLinks_->LinkParentFamily(i, false, p.From, 1, 7);
+      if (indLinks_->LinkParentFamily(i, false, p.From, 1, 7)) famLinks_->AppendFamChild(p.From, i);
     }
   };
   forEachLine(GedTypeFamily, famLinkLines_, [&](std::int32_t f, const char* l) {

@@ -426,6 +426,11 @@ TEST(GedLoadTest, LinkLinesAreTheLevelOneLinesOfTheirRecords) {
       // trailer.
       {"\xEF\xBB\xBF" "0 @I1@ INDI\n1 FAMC @F1@\n0 @F1@ FAM\n1 WIFE @I1@\n0 TRLR\n1 CHIL @I1@\n",
        "I1 P1 S1|F1 H0 W1 C1|"},
+      // Labels short and long, a pair past the first sixteen bytes of the
+      // value, an empty pair, and a line that ends before its pair closes.
+      {"0 HEAD\n0 @I1@ INDI\n1 FAMS @F1@\n1 FAMC       (see) @FAMILY-NUMBER-TWO@\n1 FAMS @@F1@\n"
+       "1 FAMS @F1\n1 NOTE @F3@\n0 @F1@ FAM\n0 @FAMILY-NUMBER-TWO@ FAM\n0 @F3@ FAM\n0 @F1@ FAM\n1 CHIL @I1@",
+       "I1 P24 S1|F1 H0 W0 C|F2 H0 W0 C1|F3 H0 W0 C|F4 H0 W0 C1|"},
       // Link tags in the header and in other records link nothing.
       {"0 HEAD\n1 FAMS @F1@\n0 @N1@ NOTE\n1 CHIL @I1@\n0 @I1@ INDI\n0 @F1@ FAM\n2 HUSB @I1@\n", "I1 P S|F1 H0 W0 C|"},
   };
