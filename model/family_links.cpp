@@ -128,7 +128,8 @@ bool WLinkArray::AddLink(std::int32_t firstBlock, bool allowDuplicates, std::uin
   Block block;
   if (!ReadBlock(firstBlock, block) || block.Slots[0].ID == 0)
     return false;
-  auto ids = chainIDs_.find(firstBlock);
+  // Most tables never hold a long chain without duplicates.
+  auto ids = chainIDs_.empty() ? chainIDs_.end() : chainIDs_.find(firstBlock);
   if (!allowDuplicates && ids != chainIDs_.end() && ids->second.count(id))
     return false;
 
@@ -386,7 +387,11 @@ std::int32_t WFamLinks::GetFamEventID(std::int32_t family) {
   return eventIDs_ && IsValidIndex(family) ? eventIDs_->GetInt(family) : 0;
 }
 
-void WFamLinks::AddFamChild(std::int32_t family, std::int32_t individual) {
+void WFamLinks::AddFamChild(std::int32_t family, std::int32_t individual) { AddChild(family, individual, false); }
+
+void WFamLinks::AppendFamChild(std::int32_t family, std::int32_t individual) { AddChild(family, individual, true); }
+
+void WFamLinks::AddChild(std::int32_t family, std::int32_t individual, bool knownNew) {
   Row row;
   if (individual == 0 || !ReadRow(family, row))
     return;
@@ -396,14 +401,14 @@ void WFamLinks::AddFamChild(std::int32_t family, std::int32_t individual) {
     row.ChildCount = 1;
   } else if (row.ChildCount == 1) {
     // A second child: both go into a chain.
-    if (row.FirstBlock != individual) {
+    if (knownNew || row.FirstBlock != individual) {
       const std::int32_t first = Children.AddLinkBlock(row.FirstBlock);
-      if (Children.AddLink(first, false, 0, 0, individual)) {
+      if (Children.AddLink(first, knownNew, 0, 0, individual)) {
         row.FirstBlock = first;
         row.ChildCount = 2;
       }
     }
-  } else if (Children.AddLink(row.FirstBlock, false, 0, 0, individual)) {
+  } else if (Children.AddLink(row.FirstBlock, knownNew, 0, 0, individual)) {
     ++row.ChildCount;
   }
   WriteRow(family, row);

@@ -119,6 +119,9 @@ public:
   // Adds a child once (a child already listed, and individual 0, are
   // ignored) and marks the list as no longer in birth order.
   void AddFamChild(std::int32_t family, std::int32_t individual);
+  // AddFamChild for a child the caller knows is not listed yet (a load that
+  // keeps each child's parent families beside it): no search of the list.
+  void AppendFamChild(std::int32_t family, std::int32_t individual);
   std::int32_t GetFamChildCount(std::int32_t family);
   // Takes the memory of every row now, for a load that will write them all
   // (cheaper than taking it page by page as rows are used).
@@ -137,6 +140,7 @@ public:
 private:
   struct Row;
   bool ReadRow(std::int32_t family, Row& row);
+  void AddChild(std::int32_t family, std::int32_t individual, bool knownNew);
   void WriteRow(std::int32_t family, const Row& row);
 
   WLinkArray Children;

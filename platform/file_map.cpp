@@ -6,8 +6,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <new>
 
 WFileMap::~WFileMap() { Close(); }
 
@@ -145,4 +147,30 @@ void TakePagesForWriting(void* start, std::size_t bytes) {
   (void)start;
   (void)bytes;
 #endif
+}
+
+namespace {
+// Below this a block comes from the heap: huge pages pay only for tables of
+// megabytes.
+constexpr std::size_t kLargeTableBytes = std::size_t(1) << 20;
+} // namespace
+
+void* AllocateLargeTable(std::size_t bytes) {
+  if (bytes < kLargeTableBytes) {
+    void* table = std::malloc(bytes ? bytes : 1);
+    if (!table) throw std::bad_alloc();
+    return table;
+  }
+  void* table = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (table == MAP_FAILED) throw std::bad_alloc();
+#if defined(MADV_HUGEPAGE)
+  (void)::madvise(table, bytes, MADV_HUGEPAGE);
+#endif
+  return table;
+}
+
+void FreeLargeTable(void* table, std::size_t bytes) {
+  if (!table) return;
+  if (bytes < kLargeTableBytes) std::free(table);
+  else (void)::munmap(table, bytes);
 }

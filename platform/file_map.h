@@ -70,3 +70,22 @@ private:
 // range gets huge pages (a first write costs per page, and on a virtual
 // machine far more than the bytes). Nothing where the system cannot.
 void TakePagesForWriting(void* start, std::size_t bytes);
+
+// Memory for a table that a load fills whole: a large block is anonymous
+// memory advised for huge pages, its pages taken as they are first written
+// (a block reserved large but filled only in part costs only what is
+// written); a small one comes from the heap. Raises std::bad_alloc.
+void* AllocateLargeTable(std::size_t bytes);
+void FreeLargeTable(void* table, std::size_t bytes);
+
+template <typename T>
+struct WLargeTableAllocator {
+  using value_type = T;
+  WLargeTableAllocator() = default;
+  template <typename U>
+  WLargeTableAllocator(const WLargeTableAllocator<U>&) {}
+  T* allocate(std::size_t n) { return static_cast<T*>(AllocateLargeTable(n * sizeof(T))); }
+  void deallocate(T* table, std::size_t n) { FreeLargeTable(table, n * sizeof(T)); }
+  template <typename U>
+  bool operator==(const WLargeTableAllocator<U>&) const { return true; }
+};

@@ -93,19 +93,21 @@ WIndLinks::Link* WIndLinks::ChainAt(std::int32_t head, std::int32_t k) {
   return const_cast<Link*>(static_cast<const WIndLinks*>(this)->ChainAt(head, k));
 }
 
-void WIndLinks::LinkParentFamily(std::int32_t individual, bool allowDuplicates, std::int32_t family,
+bool WIndLinks::LinkParentFamily(std::int32_t individual, bool allowDuplicates, std::int32_t family,
                                  std::uint8_t fatherRelation, std::uint8_t motherRelation) {
   Row* r = RowOf(individual);
-  if (!r || family == 0) return;
+  if (!r || family == 0) return false;
   if (r->FirstParent == 0) {
     r->FirstParent = family;
     r->FatherRelation = fatherRelation;
     r->MotherRelation = motherRelation;
-    return;
+    return true;
   }
-  if (!allowDuplicates && r->FirstParent == family) return;
+  if (!allowDuplicates && r->FirstParent == family) return false;
   std::int32_t head = r->ParentOverflow;
-  if (AddToChain(head, allowDuplicates, family, fatherRelation, motherRelation)) r->ParentOverflow = head;
+  if (!AddToChain(head, allowDuplicates, family, fatherRelation, motherRelation)) return false;
+  r->ParentOverflow = head;
+  return true;
 }
 
 void WIndLinks::LinkSpouseFamily(std::int32_t individual, std::int32_t family) {

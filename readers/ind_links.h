@@ -19,8 +19,10 @@ public:
   // Rows 1..individuals, all empty.
   explicit WIndLinks(std::int32_t individuals);
 
-  // Individual numbers outside 1..n are ignored.
-  void LinkParentFamily(std::int32_t individual, bool allowDuplicates, std::int32_t family,
+  // Individual numbers outside 1..n are ignored. True when the link was
+  // added (false for a duplicate refused, family 0 or an individual out of
+  // range).
+  bool LinkParentFamily(std::int32_t individual, bool allowDuplicates, std::int32_t family,
                         std::uint8_t fatherRelation, std::uint8_t motherRelation);
   void LinkSpouseFamily(std::int32_t individual, std::int32_t family);
 

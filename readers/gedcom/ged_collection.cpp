@@ -219,6 +219,11 @@ bool WGEDCollection::Open() {
   // room never written takes no memory).
   labels_[GedTypeIndividual - 1]->Reserve(size / 64);
   labels_[GedTypeFamily - 1]->Reserve(size / 128);
+  // And for the link lines (at least one in 64 bytes in the files seen).
+  indLinkLines_.Clear();
+  famLinkLines_.Clear();
+  indLinkLines_.Reserve(size / 32);
+  famLinkLines_.Reserve(size / 32);
   header_ = nullptr;
   phases_ = WGEDLoadPhases();
   if (!WaitCancelled()) Scan();
@@ -229,6 +234,55 @@ bool WGEDCollection::Open() {
   return !WaitCancelled();
 }
 
+namespace {
+
+// Bit masks of 64 bytes of text, bit i for byte i: the line breaks, the white
+// bytes (blank, tab and the breaks) and the digits '0' and '1', the only
+// levels the load looks at.
+struct BlockMasks {
+  std::uint64_t Breaks = 0, White = 0, Digits = 0;
+};
+
+inline BlockMasks ClassifyBlock(const char* p) {
+  BlockMasks m;
+#if defined(__SSE2__)
+  const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
+  const __m128i blank = _mm_set1_epi8(' '), tab = _mm_set1_epi8('\t');
+  // '0' and '1' differ only in their lowest bit.
+  const __m128i noLowBit = _mm_set1_epi8(static_cast<char>(0xFE)), zero = _mm_set1_epi8('0');
+  const auto bits = [](__m128i v) { return static_cast<std::uint64_t>(static_cast<std::uint16_t>(_mm_movemask_epi8(v))); };
+  for (int k = 0; k < 4; ++k) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
+    const __m128i breaks = _mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf));
+    const __m128i white = _mm_or_si128(breaks, _mm_or_si128(_mm_cmpeq_epi8(v, blank), _mm_cmpeq_epi8(v, tab)));
+    m.Breaks |= bits(breaks) << (16 * k);
+    m.White |= bits(white) << (16 * k);
+    m.Digits |= bits(_mm_cmpeq_epi8(_mm_and_si128(v, noLowBit), zero)) << (16 * k);
+  }
+#else
+  for (int i = 0; i < 64; ++i) {
+    const char c = p[i];
+    const std::uint64_t bit = std::uint64_t(1) << i;
+    if (ged_text::IsBreak(c)) m.Breaks |= bit;
+    if (ged_text::IsWhite(c)) m.White |= bit;
+    if (c == '0' || c == '1') m.Digits |= bit;
+  }
+#endif
+  return m;
+}
+
+// A byte after blanks or tabs starts a line when a line break comes before
+// them: the record walks skip indents.
+bool StartsIndentedLine(const char* q, const char* data) {
+  for (const char* b = q - 1; b >= data; --b) {
+    if (ged_text::IsBreak(*b)) return true;
+    if (*b != ' ' && *b != '\t') return false;
+  }
+  return false;
+}
+
+} // namespace
+
 void WGEDCollection::Scan() {
   LoadClock::time_point clock = LoadClock::now();
   const WGEDTextMMF& t = *text_;
@@ -236,31 +290,92 @@ void WGEDCollection::Scan() {
   const char* end = t.TextEnd();
   const char* first = static_cast<const char*>(std::memchr(data, '0', t.TextSize()));
   if (!first) return;
-  // The first record is the header, unless it carries a label: a file that
-  // starts without HEAD keeps its first record.
-  const char* start = first;
-  if (t.GetRecordKind(first) == GED_KIND_UNLABELLED) {
-    header_ = first;
-    start = t.NextLevel0Line(first);
-  }
+  // One pass over the text visits the level-0 lines and the level-1 lines
+  // that can be links, and keeps where each link line of an individual or a
+  // family starts, so that the link passes read no record again. A record's
+  // lines, as its record objects walk them, are the lines up to the next
+  // line that starts with '0' after its indent; only a '0' directly after a
+  // line break starts a record.
+  enum { kNone, kIndividual, kFamily } owner = kNone;
   std::int32_t labelled = 0;
-  for (const char* l = start; l && !WaitCancelled(); l = t.NextLevel0Line(l)) {
-    if (end - l >= 4 && (l[1] == ' ' || l[1] == '\t') && l[2] == 'T' && l[3] == 'R') break;
+  // A level-0 line: false ends the scan (the trailer, or Cancel).
+  auto level0 = [&](const char* l) {
+    owner = kNone;
+    if (WaitCancelled()) return false;
+    if (end - l >= 4 && (l[1] == ' ' || l[1] == '\t') && l[2] == 'T' && l[3] == 'R') return false;
     // The label: the first pair of '@' from the line's third byte on.
     const char* lineEnd = t.LineEnd(l);
     std::string_view label = RecordLabel(l, lineEnd);
-    if (label.empty()) continue;
+    if (label.empty()) return true;
     const char* close = label.data() + label.size();
     // The kind looks from the line's start: only an '@' right after the
     // level can make it see another pair.
     int kind = l[1] == '@' ? t.GetRecordKind(l) : WGEDTextMMF::RecordKindAfterLabel(close, lineEnd);
     int type = kTypeOfKind[kind];
-    if (type == 0) continue;
-    std::int32_t offset = static_cast<std::int32_t>(l - data);
-    offsets_[static_cast<size_t>(type) - 1]->AddOffset(offset);
-    labels_[static_cast<size_t>(type) - 1]->AddRecordHash(WGEDLabelTable::Hash(label));
+    if (type == 0) return true;
+    offsets_[static_cast<size_t>(type) - 1]->AddOffset(static_cast<std::int32_t>(l - data));
+    labels_[static_cast<size_t>(type) - 1]->AddRecordHash(WGEDLabelTable::Hash(label, end));
+    owner = type == GedTypeIndividual ? kIndividual : (type == GedTypeFamily ? kFamily : kNone);
     // Let the wait window redraw and its Cancel button work.
     if (labelled++ % 500 == 0) Host().PumpMessages();
+    return true;
+  };
+  auto linkLine = [&](const char* l) {
+    if (end - l < 6) return; // too short for a tag and a label
+    const char* tag = l + 2;
+    if (owner == kIndividual) {
+      if (std::memcmp(tag, "FAMC", 4) == 0 || std::memcmp(tag, "FAMS", 4) == 0)
+        indLinkLines_.Add(static_cast<std::uint32_t>(l - data));
+    } else if (std::memcmp(tag, "HUSB", 4) == 0 || std::memcmp(tag, "WIFE", 4) == 0 ||
+               std::memcmp(tag, "CHIL", 4) == 0) {
+      famLinkLines_.Add(static_cast<std::uint32_t>(l - data));
+    }
+  };
+  // The first record is the header, unless it carries a label: a file that
+  // starts without HEAD keeps its first record.
+  bool going = true;
+  if (t.GetRecordKind(first) == GED_KIND_UNLABELLED) header_ = first;
+  else going = level0(first);
+  // Whether the byte before the block is a break, and the two bytes before
+  // it white.
+  std::uint64_t breakBefore = 0, whiteBefore = 0, whiteTwoBefore = 0;
+  for (const char* p = first + 1; going && p < end; p += 64) {
+    BlockMasks m;
+    const size_t left = static_cast<size_t>(end - p);
+    if (left >= 64) {
+      m = ClassifyBlock(p);
+    } else {
+      // The last bytes, padded with a byte that is neither white nor a digit.
+      char tail[64];
+      std::memset(tail, 'x', sizeof tail);
+      std::memcpy(tail, p, left);
+      m = ClassifyBlock(tail);
+    }
+    const std::uint64_t afterBreak = m.Breaks << 1 | breakBefore;
+    const std::uint64_t afterWhite = m.White << 1 | whiteBefore;
+    const std::uint64_t afterTwoWhite = m.White << 2 | whiteBefore << 1 | whiteTwoBefore;
+    breakBefore = m.Breaks >> 63;
+    whiteBefore = m.White >> 63;
+    whiteTwoBefore = (m.White >> 62) & 1;
+    // A digit directly after a break starts a line; one after two white
+    // bytes may (an indent, checked back to its break); one after a single
+    // blank stands in a value.
+    std::uint64_t candidates = m.Digits & (afterBreak | (afterWhite & afterTwoWhite));
+    while (candidates) {
+      const int i = __builtin_ctzll(candidates);
+      candidates &= candidates - 1;
+      const char* q = p + i;
+      const bool direct = (afterBreak >> i) & 1;
+      if (*q == '0') {
+        if (direct) {
+          if (!(going = level0(q))) break;
+        } else if (owner != kNone && StartsIndentedLine(q, data)) {
+          owner = kNone; // an indented '0' line ends the record's walk
+        }
+      } else if (owner != kNone && (direct || StartsIndentedLine(q, data))) {
+        linkLine(q);
+      }
+    }
   }
   phases_.Scan = SecondsSince(clock);
   if (WaitCancelled()) return;
@@ -276,6 +391,32 @@ void WGEDCollection::Scan() {
 }
 
 namespace {
+
+// The label of a link line (LinkLabelView), from sixteen bytes read at once
+// where the line is short enough to hold it there: the first two '@' of the
+// value from the line's seventh byte on, before its break.
+std::string_view LinkLabel(const WGEDTextMMF& t, const char* line) {
+#if defined(__SSE2__)
+  // The tag's letters and the level hold no break: only the second byte may.
+  if (t.TextEnd() - line >= 22 && !ged_text::IsBreak(line[1])) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + 6));
+    const unsigned at = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('@'))));
+    const unsigned breaks = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\r')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\n')))));
+    // The bytes before the line's break (all sixteen when none is there).
+    const unsigned line16 = breaks ? (1u << __builtin_ctz(breaks)) - 1 : 0xFFFFu;
+    const unsigned ats = at & line16;
+    const unsigned second = ats & (ats - 1);
+    if (second) {
+      const int open = __builtin_ctz(ats), close = __builtin_ctz(second);
+      if (close == open + 1) return {};
+      return std::string_view(line + 6 + open + 1, static_cast<size_t>(close - open - 1));
+    }
+    if (breaks) return {}; // the line ends before a pair
+  }
+#endif
+  return t.LinkLabelView(line);
+}
 
 // A link line whose label waits to be looked up: the lookups of a batch are
 // prefetched together, then made; the rows they change are prefetched, and
@@ -305,6 +446,7 @@ void ResolveLinks(const WGEDLabelTable& table, std::vector<PendingLink>& batch, 
 void WGEDCollection::BuildLinks() {
   LoadClock::time_point clock = LoadClock::now();
   const WGEDTextMMF& t = *text_;
+  const char* data = t.TextStart();
   std::int32_t people = GetIndividualCount();
   std::int32_t families = GetMarriageCount();
   indLinks_ = std::make_unique<WIndLinks>(people);
@@ -319,32 +461,55 @@ void WGEDCollection::BuildLinks() {
   std::vector<PendingLink> batch;
   batch.reserve(kLinkBatch);
   auto queue = [&](const WGEDLabelTable& table, std::int32_t from, int which, const char* line) {
-    std::string_view label = t.LinkLabelView(line);
+    std::string_view label = LinkLabel(t, line);
     if (label.empty()) return;
-    std::uint64_t h = WGEDLabelTable::Hash(label);
+    std::uint64_t h = WGEDLabelTable::Hash(label, t.TextEnd());
     table.PrefetchSlot(h);
     batch.push_back({from, which, label, h});
   };
+  // The link lines of each type are in file order, as are its records: the
+  // record a line belongs to is the last one that starts before it. Each
+  // pass stops at the first record after Cancel.
+  auto forEachLine = [&](int type, const WGEDLineList& lines, auto&& visit) {
+    const std::int32_t count = RecordCount(type);
+    const WOffsetIndex* offsets = offsets_[static_cast<size_t>(type) - 1].get();
+    const std::uint8_t* starts = count > 0 ? offsets->RecordAt(1) : nullptr;
+    auto start = [starts](std::int32_t k) {
+      std::int32_t o;
+      std::memcpy(&o, starts + 4 * static_cast<size_t>(k), sizeof o);
+      return static_cast<std::uint32_t>(o);
+    };
+    std::int32_t from = 0;
+    lines.ForEach([&](std::uint32_t offset) {
+      std::int32_t next = from;
+      while (next < count && start(next) < offset) ++next;
+      if (next != from) {
+        from = next;
+        if (WaitCancelled()) return false;
+      }
+      visit(from, data + offset);
+      return true;
+    });
+  };
   enum { kFamc = 1, kFams, kHusb, kWife, kChil };
+  // A child is listed in a family exactly when the family is among the
+  // child's parent families (both sides are linked together), so the
+  // parent families' duplicate test answers for both.
   auto touchFamily = [this](std::int32_t f) { famLinks_->Prefetch(f); };
   auto touchIndividual = [this](std::int32_t i) { indLinks_->Prefetch(i); };
   auto linkFamily = [this](const PendingLink& p, std::int32_t f) {
     if (p.Which == kFamc) {
-      indLinks_->LinkParentFamily(p.From, false, f, 1, 7);
-      famLinks_->AddFamChild(f, p.From);
+      if (indLinks_->LinkParentFamily(p.From, false, f, 1, 7)) famLinks_->AppendFamChild(f, p.From);
     } else {
       indLinks_->LinkSpouseFamily(p.From, f);
     }
   };
-  for (std::int32_t i = 1; i <= people && !WaitCancelled(); ++i) {
-    t.ForEachRecordLine(RecordPosition(GedTypeIndividual, i), [&](const char* l) {
-      if (*l != '1') return;
-      if (t.TagIs(l, "FAMC")) queue(familyLabels, i, kFamc, l);
-      else if (t.TagIs(l, "FAMS")) queue(familyLabels, i, kFams, l);
-    });
+  forEachLine(GedTypeIndividual, indLinkLines_, [&](std::int32_t i, const char* l) {
     if (batch.size() >= kLinkBatch) ResolveLinks(familyLabels, batch, touchFamily, linkFamily);
-  }
+    queue(familyLabels, i, l[5] == 'C' ? kFamc : kFams, l);
+  });
   ResolveLinks(familyLabels, batch, touchFamily, linkFamily);
+  indLinkLines_.Clear();
   phases_.IndividualLinks = SecondsSince(clock);
   auto linkIndividual = [this](const PendingLink& p, std::int32_t i) {
     if (p.Which == kHusb) {
@@ -354,20 +519,15 @@ void WGEDCollection::BuildLinks() {
       famLinks_->SetFamWife(p.From, i);
       indLinks_->LinkSpouseFamily(i, p.From);
     } else {
-      famLinks_->AddFamChild(p.From, i);
-      indLinks_->LinkParentFamily(i, false, p.From, 1, 7);
+      if (indLinks_->LinkParentFamily(i, false, p.From, 1, 7)) famLinks_->AppendFamChild(p.From, i);
     }
   };
-  for (std::int32_t f = 1; f <= families && !WaitCancelled(); ++f) {
-    t.ForEachRecordLine(RecordPosition(GedTypeFamily, f), [&](const char* l) {
-      if (*l != '1') return;
-      if (t.TagIs(l, "HUSB")) queue(individualLabels, f, kHusb, l);
-      else if (t.TagIs(l, "WIFE")) queue(individualLabels, f, kWife, l);
-      else if (t.TagIs(l, "CHIL")) queue(individualLabels, f, kChil, l);
-    });
+  forEachLine(GedTypeFamily, famLinkLines_, [&](std::int32_t f, const char* l) {
     if (batch.size() >= kLinkBatch) ResolveLinks(individualLabels, batch, touchIndividual, linkIndividual);
-  }
+    queue(individualLabels, f, l[2] == 'H' ? kHusb : (l[2] == 'W' ? kWife : kChil), l);
+  });
   ResolveLinks(individualLabels, batch, touchIndividual, linkIndividual);
+  famLinkLines_.Clear();
   phases_.FamilyLinks = SecondsSince(clock);
 }
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "model/collection.h"
+#include "platform/file_map.h"
 #include "readers/gedcom/ged_labels.h"
 #include "readers/gedcom/ged_text.h"
 #include "readers/offset_index.h"
@@ -58,6 +59,52 @@ struct WGEDFamScan {
   std::int32_t Marr = 0, Slgs = 0, Note = 0;
   std::int32_t FirstCitation = 0; // index into the collection's citation offsets
   std::int32_t CitationCount = 0;
+};
+
+// Offsets of lines from the start of the data, ascending, kept as the
+// distance from the one before (two bytes for most, six for a distance of
+// 65,535 bytes or more): the link lines of a million individuals in a few
+// megabytes.
+class WGEDLineList {
+public:
+  void Reserve(std::size_t lines) { steps_.reserve(lines); }
+  void Clear() {
+    Steps().swap(steps_);
+    last_ = 0;
+  }
+  void Add(std::uint32_t offset) {
+    const std::uint32_t step = offset - last_;
+    last_ = offset;
+    if (step < kFar) {
+      steps_.push_back(static_cast<std::uint16_t>(step));
+    } else {
+      steps_.push_back(kFar);
+      steps_.push_back(static_cast<std::uint16_t>(offset));
+      steps_.push_back(static_cast<std::uint16_t>(offset >> 16));
+    }
+  }
+  // visit(offset) for every line in order; stops when visit answers false.
+  template <typename Visit>
+  void ForEach(Visit&& visit) const {
+    std::uint32_t offset = 0;
+    for (size_t k = 0, n = steps_.size(); k < n; ++k) {
+      if (steps_[k] != kFar) {
+        offset += steps_[k];
+      } else if (k + 2 < n) {
+        offset = static_cast<std::uint32_t>(steps_[k + 1]) | static_cast<std::uint32_t>(steps_[k + 2]) << 16;
+        k += 2;
+      } else {
+        return;
+      }
+      if (!visit(offset)) return;
+    }
+  }
+
+private:
+  static constexpr std::uint16_t kFar = 0xFFFF;
+  using Steps = std::vector<std::uint16_t, WLargeTableAllocator<std::uint16_t>>;
+  Steps steps_;
+  std::uint32_t last_ = 0;
 };
 
 // Seconds of each phase of the last load, for the load benchmark.
@@ -163,6 +210,10 @@ private:
   std::array<std::unique_ptr<WGEDLabelTable>, 8> labels_;
   std::unique_ptr<WIndLinks> indLinks_;
   std::unique_ptr<WFamLinks> famLinks_;
+  // Made by the scan for the link passes, which let them go: where each
+  // link line of an individual (FAMC, FAMS) and of a family (HUSB, WIFE,
+  // CHIL) starts, in file order.
+  WGEDLineList indLinkLines_, famLinkLines_;
   // The families scanned so far, and where each family's scan is (index + 1
   // into famScans_, 0 for none yet): most loads visit few families.
   std::vector<std::int32_t> famScanAt_;

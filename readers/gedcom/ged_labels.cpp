@@ -17,7 +17,9 @@ inline std::uint64_t Mix(std::uint64_t h) {
 
 } // namespace
 
-std::uint64_t WGEDLabelTable::Hash(std::string_view label) {
+std::uint64_t WGEDLabelTable::Hash(std::string_view label) { return Hash(label, label.data() + label.size()); }
+
+std::uint64_t WGEDLabelTable::Hash(std::string_view label, const char* readableEnd) {
   std::uint64_t h = 0x9E3779B97F4A7C15ull * (label.size() + 1);
   const char* p = label.data();
   std::size_t n = label.size();
@@ -30,7 +32,19 @@ std::uint64_t WGEDLabelTable::Hash(std::string_view label) {
   }
   if (n) {
     std::uint64_t w = 0;
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    if (readableEnd - p >= 8) {
+      // The bytes past the label are masked off: the same word as a copy of
+      // the n bytes alone.
+      std::memcpy(&w, p, 8);
+      w &= ~std::uint64_t(0) >> (64 - 8 * n);
+    } else {
+      std::memcpy(&w, p, n);
+    }
+#else
+    (void)readableEnd;
     std::memcpy(&w, p, n);
+#endif
     h = Mix(h ^ w) * 0xBF58476D1CE4E5B9ull;
   }
   return Mix(h);

@@ -36,6 +36,10 @@ public:
   std::int32_t Count() const { return count_; }
 
   static std::uint64_t Hash(std::string_view label);
+  // The same hash of a label that lies in a text readable up to
+  // readableEnd: its last bytes are read eight at once where the text goes
+  // on far enough.
+  static std::uint64_t Hash(std::string_view label, const char* readableEnd);
   // Record carrying the label, 0 when none (or for an empty label).
   std::int32_t Find(std::string_view label) const { return Find(label, Hash(label)); }
   std::int32_t Find(std::string_view label, std::uint64_t hash) const;

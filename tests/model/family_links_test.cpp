@@ -143,6 +143,16 @@ TEST(FamLinks, RowsAndChildren) {
   families.AddFamChild(2, 4);
   EXPECT_EQ(Children(families, 2), (std::vector<int>{4, 3}));
   EXPECT_EQ(Children(families, 1), (std::vector<int>{5, 6, 7, 8, 9}));
+  // Appended without the search, into the first block, a new block, and
+  // after the list's own adds; an ordinary add still finds them.
+  for (int child : {10, 11, 12, 13})
+    families.AppendFamChild(3, child);
+  families.AddFamChild(3, 12);
+  families.AppendFamChild(1, 14);
+  families.AddFamChild(1, 14);
+  EXPECT_EQ(Children(families, 3), (std::vector<int>{10, 11, 12, 13}));
+  EXPECT_EQ(Children(families, 1), (std::vector<int>{5, 6, 7, 8, 9, 14}));
+  EXPECT_EQ(families.GetFamChildCount(3), 4);
 
   for (int bad : {0, -1, 4}) {
     families.SetFamHusband(bad, 1);

@@ -386,6 +386,74 @@ TEST(GedLoadTest, HeaderWalksAndNoteRecordsEndWhereTheyShould) {
   EXPECT_EQ(bom->GetIndividual(1)->GetIndividualName()->GetGivenName(), "Ren\xE9" "e");
 }
 
+// Every link as the load left it: "I<n> P<parent families> S<spouse
+// families>" for each individual, then "F<n> H<husband> W<wife> C<children>".
+std::string LinkSummary(WGEDCollection& c) {
+  std::string s;
+  for (std::int32_t i = 1; i <= c.GetIndividualCount(); ++i) {
+    auto ind = c.GetIndividual(i);
+    s += "I" + std::to_string(i) + " P";
+    for (std::int32_t k = 1; k <= ind->GetParentFamilyCount(); ++k) s += std::to_string(ind->GetParentFamily(k));
+    s += " S";
+    for (std::int32_t k = 1; k <= ind->GetSpouseFamilyCount(); ++k) s += std::to_string(ind->GetSpouseFamily(k));
+    s += '|';
+  }
+  for (std::int32_t f = 1; f <= c.GetMarriageCount(); ++f) {
+    auto m = c.GetMarriage(f);
+    s += "F" + std::to_string(f) + " H" + std::to_string(m->GetHusband()) + " W" + std::to_string(m->GetWife()) + " C";
+    for (std::int32_t k = 1; m->GetChild(k); ++k) s += std::to_string(m->GetChild(k));
+    s += '|';
+  }
+  return s;
+}
+
+TEST(GedLoadTest, LinkLinesAreTheLevelOneLinesOfTheirRecords) {
+  struct Case {
+    std::string text, links;
+  } cases[] = {
+      // Indented link lines count, as every record walk reads them.
+      {"0 HEAD\n0 @I1@ INDI\n  1 FAMS @F1@\n\t1 FAMC @F2@\n0 @F1@ FAM\n0 @F2@ FAM\n0 TRLR\n",
+       "I1 P2 S1|F1 H0 W0 C|F2 H0 W0 C1|"},
+      // An indented '0' line ends the record's lines without starting a
+      // record; an unlabelled level-0 line ends them too.
+      {"0 HEAD\n0 @I1@ INDI\n  0 @N1@ NOTE\n1 FAMS @F1@\n0 @F1@ FAM\n1 CHIL @I1@\n", "I1 P1 S|F1 H0 W0 C1|"},
+      {"0 HEAD\n0 @I1@ INDI\n0 NOTE\n1 FAMS @F1@\n0 @F1@ FAM\n", "I1 P S|F1 H0 W0 C|"},
+      // A link written inside a value, after blanks, is text.
+      {"0 HEAD\n0 @I1@ INDI\n1 NOTE a  1 FAMS @F1@\n1 NAME b\t\t1 FAMC @F1@\n0 @F1@ FAM\n", "I1 P S|F1 H0 W0 C|"},
+      // CR line breaks, blank lines, and a last line without a break.
+      {"0 HEAD\r0 @I1@ INDI\r\r0 @F1@ FAM\r\r  \r1 HUSB @I1@\r1 CHIL @I1@", "I1 P1 S1|F1 H1 W0 C1|"},
+      // A labelled first record after a byte-order mark; nothing after the
+      // trailer.
+      {"\xEF\xBB\xBF" "0 @I1@ INDI\n1 FAMC @F1@\n0 @F1@ FAM\n1 WIFE @I1@\n0 TRLR\n1 CHIL @I1@\n",
+       "I1 P1 S1|F1 H0 W1 C1|"},
+      // Labels short and long, a pair past the first sixteen bytes of the
+      // value, an empty pair, and a line that ends before its pair closes.
+      {"0 HEAD\n0 @I1@ INDI\n1 FAMS @F1@\n1 FAMC       (see) @FAMILY-NUMBER-TWO@\n1 FAMS @@F1@\n"
+       "1 FAMS @F1\n1 NOTE @F3@\n0 @F1@ FAM\n0 @FAMILY-NUMBER-TWO@ FAM\n0 @F3@ FAM\n0 @F1@ FAM\n1 CHIL @I1@",
+       "I1 P24 S1|F1 H0 W0 C|F2 H0 W0 C1|F3 H0 W0 C|F4 H0 W0 C1|"},
+      // Link tags in the header and in other records link nothing.
+      {"0 HEAD\n1 FAMS @F1@\n0 @N1@ NOTE\n1 CHIL @I1@\n0 @I1@ INDI\n0 @F1@ FAM\n2 HUSB @I1@\n", "I1 P S|F1 H0 W0 C|"},
+  };
+  for (const Case& k : cases) {
+    auto c = WGEDCollection::FromText(k.text);
+    ASSERT_TRUE(c->Open()) << k.text;
+    EXPECT_EQ(LinkSummary(*c), k.links) << k.text;
+  }
+  // Lines and indents of every length, so that breaks, indents and levels
+  // fall on every position of the load's blocks of bytes.
+  for (const char* brk : {"\n", "\r\n"}) {
+    for (size_t pad = 0; pad < 140; ++pad) {
+      const std::string b = brk;
+      const std::string text = "0 HEAD" + b + "0 @I1@ INDI" + b + "1 NAME " + std::string(pad, 'x') + b +
+                               std::string(pad % 3, ' ') + "1 FAMS @F1@" + b + "1 NOTE " + std::string(pad, 'y') +
+                               "  1 FAMC @F1@" + b + "0 @F1@ FAM" + b + "1 CHIL @I1@" + b;
+      auto c = WGEDCollection::FromText(text);
+      ASSERT_TRUE(c->Open());
+      EXPECT_EQ(LinkSummary(*c), "I1 P1 S1|F1 H0 W0 C1|") << pad;
+    }
+  }
+}
+
 TEST(GedLoadTest, SpouseFamiliesOrderedByMarriageDate) {
   // I1's families in link order: 1900, undated, 1850; I2 has two undated.
   auto c = WGEDCollection::FromText(

@@ -54,3 +54,15 @@ TEST(GedLabelTest, ManyLabelsInAnyOrderAreAllFound) {
 }
 
 } // namespace
+
+TEST(GedLabelTest, AHashReadInPlaceIsTheHashOfTheLabelAlone) {
+  // A label of every length up to 24, followed by other bytes, hashed with
+  // and without the bytes after it readable.
+  const std::string text = "ABCDEFGHIJKLMNOPQRSTUVWX@0 @I1@ INDI\n";
+  for (size_t n = 0; n <= 24; ++n) {
+    const std::string_view label(text.data(), n);
+    const std::string alone(label);
+    EXPECT_EQ(WGEDLabelTable::Hash(label, text.data() + text.size()), WGEDLabelTable::Hash(alone)) << n;
+    EXPECT_EQ(WGEDLabelTable::Hash(label, text.data() + n), WGEDLabelTable::Hash(alone)) << n;
+  }
+}

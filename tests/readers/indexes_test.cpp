@@ -69,11 +69,14 @@ TEST(XrefIndexTest, CompareRejectsAbsentTexts) {
 
 TEST(IndLinksTest, FirstLinksAndOverflowChains) {
   WIndLinks links(3);
-  links.LinkParentFamily(1, false, 5, 1, 7);
-  links.LinkParentFamily(1, false, 5, 1, 7); // no duplicates
-  links.LinkParentFamily(1, false, 6, 2, 8);
-  links.LinkParentFamily(1, false, 6, 2, 8);
-  links.LinkParentFamily(1, true, 6, 3, 9); // the reader that allows them
+  // Each answers whether it added the link.
+  EXPECT_TRUE(links.LinkParentFamily(1, false, 5, 1, 7));
+  EXPECT_FALSE(links.LinkParentFamily(1, false, 5, 1, 7)); // no duplicates
+  EXPECT_TRUE(links.LinkParentFamily(1, false, 6, 2, 8));
+  EXPECT_FALSE(links.LinkParentFamily(1, false, 6, 2, 8));
+  EXPECT_TRUE(links.LinkParentFamily(1, true, 6, 3, 9)); // the reader that allows them
+  EXPECT_FALSE(links.LinkParentFamily(4, false, 6, 2, 8)); // no such individual
+  EXPECT_FALSE(links.LinkParentFamily(2, false, 0, 2, 8)); // no family
   EXPECT_EQ(links.ParentFamilyCount(1), 3);
   std::int32_t fam = 0;
   std::uint8_t f = 0, m = 0;
