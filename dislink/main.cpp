@@ -1,13 +1,19 @@
 // dislink: undoes the GEDCOM association that Quillomar's prompt made. It
 // takes no arguments, prints what it changed, and exits 0 (also when there
-// was nothing to undo) or, on a failure, 1 with the reason on stderr.
+// was nothing to undo) or, on a failure, 1 with the reason on stderr. Any
+// argument is refused before anything is touched: someone who typed
+// "dislink --help" asked a question, not for the undo.
 #include <cstdio>
 #include <exception>
 
 #include "platform/file_association.h"
 #include "platform/registry_store.h"
 
-int main() {
+int main(int argc, char**) {
+  if (argc > 1) {
+    std::fputs("usage: dislink (no arguments: removes Quillomar as the viewer of GEDCOM and PAF files)\n", stderr);
+    return 2;
+  }
   try {
     WRegistryStore store(WRegistryStore::DefaultPath());
     const auto done = RemoveGedcomAssociation(store);

@@ -91,14 +91,6 @@ void WriteWholeFile(const std::filesystem::path& file, const std::string& text) 
   if (!reason.empty()) throw EDesktopAssociationError("Unable to write to " + file.string() + ": " + reason);
 }
 
-bool RemoveFile(const std::filesystem::path& file) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(std::filesystem::symlink_status(file, ec))) return false;
-  if (!std::filesystem::remove(file, ec) || ec)
-    throw EDesktopAssociationError("Unable to remove " + file.string() + ": " + ec.message());
-  return true;
-}
-
 // The caches are the desktop's, not ours: a missing updater is no error.
 void RefreshMimeDatabase() { RunProgram("update-mime-database", {(XdgDataHome() / "mime").string()}); }
 void RefreshDesktopDatabase() { RunProgram("update-desktop-database", {(XdgDataHome() / "applications").string()}); }
@@ -173,14 +165,6 @@ std::vector<std::string> RemoveViewerDesktopAssociation() {
       done.push_back("Removed " + std::string(kViewerDesktopFile) + " as the default for " + kGedcomMimeType +
                      " from " + list.string());
     }
-  }
-  if (RemoveFile(ViewerDesktopEntryPath())) {
-    done.push_back("Removed " + ViewerDesktopEntryPath().string());
-    RefreshDesktopDatabase();
-  }
-  if (RemoveFile(ViewerMimePackagePath())) {
-    done.push_back("Removed " + ViewerMimePackagePath().string());
-    RefreshMimeDatabase();
   }
   return done;
 }

@@ -40,9 +40,11 @@ void InstallViewerDesktopEntry(const std::filesystem::path& program);
 // user's mimeapps.list; applications listed there before follow it.
 void MakeViewerDefaultForGedcom();
 
-// Undoes both: the viewer leaves the default list (the others stay, in
-// order), the desktop entry and the MIME package are removed. Answers a line
-// for each thing it changed; raises EDesktopAssociationError on failure.
+// Undoes the default: the viewer leaves the default list (the others stay,
+// in order). The desktop entry and the MIME package stay, as the file type
+// and its open command stay in the registry store: the viewer can still be
+// chosen for a file by hand. Answers a line for each thing it changed;
+// raises EDesktopAssociationError on failure.
 std::vector<std::string> RemoveViewerDesktopAssociation();
 
 // The mimeapps.list text with `desktop` first in the [Default Applications]

@@ -48,7 +48,8 @@ WAssociationOutcome RegisterGedcomAssociation(WRegistryStore& store, const std::
                                               const std::function<WAssociationAnswer()>& ask);
 
 // What dislink undoes: ".ged" is emptied when it names Quillomar's file
-// type, the PAF verb is deleted, and the viewer leaves the desktop (its
-// default, entry and MIME package). Other programs' entries are kept.
+// type, the PAF verb is deleted, and the viewer stops being the desktop's
+// default for GEDCOM files. The file type, its open command and icon, the
+// desktop entry and the MIME package stay; other programs' entries are kept.
 // Answers a line for each change; raises EQMError when one fails.
 std::vector<std::string> RemoveGedcomAssociation(WRegistryStore& store);

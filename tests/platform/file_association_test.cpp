@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -84,7 +85,9 @@ protected:
     EXPECT_EQ(type, kGedcomMimeType);
     return Trim(RunCommand("xdg-mime query default " + type).out);
   }
-  RunResult Dislink() { return RunCommand(std::string(QM_DISLINK_PATH) + " 2>" + (dir.Path() / "stderr").string()); }
+  RunResult Dislink(const std::string& arguments = "") {
+    return RunCommand(std::string(QM_DISLINK_PATH) + arguments + " 2>" + (dir.Path() / "stderr").string());
+  }
   std::string Stderr() { return ReadText(dir.Path() / "stderr"); }
 };
 
@@ -139,6 +142,11 @@ TEST_F(FileAssociationTest, DesktopRoundTripWithDislink) {
                              "application/x-gedcom=other-viewer.desktop;\n"
                              "\n[Added Associations]\nimage/png=viewer.desktop;\n";
   WriteText(UserMimeAppsPath(), others);
+  // The other viewer is installed, so that it is the default again once
+  // Quillomar stops being it.
+  WriteText(data / "applications" / "other-viewer.desktop",
+            "[Desktop Entry]\nType=Application\nName=Other\nExec=" + (program / "quillomar").string() +
+                " %f\nMimeType=application/x-gedcom;\n");
 
   ASSERT_TRUE(Register(WAssociationAnswer::Yes).Error.empty());
   EXPECT_EQ(DefaultForGedFile(), "quillomar.desktop");
@@ -157,15 +165,17 @@ TEST_F(FileAssociationTest, DesktopRoundTripWithDislink) {
   const RunResult first = Dislink();
   EXPECT_EQ(first.status, 0) << Stderr();
   EXPECT_NE(first.out.find("Emptied the file type of .ged"), std::string::npos) << first.out;
-  EXPECT_NE(first.out.find("Removed " + ViewerDesktopEntryPath().string()), std::string::npos) << first.out;
-  EXPECT_NE(DefaultForGedFile(), "quillomar.desktop");
+  EXPECT_EQ(DefaultForGedFile(), "other-viewer.desktop");
   EXPECT_EQ(ReadText(UserMimeAppsPath()), others);
-  EXPECT_FALSE(fs::exists(ViewerDesktopEntryPath()));
-  EXPECT_FALSE(fs::exists(ViewerMimePackagePath()));
   WRegistryStore store(WRegistryStore::DefaultPath());
   EXPECT_EQ(store.ReadString(WRegRoot::ClassesRoot, "\\.ged"), "");
-  // The file type itself stays, as the removal leaves it.
+  // The file type itself stays, with its open command and icon, and so do
+  // the desktop entry and the MIME type that stand for it on the desktop.
   EXPECT_TRUE(store.KeyExists(WRegRoot::ClassesRoot, "\\Quillomar.GED\\Shell\\Open\\command"));
+  EXPECT_TRUE(store.KeyExists(WRegRoot::ClassesRoot, "\\Quillomar.GED\\DefaultIcon"));
+  EXPECT_TRUE(fs::exists(ViewerDesktopEntryPath()));
+  EXPECT_TRUE(fs::exists(ViewerMimePackagePath()));
+  EXPECT_EQ(Trim(RunCommand("xdg-mime query filetype " + (dir.Path() / "family.ged").string()).out), kGedcomMimeType);
 
   const std::string registry = ReadText(WRegistryStore::DefaultPath());
   const RunResult second = Dislink();
@@ -187,6 +197,22 @@ TEST_F(FileAssociationTest, DislinkRemovesThePafVerbAndKeepsAnotherProgramsType)
   EXPECT_EQ(after.ReadString(WRegRoot::ClassesRoot, "\\.ged"), "Other.GED");
   EXPECT_FALSE(after.KeyExists(WRegRoot::ClassesRoot, "\\PersonalAncestralFile\\Shell\\View with Quillomar"));
   EXPECT_EQ(after.ReadString(WRegRoot::ClassesRoot, "\\PersonalAncestralFile\\Shell\\Open\\command"), "paf %1");
+}
+
+TEST_F(FileAssociationTest, DislinkRefusesEveryArgumentAndChangesNothing) {
+  ASSERT_TRUE(Register(WAssociationAnswer::Yes).Error.empty());
+  const std::string registry = ReadText(WRegistryStore::DefaultPath());
+  const std::string list = ReadText(UserMimeAppsPath());
+  for (const char* arguments : {" --help", " -h", " x", " ''"}) {
+    const RunResult r = Dislink(arguments);
+    EXPECT_EQ(r.status, 2) << arguments;
+    EXPECT_EQ(r.out, "") << arguments;
+    const std::string err = Stderr();
+    EXPECT_EQ(err.rfind("usage: dislink", 0), 0u) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+  }
+  EXPECT_EQ(ReadText(WRegistryStore::DefaultPath()), registry);
+  EXPECT_EQ(ReadText(UserMimeAppsPath()), list);
 }
 
 TEST_F(FileAssociationTest, DislinkFailsLoudly) {
