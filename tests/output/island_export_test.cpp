@@ -102,15 +102,16 @@ std::string Lines(const std::vector<std::string>& lines, const std::string& eol)
 }
 
 // Three islands. The Smiths (I1, I2, their son I3 with a second, adoptive
-// parent family F2 of I4) point at notes and sources at several levels; a
-// source names a note and a repository, a note cites a source. Ann Jones
-// (I5) is alone. Carl Many (I6) cites 520 sources.
+// parent family F2 of I4) point at notes, sources and multimedia records at
+// several levels; a source names a note, a repository and a multimedia
+// record, a note cites a source. Ann Jones (I5) is alone. Carl Many (I6)
+// cites 520 sources.
 // `e` is the letter e with an acute accent in the file's character set.
 std::vector<std::string> Fixture(const std::string& charSet, const std::string& e) {
   std::vector<std::string> l = {
       "0 HEAD", "1 SOUR QMTEST", "1 SUBM @U1@", "1 GEDC", "2 VERS 5.5", "1 CHAR " + charSet,
       "0 @U1@ SUBM", "1 NAME Sub Mitter",
-      "0 @I1@ INDI", "1 NAME Ren" + e + " /Smith/", "1 SEX M", "1 NOTE @N1@", "1 FAMS @F1@",
+      "0 @I1@ INDI", "1 NAME Ren" + e + " /Smith/", "1 SEX M", "1 NOTE @N1@", "1 OBJE @O1@", "1 FAMS @F1@",
       "0 @I2@ INDI", "1 NAME Mary /Smith/", "1 SEX F", "1 BIRT", "2 DATE 1850", "2 SOUR @S1@", "1 FAMS @F1@",
       "0 @I3@ INDI", "1 NAME Tom /Smith/", "1 FAMC @F1@", "1 FAMC @F2@", "1 NOTE @N4@",
       "0 @I4@ INDI", "1 NAME Pa /Other/", "1 FAMS @F2@",
@@ -118,7 +119,7 @@ std::vector<std::string> Fixture(const std::string& charSet, const std::string& 
       "0 @I6@ INDI", "1 NAME Carl /Many/",
   };
   for (int s = 1; s <= 520; ++s) l.push_back("1 SOUR @M" + std::to_string(s) + "@");
-  for (const char* r : {"0 @F1@ FAM", "1 HUSB @I1@", "1 WIFE @I2@", "1 CHIL @I3@", "1 NOTE @N2@", "1 MARR",
+  for (const char* r : {"0 @F1@ FAM", "1 HUSB @I1@", "1 WIFE @I2@", "1 CHIL @I3@", "1 NOTE @N2@", "1 OBJE @O2@", "1 MARR",
                         "2 SOUR @S2@", "0 @F2@ FAM", "1 HUSB @I4@", "1 CHIL @I3@",
                         "0 @N1@ NOTE Caf" /* continued below */})
     l.push_back(r);
@@ -126,8 +127,10 @@ std::vector<std::string> Fixture(const std::string& charSet, const std::string& 
   for (const char* r : {"1 CONT second line", "0 @N2@ NOTE family note", "0 @N3@ NOTE note of a source",
                         "0 @N4@ NOTE cites", "1 SOUR @S3@", "0 @N5@ NOTE Ann's note", "0 @N6@ NOTE unused",
                         "0 @S1@ SOUR", "1 TITL Census", "0 @S2@ SOUR", "1 TITL Register", "1 NOTE @N3@",
-                        "1 REPO @R1@", "0 @S3@ SOUR", "1 TITL Letters", "0 @S4@ SOUR", "1 TITL Unused",
-                        "0 @R1@ REPO", "1 NAME Archive"})
+                        "1 REPO @R1@", "0 @S3@ SOUR", "1 TITL Letters", "1 OBJE @O3@", "0 @S4@ SOUR",
+                        "1 TITL Unused", "0 @R1@ REPO", "1 NAME Archive", "0 @O1@ OBJE", "1 FILE rene.jpg",
+                        "0 @O2@ OBJE", "1 FILE wedding.jpg", "0 @O3@ OBJE", "1 FILE letter.jpg",
+                        "0 @O4@ OBJE", "1 FILE unused.jpg"})
     l.push_back(r);
   for (int s = 1; s <= 520; ++s) {
     l.push_back("0 @M" + std::to_string(s) + "@ SOUR");
@@ -150,6 +153,22 @@ std::map<std::string, int> Level0Counts(const std::string& text) {
     counts[line.substr(end + 2, line.find(' ', end + 2) - (end + 2))]++;
   }
   return counts;
+}
+
+// Each level-0 record of a text by its label ("" for the header and the
+// trailer), with its lines joined by LF whatever the file's line ends.
+std::map<std::string, std::string> RecordsByLabel(std::string text) {
+  for (std::size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at)) text.erase(at, 1);
+  std::replace(text.begin(), text.end(), '\r', '\n');
+  std::map<std::string, std::string> records;
+  std::istringstream in(text);
+  std::string label, line;
+  while (std::getline(in, line)) {
+    if (line.empty()) continue;
+    if (line[0] == '0') label = line.rfind("0 @", 0) == 0 ? line.substr(2, line.find('@', 3) - 1) : "";
+    records[label] += line + "\n";
+  }
+  return records;
 }
 
 std::set<std::string> FullNames(WABSCollection& c) {
@@ -200,9 +219,22 @@ TEST_P(IslandExport, IslandsReopenWithTheSameRecords) {
   // By hand: I1-I4; F1 (the parents) and F2 (the second parent family);
   // N1 (I1), N2 (F1), N4 (I3), N3 (through S2); S1 (I2, level 2), S2 (F1's
   // marriage), S3 (through N4); R1 (through S2).
+  // O1 (I1), O2 (F1), O3 (through S3).
   const std::map<std::string, int> expected = {{"SUBM", 1}, {"INDI", 4}, {"FAM", 2}, {"NOTE", 4}, {"SOUR", 3},
-                                               {"REPO", 1}};
+                                               {"REPO", 1}, {"OBJE", 3}};
   EXPECT_EQ(Level0Counts(text), expected);
+  // Record by record: the labels written, each record as the source file
+  // holds it.
+  const auto written = RecordsByLabel(text);
+  const auto source = RecordsByLabel(ReadText(source_));
+  std::set<std::string> labels;
+  for (const auto& [label, record] : written) {
+    labels.insert(label);
+    if (!label.empty()) EXPECT_EQ(record, source.at(label)) << label;
+  }
+  EXPECT_EQ(labels, (std::set<std::string>{"", "@U1@", "@I1@", "@I2@", "@I3@", "@I4@", "@F1@", "@F2@", "@N1@",
+                                           "@N2@", "@N3@", "@N4@", "@S1@", "@S2@", "@S3@", "@R1@", "@O1@", "@O2@",
+                                           "@O3@"}));
 
   WGEDCollection again(out);
   ASSERT_TRUE(again.Open());

@@ -51,6 +51,20 @@ TEST(PafDate, Paf34Fields) {
     EXPECT_EQ(d.IsParsed(), k.Parsed) << k.Text;
     EXPECT_TRUE(d.HasDate()) << k.Text;
   }
+  // Every status word of the table, by its month field (bytes 2-5 are the
+  // field shifted left by 3); the codes between them are no status.
+  const struct {
+    int monthCode;
+    const char* word;
+  } words[] = {{13, "BIC"},      {15, "CHILD"},    {16, "CLEARED"},   {17, "COMPLETED"}, {23, "INFANT"},
+               {25, "PRE-1970"}, {26, "STILLBORN"}, {27, "UNCLEARED"}, {29, "SUBMITTED"}};
+  for (const auto& w : words) {
+    WPafDate d = Date34(qmtest::Paf34StatusDate(w.monthCode));
+    EXPECT_EQ(d.GetDateText(), w.word) << w.monthCode;
+    EXPECT_FALSE(d.IsParsed()) << w.monthCode;
+  }
+  for (int monthCode : {14, 18, 19, 20, 21, 22, 24, 28, 30, 31})
+    EXPECT_TRUE(Date34(qmtest::Paf34StatusDate(monthCode)).IsParsed()) << monthCode;
   // A status code with a modifier is no status: after, and a month field of
   // 29 that the text leaves out.
   Bytes odd = qmtest::Paf34StatusDate(29);
@@ -96,6 +110,15 @@ TEST(PafDate, Paf5DayNumbersAndKinds) {
     EXPECT_EQ(d.GetQualifier(), k.Qualifier) << k.Text;
     EXPECT_EQ(d.IsParsed(), k.Parsed) << k.Text;
     EXPECT_TRUE(d.HasDate()) << k.Text;
+  }
+  // Every status word of the table, by its code.
+  const char* const words[] = {"BIC",       "CANCELLED", "CHILD",      "CLEARED",  "COMPLETED", "DEAD",    "DECEASED",
+                               "DONE",      "DNS",       "DNSCAN",     "INFANT",   "NOTMARRIED", "PRE-1970", "STILLBORN",
+                               "SUBMITTED", "UNCLEARED", "QUALIFIED",  "DONTDOIT", "INPROCESS"};
+  for (int code = 1; code <= 19; ++code) {
+    WPafDate d = Date5(qmtest::Paf5StatusDate(code));
+    EXPECT_EQ(d.GetDateText(), words[code - 1]) << code;
+    EXPECT_FALSE(d.IsParsed()) << code;
   }
   EXPECT_EQ(Date5(qmtest::Paf5DayDate(1721423)).FirstPart().BC, 1);
   EXPECT_EQ(qmtest::JulianDayNumber(2000, 1, 1), 2451545); // the generator's own day numbers agree

@@ -35,7 +35,7 @@ TEST_P(PafIndividualTest, IdentifiersNameAndRecordDates) {
   EXPECT_EQ(c_->GetIndividual(2)->GetSex(), 'F');
   auto name = john_->GetIndividualName();
   ASSERT_TRUE(name);
-  EXPECT_EQ(name->GetGivenName(), "John Henry");
+  EXPECT_EQ(name->GetGivenName(), "John Henry Paul"); // the three fields in order
   EXPECT_EQ(name->GetSurname(), "Smith");
   EXPECT_EQ(name->GetNameSuffix(), "Jr.");
   EXPECT_EQ(name->GetNamePrefix(), V() == 4 ? "Dr." : "");

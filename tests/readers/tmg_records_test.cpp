@@ -68,7 +68,7 @@ TmgProject RecordsProject() {
   ev(213, 2, 15, 0, kBirth, TmgDate(1850, 3, 1)); // the exact birth first, then a christening
   ev(214, 20, 15, 0, TmgDate(1850, 3, 10), TmgDate(1850, 3, 2));
   p.Places = {{1, "^xLeeds$!&$!&England"}};
-  p.Witnesses = {{12, 210, true}, {12, 210, false}, {11, 210, false}, {12, 999, false}};
+  p.Witnesses = {{12, 210, true}, {12, 210, false}, {11, 210, false}, {12, 999, false}, {13, 202, false}};
   p.Citations = {{"E", 202, 300, "page 4"}, {"N", 1, 300, {}}, {"E", 202, 0, {}}};
   p.Sources = {{300, 9, "a$!&b$!&c$!&d$!&e$!&Ann Author$!&g", {}, "The Book", "source text", " Bk "},
                {301, 9, "", "[AUTHOR] and [TITLE]", {}, {}, ""}};
@@ -199,6 +199,15 @@ TEST_F(TmgRecordsTest, Witnesses) {
   EXPECT_FALSE(walter->GetWitness(3));
   // A principal of the witnessed event is not its witness.
   EXPECT_EQ(Ind(2)->GetWitnessCount(), 0);
+  // A witness of an event with two principals names each of them once.
+  auto ann = Ind(4);
+  ASSERT_EQ(ann->GetWitnessCount(), 1);
+  auto wedding = ann->GetWitness(1);
+  ASSERT_TRUE(wedding);
+  EXPECT_EQ(wedding->GetWitnessPrincipal1(), 1);
+  EXPECT_EQ(wedding->GetWitnessPrincipal2(), 2);
+  EXPECT_EQ(wedding->GetEventDescription(), "Marriage: Dr John Henry Smith Jr, Mary Jones, Leeds, England");
+  EXPECT_EQ(wedding->GetEventDateText(), "1 Jun 1875");
 }
 
 TEST_F(TmgRecordsTest, FamilyWithSealingCitationsAndNote) {

@@ -56,17 +56,40 @@ const SentenceCase kCases[] = {
     {"[W][WO][N]!", 1, 0, "", 0, {}, "!"},
     {"[P] sees", 0, 2, "", 0, {}, " sees"}, // no first principal: every variable empty
     {"open <group [P] and [unfinished", 1, 0, "", 0, {}, "open "},
+    // Every variable of each principal on one event whose two principals
+    // differ in every name, birth and parentage: 1 John, 5 Clara (born 15
+    // Jun 1852: 17,437 days to 12 Mar 1900 counting both ends, 47 years of
+    // 365.25 days leave 270.25, 8 months of 30.4275 days and 26 days).
+    {"[P1];[P1F];[P1G];[P1S];[P1FS];[P1GS];[PF];[PG];[PS];[PFS];[PGS];[A1];[A1E];[PAR1];[FATH];[MOTH];[PP];[OBJ]", 1,
+     5, TmgDate(1900, 3, 12), 0, {},
+     "John Henry Smith;John;John Henry;John Henry Smith's;John's;John Henry's;John;John Henry;John Henry Smith's;"
+     "John's;John Henry's;50;50 years, 2 months and 9 days;son of Tom Smith and Ann Brown;Tom Smith;Ann Brown;his;"
+     "him"},
+    {"[P2];[PO];[P2F];[POF];[P2G];[POG];[P2S];[POS];[P2FS];[POFS];[P2GS];[POGS];[A2];[AO];[A2E];[AOE];[PAR2];[PAR0]", 1,
+     5, TmgDate(1900, 3, 12), 0, {},
+     "Clara Jane Price;Clara Jane Price;Clara;Clara;Clara Jane;Clara Jane;Clara Jane Price's;Clara Jane Price's;"
+     "Clara's;Clara's;Clara Jane's;Clara Jane's;47;47;47 years, 8 months and 26 days;47 years, 8 months and 26 days;"
+     "daughter of Fred Price and Gwen Lloyd;daughter of Fred Price and Gwen Lloyd"},
+    // The same event with the principals the other way round.
+    {"[P];[PG];[P2G];[A];[A2];[PAR];[PAR2];[PP] [OBJ]", 5, 1, TmgDate(1900, 3, 12), 0, {},
+     "Clara Jane Price;Clara Jane;John Henry;47;50;daughter of Fred Price and Gwen Lloyd;son of Tom Smith and Ann "
+     "Brown;her her"},
 };
 
 TmgProject SentenceProject() {
   TmgProject p;
-  p.People = {{1, "M", "N", TmgDate(1850, 1, 1)}, {2, "F", "Y"}, {3, "M"}, {4, "F"}};
+  p.People = {{1, "M", "N", TmgDate(1850, 1, 1)}, {2, "F", "Y"}, {3, "M"}, {4, "F"},
+              {5, "F", "N", TmgDate(1852, 6, 15)}, {6, "M"}, {7, "F"}};
   p.Names = {{1, 1, 0, TmgNameText("Smith", "John Henry"), {}, true},
              {2, 2, 0, TmgNameText("Jones", "Mary"), {}, true},
              {3, 3, 0, TmgNameText("Smith", "Tom"), {}, true},
-             {4, 4, 0, TmgNameText("Brown", "Ann"), {}, true}};
-  p.Events = {{1, 2, 1, 0, TmgDate(1850, 1, 1), TmgDate(1850, 1, 1)}, {2, 4, 3, 4, "", ""}};
-  p.Relationships = {{1, 3, 79}, {1, 4, 90}};
+             {4, 4, 0, TmgNameText("Brown", "Ann"), {}, true},
+             {5, 5, 0, TmgNameText("Price", "Clara Jane"), {}, true},
+             {6, 6, 0, TmgNameText("Price", "Fred"), {}, true},
+             {7, 7, 0, TmgNameText("Lloyd", "Gwen"), {}, true}};
+  p.Events = {{1, 2, 1, 0, TmgDate(1850, 1, 1), TmgDate(1850, 1, 1)}, {2, 4, 3, 4, "", ""},
+              {3, 2, 5, 0, TmgDate(1852, 6, 15), TmgDate(1852, 6, 15)}, {4, 4, 6, 7, "", ""}};
+  p.Relationships = {{1, 3, 79}, {1, 4, 90}, {5, 6, 79}, {5, 7, 90}};
   p.Places = {{1, "Leeds$!&$!&England"}, {2, "Addr$!&Det$!&Leeds$!&Yorks$!&St$!&England$!&Z1$!&Ph$!&LL"}};
   for (std::size_t i = 0; i < std::size(kCases); ++i) {
     const SentenceCase& c = kCases[i];

@@ -7,6 +7,7 @@
 
 #include <QGuiApplication>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -42,4 +43,31 @@ inline const WDrawItem* FindText(const WReportDocument& document, int page, cons
     if (item.Type == WDrawItem::TextItem && item.Text == text)
       return &item;
   return nullptr;
+}
+
+// The non-empty texts of a page line by line, top to bottom, each line's
+// texts left to right joined by "|": a label and its value are on one line
+// when they are printed side by side. Texts whose tops lie within 6 pixels
+// of a line's first text belong to that line.
+inline std::vector<std::string> PageRows(const WReportDocument& document, int page) {
+  std::vector<const WDrawItem*> items;
+  for (const WDrawItem& item : document.Pages.at(static_cast<std::size_t>(page)).Items)
+    if (item.Type == WDrawItem::TextItem && !item.Text.empty())
+      items.push_back(&item);
+  std::stable_sort(items.begin(), items.end(), [](const WDrawItem* a, const WDrawItem* b) { return a->Y < b->Y; });
+  std::vector<std::string> rows;
+  for (std::size_t first = 0; first < items.size();) {
+    std::size_t end = first;
+    while (end < items.size() && items[end]->Y < items[first]->Y + 6)
+      ++end;
+    std::vector<const WDrawItem*> line(items.begin() + static_cast<std::ptrdiff_t>(first),
+                                       items.begin() + static_cast<std::ptrdiff_t>(end));
+    std::stable_sort(line.begin(), line.end(), [](const WDrawItem* a, const WDrawItem* b) { return a->X < b->X; });
+    std::string row;
+    for (const WDrawItem* item : line)
+      row += (row.empty() ? "" : "|") + item->Text;
+    rows.push_back(row);
+    first = end;
+  }
+  return rows;
 }

@@ -4,10 +4,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "model/host.h"
+#include "model/wait.h"
 #include "search/find_in_files.h"
 
 #include "tests/support/scratch_dir.h"
@@ -160,6 +162,34 @@ TEST_F(FindInFiles, StopEndsTheSearchWithinAHundredIndividuals) {
   lines.clear();
   search_.Run(root_.string(), false, "", WFileSearch::DefaultMasks, hooks);
   EXPECT_EQ(lines, (std::vector<std::string>{"a.ged", "B.GED", "big.ged"}));
+}
+
+// A Cancel left from an earlier load (the main window's wait window) is not
+// the search's: every file is read whole, in every subfolder of a folder
+// with several.
+TEST_F(FindInFiles, ALeftoverCancelDoesNotCutTheSearchShort) {
+  fs::create_directories(root_ / "other");
+  fs::create_directories(root_ / "sub" / "more");
+  WriteGedcom(root_ / "other" / "x.ged", {{"Gray", "Gil", 'F', ""}});
+  WriteGedcom(root_ / "sub" / "more" / "y.ged", {{"Black", "Bea", 'F', ""}, {"Black", "Ben", 'M', ""}});
+  CancelWait();
+  const std::vector<std::string> lines = Run(true, "+17:F");
+  ClearWaitCancelled();
+  // Every woman of every file, each under her file's heading.
+  std::set<std::string> headings, people;
+  for (const std::string& l : lines) (l.rfind("   ", 0) == 0 ? people : headings).insert(l);
+  EXPECT_EQ(headings, (std::set<std::string>{"a.ged", "other/x.ged", "sub/c.ged", "sub/deeper/d.Ged",
+                                             "sub/more/y.ged"}));
+  EXPECT_EQ(people, (std::set<std::string>{"   Smith, Ann, 1 JAN 1900, Leeds", "   Jones, Cat, ",
+                                           "   Green, Eve, 1880, Leeds", "   White, Fay, ", "   Gray, Gil, ",
+                                           "   Black, Bea, "}));
+  EXPECT_EQ(search_.ItemCount(), 6);
+  // Without conditions too, every file of every folder is listed.
+  const std::vector<std::string> files = Run(true, "");
+  EXPECT_EQ(std::set<std::string>(files.begin(), files.end()),
+            (std::set<std::string>{"a.ged", "B.GED", "other/x.ged", "sub/broken.tmg", "sub/c.ged", "sub/deeper/d.Ged",
+                                   "sub/more/y.ged"}));
+  EXPECT_EQ(files.size(), 7u);
 }
 
 TEST_F(FindInFiles, LongPathsAreKeptWhole) {

@@ -238,6 +238,10 @@ public:
     family = GetParentFamily(n);
     fatherRelation = 1;
     motherRelation = 7;
+    if (n >= 1 && static_cast<std::size_t>(n) <= Data.ParentRelations.size()) {
+      fatherRelation = Data.ParentRelations[static_cast<std::size_t>(n - 1)].first;
+      motherRelation = Data.ParentRelations[static_cast<std::size_t>(n - 1)].second;
+    }
     return true;
   }
   std::int32_t GetSpouseFamilyCount() override {
@@ -514,11 +518,15 @@ FakeFamilyData& FakeFamilyData::WithNote(const Lines& note) {
   return *this;
 }
 
-FakeFamilyData& FakeFamilyData::Child(std::int32_t individual) {
+FakeFamilyData& FakeFamilyData::Child(std::int32_t individual, std::int32_t fatherRelation,
+                                      std::int32_t motherRelation) {
   Children.push_back(individual);
   if (Owner)
-    if (FakePersonData* child = Owner->PersonData(individual))
+    if (FakePersonData* child = Owner->PersonData(individual)) {
+      child->ParentRelations.resize(child->ParentFamilies.size(), {1, 7});
       child->ParentFamilies.push_back(Number);
+      child->ParentRelations.emplace_back(fatherRelation, motherRelation);
+    }
   return *this;
 }
 

@@ -74,6 +74,9 @@ struct FakePersonData {
   std::vector<FakeEventData> LDS;    // ordinances (Type 7, 8, 9)
   std::vector<FakeEventData> Witnesses;
   std::vector<std::int32_t> ParentFamilies;
+  // The father's and mother's relation in each parent family, in the same
+  // order; a family without an entry is a natural one (Father, Mother).
+  std::vector<std::pair<std::int32_t, std::int32_t>> ParentRelations;
   std::vector<std::int32_t> SpouseFamilies;
   FakeCitations Citations;
   std::optional<Lines> Note;
@@ -122,8 +125,10 @@ struct FakeFamilyData {
   FakeFamilyData& Sealed(std::optional<std::string> date, const std::string& temple = "");
   FakeFamilyData& Cite(const std::string& detail, std::int32_t source = 0);
   FakeFamilyData& WithNote(const Lines& note);
-  // Adds the child and links the family as the child's parent family.
-  FakeFamilyData& Child(std::int32_t individual);
+  // Adds the child and links the family as the child's parent family, with
+  // the father's and mother's relation types (natural by default).
+  FakeFamilyData& Child(std::int32_t individual, std::int32_t fatherRelation = 1,
+                        std::int32_t motherRelation = 7);
 
   FakeCollection* Owner = nullptr; // the collection that made the family
 };

@@ -301,9 +301,13 @@ void SampleBuilder::Specials() {
     w_.AddRecord(PafIndividual);
     if (w_.Version() == 4) w_.AddRecord(PafExtension);
   }
-  // 1: John Henry Smith Jr.
-  Name(1, v5_ ? "John Henry" : "John", "Smith", "Jr.", "AFN-1", "C1");
-  if (!v5_) Put32(Ind(1), 9, Text("Henry"));
+  // 1: John Henry Paul Smith Jr.: PAF 3/4 keep the three given names in
+  // three fields, so that their order shows.
+  Name(1, v5_ ? "John Henry Paul" : "John", "Smith", "Jr.", "AFN-1", "C1");
+  if (!v5_) {
+    Put32(Ind(1), 9, Text("Henry"));
+    Put32(Ind(1), 13, Text("Paul"));
+  }
   Sex(1, 'M');
   if (w_.Version() == 4) {
     Bytes& x = w_.Record(PafExtension, 1);

@@ -293,11 +293,21 @@ using EditorTest = EditorFixture;
 TEST_F(EditorTest, OfferedKinds) {
   WHLGuiColMan all;
   WHLGuiSearchMan search;
-  ASSERT_EQ(all.OfferedKinds().size(), 100u);
-  ASSERT_EQ(search.OfferedKinds().size(), 77u);
+  // Both lists in display order, as the editors' descriptions give them: a
+  // kind missing or listed twice shows in the combo box the user picks from.
+  const std::vector<int> allKinds = {
+      1,  97, 44, 21, 95, 28, 39, 24, 42, 27, 63, 38, 40, 25, 56, 59, 41, 26, 22, 96, 30, 20, 52, 77, 66,
+      73, 68, 76, 71, 74, 69, 75, 70, 18, 100, 99, 31, 79, 83, 32, 80, 84, 35, 33, 81, 85, 34, 82, 86, 72,
+      67, 12, 2,  3,  8,  9,  4,  5,  6,  7,  15, 14, 10, 11, 16, 13, 23, 65, 87, 91, 88, 92, 89, 93, 90,
+      94, 43, 36, 37, 50, 49, 51, 78, 47, 45, 46, 48, 60, 62, 17, 58, 57, 61, 29, 55, 53, 54, 98, 19, 64};
+  const std::vector<int> searchKinds = {
+      1,  29, 30, 57, 58, 2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 97, 59,
+      98, 39, 24, 40, 25, 41, 26, 42, 27, 28, 31, 79, 83, 32, 80, 84, 33, 81, 85, 34, 82, 86, 35, 87, 88, 89,
+      90, 91, 92, 93, 94, 36, 37, 38, 43, 52, 44, 50, 51, 45, 78, 46, 47, 48, 49, 53, 54, 55, 56, 64, 65};
+  EXPECT_EQ(std::vector<int>(all.OfferedKinds().begin(), all.OfferedKinds().end()), allKinds);
+  EXPECT_EQ(std::vector<int>(search.OfferedKinds().begin(), search.OfferedKinds().end()), searchKinds);
   EXPECT_EQ(std::set<int>(all.OfferedKinds().begin(), all.OfferedKinds().end()).size(), 100u);
-  EXPECT_EQ(all.OfferedKinds().front(), 1);
-  EXPECT_EQ(search.OfferedKinds().front(), 1);
+  EXPECT_EQ(std::set<int>(search.OfferedKinds().begin(), search.OfferedKinds().end()).size(), 77u);
   // Kinds that need a relative in the open file are not offered for search.
   for (int kind : {21, 22, 23, 60, 61, 62, 63, 66, 70, 77, 95, 96, 99, 100})
     EXPECT_EQ(std::count(search.OfferedKinds().begin(), search.OfferedKinds().end(), kind), 0) << kind;

@@ -10,9 +10,13 @@
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QToolBar>
+#include <functional>
+#include <set>
 #include <stdexcept>
 
+#include "model/host.h"
 #include "model/islands.h"
+#include "ui/qt_host.h"
 #include "platform/user_dirs.h"
 #include "tests/support/fake_collection.h"
 #include "tests/ui/qt_app.h"
@@ -92,6 +96,43 @@ TEST_F(WindowCommandsTest, EnablingFollowsTheFileIslandsAndHistory) {
     EXPECT_FALSE(Enabled("ActExportIslands"));
   }
   w->OpenCollection.reset();
+}
+
+// A host whose message pump, as the idle update would between the loader's
+// steps, asks each command's state while the file is still being read.
+class LoadProbeHost : public WHost {
+public:
+  explicit LoadProbeHost(std::function<void()> probe) : probe_(std::move(probe)) {}
+  int Pumps = 0;
+  void PumpMessages() override {
+    ++Pumps;
+    probe_();
+  }
+
+private:
+  std::function<void()> probe_;
+};
+
+TEST_F(WindowCommandsTest, CommandsOfAnOpenFileWaitForTheLoadToEnd) {
+  // Opened once, so that a file is open when the next load starts.
+  ASSERT_TRUE(w->OpenGenealogyFile(kSample, 0));
+  const char* const needFile[] = {"ActReLoad",    "ActMenuPrint",     "ActToolPrint",    "ActMenuClipboard",
+                                  "ActLeftHL",    "ActMenuIsland",    "ActMenuQuickFind", "ActMenuFind",
+                                  "ActToolFindNext", "ActToolRaw",    "ActMenuSelfX",    "ActExportIslands"};
+  std::set<std::string> enabledWhileLoading;
+  LoadProbeHost host([&] {
+    for (const char* n : needFile)
+      if (Enabled(n)) enabledWhileLoading.insert(n);
+  });
+  SetHost(&host);
+  const bool opened = w->OpenGenealogyFile(env.WriteLongGedcom(), 0);
+  SetHost(nullptr);
+  InstallQtHooks();
+  ASSERT_TRUE(opened);
+  ASSERT_GT(host.Pumps, 0);
+  EXPECT_EQ(enabledWhileLoading, std::set<std::string>{});
+  // Once loaded, they follow the file again.
+  for (const char* n : {"ActReLoad", "ActMenuPrint", "ActMenuQuickFind", "ActToolRaw"}) EXPECT_TRUE(Enabled(n)) << n;
 }
 
 TEST_F(WindowCommandsTest, SelfViewingNeedsTheStub) {

@@ -1,0 +1,115 @@
+// The views' cells over a family whose every date, place and relation
+// differs from every other: a column read from another event, person or
+// parent shows the wrong text and fails.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <tuple>
+
+#include "model/settings.h"
+#include "tests/support/distinct_family.h"
+#include "tests/ui/qt_app.h"
+#include "ui/controls/ind_info_panel.h"
+#include "ui/views/family_view.h"
+#include "ui/views/individual_events.h"
+
+namespace {
+
+using qmtest::DistinctFamily;
+using qmtest::ScopedOption;
+
+// Label, date, information, age and the individual a double-click goes to.
+using Row = std::tuple<std::string, std::string, std::string, std::string, std::int32_t>;
+
+std::vector<Row> Rows(const std::vector<IndInfoRec>& table) {
+  std::vector<Row> rows;
+  for (const IndInfoRec& r : table) rows.emplace_back(r.EventType, r.DateText, r.InfoText, r.AgeText, r.RecNo);
+  return rows;
+}
+
+TEST(ViewValues, IndividualViewRowsOfBothSpouses) {
+  TestApp();
+  qmtest::DefaultNameOptions names;
+  ScopedOption chrono(WOptions::Chrono, "F");
+  ScopedOption lds(WOptions::UseLDS, "F");
+  DistinctFamily f;
+  // Ages worked by hand from each person's birth: Hal was born 1 Jan 1850,
+  // Ann 7 Jul 1855. The child rows name the relation of the person viewed.
+  const std::string pa = "Pa /Hill/ [I2], (b. 2 FEB 1820, Hull), (d. 4 APR 1890, Hornsea)";
+  const std::string ma = "Ma /Moss/ [I3], (b. 5 MAY 1825, Wakefield), (d. 6 JUN 1895, Batley)";
+  const std::string kid = "Kid /Hill/ [I5], (b. 10 OCT 1876, Beverley), (d. 11 NOV 1950, Malton)";
+  const std::string lil = "Lil /Hill/ [I6], (b. 12 DEC 1878, Whitby), (d. 13 JAN 1960, Scarborough)";
+  const std::vector<Row> hal = {
+      {"REF / AFN / Custom", "", "I1 /  / ", "", 0},
+      {"Name", "", "Hal /Hill/", "", DistinctFamily::Hal},
+      {"Birth", "1 JAN 1850", "York", "-----", 0},
+      {"Christening", "8 JAN 1850", "Ripon", "0", 0},
+      {"Death", "3 MAR 1920", "Leeds", "70", 0},
+      {"Burial", "9 MAR 1920", "Otley", "70", 0},
+      {"Father", "2 FEB 1820", pa, "-29", DistinctFamily::Pa},
+      {"Mother", "5 MAY 1825", ma, "-24", DistinctFamily::Ma},
+      {"Marriage 1 (2)", "5 JUN 1875", "Ann /Ash/, m. 5 JUN 1875, Thirsk", "25", DistinctFamily::Ann},
+      {"     Son-Ado", "10 OCT 1876", kid, "26", DistinctFamily::Kid},
+      {"     Daughter", "12 DEC 1878", lil, "28", DistinctFamily::Lil},
+  };
+  EXPECT_EQ(Rows(BuildIndividualEventTable(f.c, nullptr, false, DistinctFamily::Hal)), hal);
+  const std::vector<Row> ann = {
+      {"REF / AFN / Custom", "", "I4 /  / ", "", 0},
+      {"Name", "", "Ann /Ash/", "", DistinctFamily::Ann},
+      {"Birth", "7 JUL 1855", "Selby", "-----", 0},
+      {"Christening", "14 JUL 1855", "Tadcaster", "0", 0},
+      {"Death", "8 AUG 1930", "Goole", "75", 0},
+      {"Burial", "15 AUG 1930", "Howden", "75", 0},
+      {"Marriage 1 (2)", "5 JUN 1875", "Hal /Hill/, m. 5 JUN 1875, Thirsk", "19", DistinctFamily::Hal},
+      {"     Son", "10 OCT 1876", kid, "21", DistinctFamily::Kid},
+      {"     Dau-Ste", "12 DEC 1878", lil, "23", DistinctFamily::Lil},
+  };
+  EXPECT_EQ(Rows(BuildIndividualEventTable(f.c, nullptr, false, DistinctFamily::Ann)), ann);
+  // The child's own parent rows carry the relation of each parent.
+  const auto kidRows = Rows(BuildIndividualEventTable(f.c, nullptr, false, DistinctFamily::Kid));
+  ASSERT_GE(kidRows.size(), 8u);
+  EXPECT_EQ(std::get<0>(kidRows[6]), "Father-Ado");
+  EXPECT_EQ(std::get<4>(kidRows[6]), DistinctFamily::Hal);
+  EXPECT_EQ(std::get<0>(kidRows[7]), "Mother");
+  EXPECT_EQ(std::get<4>(kidRows[7]), DistinctFamily::Ann);
+}
+
+TEST(ViewValues, FamilyViewChildRowsAndPanels) {
+  WTestEnvironment env;
+  qmtest::DefaultNameOptions names;
+  DistinctFamily f;
+  TFamilyPage page;
+  page.resize(800, 600);
+  WFamilySubject subject;
+  WViewContext context;
+  context.Collection = &f.c;
+  context.Active = DistinctFamily::Hal;
+  context.Subject = &subject;
+  page.FillPage(context);
+  // Children by birth, each column from its own event: sex, birth date,
+  // death date, the first spouse.
+  const std::vector<std::vector<std::string>> expected = {
+      {"", "Kid /Hill/ [I5]", "M", "10 OCT 1876", "11 NOV 1950", "Zoe /Zed/ [I7]"},
+      {"", "Lil /Hill/ [I6]", "F", "12 DEC 1878", "13 JAN 1960", ""},
+  };
+  ASSERT_EQ(page.ChildRowCount(), 2);
+  std::vector<std::vector<std::string>> cells;
+  for (int row = 0; row < 2; ++row) {
+    cells.emplace_back();
+    for (int column = 0; column < 6; ++column)
+      cells.back().push_back(page.FamilyGroupGrid()->Model().index(row, column).data().toString().toStdString());
+  }
+  EXPECT_EQ(cells, expected);
+  EXPECT_EQ(page.MarriageInfoLabel()->text(), "5 JUN 1875, Thirsk");
+  // The subject's panel shows three lines: name, birth and death, each from
+  // its own event.
+  EXPECT_EQ(page.Panel(0)->NameString(), "Hal /Hill/ [I1]");
+  EXPECT_EQ(page.Panel(0)->BirthString(), "1 JAN 1850, York");
+  EXPECT_EQ(page.Panel(0)->DeathString(), "3 MAR 1920, Leeds");
+  EXPECT_EQ(page.Panel(1)->NameString(), "Ann /Ash/ [I4]");
+  EXPECT_EQ(page.Panel(1)->BirthString(), "7 JUL 1855, Selby");
+  EXPECT_EQ(page.Panel(2)->NameString(), "Pa /Hill/ [I2]");
+  EXPECT_EQ(page.Panel(3)->NameString(), "Ma /Moss/ [I3]");
+}
+
+} // namespace
