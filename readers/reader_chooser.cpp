@@ -70,7 +70,7 @@ bool IsPlainlyNotGedcom(std::string_view data) {
     while (head < end && ged_text::IsBreak(*head)) ++head;
   }
   const std::size_t headSize = std::min<std::size_t>(static_cast<std::size_t>(head - p), 4096);
-  if (std::memchr(p, 0, headSize)) return true;
+  if (headSize > 0 && std::memchr(p, 0, headSize)) return true;
   const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; };
   bool visible = false;
   while (p < end) {

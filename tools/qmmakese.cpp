@@ -22,7 +22,7 @@ namespace {
 int Usage() {
   std::fprintf(stderr,
                "usage: qmmakese GEDCOM [OUT] [--title T] [--from NAME] [--email E] [--message M]\n"
-               "                  [--first N] [--allow-extract]\n");
+               "                [--first N] [--allow-extract]\n");
   return 2;
 }
 

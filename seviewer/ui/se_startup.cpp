@@ -34,6 +34,9 @@ int RunSelfViewer() {
   const int status = RunMainWindow([&self] {
     TDiziAppForm window(SelfViewerProfile(std::make_shared<WSEWindowHooks>(self)), QStringList{});
     window.show();
+    // Shown over the splash: the splash goes back in front (the quick help
+    // that the first show opens still comes above both, so it can be closed).
+    KeepSESplashAbove(window);
     QApplication::exec();
   });
   CloseSESplash();

@@ -62,8 +62,8 @@ void WSEWindowHooks::AddPages(TDiziAppForm& window) {
 bool WSEWindowHooks::FirstShow(TDiziAppForm& window) {
   for (const char* name : {"MakeaSuggestion1", "MenuUserManual"})
     if (QAction* a = window.Action(QString::fromLatin1(name))) a->setVisible(false);
-  // The window and its quick help are shown by now; the splash goes back in
-  // front of them until the file is open.
+  // In front of the window until the file is open, also where the window
+  // came forward again when its quick help closed.
   KeepSESplashAbove(window);
   try {
     LoadEmbeddedGedcom(window);

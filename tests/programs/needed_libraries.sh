@@ -2,9 +2,10 @@
 # Checks the shared libraries a built program needs:
 #   needed_libraries.sh PROGRAM RULE...
 # where a RULE "-TEXT" means no needed library's name may contain TEXT and
-# "+TEXT" means one must. Both the program's own list (readelf -d, what the
-# dynamic loader must find before the program starts) and the whole set the
-# loader resolves (ldd, which also covers a build of shared layers) are read.
+# "+TEXT" means one must. A library refused must be in neither the program's
+# own list (readelf -d, what the dynamic loader must find before the program
+# starts) nor the whole set the loader resolves (ldd, which also covers a
+# build of shared layers); a library asked for may come from either.
 set -u
 program=$1
 shift
@@ -26,7 +27,7 @@ for rule in "$@"; do
     done
     ;;
   +*)
-    if ! printf '%s\n' "$own" | grep -q -F -- "$text"; then
+    if ! printf '%s\n' "$all" | grep -q -F -- "$text"; then
       echo "$program does not need a library named $text"
       failed=1
     fi

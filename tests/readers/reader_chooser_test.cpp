@@ -107,6 +107,7 @@ TEST_F(ChooserTest, AFileThatIsPlainlyNotGedcomIsRefusedAsGedcom) {
       {"NUL past the first lines", "0 HEAD\n1 A\n1 B\n1 C\n1 D\n1 E\n1 F\n1 G\n1 H\n" + std::string(8, '\0'), false},
       {"only blanks", " \r\n\t\n", false},
   };
+  EXPECT_FALSE(IsPlainlyNotGedcom({})); // an empty file is the mapping's to refuse
   for (const Case& c : cases) {
     EXPECT_EQ(IsPlainlyNotGedcom(c.bytes), c.refused) << c.name;
     std::string reason = "untouched";
