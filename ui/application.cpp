@@ -4,17 +4,23 @@
 
 #include "platform/errors.h"
 #include "ui/ansi_text.h"
+#include "ui/idle_moments.h"
 #include "ui/prompt_service.h"
 
 WApplication::WApplication(int& argc, char** argv) : QApplication(argc, argv) {}
 
 bool WApplication::notify(QObject* receiver, QEvent* event) {
+  const bool activity = WIdleMoments::IsActivity(event->type());
+  bool handled = false;
   try {
-    return QApplication::notify(receiver, event);
+    handled = QApplication::notify(receiver, event);
   } catch (...) {
     ReportCurrentException();
   }
-  return false;
+  // After the handler, not before: what it changed once a dialog of its own
+  // had closed still reaches the commands at the next idle moment.
+  if (activity) WIdleMoments::Instance().MarkDue();
+  return handled;
 }
 
 bool RunGuarded(const std::function<void()>& body) {

@@ -3,7 +3,6 @@
 #include "ui/main_window.h"
 #include "ui/panels/file_search_panel.h"
 
-#include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -25,6 +24,7 @@
 #include "ui/dialogs/net_direct.h"
 #include "ui/file_association_prompt.h"
 #include "ui/highlighter.h"
+#include "ui/idle_moments.h"
 #include "ui/main_window_internal.h"
 #include "ui/model_access.h"
 #include "ui/navigator.h"
@@ -55,12 +55,13 @@ TDiziAppForm::TDiziAppForm(const WViewerProfile& profile, const QStringList& arg
   BuildCentral();
   BuildStatusBar();
   FormCreate();
-  // The idle action: command states and the option flush run whenever the
-  // application is about to wait for new events.
-  if (auto* dispatcher = QAbstractEventDispatcher::instance())
-    connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this] {
-      if (!destroyed_) RunGuarded([this] { IdleUpdate(); });
-    });
+  // The idle action: command states and the option flush run when the
+  // application becomes idle after something happened, first once the
+  // window is built.
+  connect(&WIdleMoments::Instance(), &WIdleMoments::BecameIdle, this, [this] {
+    if (!destroyed_) RunGuarded([this] { IdleUpdate(); });
+  });
+  RequestIdleUpdate();
 }
 
 TDiziAppForm::~TDiziAppForm() { FormDestroy(); }

@@ -45,6 +45,7 @@ struct WFindLists;
 class TInternetPage;
 class TNetDirect;
 class WHighlightGroup;
+struct WCommandSpec;
 
 // Main notebook pages (13 = page 5 in highlighted mode).
 enum : int {
@@ -83,7 +84,8 @@ public:
   void FormShow();
   void FormClose();
   // Runs the update handlers of the commands and flushes the options, as
-  // the idle action does whenever the application becomes idle.
+  // the idle action does when the application becomes idle after something
+  // happened (ui/idle_moments.h).
   void IdleUpdate();
 
   // --- opening files
@@ -351,6 +353,13 @@ private:
   bool busy_wrote_status_ = false;
   int busy_depth_ = 0;
   std::array<QAction*, 10> recent_{};
+  // The table's commands as built, with the profile's disabled ones.
+  struct WCommandAction {
+    QAction* Action;
+    const WCommandSpec* Spec;
+    bool ProfileDisabled;
+  };
+  std::vector<WCommandAction> commands_;
   std::vector<QAction*> tab_actions_;
   std::array<TViewPage*, 13> pages_{};
   std::array<QWidget*, 4> left_contents_{};

@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -119,6 +120,9 @@ void TDiziAppForm::BuildActions() {
       handler = [] {};
     }
     QAction* a = AddCommand(QString::fromLatin1(c.Name), QString::fromLatin1(c.Text), std::move(handler));
+    const bool disabled = std::find(profile_.DisabledCommands.begin(), profile_.DisabledCommands.end(), name) !=
+                          profile_.DisabledCommands.end();
+    commands_.push_back({a, &c, disabled});
     if (*c.Shortcut) a->setShortcut(QKeySequence(QString::fromLatin1(c.Shortcut)));
     a->setToolTip(QString::fromLatin1(*c.Hint ? c.Hint : c.Text).remove(QLatin1Char('&')));
     if (name.rfind("MenuTab", 0) == 0) tab_actions_.push_back(a);
@@ -143,8 +147,8 @@ void TDiziAppForm::BuildActions() {
     recent_[static_cast<size_t>(n - 1)] = a;
   }
   // Disabled from the start, not only from the first idle moment.
-  for (const std::string& name : profile_.DisabledCommands)
-    if (QAction* a = Action(QString::fromStdString(name))) a->setEnabled(false);
+  for (const WCommandAction& c : commands_)
+    if (c.ProfileDisabled) c.Action->setEnabled(false);
 }
 
 bool TDiziAppForm::CommandInProfile(const std::string& name) const {
@@ -334,13 +338,15 @@ void TDiziAppForm::UpdateActions() {
   state.IslandsCalculated = state.FileOpen && CollectionAnalysis(*OpenCollection).IslandsCalculated();
   state.CanGoBack = navigator_->CanGoBack();
   state.CanGoForward = navigator_->CanGoForward();
-  for (const WCommandSpec& c : CommandTable())
-    if (c.Rule != WCommandRule::Feature)
-      if (QAction* a = Action(QString::fromLatin1(c.Name))) a->setEnabled(CommandEnabled(c.Rule, state));
+  // Each action is set once, to its final state, and only when that
+  // differs: an idle moment with nothing new changes nothing.
+  for (const WCommandAction& c : commands_) {
+    if (!c.ProfileDisabled && c.Spec->Rule == WCommandRule::Feature) continue;
+    const bool enabled = !c.ProfileDisabled && CommandEnabled(c.Spec->Rule, state);
+    if (c.Action->isEnabled() != enabled) c.Action->setEnabled(enabled);
+  }
   if (const WCommandSpec* type = FindCommand("ActToolFindIndex"))
     quick_find_type_->setEnabled(CommandEnabled(type->Rule, state));
-  for (const std::string& name : profile_.DisabledCommands)
-    if (QAction* a = Action(QString::fromStdString(name))) a->setEnabled(false);
   Action(QStringLiteral("ActToolRaw"))->setChecked(RawDataMode);
   if (internet_page_) internet_page_->UpdateActions();
   UpdateIslandActions();

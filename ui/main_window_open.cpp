@@ -24,6 +24,7 @@
 #include "ui/controls/selection_button.h"
 #include "ui/dialogs/find_dialog.h"
 #include "ui/highlighter.h"
+#include "ui/idle_moments.h"
 #include "ui/main_window_internal.h"
 #include "ui/model_access.h"
 #include "ui/navigator.h"
@@ -65,6 +66,7 @@ std::string TDiziAppForm::HighlightDescription() {
 void TDiziAppForm::HighlightsChanged() {
   navigator_->AttachHighlighter(HighlightGroup.get());
   RefreshActiveViewLight();
+  RequestIdleUpdate();
   CloseWhenIdle();
 }
 
@@ -112,6 +114,8 @@ void TDiziAppForm::TearDownCollection(bool forgetSelections) {
     if (forgetSelections) ForgetViewSelections();
   }
   UpdateHighlightText();
+  // The commands that need a file follow at the next idle moment.
+  RequestIdleUpdate();
 }
 
 void TDiziAppForm::EndLoad() {
@@ -123,6 +127,10 @@ void TDiziAppForm::EndLoad() {
   main_area_->setEnabled(true);
   Loading = false;
   HideWaitDialog();
+  // However the load ended, the commands follow it now (the loop has not
+  // been idle since it began) and again once what follows it is done.
+  UpdateActions();
+  RequestIdleUpdate();
   if (close_pending_) {
     close_pending_ = false;
     QTimer::singleShot(0, this, &QWidget::close);
@@ -161,6 +169,9 @@ bool TDiziAppForm::OpenGenealogyFile(const QString& path, int kind) {
   import_timer_->start(timings_.ImportFirst);
   main_area_->setEnabled(false);
   clear_status_timer_->stop();
+  // The loop is pumped, never idle, until the load ends: the commands that
+  // need an open file are disabled now, for as long as it reads.
+  UpdateActions();
 
   auto failed = [this] {
     OpenCollection.reset();

@@ -22,6 +22,7 @@
 #include "ui/conditions/condition_editor.h"
 #include "ui/controls/grid.h"
 #include "ui/highlighter.h"
+#include "ui/idle_moments.h"
 #include "ui/main_window_internal.h"
 #include "ui/model_access.h"
 #include "ui/navigator.h"
@@ -302,6 +303,8 @@ void TDiziAppForm::MenuTabClick(int tag) {
 void TDiziAppForm::IndScrollChange() {
   RefreshActiveView();
   SyncQuickFindText();
+  // Back and Forward follow the navigator's history.
+  RequestIdleUpdate();
 }
 
 namespace {
@@ -393,6 +396,8 @@ void TDiziAppForm::UpdateIslandCounts(bool force) {
   ::UpdateIslandCounts(OpenCollection.get(), Loading, force, this);
   islands_page_->ShowIslandCounts();
   islands_panel_->SetCollection(OpenCollection.get(), Loading);
+  // "Calculate", "Use Islands" and "Export Islands" follow the islands.
+  RequestIdleUpdate();
 }
 
 void TDiziAppForm::ActCalculateIslandsExecute() {
@@ -402,7 +407,7 @@ void TDiziAppForm::ActCalculateIslandsExecute() {
 }
 
 void TDiziAppForm::UpdateIslandActions() {
-  islands_panel_->SetCollection(OpenCollection.get(), Loading);
+  islands_panel_->FollowCollection(OpenCollection.get(), Loading);
   islands_panel_->UpdateActions();
   const bool enabled = islands_panel_->CalculateButton()->isEnabled();
   Action(QStringLiteral("ActCalculateIslands"))->setEnabled(enabled);

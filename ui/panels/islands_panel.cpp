@@ -13,10 +13,11 @@
 
 void ShowCalculateState(QToolButton* button, bool enabled) {
   button->setEnabled(enabled);
+  // Set only when it differs: every idle moment asks again.
   QPalette pal = button->palette();
   pal.setColor(QPalette::ButtonText, enabled ? Qt::red : Qt::black);
   pal.setColor(QPalette::Disabled, QPalette::ButtonText, Qt::black);
-  button->setPalette(pal);
+  if (pal != button->palette()) button->setPalette(pal);
 }
 
 TIslandsPanel::TIslandsPanel(int& chosenRow, QWidget* parent)
@@ -54,8 +55,16 @@ void TIslandsPanel::SetCollection(WABSCollection* collection, bool loading) {
   ShowIslandCounts();
 }
 
+void TIslandsPanel::FollowCollection(WABSCollection* collection, bool loading) {
+  if (collection == source_.Collection && loading == source_.Loading &&
+      ComputedIslandCount(collection, loading) == shown_count_)
+    return;
+  SetCollection(collection, loading);
+}
+
 void TIslandsPanel::ShowIslandCounts() {
   const int n = source_.IslandCount();
+  shown_count_ = n;
   if (n >= 0)
     count_->setText(IslandCountText(n));
   else if (!source_.Collection)

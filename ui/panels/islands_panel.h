@@ -21,6 +21,10 @@ public:
 
   // The open file (null when none) and whether it is being read.
   void SetCollection(WABSCollection* collection, bool loading);
+  // The same at an idle moment: shown again only when the file, its
+  // loading or its island count changed since they were last shown, since
+  // showing them redraws the whole grid.
+  void FollowCollection(WABSCollection* collection, bool loading);
   // The count label and the grid, from the computed islands.
   void ShowIslandCounts();
   // The file is gone: no island is applied, the box is unchecked.
@@ -53,6 +57,7 @@ private:
 
   int& chosen_row_;
   WIslandGridSource source_;
+  int shown_count_ = -1; // the island count last shown; -1 none
   QLabel* count_;
   QToolButton* calculate_;
   QCheckBox* use_;

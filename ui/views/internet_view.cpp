@@ -20,6 +20,7 @@
 #include "platform/qt/shell_open.h"
 #include "ui/ansi_text.h"
 #include "ui/application.h"
+#include "ui/idle_moments.h"
 #include "ui/model_access.h"
 #include "ui/navigator.h"
 #include "ui/prompt_service.h"
@@ -61,6 +62,7 @@ const char* const kNoBrowserText = "There is an error creating the Internet Brow
                                    "have Internet Explorer 4.01 or greater installed.";
 
 void SetBold(QWidget* w, bool bold) {
+  if (w->font().bold() == bold) return;
   QFont f = w->font();
   f.setBold(bold);
   w->setFont(f);
@@ -327,7 +329,7 @@ void TInternetPage::UpdateActions() {
     QPalette pal = b->palette();
     for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive})
       pal.setColor(g, QPalette::ButtonText, running ? Qt::red : Qt::black);
-    b->setPalette(pal);
+    if (pal != b->palette()) b->setPalette(pal);
   }
   Action(QStringLiteral("ActInternetStart"))
       ->setEnabled(active && browser_ && !browser_->CurrentUrl().isEmpty());
@@ -362,11 +364,13 @@ void TInternetPage::StartGauge() {
   gauge_->setValue(0);
   gauge_->show();
   progress_->start();
+  RequestIdleUpdate(); // Stop follows the gauge
 }
 
 void TInternetPage::StopGauge() {
   gauge_->hide();
   progress_->stop();
+  RequestIdleUpdate();
 }
 
 void TInternetPage::ProgressTimerTimer() { gauge_->setValue(gauge_->value() < 100 ? gauge_->value() + 5 : 0); }

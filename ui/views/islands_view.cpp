@@ -35,12 +35,14 @@ QString IslandCountText(int count) {
 
 // ------------------------------------------------------ the island grid
 
-int WIslandGridSource::IslandCount() const {
-  if (!Collection || Loading) return -1;
-  WCollectionAnalysis& analysis = CollectionAnalysis(*Collection);
+int ComputedIslandCount(WABSCollection* collection, bool loading) {
+  if (!collection || loading) return -1;
+  WCollectionAnalysis& analysis = CollectionAnalysis(*collection);
   if (!analysis.IslandsCalculated() || analysis.IsCalculatingIslands()) return -1;
   return analysis.GetIslandCount();
 }
+
+int WIslandGridSource::IslandCount() const { return ComputedIslandCount(Collection, Loading); }
 
 int WIslandGridSource::GridRowCount() const { return std::max(IslandCount(), 1); }
 

@@ -20,6 +20,9 @@ bool UpdateIslandCounts(WABSCollection* collection, bool loading, bool force, QW
 
 // The text shown for an island count ("1,234 islands").
 QString IslandCountText(int count);
+// The island count of a file whose islands are computed; -1 otherwise
+// (no file, loading, not computed or being computed).
+int ComputedIslandCount(WABSCollection* collection, bool loading);
 
 // The rows of the island grid: row r is the r-th biggest island. Data is
 // drawn only once the islands are computed and while they are not being
@@ -30,7 +33,7 @@ public:
   bool Loading = false;
   // 4 columns for the Islands tab; the side panel's grid shows the first 3.
   int Columns = 4;
-  // The island count when the islands are computed; -1 otherwise.
+  // ComputedIslandCount of the source's file.
   int IslandCount() const;
   int GridRowCount() const override;
   int GridColumnCount() const override { return Columns; }
