@@ -237,35 +237,42 @@ bool WGEDCollection::Open() {
 namespace {
 
 // Bit masks of 64 bytes of text, bit i for byte i: the line breaks, the white
-// bytes (blank, tab and the breaks) and the digits '0' and '1', the only
-// levels the load looks at.
+// bytes (blank, tab and the breaks), the digits '0' and the digits '1' whose
+// line may be a link (the byte two further on, where a tag starts, is the
+// first letter of FAMC, FAMS, HUSB, WIFE or CHIL). Reads 66 bytes.
 struct BlockMasks {
-  std::uint64_t Breaks = 0, White = 0, Digits = 0;
+  std::uint64_t Breaks = 0, White = 0, Zeros = 0, LinkOnes = 0;
 };
+constexpr size_t kBlockReach = 66;
 
 inline BlockMasks ClassifyBlock(const char* p) {
   BlockMasks m;
 #if defined(__SSE2__)
   const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
   const __m128i blank = _mm_set1_epi8(' '), tab = _mm_set1_epi8('\t');
-  // '0' and '1' differ only in their lowest bit.
-  const __m128i noLowBit = _mm_set1_epi8(static_cast<char>(0xFE)), zero = _mm_set1_epi8('0');
+  const __m128i zero = _mm_set1_epi8('0'), one = _mm_set1_epi8('1');
+  const __m128i f = _mm_set1_epi8('F'), h = _mm_set1_epi8('H'), w = _mm_set1_epi8('W'), c = _mm_set1_epi8('C');
   const auto bits = [](__m128i v) { return static_cast<std::uint64_t>(static_cast<std::uint16_t>(_mm_movemask_epi8(v))); };
   for (int k = 0; k < 4; ++k) {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
+    const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k + 2));
     const __m128i breaks = _mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf));
     const __m128i white = _mm_or_si128(breaks, _mm_or_si128(_mm_cmpeq_epi8(v, blank), _mm_cmpeq_epi8(v, tab)));
+    const __m128i tag = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(t, f), _mm_cmpeq_epi8(t, h)),
+                                     _mm_or_si128(_mm_cmpeq_epi8(t, w), _mm_cmpeq_epi8(t, c)));
     m.Breaks |= bits(breaks) << (16 * k);
     m.White |= bits(white) << (16 * k);
-    m.Digits |= bits(_mm_cmpeq_epi8(_mm_and_si128(v, noLowBit), zero)) << (16 * k);
+    m.Zeros |= bits(_mm_cmpeq_epi8(v, zero)) << (16 * k);
+    m.LinkOnes |= bits(_mm_and_si128(_mm_cmpeq_epi8(v, one), tag)) << (16 * k);
   }
 #else
   for (int i = 0; i < 64; ++i) {
-    const char c = p[i];
+    const char c = p[i], t = p[i + 2];
     const std::uint64_t bit = std::uint64_t(1) << i;
     if (ged_text::IsBreak(c)) m.Breaks |= bit;
     if (ged_text::IsWhite(c)) m.White |= bit;
-    if (c == '0' || c == '1') m.Digits |= bit;
+    if (c == '0') m.Zeros |= bit;
+    if (c == '1' && (t == 'F' || t == 'H' || t == 'W' || t == 'C')) m.LinkOnes |= bit;
   }
 #endif
   return m;
@@ -342,11 +349,12 @@ void WGEDCollection::Scan() {
   for (const char* p = first + 1; going && p < end; p += 64) {
     BlockMasks m;
     const size_t left = static_cast<size_t>(end - p);
-    if (left >= 64) {
+    if (left >= kBlockReach) {
       m = ClassifyBlock(p);
     } else {
-      // The last bytes, padded with a byte that is neither white nor a digit.
-      char tail[64];
+      // The last bytes, padded with a byte that is neither white, a digit
+      // nor a tag's first letter.
+      char tail[kBlockReach];
       std::memset(tail, 'x', sizeof tail);
       std::memcpy(tail, p, left);
       m = ClassifyBlock(tail);
@@ -360,7 +368,7 @@ void WGEDCollection::Scan() {
     // A digit directly after a break starts a line; one after two white
     // bytes may (an indent, checked back to its break); one after a single
     // blank stands in a value.
-    std::uint64_t candidates = m.Digits & (afterBreak | (afterWhite & afterTwoWhite));
+    std::uint64_t candidates = (m.Zeros | m.LinkOnes) & (afterBreak | (afterWhite & afterTwoWhite));
     while (candidates) {
       const int i = __builtin_ctzll(candidates);
       candidates &= candidates - 1;
