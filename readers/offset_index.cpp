@@ -8,6 +8,13 @@ WOffsetIndex::WOffsetIndex(std::int32_t capacity) : WABSArrayIndex(std::string()
 
 std::int32_t WOffsetIndex::AddOffset(std::int32_t offset) { return AddRecord(&offset); }
 
+void WOffsetIndex::AddOffsets(const std::int32_t* offsets, std::int32_t n) {
+  if (n <= 0) return;
+  const std::int32_t first = Count() + 1;
+  ExtendTo(Count() + n);
+  std::memcpy(RecordAt(first), offsets, sizeof(std::int32_t) * static_cast<size_t>(n));
+}
+
 std::int32_t WOffsetIndex::GetOffset(std::int32_t n) const {
   const std::uint8_t* r = RecordAt(n);
   if (!r) throw EIndexError(n);

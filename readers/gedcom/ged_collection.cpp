@@ -305,6 +305,15 @@ void WGEDCollection::Scan() {
   // line break starts a record.
   enum { kNone, kIndividual, kFamily } owner = kNone;
   std::int32_t labelled = 0;
+  // The records' offsets go into their indexes a batch at a time, and
+  // always before the message loop runs (the status bar counts them).
+  std::array<std::vector<std::int32_t>, 8> found;
+  auto keepFound = [&] {
+    for (size_t k = 0; k < found.size(); ++k) {
+      offsets_[k]->AddOffsets(found[k].data(), static_cast<std::int32_t>(found[k].size()));
+      found[k].clear();
+    }
+  };
   // A level-0 line: false ends the scan (the trailer, or Cancel).
   auto level0 = [&](const char* l) {
     owner = kNone;
@@ -320,11 +329,14 @@ void WGEDCollection::Scan() {
     int kind = l[1] == '@' ? t.GetRecordKind(l) : WGEDTextMMF::RecordKindAfterLabel(close, lineEnd);
     int type = kTypeOfKind[kind];
     if (type == 0) return true;
-    offsets_[static_cast<size_t>(type) - 1]->AddOffset(static_cast<std::int32_t>(l - data));
+    found[static_cast<size_t>(type) - 1].push_back(static_cast<std::int32_t>(l - data));
     labels_[static_cast<size_t>(type) - 1]->AddRecordHash(WGEDLabelTable::Hash(label, end));
     owner = type == GedTypeIndividual ? kIndividual : (type == GedTypeFamily ? kFamily : kNone);
     // Let the wait window redraw and its Cancel button work.
-    if (labelled++ % 500 == 0) Host().PumpMessages();
+    if (labelled++ % 500 == 0) {
+      keepFound();
+      Host().PumpMessages();
+    }
     return true;
   };
   auto linkLine = [&](const char* l) {
@@ -385,6 +397,7 @@ void WGEDCollection::Scan() {
       }
     }
   }
+  keepFound();
   phases_.Scan = SecondsSince(clock);
   if (WaitCancelled()) return;
   // A record's label is found again on its level-0 line when needed: the
