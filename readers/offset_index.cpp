@@ -4,7 +4,8 @@
 
 EIndexError::EIndexError(std::int32_t index) : EQMError("Error: In valid index value = " + std::to_string(index)) {}
 
-WOffsetIndex::WOffsetIndex(std::int32_t capacity) : WABSArrayIndex(std::string(), false, 4, capacity > 0 ? capacity : 0) {}
+// Filled whole by a load: anonymous memory rather than a temporary file.
+WOffsetIndex::WOffsetIndex(std::int32_t capacity) : WABSArrayIndex(WMMF::WAnonymous{}, 4, capacity > 0 ? capacity : 0) {}
 
 std::int32_t WOffsetIndex::AddOffset(std::int32_t offset) { return AddRecord(&offset); }
 

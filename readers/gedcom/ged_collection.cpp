@@ -48,7 +48,7 @@ bool StartsWithUtf8Bom(const WGEDTextMMF& t) {
 // ------------------------------------------------------------- WGEDIndIndex
 
 WGEDIndIndex::WGEDIndIndex(std::int32_t capacity)
-    : WABSArrayIndex(std::string(), false, static_cast<std::int32_t>(sizeof(WGEDIndEntry)), capacity > 0 ? capacity : 0) {}
+    : WABSArrayIndex(WMMF::WAnonymous{}, static_cast<std::int32_t>(sizeof(WGEDIndEntry)), capacity > 0 ? capacity : 0) {}
 
 WGEDIndEntry& WGEDIndIndex::GetIndividualEntry(std::int32_t n) {
   std::uint8_t* r = RecordAt(n);
