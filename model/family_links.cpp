@@ -79,8 +79,11 @@ std::vector<std::size_t> StableDateOrder(const std::vector<const WDate*>& dates)
 
 // --- WLinkArray -------------------------------------------------------------------
 
+// The link tables are filled whole by the loads that make them: their
+// stores live in anonymous memory rather than temporary files.
+
 WLinkArray::WLinkArray(std::int32_t expectedBlocks, bool withFlags)
-    : WABSArrayIndex("", false, withFlags ? BlockSize : FlaglessBlockSize, expectedBlocks), withFlags_(withFlags),
+    : WABSArrayIndex(WMMF::WAnonymous{}, withFlags ? BlockSize : FlaglessBlockSize, expectedBlocks), withFlags_(withFlags),
       slotBytes_(withFlags ? FlagSlotBytes : IDSlotBytes) {}
 
 WLinkArray::~WLinkArray() = default;
@@ -307,7 +310,7 @@ struct WFamLinks::Row {
 
 // Children carry no flags.
 WFamLinks::WFamLinks(std::int32_t families)
-    : WABSArrayIndex("", false, RowSize, families > 0 ? families : 0),
+    : WABSArrayIndex(WMMF::WAnonymous{}, RowSize, families > 0 ? families : 0),
       Children(families > 0 ? families : 0, false) {
   if (families > 0)
     ExtendTo(families);

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -54,6 +55,20 @@ WMMF::WMMF(const std::string& name, bool keepInMemory, std::int32_t growBy, std:
   inMemory_ = false;
   OpenNewFile();
   MapFile(initialSize_);
+  size_ = initialSize_;
+}
+
+WMMF::WMMF(WAnonymous, std::int32_t growBy, std::int32_t initialSize)
+    : deleteOnDestroy_(true), anonymous_(true), initialSize_(std::max<std::int32_t>(initialSize, 0)),
+      growBy_(std::max<std::int32_t>(growBy, 0)) {
+  if (initialSize_ < kMaxHeapSize) {
+    heap_.assign(static_cast<std::size_t>(initialSize_), 0);
+    data_ = heap_.data();
+    size_ = capacity_ = initialSize_;
+    return;
+  }
+  inMemory_ = false;
+  MapAnonymous(initialSize_);
   size_ = initialSize_;
 }
 
@@ -131,7 +146,30 @@ void WMMF::MapFile(std::int64_t length) {
   capacity_ = static_cast<std::int32_t>(length);
 }
 
+void WMMF::MapAnonymous(std::int64_t length) {
+  if (length < 0 || length > kMaxStoreSize) throw EFOpenError(NameForErrors(), "the store would reach 2 GiB");
+  if (length == 0) return;
+  void* view = anonymousMapped_
+                   ? ::mremap(data_, static_cast<std::size_t>(capacity_), static_cast<std::size_t>(length), MREMAP_MAYMOVE)
+                   : ::mmap(nullptr, static_cast<std::size_t>(length), PROT_READ | PROT_WRITE,
+                            MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (view == MAP_FAILED) throw EFOpenError(NameForErrors(), std::strerror(errno));
+  data_ = static_cast<std::uint8_t*>(view);
+  capacity_ = static_cast<std::int32_t>(length);
+  anonymousMapped_ = true;
+}
+
 void WMMF::SpillToFile(std::int64_t newCapacity) {
+  if (anonymous_) {
+    // The heap's bytes are copied before data_ becomes the new memory.
+    std::vector<std::uint8_t> heap;
+    heap.swap(heap_);
+    data_ = nullptr;
+    MapAnonymous(newCapacity);
+    if (!heap.empty()) std::memcpy(data_, heap.data(), heap.size());
+    inMemory_ = false;
+    return;
+  }
   OpenNewFile();
   MapFile(newCapacity);
   if (!heap_.empty()) std::memcpy(data_, heap_.data(), heap_.size());
@@ -152,7 +190,8 @@ void WMMF::GrowTo(std::int64_t needed) {
     SpillToFile(newCapacity);
     return;
   }
-  MapFile(newCapacity);
+  if (anonymousMapped_) MapAnonymous(newCapacity);
+  else MapFile(newCapacity);
 }
 
 std::int32_t WMMF::Read(void* buffer, std::int32_t count) {
@@ -215,7 +254,7 @@ std::int32_t WMMF::Seek(std::int32_t offset, int origin) {
 }
 
 void WMMF::FlushView() {
-  if (inMemory_ || closed_) return;
+  if (inMemory_ || closed_ || anonymousMapped_) return;
   if (!map_.Flush()) throw EStreamError(StoreErrorMessage(NameForErrors()));
 }
 
@@ -223,7 +262,11 @@ void WMMF::Close() {
   if (closed_) return;
   closed_ = true;
   bool ok = true;
-  if (deleteOnDestroy_) {
+  if (anonymousMapped_) {
+    ok = ::munmap(data_, static_cast<std::size_t>(capacity_)) == 0;
+    anonymousMapped_ = false;
+    tempFile_.Remove(); // a name someone asked for
+  } else if (deleteOnDestroy_) {
     // A scratch file is deleted at once: writing its pages back first would
     // only cost time.
     ok = map_.Unmap();
@@ -241,6 +284,11 @@ void WMMF::Close() {
 
 WVersionMMF::WVersionMMF(const std::string& name, std::int32_t growBy, std::int32_t initialSize)
     : WMMF(name, true, growBy, initialSize) {
+  InitHeader();
+}
+
+WVersionMMF::WVersionMMF(WAnonymous, std::int32_t growBy, std::int32_t initialSize)
+    : WMMF(WAnonymous{}, growBy, initialSize) {
   InitHeader();
 }
 

@@ -72,6 +72,13 @@ public:
   // at once. Size and capacity are the initial size; every byte is zero.
   // Raises EFCreateError or EFOpenError.
   WMMF(const std::string& name, bool keepInMemory, std::int32_t growBy, std::int32_t initialSize);
+  // A new scratch store that, past the heap, lives in anonymous memory
+  // instead of a temporary file: for the tables a load fills whole in this
+  // 64-bit process, which needs no file to keep its address space. Its
+  // pages are taken as they are first written (a table written whole can
+  // take them at once, as huge pages, with TakePagesForWriting).
+  struct WAnonymous {};
+  WMMF(WAnonymous, std::int32_t growBy, std::int32_t initialSize);
   // An existing file mapped whole, with the access and sharing of `mode`
   // (kMMF... flags). Never kept in memory, never deleted. Raises EFOpenError.
   WMMF(WExistingFile, const std::string& name, std::int32_t growBy, std::int32_t mode);
@@ -135,11 +142,14 @@ private:
   void GrowTo(std::int64_t needed);
   void SpillToFile(std::int64_t newCapacity);
   void MapFile(std::int64_t length);
+  void MapAnonymous(std::int64_t length);
 
   bool inMemory_ = true;
   bool writable_ = true;
   bool deleteOnDestroy_ = false;
   bool closed_ = false;
+  bool anonymous_ = false;      // spills into anonymous memory, never a file
+  bool anonymousMapped_ = false; // data_ is that memory
   std::uint8_t* data_ = nullptr;
   std::int32_t size_ = 0;
   std::int32_t initialSize_ = 0;
@@ -162,6 +172,8 @@ public:
   // A store kept in memory while small, with a fresh header (version 1,
   // end offset 8).
   WVersionMMF(const std::string& name, std::int32_t growBy, std::int32_t initialSize);
+  // The same for an anonymous scratch store (WMMF::WAnonymous).
+  WVersionMMF(WAnonymous, std::int32_t growBy, std::int32_t initialSize);
 
   // A fresh header again; the data after it stays until appends overwrite it
   // and the size is not reduced.

@@ -70,11 +70,21 @@ WABSArrayIndex::WABSArrayIndex(const std::string& name, bool keepFile, std::int3
                                std::int32_t expectedCount)
     : fileName_(name), keepFile_(keepFile), recordSize_(recordSize > 0 ? recordSize : 1),
       expectedCount_(expectedCount > 0 ? expectedCount : 0) {
+  store_ = std::make_unique<WVersionMMF>(name, kGrowBy, InitialStoreSize(name));
+  ClearRecords();
+}
+
+WABSArrayIndex::WABSArrayIndex(WMMF::WAnonymous, std::int32_t recordSize, std::int32_t expectedCount)
+    : recordSize_(recordSize > 0 ? recordSize : 1), expectedCount_(expectedCount > 0 ? expectedCount : 0) {
+  store_ = std::make_unique<WVersionMMF>(WMMF::WAnonymous{}, kGrowBy, InitialStoreSize(std::string()));
+  ClearRecords();
+}
+
+std::int32_t WABSArrayIndex::InitialStoreSize(const std::string& name) const {
   const std::int64_t initialSize =
       expectedCount_ != 0 ? static_cast<std::int64_t>(recordSize_) * expectedCount_ + 1024 : 2048;
   if (initialSize > kMaxStoreSize) throw EFOpenError(name.empty() ? "twk*.tmp" : name, "the store would reach 2 GiB");
-  store_ = std::make_unique<WVersionMMF>(name, kGrowBy, static_cast<std::int32_t>(initialSize));
-  ClearRecords();
+  return static_cast<std::int32_t>(initialSize);
 }
 
 WABSArrayIndex::~WABSArrayIndex() {

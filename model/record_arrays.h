@@ -40,6 +40,9 @@ public:
   // An empty array of records of `recordSize` bytes, its store sized for
   // `expectedCount` of them. An empty name makes a scratch array.
   WABSArrayIndex(const std::string& name, bool keepFile, std::int32_t recordSize, std::int32_t expectedCount);
+  // A scratch array whose store lives in anonymous memory past the heap
+  // (WMMF::WAnonymous): for the tables a load fills whole.
+  WABSArrayIndex(WMMF::WAnonymous, std::int32_t recordSize, std::int32_t expectedCount);
   // Writes the count into the store, frees it (deleting a scratch file) and,
   // unless the file is kept, deletes the file of the array's own name.
   ~WABSArrayIndex() override;
@@ -87,6 +90,9 @@ protected:
   void MarkUnsorted() { sorted_ = false; }
 
 private:
+  // The store's first size, for the expected count; raises EFOpenError at
+  // 2 GiB.
+  std::int32_t InitialStoreSize(const std::string& name) const;
   // The records as the sort's sequence.
   struct SortedRecords;
   void SwapRecords(std::int32_t a, std::int32_t b);

@@ -19,6 +19,8 @@ public:
   explicit WOffsetIndex(std::int32_t capacity = 0);
   // Appends one entry; returns its number.
   std::int32_t AddOffset(std::int32_t offset);
+  // Appends n entries at once (a scan that gathers them in small batches).
+  void AddOffsets(const std::int32_t* offsets, std::int32_t n);
   // Raises EIndexError for n outside 1..Count().
   std::int32_t GetOffset(std::int32_t n) const;
 };

@@ -48,7 +48,7 @@ bool StartsWithUtf8Bom(const WGEDTextMMF& t) {
 // ------------------------------------------------------------- WGEDIndIndex
 
 WGEDIndIndex::WGEDIndIndex(std::int32_t capacity)
-    : WABSArrayIndex(std::string(), false, static_cast<std::int32_t>(sizeof(WGEDIndEntry)), capacity > 0 ? capacity : 0) {}
+    : WABSArrayIndex(WMMF::WAnonymous{}, static_cast<std::int32_t>(sizeof(WGEDIndEntry)), capacity > 0 ? capacity : 0) {}
 
 WGEDIndEntry& WGEDIndIndex::GetIndividualEntry(std::int32_t n) {
   std::uint8_t* r = RecordAt(n);
@@ -237,35 +237,42 @@ bool WGEDCollection::Open() {
 namespace {
 
 // Bit masks of 64 bytes of text, bit i for byte i: the line breaks, the white
-// bytes (blank, tab and the breaks) and the digits '0' and '1', the only
-// levels the load looks at.
+// bytes (blank, tab and the breaks), the digits '0' and the digits '1' whose
+// line may be a link (the byte two further on, where a tag starts, is the
+// first letter of FAMC, FAMS, HUSB, WIFE or CHIL). Reads 66 bytes.
 struct BlockMasks {
-  std::uint64_t Breaks = 0, White = 0, Digits = 0;
+  std::uint64_t Breaks = 0, White = 0, Zeros = 0, LinkOnes = 0;
 };
+constexpr size_t kBlockReach = 66;
 
 inline BlockMasks ClassifyBlock(const char* p) {
   BlockMasks m;
 #if defined(__SSE2__)
   const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
   const __m128i blank = _mm_set1_epi8(' '), tab = _mm_set1_epi8('\t');
-  // '0' and '1' differ only in their lowest bit.
-  const __m128i noLowBit = _mm_set1_epi8(static_cast<char>(0xFE)), zero = _mm_set1_epi8('0');
+  const __m128i zero = _mm_set1_epi8('0'), one = _mm_set1_epi8('1');
+  const __m128i f = _mm_set1_epi8('F'), h = _mm_set1_epi8('H'), w = _mm_set1_epi8('W'), c = _mm_set1_epi8('C');
   const auto bits = [](__m128i v) { return static_cast<std::uint64_t>(static_cast<std::uint16_t>(_mm_movemask_epi8(v))); };
   for (int k = 0; k < 4; ++k) {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
+    const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k + 2));
     const __m128i breaks = _mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf));
     const __m128i white = _mm_or_si128(breaks, _mm_or_si128(_mm_cmpeq_epi8(v, blank), _mm_cmpeq_epi8(v, tab)));
+    const __m128i tag = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(t, f), _mm_cmpeq_epi8(t, h)),
+                                     _mm_or_si128(_mm_cmpeq_epi8(t, w), _mm_cmpeq_epi8(t, c)));
     m.Breaks |= bits(breaks) << (16 * k);
     m.White |= bits(white) << (16 * k);
-    m.Digits |= bits(_mm_cmpeq_epi8(_mm_and_si128(v, noLowBit), zero)) << (16 * k);
+    m.Zeros |= bits(_mm_cmpeq_epi8(v, zero)) << (16 * k);
+    m.LinkOnes |= bits(_mm_and_si128(_mm_cmpeq_epi8(v, one), tag)) << (16 * k);
   }
 #else
   for (int i = 0; i < 64; ++i) {
-    const char c = p[i];
+    const char c = p[i], t = p[i + 2];
     const std::uint64_t bit = std::uint64_t(1) << i;
     if (ged_text::IsBreak(c)) m.Breaks |= bit;
     if (ged_text::IsWhite(c)) m.White |= bit;
-    if (c == '0' || c == '1') m.Digits |= bit;
+    if (c == '0') m.Zeros |= bit;
+    if (c == '1' && (t == 'F' || t == 'H' || t == 'W' || t == 'C')) m.LinkOnes |= bit;
   }
 #endif
   return m;
@@ -298,6 +305,15 @@ void WGEDCollection::Scan() {
   // line break starts a record.
   enum { kNone, kIndividual, kFamily } owner = kNone;
   std::int32_t labelled = 0;
+  // The records' offsets go into their indexes a batch at a time, and
+  // always before the message loop runs (the status bar counts them).
+  std::array<std::vector<std::int32_t>, 8> found;
+  auto keepFound = [&] {
+    for (size_t k = 0; k < found.size(); ++k) {
+      offsets_[k]->AddOffsets(found[k].data(), static_cast<std::int32_t>(found[k].size()));
+      found[k].clear();
+    }
+  };
   // A level-0 line: false ends the scan (the trailer, or Cancel).
   auto level0 = [&](const char* l) {
     owner = kNone;
@@ -313,11 +329,14 @@ void WGEDCollection::Scan() {
     int kind = l[1] == '@' ? t.GetRecordKind(l) : WGEDTextMMF::RecordKindAfterLabel(close, lineEnd);
     int type = kTypeOfKind[kind];
     if (type == 0) return true;
-    offsets_[static_cast<size_t>(type) - 1]->AddOffset(static_cast<std::int32_t>(l - data));
+    found[static_cast<size_t>(type) - 1].push_back(static_cast<std::int32_t>(l - data));
     labels_[static_cast<size_t>(type) - 1]->AddRecordHash(WGEDLabelTable::Hash(label, end));
     owner = type == GedTypeIndividual ? kIndividual : (type == GedTypeFamily ? kFamily : kNone);
     // Let the wait window redraw and its Cancel button work.
-    if (labelled++ % 500 == 0) Host().PumpMessages();
+    if (labelled++ % 500 == 0) {
+      keepFound();
+      Host().PumpMessages();
+    }
     return true;
   };
   auto linkLine = [&](const char* l) {
@@ -342,11 +361,12 @@ void WGEDCollection::Scan() {
   for (const char* p = first + 1; going && p < end; p += 64) {
     BlockMasks m;
     const size_t left = static_cast<size_t>(end - p);
-    if (left >= 64) {
+    if (left >= kBlockReach) {
       m = ClassifyBlock(p);
     } else {
-      // The last bytes, padded with a byte that is neither white nor a digit.
-      char tail[64];
+      // The last bytes, padded with a byte that is neither white, a digit
+      // nor a tag's first letter.
+      char tail[kBlockReach];
       std::memset(tail, 'x', sizeof tail);
       std::memcpy(tail, p, left);
       m = ClassifyBlock(tail);
@@ -360,7 +380,7 @@ void WGEDCollection::Scan() {
     // A digit directly after a break starts a line; one after two white
     // bytes may (an indent, checked back to its break); one after a single
     // blank stands in a value.
-    std::uint64_t candidates = m.Digits & (afterBreak | (afterWhite & afterTwoWhite));
+    std::uint64_t candidates = (m.Zeros | m.LinkOnes) & (afterBreak | (afterWhite & afterTwoWhite));
     while (candidates) {
       const int i = __builtin_ctzll(candidates);
       candidates &= candidates - 1;
@@ -377,6 +397,7 @@ void WGEDCollection::Scan() {
       }
     }
   }
+  keepFound();
   phases_.Scan = SecondsSince(clock);
   if (WaitCancelled()) return;
   // A record's label is found again on its level-0 line when needed: the

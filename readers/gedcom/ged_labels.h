@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -70,6 +71,14 @@ private:
   const char* text_;
   std::size_t size_;
   const WOffsetIndex& records_;
+  // Where the records' offsets lie, read once Build is called (the records
+  // are all added by then): a lookup reads them without a call.
+  const std::uint8_t* starts_ = nullptr;
+  std::int32_t RecordOffset(std::int32_t record) const {
+    std::int32_t offset;
+    std::memcpy(&offset, starts_ + 4 * static_cast<std::size_t>(record - 1), sizeof offset);
+    return offset;
+  }
   struct FreeSlots {
     void operator()(Slot* table) const { std::free(table); }
   };
@@ -86,6 +95,7 @@ void WGEDLabelTable::Build(LabelOf&& labelOf) {
   std::vector<std::uint32_t> hashes;
   hashes.swap(hashes_);
   Reset(static_cast<std::int32_t>(hashes.size()));
+  starts_ = records_.RecordAt(1);
   auto hash = [&hashes](std::size_t k) { return static_cast<std::uint64_t>(hashes[k]) << 32; };
   // Each slot is fetched a few records before its insert.
   constexpr std::size_t kAhead = 16;

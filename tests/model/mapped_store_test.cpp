@@ -1,5 +1,7 @@
 #include "model/mapped_store.h"
 
+#include "model/family_links.h"
+
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -51,6 +53,17 @@ protected:
   static std::string ReadFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  }
+  // Writes 2048 bytes of a pattern at the start, then 100 bytes 'q' at
+  // 65500 (past the heap's size); answers the pattern.
+  static std::vector<char> WritePatternAndSpill(WMMF& store) {
+    std::vector<char> pattern(2048);
+    for (std::size_t i = 0; i < pattern.size(); ++i) pattern[i] = static_cast<char>(i * 7 + 1);
+    store.Write(pattern.data(), 2048);
+    std::vector<char> more(100, 'q');
+    store.Seek(65500, 0);
+    EXPECT_EQ(store.Write(more.data(), 100), 65500);
+    return pattern;
   }
   static bool AllZero(const WMMF& store, std::int32_t from, std::int32_t to) {
     for (std::int32_t i = from; i < to; ++i)
@@ -145,13 +158,8 @@ TEST_F(MappedStoreTest, HeapStoreSpillsToATemporaryFileDeletedWithTheStore) {
   fs::path file;
   {
     WMMF store("", true, 16384, 2048);
-    std::vector<char> pattern(2048);
-    for (std::size_t i = 0; i < pattern.size(); ++i) pattern[i] = static_cast<char>(i * 7 + 1);
-    store.Write(pattern.data(), 2048);
-
-    std::vector<char> more(100, 'q');
-    store.Seek(65500, 0);
-    EXPECT_EQ(store.Write(more.data(), 100), 65500);
+    const std::vector<char> pattern = WritePatternAndSpill(store);
+    const std::vector<char> more(100, 'q');
     EXPECT_FALSE(store.IsInMemory());
     EXPECT_EQ(store.GetSize(), 65600);
     EXPECT_EQ(store.GetCapacity(), 65600 + 16384);
@@ -178,6 +186,34 @@ TEST_F(MappedStoreTest, HeapStoreSpillsToATemporaryFileDeletedWithTheStore) {
     EXPECT_TRUE(fs::exists(file));
   }
   EXPECT_FALSE(fs::exists(file));
+  EXPECT_TRUE(TempFiles().empty());
+}
+
+TEST_F(MappedStoreTest, AnonymousStoreGrowsPastTheHeapWithoutAFile) {
+  // Made small (on the heap) and made large at once; both grow in memory.
+  for (std::int32_t initial : {2048, 100000}) {
+    WMMF store(WMMF::WAnonymous{}, 16384, initial);
+    const std::vector<char> pattern = WritePatternAndSpill(store);
+    const std::vector<char> more(100, 'q');
+    store.Seek(300000, 0);
+    store.Write(more.data(), 100);
+    EXPECT_FALSE(store.IsInMemory()) << initial;
+    EXPECT_EQ(store.GetFileHandle(), -1) << initial;
+    EXPECT_EQ(store.GetSize(), 300100);
+    EXPECT_EQ(store.GetCapacity(), 300100 + 16384);
+    EXPECT_EQ(std::memcmp(store.GetMemory(), pattern.data(), 2048), 0) << "data written before survives";
+    EXPECT_TRUE(AllZero(store, 2048, 65500));
+    EXPECT_EQ(*store.PointerAt(65599), 'q');
+    EXPECT_TRUE(AllZero(store, 65600, 300000));
+    EXPECT_EQ(*store.PointerAt(300099), 'q');
+    store.FlushView(); // nothing to write
+    EXPECT_TRUE(TempFiles().empty()) << initial;
+  }
+  // An array in such a store keeps its records the same way.
+  WLinkArray blocks(100000, false);
+  for (std::int32_t k = 1; k <= 30000; ++k) blocks.AddLinkBlock(k);
+  EXPECT_EQ(blocks.GetLinkID(30000, 1), 30000);
+  EXPECT_EQ(blocks.GetLinkID(1, 1), 1);
   EXPECT_TRUE(TempFiles().empty());
 }
 

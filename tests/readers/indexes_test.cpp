@@ -16,7 +16,17 @@ TEST(OffsetIndexTest, AddsAndRaisesOutOfRange) {
   EXPECT_EQ(index.AddOffset(20), 2);
   EXPECT_EQ(index.AddOffset(30), 3); // grows past its capacity
   EXPECT_EQ(index.GetOffset(2), 20);
-  for (int n : {0, 4, -1}) {
+  // A batch goes after them in order, past the capacity too; an empty one
+  // adds nothing.
+  const std::int32_t batch[] = {40, 50, 60};
+  index.AddOffsets(batch, 3);
+  index.AddOffsets(batch, 0);
+  ASSERT_EQ(index.Count(), 6);
+  EXPECT_EQ(index.GetOffset(3), 30);
+  EXPECT_EQ(index.GetOffset(4), 40);
+  EXPECT_EQ(index.GetOffset(6), 60);
+  EXPECT_EQ(index.AddOffset(70), 7);
+  for (int n : {0, 8, -1}) {
     try {
       index.GetOffset(n);
       ADD_FAILURE() << n;
