@@ -355,8 +355,10 @@ void TDiziAppForm::RefreshActiveViewLight() {
 void TDiziAppForm::InvalidateViews() { PageStale.fill(true); }
 
 void TDiziAppForm::TabControlResize() {
+  // The area inside the notebook's frame is what a page really gets; laid
+  // out to the frame's outside, the right-hand controls ran under the frame.
   if (TViewPage* page = Page(notebook_->currentIndex()))
-    page->ArrangePage(notebook_->width(), notebook_->height());
+    page->ArrangePage(notebook_->contentsRect().width(), notebook_->contentsRect().height());
 }
 
 void TDiziAppForm::resizeEvent(QResizeEvent* event) {
