@@ -55,7 +55,9 @@ QString PageName(int page) {
 void TDiziAppForm::BuildLeftPanel() {
   left_panel_ = new QWidget(splitter_);
   left_panel_->setObjectName(QStringLiteral("panLeftPanel"));
-  left_panel_->setMinimumWidth(80);
+  // No narrower than its first width: below it the condition rows of the
+  // highlighting and search pages cut their option panels' labels.
+  left_panel_->setMinimumWidth(150);
   auto* layout = new QVBoxLayout(left_panel_);
   layout->setContentsMargins(0, 0, 0, 0);
   left_notebook_ = new QStackedWidget(left_panel_);
