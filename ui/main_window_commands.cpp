@@ -3,9 +3,17 @@
 #include "ui/main_window.h"
 #include "ui/dialogs/export_islands_dialog.h"
 
+#include <QAbstractSpinBox>
 #include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QMenuBar>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -47,6 +55,83 @@
 #include "ui/panels/highlighting_panel.h"
 
 using namespace mainwindow;
+
+namespace {
+// True for a text field without a selection of its own: the copy shortcut
+// then belongs to the window. Other widgets are left to Qt.
+bool LeavesCopyToWindow(QWidget* widget) {
+  const auto unselected = [](const QLineEdit* edit) { return edit && !edit->hasSelectedText(); };
+  if (auto* edit = qobject_cast<QLineEdit*>(widget)) return unselected(edit);
+  if (auto* combo = qobject_cast<QComboBox*>(widget)) return unselected(combo->lineEdit());
+  if (qobject_cast<QAbstractSpinBox*>(widget)) return unselected(widget->findChild<QLineEdit*>());
+  if (auto* text = qobject_cast<QTextEdit*>(widget)) return !text->textCursor().hasSelection();
+  if (auto* plain = qobject_cast<QPlainTextEdit*>(widget)) return !plain->textCursor().hasSelection();
+  if (auto* label = qobject_cast<QLabel*>(widget)) return !label->hasSelectedText();
+  return false;
+}
+
+// The Print button's glyph, a printer with a sheet going in and one coming
+// out, drawn in its own colours; the disabled one is all pale grey, so a
+// window without a file plainly cannot print.
+QPixmap PrinterGlyph(int size, bool enabled) {
+  QPixmap pm(size, size);
+  pm.fill(Qt::transparent);
+  QPainter p(&pm);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.scale(size / 24.0, size / 24.0);
+  const QColor line = enabled ? QColor(30, 30, 30) : QColor(190, 190, 190);
+  const QColor body = enabled ? QColor(90, 100, 115) : QColor(225, 225, 225);
+  const QColor paper = enabled ? Qt::white : QColor(245, 245, 245);
+  p.setPen(QPen(line, 1.2));
+  p.setBrush(paper);
+  p.drawRect(QRectF(6.5, 1.5, 11, 8)); // the sheet going in
+  p.setBrush(body);
+  p.drawRoundedRect(QRectF(1.5, 7.5, 21, 10), 2, 2);
+  p.setBrush(paper);
+  p.drawRect(QRectF(5.5, 13.5, 13, 9)); // the printed sheet
+  p.drawLine(QPointF(8, 17), QPointF(16, 17));
+  p.drawLine(QPointF(8, 20), QPointF(14, 20));
+  if (enabled) {
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(60, 200, 80));
+    p.drawEllipse(QPointF(18.5, 10.5), 1.3, 1.3);
+  }
+  return pm;
+}
+
+QIcon PrinterIcon() {
+  QIcon icon;
+  for (int size : {16, 24, 32}) {
+    icon.addPixmap(PrinterGlyph(size, true), QIcon::Normal);
+    icon.addPixmap(PrinterGlyph(size, false), QIcon::Disabled);
+  }
+  return icon;
+}
+
+// Text fields claim Ctrl+C even with nothing selected, so while one had the
+// focus (the quick-find field has it from the start) the window's copy
+// command never ran. This lets the command's shortcut through to the
+// window unless the field has a selection of its own to copy.
+class WCopyShortcutFilter : public QObject {
+public:
+  WCopyShortcutFilter(QWidget* window, QAction* copy) : QObject(window), window_(window), copy_(copy) {}
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::ShortcutOverride) return false;
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || widget->window() != window_) return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (copy_->shortcut().isEmpty() ||
+        copy_->shortcut().matches(QKeySequence(key->keyCombination())) != QKeySequence::ExactMatch)
+      return false;
+    // Consumed without being accepted: the shortcut map goes on to the action.
+    return LeavesCopyToWindow(widget);
+  }
+
+private:
+  QWidget* window_;
+  QAction* copy_;
+};
+} // namespace
 
 // ---------------------------------------------------------------- building
 
@@ -130,9 +215,9 @@ void TDiziAppForm::BuildActions() {
   const std::pair<const char*, QStyle::StandardPixmap> icons[] = {
       {"ActFileOpen", QStyle::SP_DialogOpenButton}, {"ActReLoad", QStyle::SP_BrowserReload},
       {"GoBack", QStyle::SP_ArrowBack},             {"GoForward", QStyle::SP_ArrowForward},
-      {"ActToolPrint", QStyle::SP_FileDialogDetailedView},
   };
   for (const auto& [name, icon] : icons) Action(QString::fromLatin1(name))->setIcon(style()->standardIcon(icon));
+  Action(QStringLiteral("ActToolPrint"))->setIcon(PrinterIcon());
   // Short texts for the buttons without an icon.
   const std::pair<const char*, const char*> buttonTexts[] = {
       {"ActToolClipBoard", "Copy"}, {"ActToolRaw", "RAW"},     {"ActToolQuickFind", "Quick"},
@@ -146,6 +231,8 @@ void TDiziAppForm::BuildActions() {
     a->setVisible(false);
     recent_[static_cast<size_t>(n - 1)] = a;
   }
+  if (QAction* copy = Action(QStringLiteral("ActMenuClipboard")))
+    qApp->installEventFilter(new WCopyShortcutFilter(this, copy));
   // Disabled from the start, not only from the first idle moment.
   for (const WCommandAction& c : commands_)
     if (c.ProfileDisabled) c.Action->setEnabled(false);

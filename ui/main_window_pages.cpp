@@ -56,7 +56,9 @@ QString PageName(int page) {
 void TDiziAppForm::BuildLeftPanel() {
   left_panel_ = new QWidget(splitter_);
   left_panel_->setObjectName(QStringLiteral("panLeftPanel"));
-  left_panel_->setMinimumWidth(80);
+  // No narrower than its first width: below it the condition rows of the
+  // highlighting and search pages cut their option panels' labels.
+  left_panel_->setMinimumWidth(150);
   auto* layout = new QVBoxLayout(left_panel_);
   layout->setContentsMargins(0, 0, 0, 0);
   left_notebook_ = new QStackedWidget(left_panel_);
@@ -358,8 +360,10 @@ void TDiziAppForm::RefreshActiveViewLight() {
 void TDiziAppForm::InvalidateViews() { PageStale.fill(true); }
 
 void TDiziAppForm::TabControlResize() {
+  // The area inside the notebook's frame is what a page really gets; laid
+  // out to the frame's outside, the right-hand controls ran under the frame.
   if (TViewPage* page = Page(notebook_->currentIndex()))
-    page->ArrangePage(notebook_->width(), notebook_->height());
+    page->ArrangePage(notebook_->contentsRect().width(), notebook_->contentsRect().height());
 }
 
 void TDiziAppForm::resizeEvent(QResizeEvent* event) {

@@ -317,16 +317,19 @@ void WIndScroll::BuildSpouseMenu() {
   spouse_entries_.clear();
   // One entry per person, in menu order; the texts never pass through a
   // joined list, so a ";" or "&" in a name stays part of that name.
+  // The menu holds at most kMaxSpouseMenuEntries people; those beyond are
+  // reached through their families' pages.
   QStringList items;
+  const auto full = [this] { return spouse_entries_.size() >= kMaxSpouseMenuEntries; };
   const int families = ind->GetSpouseFamilyCount();
-  for (int k = 1; k <= families; ++k) {
+  for (int k = 1; k <= families && !full(); ++k) {
     auto family = collection_->GetMarriage(ind->GetSpouseFamily(k));
     if (!family) continue;
     const int s = family->GetOtherSpouse(n);
     spouse_entries_.push_back(s);
     items << QStringLiteral("Spouse: ") + AnsiToQString(SpouseMenuItemText(collection_, s, false));
     family->SortChildren();
-    for (int i = 1; i <= family->GetChildCount(); ++i) {
+    for (int i = 1; i <= family->GetChildCount() && !full(); ++i) {
       const int c = family->GetChild(i);
       if (c <= 0) continue;
       spouse_entries_.push_back(c);

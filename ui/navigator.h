@@ -5,6 +5,7 @@
 // spouse or child and to the next or previous highlighted individual, and
 // back and forward history. Every change raises Changed() once.
 #include <QFrame>
+#include <cstddef>
 #include <vector>
 
 class QLabel;
@@ -37,7 +38,9 @@ public:
   void SetCaptionFontSize(int points);
   void RefreshCaption();
 
-  // The spouse button's menu: spouses and their children, one entry each.
+  // The spouse button's menu: spouses and their children, one entry each,
+  // at most this many.
+  static constexpr std::size_t kMaxSpouseMenuEntries = 500;
   void BuildSpouseMenu();
   void GoToSpouseMenuItem(int item);
   const std::vector<int>& SpouseMenuEntries() const { return spouse_entries_; }

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPointer>
+#include <QScreen>
 #include <QStringList>
 #include <functional>
 
@@ -17,6 +18,21 @@ WPromptService* current_prompts = &qt_prompts;
 
 QString Shown(const QString& text) { return MessageLineBreaks(text); }
 
+// A window not on the screen yet (the main window while it is being made,
+// when the first-run questions come) is no place to centre a box over: Qt
+// would centre it over the hidden window's default place at the top left.
+// Such boxes are centred on the screen instead.
+QWidget* Owner(QWidget* parent) { return parent && parent->window()->isVisible() ? parent : nullptr; }
+
+void CentreOnScreen(QWidget* window) {
+  if (!window->testAttribute(Qt::WA_Resized)) window->adjustSize();
+  const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+  if (!screen) return;
+  QRect frame = window->frameGeometry();
+  frame.moveCenter(screen->availableGeometry().center());
+  window->move(frame.topLeft());
+}
+
 QString AppTitle() {
   const QString name = QApplication::applicationName();
   return name.isEmpty() ? QStringLiteral("Quillomar") : name;
@@ -24,24 +40,24 @@ QString AppTitle() {
 } // namespace
 
 void WPromptService::ShowMessage(QWidget* parent, const QString& text) {
-  QMessageBox::information(parent, AppTitle(), Shown(text));
+  QMessageBox::information(Owner(parent), AppTitle(), Shown(text));
 }
 
 void WPromptService::ShowError(QWidget* parent, const QString& text) {
-  QMessageBox::critical(parent, AppTitle(), Shown(text));
+  QMessageBox::critical(Owner(parent), AppTitle(), Shown(text));
 }
 
 void WPromptService::ShowCaptionedMessage(QWidget* parent, const QString& caption, const QString& text) {
-  QMessageBox::information(parent, caption, Shown(text));
+  QMessageBox::information(Owner(parent), caption, Shown(text));
 }
 
 bool WPromptService::AskYesNo(QWidget* parent, const QString& caption, const QString& text) {
-  return QMessageBox::question(parent, caption.isEmpty() ? AppTitle() : caption, Shown(text),
+  return QMessageBox::question(Owner(parent), caption.isEmpty() ? AppTitle() : caption, Shown(text),
                                QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
 WPromptAnswer WPromptService::AskYesNoCancel(QWidget* parent, const QString& caption, const QString& text) {
-  switch (QMessageBox::question(parent, caption.isEmpty() ? AppTitle() : caption, Shown(text),
+  switch (QMessageBox::question(Owner(parent), caption.isEmpty() ? AppTitle() : caption, Shown(text),
                                 QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Cancel)) {
   case QMessageBox::Yes: return WPromptAnswer::Yes;
   case QMessageBox::No: return WPromptAnswer::No;
@@ -65,22 +81,52 @@ QString WPromptService::ChooseSaveFile(QWidget* parent, const QString& caption,
                                        const QString& startPath, const QString& filter,
                                        const QString& defaultSuffix, int& filterIndex) {
   QFileDialog dialog(parent, caption, QString(), PipeFilterToQtFilter(filter));
+  PrepareSaveDialog(dialog, startPath, filter, defaultSuffix, filterIndex);
+  if (dialog.exec() != QDialog::Accepted) return {};
+  filterIndex = static_cast<int>(dialog.nameFilters().indexOf(dialog.selectedNameFilter()));
+  const QStringList files = dialog.selectedFiles();
+  return files.isEmpty() ? QString() : files.first();
+}
+
+void PrepareSaveDialog(QFileDialog& dialog, const QString& startPath, const QString& filter,
+                       const QString& defaultSuffix, int filterIndex) {
   dialog.setFileMode(QFileDialog::AnyFile);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setDefaultSuffix(defaultSuffix);
   const QFileInfo start(startPath);
   dialog.setDirectory(start.absolutePath());
-  dialog.selectFile(start.fileName());
   const QStringList filters = dialog.nameFilters();
-  if (filterIndex >= 0 && filterIndex < filters.size())
-    dialog.selectNameFilter(filters[filterIndex]);
-  if (dialog.exec() != QDialog::Accepted) return {};
-  filterIndex = static_cast<int>(filters.indexOf(dialog.selectedNameFilter()));
-  const QStringList files = dialog.selectedFiles();
-  return files.isEmpty() ? QString() : files.first();
+  const bool known = filterIndex >= 0 && filterIndex < filters.size();
+  // The dialog takes everything after a name's last dot for its extension
+  // and swaps it for the filter's: "family.ged - List" would become
+  // "family.pdf". With the filter's own extension on the end, a change of
+  // filter swaps only that and the name stays whole.
+  QString name = start.fileName();
+  const QString extension = known ? FilterExtension(filter, filterIndex) : QString();
+  if (!name.isEmpty() && !extension.isEmpty() &&
+      !name.endsWith(QLatin1Char('.') + extension, Qt::CaseInsensitive))
+    name += QLatin1Char('.') + extension;
+  dialog.selectFile(name);
+  if (known) dialog.selectNameFilter(filters[filterIndex]);
 }
 
-int WPromptService::RunModal(QDialog* dialog) { return dialog ? dialog->exec() : 0; }
+QString FilterExtension(const QString& filter, int index) {
+  const QStringList parts = filter.split(QLatin1Char('|'));
+  const qsizetype at = 2 * qsizetype(index) + 1;
+  if (index < 0 || at >= parts.size()) return {};
+  const QString first = parts[at].section(QLatin1Char(';'), 0, 0).trimmed();
+  const qsizetype dot = first.lastIndexOf(QLatin1Char('.'));
+  if (dot < 0) return {};
+  const QString extension = first.mid(dot + 1);
+  return extension.contains(QLatin1Char('*')) || extension.contains(QLatin1Char('?')) ? QString() : extension;
+}
+
+int WPromptService::RunModal(QDialog* dialog) {
+  if (!dialog) return 0;
+  const QWidget* parent = dialog->parentWidget();
+  if (parent && !parent->window()->isVisible() && !dialog->testAttribute(Qt::WA_Moved)) CentreOnScreen(dialog);
+  return dialog->exec();
+}
 
 namespace {
 // What everyone calls: a message raised while a view is being filled waits

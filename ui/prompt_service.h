@@ -5,6 +5,7 @@
 
 class QWidget;
 class QDialog;
+class QFileDialog;
 
 enum class WPromptAnswer { Yes, No, Cancel };
 
@@ -27,15 +28,26 @@ public:
   virtual QString ChooseOpenFile(QWidget* parent, const QString& caption, const QString& startDir,
                                  const QString& filter, const QString& defaultSuffix);
   // A save-file chooser that asks before replacing a file; the default
-  // suffix applies only when the name typed has none. `filterIndex` goes in
+  // suffix applies only when the name typed has none. The start path is a
+  // folder and a name ("folder/" for none); the name is offered with the
+  // extension of the filter offered first. `filterIndex` goes in
   // as the filter offered first and comes out as the one chosen (0-based).
   // An empty result means the user cancelled.
   virtual QString ChooseSaveFile(QWidget* parent, const QString& caption, const QString& startPath,
                                  const QString& filter, const QString& defaultSuffix,
                                  int& filterIndex);
-  // Runs a modal dialog; returns its result code.
+  // Runs a modal dialog; returns its result code. Message boxes and dialogs
+  // whose owner is not on the screen yet are centred on the screen.
   virtual int RunModal(QDialog* dialog);
 };
+
+// Sets a save dialog up as the Qt service shows it: the folder, the name
+// with the offered filter's extension, the filter.
+void PrepareSaveDialog(QFileDialog& dialog, const QString& startPath, const QString& filter,
+                       const QString& defaultSuffix, int filterIndex);
+// The extension of a pipe filter's entry ("PDF (*.pdf)|*.pdf", 0 -> "pdf");
+// empty when its pattern has none of its own.
+QString FilterExtension(const QString& filter, int index);
 
 // The service in force; never null (the Qt one until another is installed).
 WPromptService& Prompts();

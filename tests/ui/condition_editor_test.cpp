@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -443,6 +444,36 @@ TEST_F(EditorTest, AddAndDeleteStopAtTheirLimits) {
   EXPECT_FALSE(editor.DeleteButton()->isEnabled());
   editor.DeleteConditionRow();
   EXPECT_EQ(env.prompts.Messages, QStringList{"No more conditions."});
+}
+
+// At the side panel's width (150 pixels, the least it may have), with the
+// scroll bar of ten rows taking its share, every option panel shows its
+// labels whole and inside the panel, and the kind list shows whole names.
+TEST_F(EditorTest, OptionLabelsFitAtTheSidePanelsWidth) {
+  WHLGuiColMan editor;
+  editor.resize(150, 300);
+  editor.show();
+  const int types[] = {HLOptIndGens, HLOptAgeLimit, HLOptIndividual, HLOptNumber, HLOptText, HLOptDate};
+  for (int i = 0; i < 10; ++i) editor.AddConditionRow();
+  for (int i = 0; i < 10; ++i) {
+    const int type = types[i % std::size(types)];
+    WHLGuiCond* row = editor.ConditionRowAt(i);
+    row->ChooseEntry(EntryOf(editor, KindOfType(editor, type)));
+    WHLABSOption* panel = row->OptionPanel();
+    ASSERT_NE(panel, nullptr) << type;
+    for (QLabel* label : panel->findChildren<QLabel*>()) {
+      if (label->text().isEmpty() || label->text() == "None Selected" || label->text() == "?") continue; // names are cut as they must
+      const QRect at = label->geometry();
+      EXPECT_TRUE(panel->rect().contains(at)) << type << " " << label->text().toStdString() << " at " << at.x()
+                                              << "+" << at.width() << " in " << panel->width();
+      EXPECT_GE(at.width(), label->fontMetrics().horizontalAdvance(label->text())) << label->text().toStdString();
+    }
+  }
+  QComboBox* kinds = editor.ConditionRowAt(0)->findChild<QComboBox*>();
+  ASSERT_NE(kinds, nullptr);
+  int longest = 0;
+  for (int i = 0; i < kinds->count(); ++i) longest = std::max(longest, kinds->view()->fontMetrics().horizontalAdvance(kinds->itemText(i)));
+  EXPECT_GE(kinds->view()->minimumWidth(), longest);
 }
 
 TEST_F(EditorTest, AReusedRowStartsPlainAndItsToggleKeepsItsValue) {

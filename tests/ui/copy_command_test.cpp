@@ -8,7 +8,9 @@
 #include <QFile>
 #include <QAction>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QTest>
 #include <QStackedWidget>
 #include <functional>
 
@@ -83,6 +85,34 @@ TEST_F(CopyCommandTest, FixedPagesGoToTheClipboard) {
     const QString first = Clipboard().section("\r\n", 0, 0);
     const char* expected[] = {"", "REF / AFN / Custom: ", "FAMILY GROUP", "PEDIGREE CHART", "DESCENDANT LIST"};
     EXPECT_TRUE(first.startsWith(QLatin1String(expected[page]))) << page << " " << first.toStdString();
+  }
+  EXPECT_TRUE(prompts.Messages.isEmpty());
+}
+
+// Ctrl+C runs the copy command from the quick-find field, which has the
+// focus at start, unless the field has a selection of its own to copy.
+TEST_F(CopyCommandTest, CtrlCCopiesTheViewUnlessAFieldHasASelection) {
+  w->NBMain()->setCurrentIndex(PageGeneral);
+  w->resize(1280, 800); // wide enough for the whole toolbar
+  w->show();
+  QApplication::setActiveWindow(w.get());
+  QLineEdit* field = w->FindField();
+  field->setFocus();
+  ASSERT_EQ(QApplication::focusWidget(), field);
+  struct Case {
+    const char* text;
+    bool selected;
+    const char* clipboard; // how the clipboard starts
+  };
+  for (const Case& c : {Case{"", false, "GENERAL INFORMATION"}, Case{"Tarn", false, "GENERAL INFORMATION"},
+                        Case{"Tarn", true, "Tarn"}}) {
+    QApplication::clipboard()->setText("before");
+    field->setText(QString::fromLatin1(c.text));
+    if (c.selected) field->selectAll();
+    else field->deselect();
+    QTest::keyClick(field, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_TRUE(Clipboard().startsWith(QLatin1String(c.clipboard))) << c.text << " " << Clipboard().left(40).toStdString();
+    EXPECT_EQ(field->text(), QString::fromLatin1(c.text));
   }
   EXPECT_TRUE(prompts.Messages.isEmpty());
 }

@@ -3,8 +3,10 @@
 // restriction put back however the export ends.
 #include <gtest/gtest.h>
 
+
 #include <QButtonGroup>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -121,6 +123,23 @@ TEST_F(ExportIslandsDialog, ExportWritesEveryTickedIsland) {
   dialog_->ExportButtonExecute();
   EXPECT_FALSE(fs::exists(root_ / ("out-Ann  Lee(" + std::to_string(second) + ")(" + std::to_string(second) +
                                    ").ged")));
+}
+
+// "Exporting Complete" and the progress row come and go without moving the
+// list or the options above them.
+TEST_F(ExportIslandsDialog, TheListStaysPutWhileTheProgressRowChanges) {
+  dialog_->BaseNameEdit()->setText("out");
+  dialog_->show();
+  const auto places = [this] {
+    dialog_->layout()->activate();
+    return std::pair(dialog_->IslandList()->geometry(), dialog_->ExportButton()->geometry());
+  };
+  const auto before = places();
+  dialog_->ExportButtonExecute();
+  ASSERT_TRUE(dialog_->CompleteLabel()->isVisible());
+  EXPECT_EQ(places(), before);
+  dialog_->CompleteLabel()->hide(); // as its timer does
+  EXPECT_EQ(places(), before);
 }
 
 TEST_F(ExportIslandsDialog, AFailedIslandAsksWhetherToGoOn) {

@@ -1,7 +1,9 @@
 // The info panel and the Family view over small families.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLabel>
+#include <QStackedWidget>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -11,6 +13,9 @@
 #include "ui/controls/ind_info_panel.h"
 #include "ui/views/family_view.h"
 #include "ui/views/info_panel_fill.h"
+#include "ui/main_window.h"
+#include "ui/navigator.h"
+#include "ui/viewer_profile.h"
 
 namespace {
 
@@ -195,6 +200,33 @@ TEST_F(FamilyViewTest, GridHidesWhenItHasNoRoom) {
   EXPECT_EQ(page.FamilyGroupGrid()->width(), 800 - 18);
   EXPECT_EQ(page.Panel(2)->x(), 400 + 9);
   EXPECT_EQ(page.Panel(2)->width(), 400 - 20);
+}
+
+// In a window 1280 pixels wide the "+" buttons beside the right-hand
+// parents' panels lie wholly inside the page that shows them.
+TEST(FamilyViewInWindow, PlusButtonsStayInsideThePage) {
+  WTestEnvironment env;
+  TDiziAppForm w(WViewerProfile::Quillomar(), QStringList{});
+  w.FormShow();
+  ASSERT_TRUE(w.OpenGenealogyFile(QStringLiteral(QM_TESTDATA_DIR "/gedcom/public/royal92.ged"), 0));
+  w.resize(1280, 900);
+  w.show();
+  w.IndScroll()->SetActiveIndividual(828); // Henry VIII: both his and his spouse's parents have parents
+  w.NBMain()->setCurrentIndex(PageFamily);
+  w.RefreshActiveView();
+  auto* page = qobject_cast<TFamilyPage*>(w.NBMain()->currentWidget());
+  ASSERT_NE(page, nullptr);
+  QApplication::processEvents(); // the layouts settle
+  const QRect visible = w.NBMain()->contentsRect();
+  int shown = 0;
+  for (int k = 0; k < 4; ++k) {
+    QToolButton* plus = page->PlusButton(k);
+    if (!plus->isVisible()) continue;
+    ++shown;
+    const QRect at(plus->mapTo(w.NBMain(), QPoint(0, 0)), plus->size());
+    EXPECT_TRUE(visible.contains(at)) << k << ": " << at.right() << " past " << visible.right();
+  }
+  EXPECT_GE(shown, 3);
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 // The Individual view's rows and ages, over small families and the sample.
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QPlainTextEdit>
 
@@ -277,6 +279,25 @@ TEST(IndividualPage, TopStripFollowsTheIndividualInRawModeAndClears) {
   page.FillIndividualPage(nullptr, nullptr, 0, false);
   EXPECT_TRUE(page.LabTopInfoSex()->text().isEmpty());
   EXPECT_TRUE(page.LabTopInfoModify()->text().isEmpty());
+}
+
+// The notes group's caption follows the "TMG Sentence" box as it is
+// clicked, not only when the options are applied again.
+TEST(IndividualPage, NotesCaptionFollowsTheSentenceBox) {
+  WTestEnvironment env;
+  TIndividualPage page;
+  WOptions::SetOptionBool(WOptions::TMGTagSent, true);
+  page.ApplyOptions(5); // a TMG project
+  QCheckBox* box = page.CbTopInfoTMGSentence();
+  EXPECT_EQ(page.NotesGroup()->title(), "Notes / Construction Sentence");
+  const std::pair<bool, const char*> clicks[] = {{false, "Notes"}, {true, "Notes / Construction Sentence"}};
+  for (const auto& [on, caption] : clicks) {
+    box->click();
+    EXPECT_EQ(WOptions::GetOptionBool(WOptions::TMGTagSent), on);
+    EXPECT_EQ(page.NotesGroup()->title(), caption);
+  }
+  page.ApplyOptions(1); // a GEDCOM file: no sentences whatever the option
+  EXPECT_EQ(page.NotesGroup()->title(), "Notes");
 }
 
 } // namespace

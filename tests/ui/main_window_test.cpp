@@ -102,7 +102,7 @@ TEST_F(MainWindowTest, RegisteredPagesAreFilledAndMoveTheNavigator) {
   EXPECT_TRUE(page->actives.empty()); // not shown: not filled
   w->MenuTabClick(3); // the Family tab
   EXPECT_EQ(page->actives, std::vector<int>{1});
-  EXPECT_EQ(page->arranged, w->NBMain()->size());
+  EXPECT_EQ(page->arranged, w->NBMain()->contentsRect().size()); // the area inside the frame
   page->Choose(5); // a double-click in the view: the navigator moves, the page follows
   EXPECT_EQ(w->IndScroll()->GetActiveIndividual(), 5);
   EXPECT_EQ(page->actives.back(), 5);

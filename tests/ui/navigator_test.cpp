@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QScreen>
 #include <QScrollBar>
 #include <QToolButton>
 #include <set>
@@ -132,6 +133,35 @@ TEST_F(NavigatorTest, SpouseMenuOneEntryPerPerson) {
   nav.BuildSpouseMenu();
   EXPECT_EQ(s->ItemText(1), "Spouse: Tom & Jerry /Roe/ [I6]");
   EXPECT_EQ(s->SelectableCount(), 2);
+}
+
+// A family of 600 children: the menu stops at 500 people, the spouse first,
+// and every one of them can be reached on the screen.
+TEST(Navigator, SpouseMenuOfAVeryLargeFamilyStopsAt500) {
+  WTestEnvironment env;
+  FakeCollection c;
+  qmtest::DefaultNameOptions names;
+  const int father = c.Person("Big /Family/", 'M').Number;
+  const int mother = c.Person("Many /Births/", 'F').Number;
+  auto& family = c.Family(father, mother);
+  for (int i = 0; i < 600; ++i) family.Child(c.Person(QString("Child%1 /Family/").arg(i).toStdString(), 'M').Number);
+  WIndScroll nav;
+  nav.resize(400, 41);
+  nav.AttachCollection(&c);
+  nav.SetActiveIndividual(father);
+  nav.BuildSpouseMenu();
+  const std::vector<int>& entries = nav.SpouseMenuEntries();
+  ASSERT_EQ(entries.size(), 500u);
+  EXPECT_EQ(entries.front(), mother);
+  EXPECT_EQ(nav.SpouseButton()->SelectableCount(), 500);
+  // One column that scrolls, no wider than one entry, no taller than the screen.
+  QMenu* menu = nav.SpouseButton()->Menu();
+  const QList<QAction*> actions = menu->actions();
+  EXPECT_EQ(menu->actionGeometry(actions.last()).x(), menu->actionGeometry(actions.first()).x());
+  menu->popup(QPoint(0, 0));
+  EXPECT_LE(menu->frameGeometry().height(), menu->screen()->availableGeometry().height());
+  EXPECT_LE(menu->frameGeometry().width(), 2 * menu->actionGeometry(actions.first()).width());
+  menu->hide();
 }
 
 TEST_F(NavigatorTest, HighlightedWalkStopsAtTheEnds) {

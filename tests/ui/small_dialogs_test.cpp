@@ -4,7 +4,14 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QApplication>
 #include <QDir>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
@@ -310,9 +317,11 @@ class SavePrompts : public WRecordingPrompts {
 public:
   QString Answer;
   QString Filter;
-  QString ChooseSaveFile(QWidget*, const QString&, const QString&, const QString& filter, const QString&,
+  QString Start;
+  QString ChooseSaveFile(QWidget*, const QString&, const QString& start, const QString& filter, const QString&,
                          int&) override {
     Filter = filter;
+    Start = start;
     return Answer;
   }
 };
@@ -329,11 +338,22 @@ TEST(SmallDialogs, ListClipChoices) {
     EXPECT_EQ(dialog.GetListClipChoice(), 99);
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
     EXPECT_EQ(prompts.Filter, "Comma Sperated Values (*.csv)|*.csv");
-    prompts.Answer = "/tmp/list.csv";
+    // The first save starts in the home folder, with no name of its own.
+    EXPECT_EQ(prompts.Start, QDir::homePath() + "/");
+    prompts.Answer = env.Path() + "/lists/list.csv";
     dialog.butSaveCVSClick();
     EXPECT_EQ(dialog.GetListClipChoice(), 3);
-    EXPECT_EQ(dialog.FileName(), "/tmp/list.csv");
+    EXPECT_EQ(dialog.FileName(), env.Path() + "/lists/list.csv");
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  }
+  {
+    // The next one starts where the last list went; a cancelled one moves nothing.
+    TListClipDlg next;
+    prompts.Answer.clear();
+    next.butSaveCVSClick();
+    EXPECT_EQ(prompts.Start, env.Path() + "/lists/");
+    next.butSaveCVSClick();
+    EXPECT_EQ(prompts.Start, env.Path() + "/lists/");
   }
   TListClipDlg fixed, csv;
   fixed.btnFixedClick();
@@ -349,6 +369,71 @@ TEST(SmallDialogs, MessageLineBreaks) {
       {"a\r\nb", "a\nb"}, {"a\n\rb", "a\nb"}, {"a\rb", "a\nb"}, {"a\nb", "a\nb"},
       {"a\r\n\r\nb", "a\n\nb"}, {"a\n\r\n\rb", "a\n\nb"}, {"plain", "plain"}};
   for (const auto& [in, out] : cases) EXPECT_EQ(MessageLineBreaks(in), out) << in.toStdString();
+}
+
+// The save chooser offers the whole name with the filter's extension, and a
+// change of filter swaps only that extension.
+TEST(SmallDialogs, SaveChooserKeepsTheWholeNameAcrossFilters) {
+  WTestEnvironment env;
+  const QString reports = "PDF (*.pdf)|*.pdf|HTML (*.htm)|*.htm|Rich Text Format (*.rtf)|*.rtf";
+  struct Case {
+    QString start;
+    QString filter;
+    int index;
+    QString offered;  // the name in the name field
+    int other;        // the filter chosen next
+    QString changed;  // the name after that choice
+  };
+  const Case cases[] = {
+      {"/tmp/tarnwick.ged - List", reports, 0, "tarnwick.ged - List.pdf", 1, "tarnwick.ged - List.htm"},
+      {"/tmp/J. Smith - Individual", reports, 0, "J. Smith - Individual.pdf", 2, "J. Smith - Individual.rtf"},
+      {"/tmp/kept.PDF", reports, 0, "kept.pdf", 1, "kept.htm"},
+      {"/tmp/family.ged", "GEDCOM (*.ged)|*.ged", 0, "family.ged", 0, "family.ged"},
+      {"/tmp/", "Comma Sperated Values (*.csv)|*.csv", 0, "", 0, ""},
+  };
+  for (const Case& c : cases) {
+    QFileDialog dialog(nullptr, "Save", QString(), PipeFilterToQtFilter(c.filter));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    PrepareSaveDialog(dialog, c.start, c.filter, "pdf", c.index);
+    auto* edit = dialog.findChild<QLineEdit*>("fileNameEdit");
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->text(), c.offered) << c.start.toStdString();
+    EXPECT_EQ(dialog.directory().absolutePath(), "/tmp");
+    dialog.selectNameFilter(dialog.nameFilters()[c.other]);
+    EXPECT_EQ(edit->text(), c.changed) << c.start.toStdString();
+  }
+  EXPECT_EQ(FilterExtension(reports, 2), "rtf");
+  EXPECT_EQ(FilterExtension("All (*.*)|*.*", 0), "");
+  EXPECT_EQ(FilterExtension(reports, 3), "");
+}
+
+// Boxes asked while their owner is not on the screen yet (the first-run
+// questions, the news window) are centred on the screen, not at its corner.
+TEST(SmallDialogs, BoxesOfAWindowNotShownYetAreCentredOnTheScreen) {
+  WTestEnvironment env;
+  WPromptService qt; // the service that shows real boxes
+  QWidget owner;     // made, never shown
+  const QPoint middle = QGuiApplication::primaryScreen()->availableGeometry().center();
+  QPoint shownAt;
+  const auto closeWhenShown = [&](auto close) {
+    QTimer::singleShot(0, [&, close] {
+      QWidget* box = QApplication::activeModalWidget();
+      ASSERT_NE(box, nullptr);
+      shownAt = box->frameGeometry().center();
+      close(box);
+    });
+  };
+  closeWhenShown([](QWidget* box) { static_cast<QMessageBox*>(box)->button(QMessageBox::No)->click(); });
+  EXPECT_FALSE(qt.AskYesNo(&owner, "Tarnwick Quillomar - Updates and News", "Check?"));
+  EXPECT_LE((shownAt - middle).manhattanLength(), 4) << shownAt.x() << "," << shownAt.y();
+  closeWhenShown([](QWidget* box) { static_cast<QMessageBox*>(box)->button(QMessageBox::Cancel)->click(); });
+  EXPECT_EQ(qt.AskYesNoCancel(&owner, "Tarnwick Quillomar", "Default viewer?"), WPromptAnswer::Cancel);
+  EXPECT_LE((shownAt - middle).manhattanLength(), 4) << shownAt.x() << "," << shownAt.y();
+  QDialog news(&owner);
+  news.resize(470, 310);
+  closeWhenShown([](QWidget* box) { static_cast<QDialog*>(box)->reject(); });
+  qt.RunModal(&news);
+  EXPECT_LE((shownAt - middle).manhattanLength(), 4) << shownAt.x() << "," << shownAt.y();
 }
 
 } // namespace

@@ -5,6 +5,9 @@
 
 #include <QAction>
 #include <QFile>
+#include <QIcon>
+#include <QImage>
+#include <QPixmap>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStackedWidget>
@@ -274,6 +277,26 @@ TEST_F(WindowCommandsTest, MenusAndToolbarAsBuilt) {
   EXPECT_EQ(w->Action("ActLeftDir")->toolTip(), "File Directory");
   EXPECT_EQ(w->Action("GoForward")->toolTip(), "Go forward to previous individual");
   EXPECT_EQ(w->Action("ActToolCompress")->toolTip(), "Create a Self-Viewing GEDCOM file (For GEDCOM files only)");
+}
+
+// The Print button's glyph is drawn dark when it can print and only in
+// pale grey when it cannot (no file open), so the two are told apart.
+TEST_F(WindowCommandsTest, PrintButtonLooksDisabledWithoutAFile) {
+  const QIcon icon = w->Action("ActToolPrint")->icon();
+  ASSERT_FALSE(icon.isNull());
+  const auto darkest = [](const QPixmap& pm) {
+    const QImage image = pm.toImage().convertToFormat(QImage::Format_ARGB32);
+    int least = 255;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) {
+        const QRgb px = image.pixel(x, y);
+        if (qAlpha(px) > 128) least = std::min(least, qGray(px));
+      }
+    return least;
+  };
+  EXPECT_LT(darkest(icon.pixmap(24, QIcon::Normal)), 80);
+  EXPECT_GT(darkest(icon.pixmap(24, QIcon::Disabled)), 160);
+  EXPECT_FALSE(Enabled("ActToolPrint")); // no file open: the pale one shows
 }
 
 } // namespace

@@ -229,17 +229,41 @@ WHLOptInd::WHLOptInd(QWidget* parent)
       next_(GlyphButton(this, ArrowGlyph(true, 10, 11), QRect(51, 0, 10, 11))),
       prev_(GlyphButton(this, ArrowGlyph(false, 10, 11), QRect(51, 11, 10, 11))), gens_(new QSpinBox(this)),
       label_(new QLabel(QStringLiteral("Gens"), this)) {
-  button_->setGeometry(0, 0, 50, 22);
   button_->setFocusPolicy(Qt::NoFocus);
-  gens_->setGeometry(64, 0, 40, 22);
   gens_->setRange(0, 999);
   gens_->setValue(0);
-  label_->move(106, 3);
+  ArrangeControls();
   connect(button_, &QToolButton::clicked, this, &WHLOptInd::IndividualClick);
   connect(next_, &QToolButton::clicked, this, &WHLOptInd::NextClick);
   connect(prev_, &QToolButton::clicked, this, &WHLOptInd::PrevClick);
   connect(gens_, &QSpinBox::valueChanged, this, [this] { FireChange(); });
   SetIndividual(0);
+}
+
+namespace {
+// The individual button, its arrows and the spin edit at their full widths,
+// and the least each of the button and the edit may shrink to.
+constexpr int kIndButton = 50, kIndButtonLeast = 26, kGensEdit = 40, kGensEditLeast = 34;
+constexpr int kArrowsWidth = 14; // the arrows' 10 pixels and the gaps either side
+} // namespace
+
+int WHLOptInd::MinimumPanelWidth() const {
+  return kIndButtonLeast + kArrowsWidth + kGensEditLeast + 2 + label_->fontMetrics().horizontalAdvance(label_->text());
+}
+
+void WHLOptInd::ArrangeControls() {
+  // The "Gens" label keeps its whole text: in a panel narrower than the
+  // controls' full widths, the spin edit and then the button give way.
+  const int labelWidth = label_->fontMetrics().horizontalAdvance(label_->text());
+  int over = kIndButton + kArrowsWidth + kGensEdit + 2 + labelWidth - width();
+  const int editWidth = kGensEdit - std::clamp(over, 0, kGensEdit - kGensEditLeast);
+  over -= kGensEdit - editWidth;
+  const int buttonWidth = kIndButton - std::clamp(over, 0, kIndButton - kIndButtonLeast);
+  button_->setGeometry(0, 0, buttonWidth, 22);
+  next_->move(buttonWidth + 1, 0);
+  prev_->move(buttonWidth + 1, 11);
+  gens_->setGeometry(buttonWidth + kArrowsWidth, 0, editWidth, 22);
+  label_->setGeometry(gens_->geometry().right() + 3, 3, labelWidth, 16);
 }
 
 void WHLOptInd::ShowNone() {
@@ -406,7 +430,9 @@ void WHLOptIndNoGen::WriteHLString(const std::string& text) {
 WHLOptAgeLimit::WHLOptAgeLimit(QWidget* parent) : WHLABSOption(parent), limit_(new QSpinBox(this)) {
   auto* label = new QLabel(QStringLiteral("Age Limit"), this);
   label->move(0, 4);
-  limit_->move(IsLargeFonts() ? 65 : 55, 0);
+  label->adjustSize();
+  // Never over the label, whatever the font makes of its width.
+  limit_->move(std::max(IsLargeFonts() ? 65 : 55, label->width() + 3), 0);
   limit_->setRange(1, 150);
   limit_->setValue(110);
   connect(limit_, &QSpinBox::valueChanged, this, [this] { FireChange(); });

@@ -93,10 +93,14 @@ public:
   void WriteHLString(const std::string& text) override;
   QToolButton* IndividualButton() const { return button_; }
   QSpinBox* Generations() const { return gens_; }
+  QLabel* GensLabel() const { return label_; }
+  // The narrowest panel that shows the whole "Gens" label.
+  int MinimumPanelWidth() const;
 
 protected:
   void ShowIndividual(int n) override;
   void ShowNone() override;
+  void ArrangeControls() override;
 
 private:
   QToolButton* button_;

@@ -1,6 +1,8 @@
 #include "ui/conditions/condition_row.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QStyle>
 #include <QFrame>
 #include <QToolButton>
 #include <algorithm>
@@ -38,6 +40,12 @@ void WHLGuiCond::FillKindList() {
   combo_->clear();
   for (int kind : *kinds_) combo_->addItem(AnsiToQString(GetHLCaption(kind, negated_)));
   combo_->setCurrentIndex(std::min(selected, combo_->count() - 1));
+  // The list drops down as wide as its longest caption, however narrow the
+  // side panel makes the box, so no kind's name is cut in the middle.
+  QAbstractItemView* list = combo_->view();
+  list->setTextElideMode(Qt::ElideNone);
+  list->setMinimumWidth(list->sizeHintForColumn(0) + list->style()->pixelMetric(QStyle::PM_ScrollBarExtent) +
+                        2 * list->frameWidth() + 4);
 }
 
 void WHLGuiCond::SetNegateCaption() { negate_->setText(negated_ ? QStringLiteral("-") : QStringLiteral("+")); }

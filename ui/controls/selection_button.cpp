@@ -19,6 +19,9 @@ QString Literal(const QString& text) {
 } // namespace
 
 WSelectionButton::WSelectionButton(QWidget* parent) : QToolButton(parent), menu_(new QMenu(this)) {
+  // A long menu (hundreds of children) scrolls in one column of the
+  // screen's height instead of spreading into columns past its edge.
+  menu_->setStyleSheet(QStringLiteral("QMenu { menu-scrollable: 1; }"));
   setAutoRaise(false);
   setCursor(Qt::PointingHandCursor);
   setFocusPolicy(Qt::NoFocus);

@@ -152,6 +152,14 @@ TExportIslandDialog::TExportIslandDialog(QWidget* owner, const QString& openFile
   progressRow->addWidget(exporting_label_, 1);
   progressRow->addWidget(progress_, 1);
   progressRow->addWidget(complete_);
+  // The row keeps its height while its parts come and go, so the list and
+  // the controls above it stay where they are.
+  for (QWidget* part : {static_cast<QWidget*>(exporting_label_), static_cast<QWidget*>(progress_),
+                        static_cast<QWidget*>(complete_)}) {
+    QSizePolicy policy = part->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    part->setSizePolicy(policy);
+  }
   layout->addLayout(progressRow);
   timer_ = new QTimer(this);
   timer_->setSingleShot(true);

@@ -1,6 +1,7 @@
 #include "ui/dialogs/list_clip_dialog.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -42,12 +43,24 @@ void TListClipDlg::btnCSVClick() {
   accept();
 }
 
+namespace {
+// The folder the last list was saved in during this run, where the next
+// save starts, as the system's own save dialog remembers it.
+QString& LastCsvFolder() {
+  static QString folder;
+  return folder;
+}
+} // namespace
+
 void TListClipDlg::butSaveCVSClick() {
   int filter = 0;
-  const QString name = Prompts().ChooseSaveFile(this, QStringLiteral("Save As"), QDir::homePath(),
+  const QString folder = LastCsvFolder().isEmpty() ? QDir::homePath() : LastCsvFolder();
+  // A folder and no name: the chooser offers no name of its own.
+  const QString name = Prompts().ChooseSaveFile(this, QStringLiteral("Save As"), folder + QLatin1Char('/'),
                                                 QStringLiteral("Comma Sperated Values (*.csv)|*.csv"),
                                                 QStringLiteral("csv"), filter);
   if (name.isEmpty()) return;
+  LastCsvFolder() = QFileInfo(name).absolutePath();
   file_name_ = name;
   choice_ = ChoiceSaveCSV;
   accept();

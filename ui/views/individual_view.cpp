@@ -90,6 +90,7 @@ TIndividualPage::TIndividualPage(QWidget* parent)
   });
   connect(tmg_sentence_, &QCheckBox::clicked, this, [this](bool on) {
     WOptions::SetOptionBool(WOptions::TMGTagSent, on);
+    ShowNotesCaption();
     emit OptionChanged();
   });
 }
@@ -102,11 +103,15 @@ bool TIndividualPage::eventFilter(QObject* watched, QEvent* event) {
 
 void TIndividualPage::ApplyOptions(int fileKind) {
   chrono_->setChecked(WOptions::GetOptionBool(WOptions::Chrono));
-  const bool tmgSentence = WOptions::GetOptionBool(WOptions::TMGTagSent);
-  tmg_sentence_->setChecked(tmgSentence);
+  file_kind_ = fileKind;
+  tmg_sentence_->setChecked(WOptions::GetOptionBool(WOptions::TMGTagSent));
   tmg_sentence_->setVisible(fileKind == 5);
-  notes_group_->setTitle(fileKind == 5 && tmgSentence ? QStringLiteral("Notes / Construction Sentence")
-                                                      : QStringLiteral("Notes"));
+  ShowNotesCaption();
+}
+
+void TIndividualPage::ShowNotesCaption() {
+  const bool sentences = file_kind_ == 5 && WOptions::GetOptionBool(WOptions::TMGTagSent);
+  notes_group_->setTitle(sentences ? QStringLiteral("Notes / Construction Sentence") : QStringLiteral("Notes"));
 }
 
 void TIndividualPage::SetFontSizes(int points, int rowHeight) {

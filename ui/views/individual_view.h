@@ -64,8 +64,11 @@ private:
   void FillIndividualEvents(WABSCollection& collection, WHighlightGroup* highlighter,
                             int active);
   void ClearPage();
+  // The notes group's caption for the file kind and the sentence option.
+  void ShowNotesCaption();
 
   std::vector<IndInfoRec> rows_;
+  int file_kind_ = 0; // of the file open, as the options were last applied
   int selected_row_ = 0;
   bool has_data_ = false;
 
