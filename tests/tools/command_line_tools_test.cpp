@@ -126,10 +126,14 @@ TEST_F(ToolsTest, NoToolWritesOverItsInput) {
   struct Case {
     std::string program;
     std::vector<std::string> args;
-  } cases[] = {
+  };
+  // Each writer built in this configuration.
+  const std::vector<Case> cases = {
+#ifdef QM_HAVE_QMSE
       {QM_QMMAKESE_PATH, {family, family}},
       {QM_QMMAKESE_PATH, {family, dir.PathOf("other-name.ged")}},
       {QM_QMMAKESE_PATH, {"family.ged", "./family.ged"}},
+#endif
 #ifdef QM_QMREPORT_PATH
       {QM_QMREPORT_PATH, {family, "general", "pdf", family}},
       {QM_QMREPORT_PATH, {family, "list", "rtf", dir.PathOf("other-name.ged")}},
@@ -209,7 +213,9 @@ TEST_F(ToolsTest, ToolsSweepStaleScratchFilesAndLeaveNothing) {
     std::vector<std::string> args;
   } cases[] = {
       {QM_QMLOAD_PATH, {kSample}},
+#ifdef QM_HAVE_QMSE
       {QM_QMMAKESE_PATH, {kSample, dir.PathOf("QM-tarnwick")}},
+#endif
 #ifdef QM_QMREPORT_PATH
       {QM_QMREPORT_PATH, {kSample, "general", "pdf", dir.PathOf("general.pdf")}},
       {QM_QMREPORT_PATH, {kSample, "list", "jpeg", dir.PathOf("list.jpeg")}},
