@@ -1,5 +1,6 @@
 #include "model/settings.h"
 
+#include "platform/fd_io.h"
 #include "platform/ini_file.h"
 #include "platform/user_dirs.h"
 
@@ -357,10 +358,10 @@ std::optional<std::string> WOptions::ReadOptionTextFile(int n) {
   else
     return std::nullopt;
 
-  std::ifstream in(chosen, std::ios::binary);
-  if (!in) throw EInOutError("Cannot read " + chosen.string());
-  std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) throw EInOutError("Cannot read " + chosen.string());
+  bool unreadable = false;
+  const std::optional<std::string> read = ReadFileContents(chosen, unreadable);
+  if (!read) throw EInOutError("Cannot read " + chosen.string());
+  const std::string& content = *read;
 
   // Lines end in LF, CR LF or CR; each comes back followed by CR LF.
   std::string text;

@@ -18,25 +18,81 @@ bool WriteAllToFd(int fd, const void* data, std::size_t count) {
 
 #include <cstring>
 #include <fcntl.h>
-#include <fstream>
-#include <iterator>
+#include <sys/stat.h>
+
+std::string NotARegularFileReason(unsigned mode) {
+  if (S_ISREG(mode)) return {};
+  if (S_ISDIR(mode)) return "This is a folder, not a file.";
+  if (S_ISFIFO(mode)) return "This is a named pipe, not a file.";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "This is a device, not a file.";
+  if (S_ISSOCK(mode)) return "This is a socket, not a file.";
+  return "This is not a regular file.";
+}
+
+std::string ReadOpenFailureReason(const std::filesystem::path& file, int openError) {
+  struct stat st {};
+  const int statError = ::stat(file.c_str(), &st) == 0 ? 0 : errno;
+  const int error = openError ? openError : statError;
+  if (error == ENOENT || error == ENOTDIR) return "The file does not exist.";
+  if (error == EACCES || error == EPERM) return "You have no permission to read this file.";
+  if (statError == 0 && !S_ISREG(st.st_mode)) return NotARegularFileReason(st.st_mode);
+  if (error == 0 && statError == 0 && st.st_size == 0) return "The file is empty.";
+  if (error) return std::string(std::strerror(error)) + ".";
+  return "It cannot be read.";
+}
+
+int OpenRegularFileForReading(const std::filesystem::path& file, std::string* reason) {
+  auto refuse = [&](int error, const std::string& why) {
+    if (reason) *reason = why;
+    errno = error;
+    return -1;
+  };
+  // The type is looked at first so that nothing but a regular file is ever
+  // opened (opening a device can act on it); the descriptor's own type is
+  // checked again, since the path may change in between.
+  struct stat st {};
+  if (::stat(file.c_str(), &st) != 0) {
+    const int error = errno;
+    return refuse(error, ReadOpenFailureReason(file, error));
+  }
+  if (!S_ISREG(st.st_mode)) return refuse(S_ISDIR(st.st_mode) ? EISDIR : EINVAL, NotARegularFileReason(st.st_mode));
+  const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    const int error = errno;
+    return refuse(error, ReadOpenFailureReason(file, error));
+  }
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    const int error = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    const std::string why = NotARegularFileReason(st.st_mode);
+    ::close(fd);
+    return refuse(error, why.empty() ? std::string(std::strerror(error)) + "." : why);
+  }
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  return fd;
+}
 
 std::optional<std::string> ReadFileContents(const std::filesystem::path& file, bool& unreadable) {
   unreadable = false;
   std::error_code ec;
   if (!std::filesystem::exists(file, ec)) return std::nullopt;
-  // A folder or device in the file's place opens, but holds no file.
-  if (!std::filesystem::is_regular_file(file, ec)) {
+  // A folder, pipe or device in the file's place holds no file.
+  const int fd = OpenRegularFileForReading(file);
+  if (fd < 0) {
     unreadable = true;
     return std::nullopt;
   }
-  std::ifstream in(file, std::ios::binary);
   std::string content;
-  if (in) content.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (!in || in.bad()) {
-    unreadable = true;
-    return std::nullopt;
+  char buffer[65536];
+  for (;;) {
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) unreadable = true;
+    if (got <= 0) break;
+    content.append(buffer, static_cast<std::size_t>(got));
   }
+  ::close(fd);
+  if (unreadable) return std::nullopt;
   return content;
 }
 

@@ -23,9 +23,15 @@ bool WFileMap::Open(const std::string& path, bool writable) {
   Close();
   path_ = path;
   error_.clear();
-  const int fd = ::open(path.c_str(), (writable ? O_RDWR : O_RDONLY) | O_CLOEXEC);
-  if (fd < 0) return Fail("Cannot open");
+  // Only a regular file is opened, and without waiting: an ordinary open of
+  // a named pipe waits for a writer.
   struct stat st;
+  if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    error_ = "Not a regular file: " + path;
+    return false;
+  }
+  const int fd = ::open(path.c_str(), (writable ? O_RDWR : O_RDONLY) | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return Fail("Cannot open");
   if (::fstat(fd, &st) != 0) {
     Fail("Cannot read the size of");
     ::close(fd);
@@ -36,6 +42,8 @@ bool WFileMap::Open(const std::string& path, bool writable) {
     ::close(fd);
     return false;
   }
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
   fd_ = fd;
   ownsFd_ = true;
   writable_ = writable;

@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <unistd.h>
 #include <vector>
 
 #include "model/collection.h"
+#include "platform/fd_io.h"
+#include "readers/read_only_mmf.h"
 #include "readers/gedcom/ged_collection.h"
 #include "readers/gedcom/ged_text.h"
 #include "readers/paf/paf_collection.h"
@@ -13,11 +16,22 @@
 
 namespace {
 
+// A stdio stream over a regular file only (a named pipe or device in its
+// place would make the open wait or read for ever); null when it cannot be
+// opened, with the reason.
+std::FILE* OpenForReading(const std::string& fileName, std::string* reason = nullptr) {
+  const int fd = OpenRegularFileForReading(fileName, reason);
+  if (fd < 0) return nullptr;
+  std::FILE* f = ::fdopen(fd, "rb");
+  if (!f) ::close(fd);
+  return f;
+}
+
 // Reads at most count bytes from the start of a file; false when it cannot
 // be opened.
 bool ReadFirstBytes(const std::string& fileName, size_t count, std::vector<unsigned char>& out) {
   out.clear();
-  std::FILE* f = std::fopen(fileName.c_str(), "rb");
+  std::FILE* f = OpenForReading(fileName);
   if (!f) return false;
   out.resize(count);
   size_t got = std::fread(out.data(), 1, count, f);
@@ -101,7 +115,7 @@ int DetectPafVersion(const std::string& fileName) {
 }
 
 std::string ReadProjectVersion(const std::string& fileName) {
-  std::FILE* f = std::fopen(fileName.c_str(), "rb");
+  std::FILE* f = OpenForReading(fileName);
   if (!f) throw ETMGProjectReadError("Cannot read the file " + fileName);
   std::string line;
   int c;
@@ -128,6 +142,15 @@ std::string ReadProjectVersion(const std::string& fileName) {
 
 std::unique_ptr<WABSCollection> OpenCollectionForFile(const std::string& fileName, std::string& reason, uint8_t kind) {
   if (kind == FileKindUnknown) kind = FileKindFromExtension(LowerCaseExtension(fileName));
+  // A file of a known kind that cannot be read at all gets the reader's own
+  // open error, with why, rather than a verdict on a format never looked at
+  // ("Unknown PAF file format" for a PAF file nobody may read).
+  if (kind == FileKindGEDCOM || kind == FileKindPAF || kind == FileKindTMG) {
+    std::string why;
+    std::FILE* probe = OpenForReading(fileName, &why);
+    if (!probe) throw EReadOnlyOpenError(fileName, why);
+    std::fclose(probe);
+  }
   switch (kind) {
   case FileKindGEDCOM: {
     if (IsUnicodeTextFile(fileName)) {

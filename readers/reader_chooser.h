@@ -26,7 +26,9 @@ public:
 };
 
 // kind 0 takes the kind from the extension. On failure: null and reason set;
-// on success the reason is left as it was.
+// on success the reason is left as it was. A GEDCOM, PAF or TMG file that
+// cannot be opened for reading at all (missing, unreadable, not a regular
+// file) raises the readers' open error (EReadOnlyOpenError) with why.
 std::unique_ptr<WABSCollection> OpenCollectionForFile(const std::string& fileName, std::string& reason,
                                                       uint8_t kind = FileKindUnknown);
 // Extension with its dot, already lower case; exact comparison.

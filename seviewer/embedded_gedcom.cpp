@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/fd_io.h"
 #include "seviewer/expander.h"
 #include "seviewer/file_range.h"
 
@@ -44,7 +45,7 @@ std::string SelfExecutableName() {
 }
 
 bool EndsWithGedcomMark(const std::filesystem::path& path) {
-  WFd f{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
+  WFd f{OpenRegularFileForReading(path)};
   if (f.fd < 0) return false;
   const off_t end = ::lseek(f.fd, 0, SEEK_END);
   if (end < 4) return false;
@@ -61,7 +62,7 @@ bool EndsWithGedcomMark(const std::filesystem::path& path) {
 
 WTempFile ExpandEmbeddedGedcom(const std::filesystem::path& selfViewingFile,
                                const SelfViewerTrailer& trailer) {
-  WFd self{::open(selfViewingFile.c_str(), O_RDONLY | O_CLOEXEC)};
+  WFd self{OpenRegularFileForReading(selfViewingFile)};
   if (self.fd < 0) throw EEmbeddedGedcomError("Error: Cannot read the Self-Viewing file " + selfViewingFile.string());
   struct stat st {};
   if (::fstat(self.fd, &st) != 0) throw EEmbeddedGedcomError("Error: Cannot read the Self-Viewing file " + selfViewingFile.string());

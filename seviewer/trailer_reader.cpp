@@ -1,5 +1,7 @@
 #include "seviewer/trailer_reader.h"
 
+#include "platform/fd_io.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -27,7 +29,7 @@ constexpr std::uint64_t kSignatureBytes = 4;
 } // namespace
 
 bool ReadSelfViewerTrailer(const std::string& path, SelfViewerTrailer& trailer) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  const int fd = OpenRegularFileForReading(path);
   if (fd < 0) return false;
   struct stat st {};
   bool ok = ::fstat(fd, &st) == 0 && st.st_size >= 0;

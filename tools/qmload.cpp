@@ -5,6 +5,9 @@
 // notes, sources, load seconds. A refused or failed file prints its reason
 // and makes the exit status non-zero. --dump N also prints individual N's
 // display name, birth and death texts and its parents' and spouses' names.
+// A reader's message or warning about a file (a damaged PAF file's "Invalid
+// PAF 4 File") goes to standard error and makes the exit status 1 as well,
+// after the file's line.
 // --highlight CONDITIONS (a condition string such as "+29:1SMITH", repeatable)
 // prints, per file: "highlight", the conditions, the individuals highlighted,
 // the seconds of Prepare and of asking every individual.
@@ -37,6 +40,7 @@
 #include "platform/errors.h"
 #include "readers/gedcom/ged_collection.h"
 #include "readers/reader_chooser.h"
+#include "tools/tool_host.h"
 
 namespace {
 
@@ -222,17 +226,17 @@ int main(int argc, char** argv) {
     std::cerr << "usage: qmload FILE... [--phases] [--digest] [--dump N] [--highlight CONDITIONS]... [--islands] [--sort KIND]... [--relative N]\n";
     return 2;
   }
+  WToolHost host("qmload");
   int status = 0;
   for (const std::string& file : files) {
+    host.SetSubject(file);
+    const int shownBefore = host.Shown();
     try {
       std::string reason;
       auto start = std::chrono::steady_clock::now();
       std::unique_ptr<WABSCollection> c = OpenCollectionForFile(file, reason);
       if (!c) {
-        // The reason's line break (before the file name) reads as a blank here.
-        for (char& ch : reason)
-          if (ch == '\r' || ch == '\n') ch = ' ';
-        std::cout << file << "\trefused\t" << ToUtf8(reason) << "\n";
+        std::cout << file << "\trefused\t" << ToUtf8(OneLine(reason)) << "\n";
         status = 1;
         continue;
       }
@@ -268,9 +272,11 @@ int main(int argc, char** argv) {
       for (std::int32_t kind : sorts)
         RunSort(*c, kind, relative);
     } catch (const EQMError& e) {
-      std::cout << file << "\terror\t" << ToUtf8(e.Message()) << "\n";
+      std::cout << file << "\terror\t" << ToUtf8(OneLine(e.Message())) << "\n";
       status = 1;
     }
+    std::cout.flush();
+    if (host.Shown() != shownBefore) status = 1;
   }
   return status;
 }

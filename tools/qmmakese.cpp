@@ -5,7 +5,8 @@
 // Without OUT the file is built beside the GEDCOM file under the wizard's
 // default name ("QM-family.ged.run" for family.ged).
 // Exits 0 when the file was built; otherwise prints why and exits 1 (2 for
-// a wrong command line).
+// a wrong command line). Only a file that the GEDCOM reader opens with at
+// least one record is built from, and a failed build leaves no OUT.
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -13,11 +14,37 @@
 #include <string>
 #include <vector>
 
+#include "model/collection.h"
 #include "output/selfview/qm_make_se.h"
 #include "output/selfview/self_viewer_name.h"
+#include "platform/errors.h"
+#include "platform/fd_io.h"
 #include "platform/user_dirs.h"
+#include "readers/reader_chooser.h"
+#include "tools/tool_host.h"
 
 namespace {
+
+// Why the file cannot be the self-viewing file's GEDCOM file, empty when it
+// can: it must be a regular file that the GEDCOM reader opens with at least
+// one record, so that the recipient has something to see.
+std::string RefusalOfSource(const std::string& file) {
+  std::string reason;
+  const int fd = OpenRegularFileForReading(file, &reason);
+  if (fd < 0) return "the GEDCOM file " + file + " cannot be read: " + reason;
+  ::close(fd);
+  try {
+    std::unique_ptr<WABSCollection> c = OpenCollectionForFile(file, reason, FileKindGEDCOM);
+    if (!c) return file + ": " + reason;
+    if (!c->Open()) return file + ": the reading was cancelled";
+    if (c->GetIndividualCount() + c->GetMarriageCount() + c->GetNoteCount() + c->GetSourceCount() +
+            c->GetRepoCount() + c->GetObjectCount() <= 0)
+      return file + " is not a GEDCOM file with any records";
+  } catch (const EQMError& e) {
+    return e.Message();
+  }
+  return {};
+}
 
 int Usage() {
   std::fprintf(stderr,
@@ -66,9 +93,10 @@ int main(int argc, char** argv) {
   if (files.size() == 1) files.push_back(DefaultSelfViewerFileName(files[0]));
   const std::filesystem::path gedcom = files[0];
   const std::filesystem::path stub = ExecutableDir() / "qmse";
+  WToolHost host("qmmakese");
   std::error_code ec;
-  if (!std::filesystem::is_regular_file(gedcom, ec)) {
-    std::fprintf(stderr, "qmmakese: the GEDCOM file %s does not exist\n", gedcom.c_str());
+  if (const std::string refusal = RefusalOfSource(gedcom.string()); !refusal.empty()) {
+    std::fprintf(stderr, "qmmakese: %s\n", OneLine(refusal).c_str());
     return 1;
   }
   if (!std::filesystem::is_regular_file(stub, ec)) {
@@ -95,7 +123,7 @@ int main(int argc, char** argv) {
     report.AddLine = [&lastLine](const std::string& line) { lastLine = line; };
     report.ShowErrorBox = [&box](const std::string& text) { box = text; };
     if (!make.BuildSelfViewer(report)) {
-      std::fprintf(stderr, "qmmakese: %s\n", (box.empty() ? lastLine : box + " (" + lastLine + ")").c_str());
+      std::fprintf(stderr, "qmmakese: %s\n", OneLine(box.empty() ? lastLine : box + " (" + lastLine + ")").c_str());
       return 1;
     }
     std::printf("%s\n", lastLine.c_str());

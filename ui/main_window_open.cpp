@@ -14,9 +14,13 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <cerrno>
+#include <sys/stat.h>
+
 #include "model/analysis/list_columns.h"
 #include "model/text_utils.h"
 #include "model/wait.h"
+#include "platform/fd_io.h"
 #include "readers/reader_chooser.h"
 #include "ui/after_fill.h"
 #include "ui/ansi_text.h"
@@ -140,8 +144,15 @@ void TDiziAppForm::EndLoad() {
 bool TDiziAppForm::OpenGenealogyFile(const QString& path, int kind) {
   if (Busy() || path.isEmpty() || path == OpenFileName) return true;
   if (!QFileInfo(path).isFile()) {
+    // A folder, pipe, device or symbolic-link loop is there but is no file:
+    // the message says what it is, not that nothing is there.
+    const std::filesystem::path file = QStringToPath(path);
+    struct stat st {};
+    const bool missing = ::stat(file.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR);
     Prompts().ShowMessage(this, QStringLiteral("The file: ") + path +
-                                    QStringLiteral("\rdoes not exist.  Please select another file."));
+                                    (missing ? QStringLiteral("\rdoes not exist.")
+                                             : QStringLiteral("\r") + QString::fromStdString(ReadOpenFailureReason(file, 0))) +
+                                    QStringLiteral("  Please select another file."));
     return false;
   }
   // The views are filled as the file comes in: what they ask to show

@@ -6,6 +6,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "platform/fd_io.h"
+
 TBufferedFileStream::TBufferedFileStream(const std::string& fileName, int bufferSize,
                                          TStreamMode mode)
     : BufferSize(bufferSize > 0 ? bufferSize : 1), Writable(mode != TStreamMode::OpenRead),
@@ -13,7 +15,8 @@ TBufferedFileStream::TBufferedFileStream(const std::string& fileName, int buffer
   int flags = O_RDONLY;
   if (mode == TStreamMode::Create) flags = O_RDWR | O_CREAT | O_TRUNC;
   if (mode == TStreamMode::OpenReadWrite) flags = O_RDWR;
-  Handle = ::open(fileName.c_str(), flags | O_CLOEXEC, 0644);
+  Handle = mode == TStreamMode::OpenRead ? OpenRegularFileForReading(fileName)
+                                         : ::open(fileName.c_str(), flags | O_CLOEXEC, 0644);
   if (Handle < 0) {
     if (mode == TStreamMode::Create) throw EStreamError("Cannot create file \"" + fileName + "\"");
     throw EStreamError("Cannot open file \"" + fileName + "\"");

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "output/compress/archive_file.h"
+#include "platform/fd_io.h"
 #include "output/compress/compressor.h"
 
 namespace {
@@ -44,7 +45,7 @@ bool WRESCompress::CompressFile(const WResultLine& results, const std::string& s
     if (results) results(line);
   };
   blockCount = 0;
-  const int fd = ::open(sourcePath.c_str(), O_RDONLY | O_CLOEXEC);
+  const int fd = OpenRegularFileForReading(sourcePath);
   if (fd < 0) {
     say("Error Compressing: " + sourcePath);
     return false;

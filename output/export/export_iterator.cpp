@@ -1,9 +1,5 @@
 #include "output/export/export_iterator.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -11,6 +7,7 @@
 #include "model/collection.h"
 #include "model/individual.h"
 #include "model/islands.h"
+#include "platform/user_file.h"
 
 std::string WithCrLfLineEnds(const std::string& text) {
   std::string out;
@@ -31,34 +28,6 @@ std::string WithCrLfLineEnds(const std::string& text) {
 }
 
 namespace {
-
-class WExportFile {
-public:
-  explicit WExportFile(const std::string& path)
-      : fd_(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644)) {}
-  ~WExportFile() { Close(); }
-  bool IsOpen() const { return fd_ >= 0; }
-  // False when fewer bytes than the text holds were written.
-  bool Write(const std::string& text) {
-    std::size_t done = 0;
-    while (done < text.size()) {
-      const ssize_t n = ::write(fd_, text.data() + done, text.size() - done);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) return false;
-      done += static_cast<std::size_t>(n);
-    }
-    return true;
-  }
-  bool Close() {
-    if (fd_ < 0) return true;
-    const bool ok = ::close(fd_) == 0;
-    fd_ = -1;
-    return ok;
-  }
-
-private:
-  int fd_;
-};
 
 // Flags for the records of one kind, and the order they were first flagged
 // in does not matter: they are written in record order.
@@ -82,13 +51,17 @@ private:
 
 } // namespace
 
-WExportIterator::WExportIterator(WABSCollection& collection, int, std::string outputPath)
-    : collection_(collection), path_(std::move(outputPath)) {}
+WExportIterator::WExportIterator(WABSCollection& collection, int, std::string outputPath, std::string sourcePath)
+    : collection_(collection), path_(std::move(outputPath)), source_(std::move(sourcePath)) {}
 
 bool WExportIterator::ExportGEDCOM() {
   individuals_ = families_ = notes_ = sources_ = repos_ = 0;
-  WExportFile file(path_);
-  if (!file.IsOpen()) return false;
+  error_.clear();
+  // The island file is written as every file for the user, and never over
+  // the file it is read from, which is still mapped while it is written.
+  WUserFileSave file(path_, {source_});
+  error_ = file.Open();
+  if (!error_.empty()) return false;
 
   WCollectionAnalysis& view = CollectionAnalysis(collection_);
   WRecordFlags families(collection_.GetMarriageCount());
@@ -154,7 +127,8 @@ bool WExportIterator::ExportGEDCOM() {
   for (std::int32_t n = 1; n <= objects.Size() && whole; ++n)
     if (objects.IsFlagged(n)) write(WRecordKind::Object, n);
 
-  const bool trailer = file.Write("0 TRLR\r\n");
-  const bool closed = file.Close();
-  return whole && trailer && closed;
+  // A file that cannot be written whole is not left behind in part.
+  if (whole) file.Write("0 TRLR\r\n");
+  error_ = file.Commit();
+  return error_.empty();
 }

@@ -11,13 +11,16 @@ class WABSCollection;
 
 class WExportIterator {
 public:
-  // `unused` stands where the original took a parent object.
-  WExportIterator(WABSCollection& collection, int unused, std::string outputPath);
+  // `unused` stands where the original took a parent object; `sourcePath`
+  // is the file the collection reads, which the export never writes over.
+  WExportIterator(WABSCollection& collection, int unused, std::string outputPath, std::string sourcePath = {});
 
-  // True when the file was written whole; false when it cannot be created
-  // or a write fell short (the trailer is still written and the file
-  // closed then).
+  // True when the file was written whole; false when it cannot be created,
+  // is the source file, or a write fell short (no file is left then, and
+  // an existing one of that name is kept as it was).
   bool ExportGEDCOM();
+  // Why the last export failed, empty when it did not.
+  const std::string& ErrorText() const { return error_; }
 
   // Counts of the records the last export wrote.
   std::int32_t WrittenIndividuals() const { return individuals_; }
@@ -29,6 +32,8 @@ public:
 private:
   WABSCollection& collection_;
   std::string path_;
+  std::string source_;
+  std::string error_;
   std::int32_t individuals_ = 0, families_ = 0, notes_ = 0, sources_ = 0, repos_ = 0;
 };
 

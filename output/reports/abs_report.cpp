@@ -87,6 +87,7 @@ WBand TABSReportForm::SectionFooter() {
 WReportDocument TABSReportForm::Prepare() {
   WReportDocument document;
   document.Title = Title;
+  document.SourceFile = FileName;
   WBandEngine engine(document, Measurer);
   if (HasPageHeader())
     engine.SetPageHeader([this](int page) { return PageHeaderBand(page); });

@@ -62,6 +62,8 @@ class WReportDocument {
 public:
   WPageFormat Page;
   std::string Title;
+  // The family file the report was made from: never written over.
+  std::string SourceFile;
   std::vector<WReportFont> Fonts;
   std::vector<WReportPage> Pages;
 

@@ -9,6 +9,10 @@
 #include "output/reports/report_pedigree.h"
 #include "output/reports/report_tables.h"
 #include "output/reports/report_text_writers.h"
+#include "platform/user_file.h"
+
+#include <QFile>
+#include <vector>
 
 std::unique_ptr<TABSReportForm> CreateReport(const WReportRequest& r) {
   if (!r.Collection)
@@ -105,6 +109,17 @@ std::string ExportFormatWord(int format) {
 }
 
 QString ExportReport(const WReportDocument& document, int format, const QString& path) {
+  // The report goes into a file of the user's choosing; that must not be
+  // the family file the report is read from (for the formats of one file
+  // a page, neither may any page's file).
+  std::vector<QString> targets{path};
+  if (format == ExportBitmap || format == ExportJPEG)
+    for (int page = 1; page <= document.PageCount(); ++page) targets.push_back(PageFileName(path, page));
+  for (const QString& target : targets) {
+    const std::string refusal =
+        SameFileAsInputRefusal(QFile::encodeName(target).toStdString(), {document.SourceFile});
+    if (!refusal.empty()) throw EReportError(refusal);
+  }
   switch (format) {
   case ExportBitmap:
     return WriteReportImages(document, path, "BMP");

@@ -12,6 +12,7 @@
 #include "output/compress/res_compress.h"
 #include "platform/fd_io.h"
 #include "platform/temp_files.h"
+#include "platform/user_file.h"
 
 namespace {
 
@@ -59,8 +60,8 @@ void WQMMakeSE::SetViewOptions(std::int32_t firstIndividual, bool allowExtract) 
   Trailer.AllowExtract = allowExtract ? 1 : 0;
 }
 
-bool WQMMakeSE::AppendFileData(const std::string& path) {
-  const int in = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+bool WQMMakeSE::AppendFileData(const std::string& path, std::string* why) {
+  const int in = OpenRegularFileForReading(path, why);
   if (in < 0) return false;
   std::uint8_t buffer[1024];
   bool ok = true;
@@ -87,14 +88,15 @@ bool WQMMakeSE::CompressToFile(const WSelfViewerReport& report, const std::strin
 }
 
 void WQMMakeSE::CloseOutput() {
-  if (Output >= 0) ::close(Output);
+  // The descriptor belongs to the save in progress, which closes it.
   Output = -1;
 }
 
-bool WQMMakeSE::Fail(const WSelfViewerReport& report) {
+bool WQMMakeSE::Fail(const WSelfViewerReport& report, const std::string& why) {
   CloseOutput();
   if (report.ShowErrorBox)
-    report.ShowErrorBox("Error creating Self-Viewing GEDCOM.\rCan not create the file " + OutputFile);
+    report.ShowErrorBox("Error creating Self-Viewing GEDCOM.\rCan not create the file " + OutputFile +
+                        (why.empty() ? std::string() : "\r" + why));
   return false;
 }
 
@@ -105,15 +107,22 @@ bool WQMMakeSE::BuildSelfViewer(const WSelfViewerReport& report) {
     Say(report, "Please review your options for the Self-Viewing GEDCOM file name");
     return Fail(report);
   }
-  // The result is a program: it is made executable whatever the umask.
-  Output = ::open(OutputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0755);
-  if (Output < 0 || ::fchmod(Output, 0755) != 0) {
+  // The result is a program for the user, saved as every file for the user
+  // is: written beside its name and renamed into place once whole (a failed
+  // build leaves nothing, and an earlier file of that name as it was),
+  // never over the family file or the stub it is made from, and runnable
+  // by its owner whatever the umask.
+  WUserFileSave save(OutputFile, {SourceFile, StubFile}, true);
+  const std::string refused = save.Open();
+  if (!refused.empty()) {
     Say(report, "Error Creating: " + OutputFile);
-    return Fail(report);
+    return Fail(report, refused);
   }
+  Output = save.Fd();
   Say(report, "Creating: " + OutputFile);
 
-  if (!AppendFileData(StubFile)) return Fail(report);
+  std::string why;
+  if (!AppendFileData(StubFile, &why)) return Fail(report, why.empty() ? std::string() : StubFile + ": " + why);
   const off_t archiveOffset = ::lseek(Output, 0, SEEK_CUR);
   if (archiveOffset < 0 || archiveOffset > off_t(0xFFFFFFFFu)) return Fail(report);
   Trailer.ArchiveOffset = static_cast<std::uint32_t>(archiveOffset);
@@ -130,7 +139,10 @@ bool WQMMakeSE::BuildSelfViewer(const WSelfViewerReport& report) {
   // only be refused by the viewer.
   if (!CompressToFile(report, SourceFile, archive.Path().string())) {
     archive.Remove();
-    return Fail(report);
+    std::string reason;
+    const int source = OpenRegularFileForReading(SourceFile, &reason);
+    if (source >= 0) ::close(source);
+    return Fail(report, source >= 0 ? std::string() : SourceFile + ": " + reason);
   }
   const bool appended = AppendFileData(archive.Path().string());
   archive.Remove();
@@ -143,9 +155,9 @@ bool WQMMakeSE::BuildSelfViewer(const WSelfViewerReport& report) {
 
   struct stat st {};
   const bool measured = ::fstat(Output, &st) == 0;
-  const int rc = ::close(Output);
   Output = -1;
-  if (rc != 0 || !measured) return Fail(report);
+  const std::string committed = save.Commit();
+  if (!committed.empty() || !measured) return Fail(report, committed);
   Say(report, "Finished: file size = " + FormatThousands(static_cast<std::int64_t>(st.st_size)) +
                   " bytes");
   return true;

@@ -41,10 +41,12 @@ public:
   static double NowAsDateTime();
 
 private:
-  bool AppendFileData(const std::string& path);
+  // False when the file cannot be opened (`why` says why) or a write fails.
+  bool AppendFileData(const std::string& path, std::string* why = nullptr);
   bool CompressToFile(const WSelfViewerReport& report, const std::string& sourcePath,
                       const std::string& archivePath);
-  bool Fail(const WSelfViewerReport& report);
+  // Shows the error box, with why on a line of its own when known.
+  bool Fail(const WSelfViewerReport& report, const std::string& why = {});
   void CloseOutput();
 
   SelfViewerTrailer Trailer;

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <filesystem>
 
 #include "output/compress/archive_host.h"
 #include "readers/reader_chooser.h"
@@ -97,6 +98,17 @@ void WSEWindowHooks::LoadEmbeddedGedcom(TDiziAppForm& window) {
   } catch (const EEmbeddedGedcomError& e) {
     Prompts().ShowError(&window, AnsiToQString(e.what()) +
                                      QStringLiteral("\nPlease contact the person that created this file"));
+    return;
+  }
+  // An empty file would be refused by the reader under the name of the
+  // scratch copy, which means nothing to the recipient: the message names
+  // the file the sender put in.
+  std::error_code ec;
+  if (std::filesystem::file_size(embedded_.Path(), ec) == 0 && !ec) {
+    embedded_.Remove();
+    Prompts().ShowError(&window, QStringLiteral("Error: The GEDCOM file ") + AnsiToQString(trailer.FileName) +
+                                     QStringLiteral(" in this Self-Viewing file is empty.\n"
+                                                    "Please contact the person that created this file"));
     return;
   }
   state_.EmbeddedGedcomFile = PathToQString(embedded_.Path().string());

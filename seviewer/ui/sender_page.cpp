@@ -14,6 +14,7 @@
 #include <system_error>
 
 #include "model/wait.h"
+#include "platform/user_file.h"
 #include "seviewer/embedded_gedcom.h"
 #include "seviewer/ui/se_links.h"
 #include "seviewer/ui/se_state.h"
@@ -222,19 +223,15 @@ void TSenderPage::butExtractGEDCOMClick() {
 
 bool TSenderPage::ExtractGedcomFile(const QString& source, const QString& target) {
   ShowWaitDialog("Extracting File.  Please Wait...", true, false, static_cast<QWidget*>(window()));
-  std::error_code ec;
-  const std::filesystem::path from = QStringToPath(source);
-  const std::filesystem::path to = QStringToPath(target);
-  // The save dialog has asked before replacing a file; the copy does not ask again.
-  bool copied = false;
-  if (std::filesystem::equivalent(from, to, ec) && !ec)
-    ec = std::make_error_code(std::errc::file_exists);
-  else
-    copied = std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing, ec);
+  // The save dialog has asked before replacing a file; the copy does not
+  // ask again. It is saved as every file for the user is, with the user's
+  // own mode rather than the private one of the expanded copy, and never
+  // over the program it came out of.
+  const std::string reason = CopyToUserFile(QStringToPath(source), QStringToPath(target), {SelfExecutablePath()});
   HideWaitDialog();
-  if (!copied || ec) {
+  if (!reason.empty()) {
     Prompts().ShowError(this, QStringLiteral("Error: The GEDCOM file could not be extracted to \"") + target +
-                                  QStringLiteral("\": ") + QString::fromLocal8Bit(ec.message().c_str()));
+                                  QStringLiteral("\": ") + QString::fromLocal8Bit(reason.c_str()));
     return false;
   }
   Prompts().ShowMessage(this, QStringLiteral("\"") + target + QStringLiteral("\" has been extracted."));

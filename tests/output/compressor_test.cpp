@@ -293,11 +293,11 @@ TEST_F(CompressorTest, CodingIsDeterministicAndBlocksAreIndependent) {
 }
 
 TEST_F(CompressorTest, FailedCompressionRemovesOnlyTheArchiveItMade) {
-  // A folder opens like a file but cannot be read: the failure comes after
-  // the archive was created and its signature written.
-  const std::string folder = (Dir / "folder").string();
-  fs::create_directory(folder);
-  std::ofstream((Dir / "folder" / "entry").string()) << "x";
+  // The process's own memory is a regular file of no size whose first read
+  // fails (nothing is mapped at address 0): the failure comes after the
+  // archive was created and its signature written. (A folder is no source
+  // at all: it is refused before it is opened.)
+  const std::string source = "/proc/self/mem";
   const std::string fifo = (Dir / "fifo.qz").string();
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   struct Case {
@@ -317,12 +317,12 @@ TEST_F(CompressorTest, FailedCompressionRemovesOnlyTheArchiveItMade) {
     std::uint32_t blocks = 9;
     WRESCompress compress;
     EXPECT_FALSE(compress.CompressFile([&lines](const std::string& l) { lines.push_back(l); },
-                                       folder, blocks, c.Archive));
+                                       source, blocks, c.Archive));
     EXPECT_EQ(blocks, 0u);
     // The reason in brackets is the system's: a pipe already fails to seek.
     ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(lines[0], "   Estimated blocks to compress = 1");
-    EXPECT_EQ(lines[1].rfind("Error Compressing: " + folder + " (", 0), 0u) << lines[1];
+    EXPECT_EQ(lines[0], "   Estimated blocks to compress = 0");
+    EXPECT_EQ(lines[1].rfind("Error Compressing: " + source + " (", 0), 0u) << lines[1];
     EXPECT_EQ(fs::exists(fs::symlink_status(c.Archive)), c.KeptAfterwards);
   }
 }

@@ -3,6 +3,9 @@
 // sources.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <fstream>
 #include <iterator>
@@ -19,9 +22,12 @@
 #include "output/export/island_file_names.h"
 #include "readers/gedcom/ged_collection.h"
 
+#include "tests/support/process_limits.h"
 #include "tests/support/scratch_dir.h"
 
 namespace {
+
+namespace fs = std::filesystem;
 
 // --------------------------------------------------------------- name table
 
@@ -313,8 +319,45 @@ TEST(IslandExportFailure, AFileThatCannotBeWrittenIsReported) {
   ASSERT_TRUE(c.Open());
   CollectionAnalysis(c).SelectIsland(1);
   EXPECT_FALSE(WExportIterator(c, 0, dir.PathOf("missing/out.ged")).ExportGEDCOM());
-  // A full device takes nothing: the short write is a failure, not a file.
-  EXPECT_FALSE(WExportIterator(c, 0, "/dev/full").ExportGEDCOM());
+  // A device is not replaced by a file, nor written to.
+  WExportIterator device(c, 0, "/dev/full");
+  EXPECT_FALSE(device.ExportGEDCOM());
+  EXPECT_EQ(device.ErrorText(), "/dev/full: This is a device, not a file.");
+  EXPECT_TRUE(fs::is_character_file("/dev/full"));
+  // A write that falls short leaves no part of the file.
+  {
+    const qmtest::ScopedFileSizeLimit limit(10);
+    EXPECT_FALSE(WExportIterator(c, 0, dir.PathOf("short.ged")).ExportGEDCOM());
+  }
+  EXPECT_FALSE(fs::exists(dir.PathOf("short.ged")));
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 1);
+  CollectionAnalysis(c).ClearIslandSelection();
+}
+
+// An island file whose name is the open file's, or another name of it, is
+// refused: the open file keeps its bytes. Written files get the user's mode
+// for a new file.
+TEST(IslandExportFailure, TheOpenFileIsNeverWrittenOver) {
+  qmtest::ScratchDir dir("qmexport");
+  const std::string text = "0 HEAD\n0 @I1@ INDI\n1 NAME A /B/\n0 TRLR\n";
+  WriteText(dir.PathOf("a.ged"), text);
+  fs::create_hard_link(dir.PathOf("a.ged"), dir.PathOf("link.ged"));
+  WGEDCollection c(dir.PathOf("a.ged"));
+  ASSERT_TRUE(c.Open());
+  CollectionAnalysis(c).SelectIsland(1);
+  for (const std::string name : {"a.ged", "link.ged", "./a.ged"}) {
+    const std::string target = (dir.Path() / name).string();
+    WExportIterator iterator(c, 0, target, dir.PathOf("a.ged"));
+    EXPECT_FALSE(iterator.ExportGEDCOM()) << name;
+    EXPECT_EQ(iterator.ErrorText(),
+              "The file " + target + " is the file being read (" + dir.PathOf("a.ged") + "): it cannot be written over.");
+    EXPECT_EQ(ReadText(dir.PathOf("a.ged")), text);
+  }
+  const mode_t saved = ::umask(022);
+  WExportIterator other(c, 0, dir.PathOf("island.ged"), dir.PathOf("a.ged"));
+  EXPECT_TRUE(other.ExportGEDCOM());
+  ::umask(saved);
+  EXPECT_EQ(static_cast<unsigned>(fs::status(dir.PathOf("island.ged")).permissions()), 0644u);
   CollectionAnalysis(c).ClearIslandSelection();
 }
 

@@ -194,40 +194,50 @@ TEST_F(BuilderTest, EmptyGedcomGivesZeroBlocks) {
                                              "Finished: file size = 1,512 bytes"}));
 }
 
-TEST_F(BuilderTest, FailuresEndTheBuild) {
+TEST_F(BuilderTest, FailuresEndTheBuildAndLeaveNoFile) {
   const std::string source = PathOf("small.ged");
   Write(source, Bytes(100, 'g'));
-  // A folder opens like a file but fails on the first read: the compression
-  // fails after its temporary archive was written.
   const std::string folder = PathOf("folder.ged");
   fs::create_directory(folder);
-  Write(PathOf("folder.ged/entry"), Bytes{'x'});
+  const std::string pipe = PathOf("pipe.se");
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
   const std::string box = "Error creating Self-Viewing GEDCOM.\rCan not create the file ";
   struct Case {
     const char* Name;
     std::string Source, Output, Stub;
     std::vector<std::string> FirstLines;
+    std::string Why; // the error box's last line, when it has one
   };
   const std::string out = PathOf("out.se");
+  const std::string reading = " is the file being read (";
   const Case cases[] = {
       {"no output path", source, "", Stub,
-       {"Error Creating: ", "Please review your options for the Self-Viewing GEDCOM file name"}},
+       {"Error Creating: ", "Please review your options for the Self-Viewing GEDCOM file name"}, ""},
       {"no source path", "", out, Stub,
-       {"Error Creating: " + out, "Please review your options for the Self-Viewing GEDCOM file name"}},
+       {"Error Creating: " + out, "Please review your options for the Self-Viewing GEDCOM file name"}, ""},
       {"no stub path", source, out, "",
-       {"Error Creating: " + out, "Please review your options for the Self-Viewing GEDCOM file name"}},
+       {"Error Creating: " + out, "Please review your options for the Self-Viewing GEDCOM file name"}, ""},
       {"output cannot be created", source, PathOf("no/dir/out.se"), Stub,
-       {"Error Creating: " + PathOf("no/dir/out.se")}},
-      {"stub missing", source, out, PathOf("missing-stub"), {"Creating: " + out}},
+       {"Error Creating: " + PathOf("no/dir/out.se")}, "No such file or directory"},
+      {"output is a pipe", source, pipe, Stub, {"Error Creating: " + pipe}, pipe + ": This is a named pipe, not a file."},
+      {"output is the source", source, source, Stub, {"Error Creating: " + source},
+       "The file " + source + reading + source + "): it cannot be written over."},
+      {"output is the stub", source, Stub, Stub, {"Error Creating: " + Stub},
+       "The file " + Stub + reading + Stub + "): it cannot be written over."},
+      {"stub missing", source, out, PathOf("missing-stub"), {"Creating: " + out},
+       PathOf("missing-stub") + ": The file does not exist."},
       {"source missing", PathOf("missing.ged"), out, Stub,
-       {"Creating: " + out, "Compressing: " + PathOf("missing.ged"),
-        "Error Compressing: " + PathOf("missing.ged")}},
-      {"source unreadable", folder, out, Stub,
-       {"Creating: " + out, "Compressing: " + folder, "   Estimated blocks to compress = 1",
-        "Error Compressing: " + folder + " (Stream read error)"}},
+       {"Creating: " + out, "Compressing: " + PathOf("missing.ged"), "Error Compressing: " + PathOf("missing.ged")},
+       PathOf("missing.ged") + ": The file does not exist."},
+      {"source is a folder", folder, out, Stub,
+       {"Creating: " + out, "Compressing: " + folder, "Error Compressing: " + folder},
+       folder + ": This is a folder, not a file."},
   };
+  const Bytes stubBytes = Read(Stub);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
+    // An earlier file of the output's name is kept as it was.
+    Write(out, Bytes{'o', 'l', 'd'});
     Lines.clear();
     Boxes.clear();
     WQMMakeSE make;
@@ -236,8 +246,36 @@ TEST_F(BuilderTest, FailuresEndTheBuild) {
     EXPECT_FALSE(make.BuildSelfViewer(Report));
     EXPECT_EQ(Lines, c.FirstLines);
     EXPECT_FALSE(Finished());
-    EXPECT_EQ(Boxes, std::vector<std::string>{box + c.Output});
+    EXPECT_EQ(Boxes, std::vector<std::string>{box + c.Output + (c.Why.empty() ? "" : "\r" + c.Why)});
     EXPECT_TRUE(fs::is_empty(Dir / "tmp"));
+    EXPECT_EQ(Read(out), (Bytes{'o', 'l', 'd'}));
+    EXPECT_EQ(Read(source), Bytes(100, 'g'));
+    EXPECT_EQ(Read(Stub), stubBytes);
+    EXPECT_TRUE(fs::is_fifo(pipe));
+    // Nothing but the files the test made is left in the folder.
+    std::size_t entries = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(Dir)) ++entries;
+    EXPECT_EQ(entries, 6u); // tmp, qmse, small.ged, folder.ged, pipe.se, out.se
+  }
+}
+
+// The built program gets the mode the user gives a new program: 0777 less
+// the umask, and its owner can always run it.
+TEST_F(BuilderTest, TheProgramTakesTheUsersModeForANewProgram) {
+  const std::string source = PathOf("small.ged");
+  Write(source, Bytes(100, 'g'));
+  struct Case {
+    mode_t Umask;
+    unsigned Mode;
+  } cases[] = {{022, 0755}, {002, 0775}, {077, 0700}, {0177, 0700}};
+  for (const Case& c : cases) {
+    const mode_t saved = ::umask(c.Umask);
+    WQMMakeSE make;
+    const std::string out = PathOf("mode" + std::to_string(c.Umask) + ".se");
+    Prepare(make, source, out);
+    EXPECT_TRUE(make.BuildSelfViewer(Report));
+    ::umask(saved);
+    EXPECT_EQ(static_cast<unsigned>(fs::status(out).permissions()), c.Mode) << std::oct << c.Umask;
   }
 }
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -216,6 +218,16 @@ TEST_F(IniFileTest, AnIniThatCouldNotBeReadIsNeverReplaced) {
   EXPECT_THROW(locked->WriteString("S", "K", "other"), EIniFileError);
   EXPECT_THROW(locked->WriteString("T", "New", "x"), EIniFileError);
   EXPECT_EQ(ReadFile(), "[S]\nK=kept\n");
+}
+
+// A named pipe in the settings file's place is not opened (an ordinary open
+// would wait for a writer) and is never replaced by a file.
+TEST_F(IniFileTest, APipeInTheIniFilesPlaceIsNeitherReadNorReplaced) {
+  ASSERT_EQ(::mkfifo(path_.c_str(), 0600), 0);
+  WIniFile ini(path_);
+  EXPECT_EQ(ini.ReadString("S", "K", "default"), "default");
+  EXPECT_THROW(ini.WriteString("S", "K", "other"), EIniFileError);
+  EXPECT_TRUE(fs::is_fifo(path_));
 }
 
 // --- the user's folders ----------------------------------------------------

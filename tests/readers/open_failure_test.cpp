@@ -5,18 +5,23 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <sys/stat.h>
 
 #include "model/collection.h"
 #include "readers/read_only_mmf.h"
 #include "readers/reader_chooser.h"
+#include "tests/support/process_limits.h"
 #include "tests/support/scratch_dir.h"
+#include "tests/support/tmg_writer.h"
 
 namespace {
 
 std::string OpenError(const std::string& path) {
   std::string reason;
   try {
-    OpenCollectionForFile(path, reason);
+    auto collection = OpenCollectionForFile(path, reason);
+    if (!collection) return "refused: " + reason;
+    collection->Open();
   } catch (const EFOpenError& e) {
     return e.Message();
   }
@@ -53,7 +58,57 @@ TEST(OpenFailure, ReasonsByTheErrorOfTheOpen) {
   EXPECT_EQ(OpenFailureReason(file, EPERM), "You have no permission to read this file.");
   EXPECT_EQ(OpenFailureReason(file, ENOENT), "The file does not exist.");
   EXPECT_EQ(OpenFailureReason(file, EMFILE), "Too many open files.");
-  EXPECT_EQ(OpenFailureReason("/dev/null", 0), "This is not a regular file.");
+  EXPECT_EQ(OpenFailureReason("/dev/null", 0), "This is a device, not a file.");
+}
+
+// A named pipe in a family file's place, or in a table's or memo file's
+// place of a TMG project, would make an ordinary open wait for a writer for
+// ever: each is refused by its type, before it is opened, and so is anything
+// else that is not a regular file.
+TEST(OpenFailure, WhatIsNoRegularFileIsRefusedByItsType) {
+  qmtest::ScratchDir dir("open_failure_types");
+  const std::string project = qmtest::WriteTmgProject(dir.Path().string(), qmtest::TmgSampleProject(6));
+  auto fifo = [&](const std::string& path) {
+    std::filesystem::remove(path);
+    EXPECT_EQ(::mkfifo(path.c_str(), 0600), 0) << path;
+    return path;
+  };
+  const std::string table = (dir.Path() / (qmtest::TmgFileBase("family", 'N') + ".dbf")).string();
+  const std::string memo = (dir.Path() / (qmtest::TmgFileBase("family", 'G') + ".fpt")).string();
+  const std::string loop = dir.PathOf("loop.ged");
+  std::filesystem::create_symlink(loop, loop);
+  const std::string device = dir.PathOf("null.paf");
+  std::filesystem::create_symlink("/dev/null", device);
+  const std::string folder = dir.PathOf("folder.paf");
+  std::filesystem::create_directory(folder);
+  struct Case {
+    std::string open;  // the file given to the chooser
+    std::string named; // the file the message names
+    std::string why;
+  } cases[] = {
+      {fifo(dir.PathOf("pipe.ged")), dir.PathOf("pipe.ged"), "This is a named pipe, not a file."},
+      {fifo(dir.PathOf("pipe.paf")), dir.PathOf("pipe.paf"), "This is a named pipe, not a file."},
+      {fifo(dir.PathOf("pipe.tmg")), dir.PathOf("pipe.tmg"), "This is a named pipe, not a file."},
+      {device, device, "This is a device, not a file."},
+      {folder, folder, "This is a folder, not a file."},
+      {loop, loop, "Too many levels of symbolic links."},
+      {project, fifo(table), "This is a named pipe, not a file."},
+  };
+  for (const Case& c : cases) EXPECT_EQ(OpenError(c.open), Expected(c.named, c.why)) << c.open;
+  // A PAF file nobody may read is not of an unknown format.
+  const std::string locked = dir.PathOf("locked.paf");
+  std::ofstream(locked, std::ios::binary) << std::string(4096, '\0');
+  ::chmod(locked.c_str(), 0);
+  {
+    const qmtest::ScopedFileModesHold modes;
+    EXPECT_EQ(OpenError(locked), Expected(locked, "You have no permission to read this file."));
+  }
+  // The memo file last: with the table given back, the pipe is the memo file.
+  std::filesystem::create_directory(dir.Path() / "again");
+  qmtest::WriteTmgProject((dir.Path() / "again").string(), qmtest::TmgSampleProject(6));
+  std::filesystem::remove(table);
+  std::filesystem::copy_file(dir.Path() / "again" / std::filesystem::path(table).filename(), table);
+  EXPECT_EQ(OpenError(project), Expected(fifo(memo), "This is a named pipe, not a file."));
 }
 
 } // namespace

@@ -19,6 +19,7 @@
 #include <QUrlQuery>
 #include <algorithm>
 #include <cstdlib>
+#include <sys/stat.h>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -85,6 +86,7 @@ struct BuildOptions {
   std::int32_t First = 5;
   std::string StubFile; // empty: a small stand-in
   std::string Name = "QM-tarnwick";
+  std::string Source = kSample;
 };
 
 class SelfViewerTest : public ::testing::Test {
@@ -122,7 +124,7 @@ protected:
     make.SetSenderInfo("tarnwick.ged", "Tarnwick Family", "Ann Lee", o.Email, "1 Mill Lane", "Tarnwick",
                        o.WebSite, "555-0100", o.Message);
     make.SetViewOptions(o.First, o.AllowExtract);
-    make.SetSourceFile(kSample);
+    make.SetSourceFile(o.Source);
     make.SetOutputFile(out);
     make.SetStubFile(o.StubFile.empty() ? Stub() : o.StubFile);
     make.SetClock([] { return kCreated; });
@@ -230,7 +232,8 @@ TEST_F(SelfViewerTest, MailAndWebLinksAreEncodedAndLimitedToMailAndWeb) {
 TEST_F(SelfViewerTest, ExtractCopiesTheCarriedFileByteForByte) {
   BuildOptions o;
   o.AllowExtract = true;
-  Open(Build(o));
+  const std::string built = Build(o);
+  Open(built);
   TSenderPage* s = Sender();
   EXPECT_FALSE(s->ButExtractGEDCOM()->isHidden());
   EXPECT_FALSE(s->LabExtract()->isHidden());
@@ -249,6 +252,25 @@ TEST_F(SelfViewerTest, ExtractCopiesTheCarriedFileByteForByte) {
   EXPECT_EQ(qmtest::ReadBytes(target.toStdString()), qmtest::ReadBytes(kSample));
   EXPECT_EQ(prompts.Messages, QStringList{"\"" + target + "\" has been extracted."});
 
+  // A new file gets the user's mode for a new file, not the private mode of
+  // the scratch copy it comes from.
+  const QString fresh = QString::fromStdString(scratch.PathOf("fresh.ged"));
+  prompts.SaveAnswers.push_back(fresh);
+  const mode_t savedMask = ::umask(022);
+  s->ButExtractGEDCOM()->click();
+  ::umask(savedMask);
+  EXPECT_EQ(static_cast<unsigned>(fs::status(fresh.toStdString()).permissions()), 0644u);
+
+  // Never over the self-viewing file it comes out of.
+  SetSelfExecutablePath(built);
+  const Bytes whole = qmtest::ReadBytes(built);
+  prompts.Messages.clear();
+  prompts.SaveAnswers.push_back(QString::fromStdString(built));
+  s->ButExtractGEDCOM()->click();
+  ASSERT_EQ(prompts.Messages.size(), 1);
+  EXPECT_TRUE(prompts.Messages[0].contains(" is the file being read (")) << prompts.Messages[0].toStdString();
+  EXPECT_EQ(qmtest::ReadBytes(built), whole);
+
   // A copy that fails is an error, never "Cancelled".
   prompts.Messages.clear();
   const QString nowhere = QString::fromStdString(scratch.PathOf("no/such/folder/x.ged"));
@@ -261,6 +283,10 @@ TEST_F(SelfViewerTest, ExtractCopiesTheCarriedFileByteForByte) {
 }
 
 TEST_F(SelfViewerTest, DamagedPayloadsEndWithAMessageAndLeaveNoTemporaryFile) {
+  BuildOptions empty;
+  empty.Source = scratch.PathOf("empty.ged");
+  qmtest::WriteBytes(empty.Source, {});
+  const Bytes emptyPayload = qmtest::ReadBytes(Build(empty));
   const std::string built = Build();
   const Bytes good = qmtest::ReadBytes(built);
   SelfViewerTrailer sound;
@@ -279,6 +305,9 @@ TEST_F(SelfViewerTest, DamagedPayloadsEndWithAMessageAndLeaveNoTemporaryFile) {
          b.erase(b.begin() + static_cast<long>(archive + 40), b.begin() + static_cast<long>(trailerAt - 40));
        }, "damaged"},
       {"an archive offset past the archive", [&](Bytes& b) { b[trailerAt + 1] ^= 0x40; }, "damaged"},
+      // Named by the file the sender put in, not by the scratch copy.
+      {"an empty payload", [&](Bytes& b) { b = emptyPayload; },
+       "Error: The GEDCOM file tarnwick.ged in this Self-Viewing file is empty."},
   };
   for (const Case& c : cases) {
     Bytes bytes = good;
@@ -290,6 +319,7 @@ TEST_F(SelfViewerTest, DamagedPayloadsEndWithAMessageAndLeaveNoTemporaryFile) {
     ASSERT_EQ(prompts.Messages.size(), 1) << c.what;
     EXPECT_TRUE(prompts.Messages[0].contains(QString::fromLatin1(c.says))) << c.what << ": "
                                                                             << prompts.Messages[0].toStdString();
+    EXPECT_FALSE(prompts.Messages[0].contains(QStringLiteral("twk"))) << c.what;
     EXPECT_FALSE(w->OpenCollection) << c.what;
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Tarnwick Quillomar Self-Viewing GEDCOM 1.07")) << c.what;
     EXPECT_TRUE(Sender()->ButExtractGEDCOM()->isHidden()) << c.what;

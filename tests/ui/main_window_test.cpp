@@ -11,11 +11,13 @@
 #include <QTabBar>
 #include <QToolButton>
 #include <QUrl>
+#include <sys/stat.h>
 
 #include "model/settings.h"
 #include "model/text_measure.h"
 #include "model/wait.h"
 #include "tests/support/fake_collection.h"
+#include "tests/support/process_limits.h"
 #include "tests/ui/qt_app.h"
 #include "ui/ansi_text.h"
 #include "ui/controls/selection_button.h"
@@ -244,6 +246,45 @@ TEST_F(MainWindowTest, RefusalsLeaveTheWindowEmptyAndUsable) {
     EXPECT_EQ(env.prompts.Messages.size(), 1);
     EXPECT_TRUE(w->OpenGenealogyFile(kSample, 0));
     EXPECT_NE(w->OpenCollection, nullptr);
+  }
+}
+
+// What is at a path but is no file to read is named for what it is, and a
+// file nobody may read gets the reader's open error, not a verdict on its
+// format; a pipe is refused before it is opened, so the window never waits.
+TEST_F(MainWindowTest, WhatCannotBeReadIsNamedByItsCause) {
+  const QString folder = QDir(env.Path()).filePath("folder.ged");
+  QDir().mkpath(folder);
+  const QString pipe = QDir(env.Path()).filePath("pipe.ged");
+  ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+  const QString device = QDir(env.Path()).filePath("null.paf");
+  ASSERT_TRUE(QFile::link("/dev/null", device));
+  const QString loop = QDir(env.Path()).filePath("loop.ged");
+  ASSERT_TRUE(QFile::link(loop, loop));
+  const QString locked = CopyOfSample("locked.paf");
+  ASSERT_TRUE(QFile::setPermissions(locked, QFileDevice::Permissions()));
+  const QString tail = "  Please select another file.";
+  struct Case {
+    QString path;
+    QString message;
+  } cases[] = {
+      {folder, "The file: " + folder + "\rThis is a folder, not a file." + tail},
+      {pipe, "The file: " + pipe + "\rThis is a named pipe, not a file." + tail},
+      {device, "The file: " + device + "\rThis is a device, not a file." + tail},
+      {loop, "The file: " + loop + "\rToo many levels of symbolic links." + tail},
+      {locked, "Error using the file " + locked +
+                   "\r\nPlease check that this file is not being used by another application.\r\n"
+                   "You have no permission to read this file."},
+  };
+  const qmtest::ScopedFileModesHold modes;
+  auto w = Window();
+  w->FormShow();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path.toStdString());
+    env.prompts.Messages.clear();
+    EXPECT_FALSE(w->OpenGenealogyFile(c.path, 0));
+    EXPECT_EQ(env.prompts.Messages, QStringList{c.message});
+    ExpectEmpty(*w);
   }
 }
 

@@ -250,4 +250,23 @@ TEST_F(SelfViewingWizard, AMissingStubIsReportedByTheBuild) {
   EXPECT_EQ(w->PageIndex(), 3);
 }
 
+// A name that is another name of the open file is refused by the build:
+// the open file keeps its bytes.
+TEST_F(SelfViewingWizard, TheOpenFileIsNeverWrittenOver) {
+  auto w = Wizard();
+  for (int i = 0; i < 3; ++i) w->ActNextExecute();
+  const std::string output = w->OutputFileName().toStdString();
+  fs::create_hard_link(source_, output);
+  const std::string before = ReadAll(source_);
+  env_.prompts.YesNoCancelAnswers.push_back(WPromptAnswer::Yes);
+  w->butMakeSEClick();
+  EXPECT_FALSE(w->TestButton()->isVisibleTo(w.get()));
+  ASSERT_FALSE(env_.prompts.Messages.isEmpty());
+  EXPECT_EQ(env_.prompts.Messages.back(), "Error creating Self-Viewing GEDCOM.\rCan not create the file " +
+                                              QString::fromStdString(output) + "\rThe file " +
+                                              QString::fromStdString(output) + " is the file being read (" +
+                                              QString::fromStdString(source_) + "): it cannot be written over.");
+  EXPECT_EQ(ReadAll(source_), before);
+}
+
 } // namespace

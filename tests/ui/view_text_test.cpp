@@ -4,6 +4,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "model/analysis/list_columns.h"
 #include "model/analysis/sorted_lists.h"
@@ -11,6 +14,7 @@
 #include "model/settings.h"
 #include "platform/errors.h"
 #include "tests/support/fake_collection.h"
+#include "tests/support/scratch_dir.h"
 #include "tests/ui/qt_app.h"
 #include "ui/views/char_screen.h"
 #include "ui/views/view_text.h"
@@ -287,6 +291,33 @@ TEST(ViewText, SaveListTextWritesUtf8WithAFinalLineEnd) {
   file.close();
   SaveListText("", "nothing"); // no name, no file, no error
   EXPECT_THROW(SaveListText(QDir(env.Path()).filePath("list.csv/inside.csv").toStdString(), "x"), EInOutError);
+}
+
+// The list is saved with the user's mode for a new file, and never over the
+// family file it lists, under whatever name.
+TEST(ViewText, SaveListTextNeverWritesOverTheOpenFile) {
+  WTestEnvironment env;
+  const std::string family = QDir(env.Path()).filePath("family.ged").toStdString();
+  const std::string text = "0 HEAD\n0 TRLR\n";
+  qmtest::WriteBytes(family, qmtest::Bytes(text.begin(), text.end()));
+  const std::string other = QDir(env.Path()).filePath("other.csv").toStdString();
+  ASSERT_EQ(::link(family.c_str(), other.c_str()), 0);
+  for (const std::string& target : {family, other}) {
+    try {
+      SaveListText(target, "\"1\"\r\n", family);
+      ADD_FAILURE() << target;
+    } catch (const EInOutError& e) {
+      EXPECT_EQ(e.Message(), "Cannot write " + target + ": The file " + target + " is the file being read (" +
+                                 family + "): it cannot be written over.");
+    }
+    const qmtest::Bytes now = qmtest::ReadBytes(family);
+    EXPECT_EQ(std::string(now.begin(), now.end()), text);
+  }
+  const std::string list = QDir(env.Path()).filePath("list.csv").toStdString();
+  const mode_t saved = ::umask(022);
+  SaveListText(list, "\"1\"\r\n", family);
+  ::umask(saved);
+  EXPECT_EQ(static_cast<unsigned>(std::filesystem::status(list).permissions()), 0644u);
 }
 
 } // namespace

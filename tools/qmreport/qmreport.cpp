@@ -9,7 +9,10 @@
 // cascades, and the Highlighted List report highlights with the conditions
 // of the environment variable QMREPORT_CONDITIONS (a condition string),
 // none when it is unset. Prints the pages and the seconds of laying out and
-// of writing; exits non-zero with a message when it fails.
+// of writing; exits non-zero with a message when it fails. A reader's
+// message or warning about the file (a damaged PAF file's "Invalid PAF 4
+// File") goes to standard error and makes the exit status 1 as well, after
+// the report is written.
 #include "model/analysis/highlight_group.h"
 #include "model/analysis/list_columns.h"
 #include "model/analysis/sorted_lists.h"
@@ -18,6 +21,7 @@
 #include "output/reports/report_runner.h"
 #include "platform/errors.h"
 #include "readers/reader_chooser.h"
+#include "tools/tool_host.h"
 
 #include <QGuiApplication>
 #include <QTemporaryDir>
@@ -88,9 +92,21 @@ int main(int argc, char** argv) {
     return Fail("cannot make a scratch settings folder");
   setenv("XDG_CONFIG_HOME", settingsDir.path().toLocal8Bit().constData(), 1);
   setenv("XDG_DATA_HOME", settingsDir.path().toLocal8Bit().constData(), 1);
+  // Without a runtime folder Qt makes one of its own in the temporary
+  // folder and leaves it there; the scratch folder (mode 0700) serves.
+  if (!std::getenv("XDG_RUNTIME_DIR"))
+    setenv("XDG_RUNTIME_DIR", settingsDir.path().toLocal8Bit().constData(), 1);
+  // The settings are written when they are closed, and writing makes the
+  // folder again: they are closed before the scratch folder is removed,
+  // on every way out, so that nothing of the run outlives it.
+  struct CloseSettingsFirst {
+    ~CloseSettingsFirst() { CloseIniFile(); }
+  } closeSettingsFirst;
   int qtArgc = 1;
   char* qtArgv[] = {argv[0], nullptr};
   QGuiApplication app(qtArgc, qtArgv);
+  WToolHost host("qmreport");
+  host.SetSubject(file);
 
   try {
     OpenIniFile();
@@ -162,7 +178,7 @@ int main(int argc, char** argv) {
     std::printf("%s: %d pages, layout %.3f s (%.2f ms per page), writing %.3f s\n",
                 written.toLocal8Bit().constData(), document.PageCount(), layout,
                 document.PageCount() > 0 ? layout * 1000.0 / document.PageCount() : 0.0, writing);
-    return 0;
+    return host.Shown() == 0 ? 0 : 1;
   } catch (const std::exception& error) {
     return Fail(error.what());
   }

@@ -30,8 +30,9 @@ WListTextFormat FormatOf(std::int32_t choice) {
   return choice == TListClipDlg::ChoiceFixed ? WListTextFormat::Fixed : WListTextFormat::CSV;
 }
 
-void SaveWhenAsked(std::int32_t choice, const QString& fileName, const std::string& text) {
-  if (choice == TListClipDlg::ChoiceSaveCSV) SaveListText(QStringToPath(fileName), text);
+void SaveWhenAsked(std::int32_t choice, const QString& fileName, const std::string& text,
+                   const std::string& openFile) {
+  if (choice == TListClipDlg::ChoiceSaveCSV) SaveListText(QStringToPath(fileName), text, openFile);
 }
 
 } // namespace
@@ -61,7 +62,7 @@ std::optional<std::string> CopyViewAsText(QWidget* parent, const WCopyRequest& r
       WWaitScope wait("Copying to clipboard");
       text = ListPageText(*r.ListColumns, *r.ListIterator, FormatOf(*choice), pump);
     }
-    SaveWhenAsked(*choice, fileName, text);
+    SaveWhenAsked(*choice, fileName, text, r.FileName);
     return text;
   }
   case 6: {
@@ -70,7 +71,7 @@ std::optional<std::string> CopyViewAsText(QWidget* parent, const WCopyRequest& r
     if (!choice) return std::nullopt;
     if (r.PrepareIslands) r.PrepareIslands();
     std::string text = IslandsPageText(c, FormatOf(*choice));
-    SaveWhenAsked(*choice, fileName, text);
+    SaveWhenAsked(*choice, fileName, text, r.FileName);
     return text;
   }
   default: return std::nullopt;

@@ -300,10 +300,13 @@ void TExportIslandDialog::ExportButtonExecute() {
       if (stop_) break;
       exporting_label_->setText(PathToQString(name));
       progress_->setValue(std::min(progress_->maximum(), 1 + done++));
-      WExportIterator iterator(*collection_, 0, name);
-      if (!iterator.ExportGEDCOM() &&
-          !Prompts().AskYesNo(this, QStringLiteral("Export Island Error"),
+      WExportIterator iterator(*collection_, 0, name, QStringToPath(open_file_));
+      if (iterator.ExportGEDCOM()) continue;
+      // The question says what went wrong with the file as well.
+      const QString why = QString::fromStdString(iterator.ErrorText());
+      if (!Prompts().AskYesNo(this, QStringLiteral("Export Island Error"),
                               QStringLiteral("There was an error in exporting island:\r") + PathToQString(name) +
+                                  (why.isEmpty() ? QString() : QStringLiteral("\r") + why) +
                                   QStringLiteral("\rDo you want to continue exporting the other islands?")))
         break;
     }

@@ -1,7 +1,6 @@
 #include "ui/dialogs/net_direct.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -16,6 +15,7 @@
 
 #include "model/settings.h"
 #include "model/wait.h"
+#include "platform/fd_io.h"
 #include "platform/qt/shell_open.h"
 #include "platform/qt/url_download.h"
 #include "platform/temp_files.h"
@@ -34,9 +34,10 @@ constexpr int kImageRole = Qt::UserRole + 1;   // 0 group, 1 page, 2 zip, 3 prog
 QString LastSegment(const QString& url) { return url.mid(url.lastIndexOf(QLatin1Char('/')) + 1); }
 
 QStringList ReadLines(const std::filesystem::path& file) {
-  QFile f(QString::fromStdString(file.string()));
-  if (!f.open(QIODevice::ReadOnly)) return {};
-  return NewsLines(f.readAll());
+  bool unreadable = false;
+  const std::optional<std::string> text = ReadFileContents(file, unreadable);
+  if (!text) return {};
+  return NewsLines(QByteArray::fromStdString(*text));
 }
 
 } // namespace

@@ -14,7 +14,7 @@
 #include "model/records.h"
 #include "model/text_utils.h"
 #include "platform/errors.h"
-#include "platform/fd_io.h"
+#include "platform/user_file.h"
 #include "ui/views/char_screen.h"
 #include "ui/views/individual_events.h"
 
@@ -330,9 +330,9 @@ std::string IslandsPageText(WABSCollection& c, WListTextFormat format) {
   return out;
 }
 
-void SaveListText(const std::string& fileName, const std::string& buffer) {
+void SaveListText(const std::string& fileName, const std::string& buffer, const std::string& openFile) {
   if (fileName.empty()) return;
   const std::string text = AnsiToUtf8(buffer.substr(0, buffer.find('\0'))) + kEOL;
-  const std::string reason = ReplaceFileContents(std::filesystem::path(fileName), text, 0644);
+  const std::string reason = SaveUserFile(std::filesystem::path(fileName), text, {openFile});
   if (!reason.empty()) throw EInOutError("Cannot write " + fileName + ": " + reason);
 }

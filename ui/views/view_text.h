@@ -59,6 +59,8 @@ std::string IslandsPageText(WABSCollection& collection, WListTextFormat format);
 
 // Writes the text (up to a NUL, when it holds one) to the file, then one
 // more CR LF. The file is UTF-8, so that a spreadsheet reads accented
-// names right; it is replaced whole, never left half written. Nothing for
-// an empty name; raises EInOutError when the file cannot be written.
-void SaveListText(const std::string& fileName, const std::string& buffer);
+// names right; it is saved as every file for the user is (replaced whole,
+// never left half written, never over `openFile`, the file the list comes
+// from). Nothing for an empty name; raises EInOutError when the file
+// cannot be written.
+void SaveListText(const std::string& fileName, const std::string& buffer, const std::string& openFile = {});

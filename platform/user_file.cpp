@@ -1,0 +1,139 @@
+#include "platform/user_file.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/fd_io.h"
+
+namespace {
+
+std::string SystemWords(int error) { return std::strerror(error); }
+
+} // namespace
+
+std::string SameFileAsInputRefusal(const std::filesystem::path& target,
+                                   const std::vector<std::filesystem::path>& inputs) {
+  struct stat out {};
+  if (::stat(target.c_str(), &out) != 0) return {};
+  for (const std::filesystem::path& input : inputs) {
+    struct stat in {};
+    if (input.empty() || ::stat(input.c_str(), &in) != 0) continue;
+    if (in.st_dev == out.st_dev && in.st_ino == out.st_ino)
+      return "The file " + target.string() + " is the file being read (" + input.string() +
+             "): it cannot be written over.";
+  }
+  return {};
+}
+
+unsigned UserFileMode(bool executable) {
+  // The umask can only be read by setting it; it is put straight back.
+  const mode_t mask = ::umask(022);
+  ::umask(mask);
+  return executable ? ((0777u & ~mask) | S_IRWXU) : (0666u & ~mask);
+}
+
+WUserFileSave::WUserFileSave(std::filesystem::path target, std::vector<std::filesystem::path> inputs,
+                             bool executable)
+    : target_(std::move(target)), inputs_(std::move(inputs)), executable_(executable) {}
+
+WUserFileSave::~WUserFileSave() { Abandon(); }
+
+std::string WUserFileSave::Open() {
+  Abandon();
+  error_ = SameFileAsInputRefusal(target_, inputs_);
+  if (!error_.empty()) return error_;
+  // Only a regular file is replaced: a device or pipe of that name is not
+  // the user's file, and renaming over it would remove it.
+  struct stat st {};
+  if (::stat(target_.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+    return error_ = target_.string() + ": " + NotARegularFileReason(st.st_mode);
+  // A symbolic link stays: the file it names is the one replaced.
+  renamed_ = target_;
+  std::error_code ec;
+  if (std::filesystem::is_symlink(target_, ec)) {
+    const std::filesystem::path real = std::filesystem::canonical(target_, ec);
+    if (!ec) renamed_ = real;
+  }
+  std::string pattern = renamed_.string() + ".XXXXXX";
+  const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+  if (fd < 0) return error_ = SystemWords(errno);
+  fd_ = fd;
+  temp_ = pattern;
+  if (::fchmod(fd_, UserFileMode(executable_)) != 0) {
+    error_ = SystemWords(errno);
+    Abandon();
+    return error_;
+  }
+  return {};
+}
+
+bool WUserFileSave::Write(const void* data, std::size_t count) {
+  if (fd_ < 0) {
+    if (error_.empty()) error_ = "The file is not open.";
+    return false;
+  }
+  if (!error_.empty()) return false;
+  if (!WriteAllToFd(fd_, data, count)) {
+    error_ = SystemWords(errno);
+    return false;
+  }
+  return true;
+}
+
+std::string WUserFileSave::Commit() {
+  if (fd_ < 0) return error_.empty() ? error_ = "The file is not open." : error_;
+  if (error_.empty() && ::fsync(fd_) != 0) error_ = SystemWords(errno);
+  const int rc = ::close(fd_);
+  fd_ = -1;
+  if (error_.empty() && rc != 0) error_ = SystemWords(errno);
+  if (error_.empty() && ::rename(temp_.c_str(), renamed_.c_str()) != 0) error_ = SystemWords(errno);
+  if (!error_.empty()) {
+    ::unlink(temp_.c_str());
+    temp_.clear();
+    return error_;
+  }
+  temp_.clear();
+  return {};
+}
+
+void WUserFileSave::Abandon() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  if (!temp_.empty()) ::unlink(temp_.c_str());
+  temp_.clear();
+}
+
+std::string SaveUserFile(const std::filesystem::path& target, std::string_view text,
+                         const std::vector<std::filesystem::path>& inputs) {
+  WUserFileSave save(target, inputs);
+  std::string reason = save.Open();
+  if (!reason.empty()) return reason;
+  save.Write(text);
+  return save.Commit();
+}
+
+std::string CopyToUserFile(const std::filesystem::path& source, const std::filesystem::path& target,
+                           const std::vector<std::filesystem::path>& inputs) {
+  std::vector<std::filesystem::path> all = inputs;
+  all.push_back(source);
+  WUserFileSave save(target, all);
+  std::string reason;
+  const int in = OpenRegularFileForReading(source, &reason);
+  if (in < 0) return reason;
+  reason = save.Open();
+  char buffer[65536];
+  while (reason.empty()) {
+    const ssize_t got = ::read(in, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) reason = SystemWords(errno);
+    if (got <= 0) break;
+    if (!save.Write(buffer, static_cast<std::size_t>(got))) reason = save.Error();
+  }
+  ::close(in);
+  if (!reason.empty()) return reason;
+  return save.Commit();
+}

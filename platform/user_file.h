@@ -1,0 +1,72 @@
+#pragma once
+// Saving a file for the user: a report, a list, an exported island, an
+// extracted GEDCOM file, a self-viewing program. Every such save
+// - is refused when the target is one of the files being read (compared by
+//   device and inode, so another name for the same file is caught too):
+//   writing it would destroy the input while it is still read;
+// - is written beside the target under a temporary name and renamed over it
+//   only once complete, so a failure leaves the old file, or none, never
+//   half a file;
+// - gets the mode the user gives a new file: 0666 less the umask (0777 less
+//   the umask for a program, which its owner can always run);
+// - replaces only a regular file (a device or pipe of the name is refused),
+//   and through a symbolic link replaces the file it names.
+#include <cstddef>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// "The file T is the file being read (I): it cannot be written over."
+// when `target` is the same file as one of `inputs`; empty otherwise (also
+// when the target does not exist yet).
+std::string SameFileAsInputRefusal(const std::filesystem::path& target,
+                                   const std::vector<std::filesystem::path>& inputs);
+
+// The mode of a new file for the user, from the process's umask.
+unsigned UserFileMode(bool executable = false);
+
+class WUserFileSave {
+public:
+  WUserFileSave(std::filesystem::path target, std::vector<std::filesystem::path> inputs = {},
+                bool executable = false);
+  // An unfinished save removes its copy; the target stays as it was.
+  ~WUserFileSave();
+  WUserFileSave(const WUserFileSave&) = delete;
+  WUserFileSave& operator=(const WUserFileSave&) = delete;
+
+  // Refuses an input as the target, then makes the copy beside it. Answers
+  // why it cannot (the refusal or the system's words), empty on success.
+  std::string Open();
+  // The copy's descriptor while it is open, else -1.
+  int Fd() const { return fd_; }
+  // Appends bytes to the copy; false (with the reason kept) when it fails.
+  bool Write(const void* data, std::size_t count);
+  bool Write(std::string_view text) { return Write(text.data(), text.size()); }
+  // Flushes, closes and renames the copy over the target. Answers why it
+  // could not (the copy is removed then), empty on success; a failed Write
+  // before it is answered here too.
+  std::string Commit();
+  // Gives up: the copy is removed, the target left as it was.
+  void Abandon();
+  // Why the last step failed (empty when none did).
+  const std::string& Error() const { return error_; }
+
+private:
+  std::filesystem::path target_;
+  std::vector<std::filesystem::path> inputs_;
+  bool executable_ = false;
+  std::filesystem::path renamed_; // the target, or the file its link names
+  std::filesystem::path temp_;
+  int fd_ = -1;
+  std::string error_;
+};
+
+// Saves `text` as the user's file `target` (as above). Answers why it
+// could not, empty on success.
+std::string SaveUserFile(const std::filesystem::path& target, std::string_view text,
+                         const std::vector<std::filesystem::path>& inputs = {});
+// Saves a copy of the regular file `source` as the user's file `target`;
+// the source counts as an input. Answers why it could not, empty on success.
+std::string CopyToUserFile(const std::filesystem::path& source, const std::filesystem::path& target,
+                           const std::vector<std::filesystem::path>& inputs = {});

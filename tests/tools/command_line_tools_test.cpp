@@ -1,0 +1,235 @@
+// The command-line tools as a user runs them: what is no regular file is
+// refused before it is opened (so nothing waits on a pipe), no tool writes
+// over its own input, the readers' warnings reach standard error, qmmakese
+// builds only from a GEDCOM file with records and leaves nothing when it
+// fails, and no tool leaves anything in the temporary folder.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <vector>
+
+#include "tests/support/paf_sample.h"
+#include "tests/support/paf_writer.h"
+#include "tests/support/scratch_dir.h"
+#include "tests/support/tmg_writer.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using qmtest::Bytes;
+
+const std::string kSample = QM_SOURCE_DIR "/samples/tarnwick.ged";
+
+struct ToolRun {
+  int Status = -1; // 124: the tool did not end within the minute it was given
+  std::string Out, Err;
+};
+
+std::string Quoted(const std::string& word) {
+  std::string q = "'";
+  for (char c : word) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
+std::string Text(const std::string& path) {
+  const Bytes b = qmtest::ReadBytes(path);
+  return std::string(b.begin(), b.end());
+}
+
+class ToolsTest : public ::testing::Test {
+protected:
+  qmtest::ScratchDir dir{"qmtools"};
+  fs::path tmp = dir.Path() / "tmp";
+  void SetUp() override { fs::create_directory(tmp); }
+
+  std::string Write(const std::string& name, const std::string& text) {
+    const std::string path = dir.PathOf(name);
+    qmtest::WriteBytes(path, Bytes(text.begin(), text.end()));
+    return path;
+  }
+  std::string Pipe(const std::string& name) {
+    const std::string path = dir.PathOf(name);
+    EXPECT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    return path;
+  }
+  // Runs a tool in the scratch folder with its own temporary folder and no
+  // runtime folder (as on a system without a session); a tool that blocks
+  // is ended after a minute and shows as status 124.
+  ToolRun Tool(const std::string& program, const std::vector<std::string>& args) {
+    std::string command = "cd " + Quoted(dir.Path().string()) + " && env -u XDG_RUNTIME_DIR TMPDIR=" + Quoted(tmp.string()) +
+                          " timeout 60 " + Quoted(program);
+    for (const std::string& a : args) command += " " + Quoted(a);
+    command += " >" + Quoted(dir.PathOf("out.txt")) + " 2>" + Quoted(dir.PathOf("err.txt"));
+    ToolRun r;
+    const int status = std::system(command.c_str());
+    r.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.Out = Text(dir.PathOf("out.txt"));
+    r.Err = Text(dir.PathOf("err.txt"));
+    fs::remove(dir.PathOf("out.txt"));
+    fs::remove(dir.PathOf("err.txt"));
+    return r;
+  }
+};
+
+TEST_F(ToolsTest, WhatIsNoRegularFileIsRefusedWithoutWaiting) {
+  const std::string ged = Pipe("pipe.ged");
+  const std::string paf = Pipe("pipe.paf");
+  const std::string folder = dir.PathOf("folder.paf");
+  fs::create_directory(folder);
+  fs::create_directory(dir.Path() / "tmg");
+  const std::string project = qmtest::WriteTmgProject((dir.Path() / "tmg").string(), qmtest::TmgSampleProject(4));
+  const std::string table = (dir.Path() / "tmg" / (qmtest::TmgFileBase("family", '$') + ".dbf")).string();
+  fs::remove(table);
+  ASSERT_EQ(::mkfifo(table.c_str(), 0600), 0);
+  const std::string pipe = "This is a named pipe, not a file.";
+  struct Case {
+    std::string program;
+    std::vector<std::string> args;
+    std::string named; // the file the message names
+    std::string why;
+  } cases[] = {
+      {QM_QMLOAD_PATH, {ged}, ged, pipe},
+      {QM_QMLOAD_PATH, {paf}, paf, pipe},
+      {QM_QMLOAD_PATH, {project}, table, pipe},
+      // A PAF file that cannot be read is not of an unknown format.
+      {QM_QMLOAD_PATH, {folder}, folder, "This is a folder, not a file."},
+      {QM_QMMAKESE_PATH, {ged, "out"}, ged, pipe},
+      {QM_QMMAKESE_PATH, {folder, "out"}, folder, "This is a folder, not a file."},
+#ifdef QM_QMREPORT_PATH
+      {QM_QMREPORT_PATH, {ged, "general", "pdf", "out.pdf"}, ged, pipe},
+      {QM_QMREPORT_PATH, {paf, "general", "pdf", "out.pdf"}, paf, pipe},
+      {QM_QMREPORT_PATH, {project, "general", "pdf", "out.pdf"}, table, pipe},
+#endif
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.program + " " + c.args[0]);
+    const ToolRun r = Tool(c.program, c.args);
+    EXPECT_EQ(r.Status, 1);
+    const std::string said = r.Out + r.Err;
+    EXPECT_NE(said.find(c.named), std::string::npos) << said;
+    EXPECT_NE(said.find(c.why), std::string::npos) << said;
+    EXPECT_EQ(said.find("Unknown PAF file format"), std::string::npos) << said;
+    EXPECT_FALSE(fs::exists(dir.Path() / "out"));
+    EXPECT_FALSE(fs::exists(dir.Path() / "out.pdf"));
+  }
+}
+
+TEST_F(ToolsTest, NoToolWritesOverItsInput) {
+  const std::string family = Write("family.ged", Text(kSample));
+  fs::create_hard_link(family, dir.PathOf("other-name.ged"));
+  const std::string refusal = " is the file being read (";
+  struct Case {
+    std::string program;
+    std::vector<std::string> args;
+  };
+  // Each writer built in this configuration.
+  const std::vector<Case> cases = {
+#ifdef QM_HAVE_QMSE
+      {QM_QMMAKESE_PATH, {family, family}},
+      {QM_QMMAKESE_PATH, {family, dir.PathOf("other-name.ged")}},
+      {QM_QMMAKESE_PATH, {"family.ged", "./family.ged"}},
+#endif
+#ifdef QM_QMREPORT_PATH
+      {QM_QMREPORT_PATH, {family, "general", "pdf", family}},
+      {QM_QMREPORT_PATH, {family, "list", "rtf", dir.PathOf("other-name.ged")}},
+#endif
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.program + " " + c.args.back());
+    const ToolRun r = Tool(c.program, c.args);
+    EXPECT_EQ(r.Status, 1);
+    EXPECT_NE(r.Err.find(refusal), std::string::npos) << r.Err;
+    EXPECT_EQ(Text(family), Text(kSample));
+  }
+}
+
+TEST_F(ToolsTest, ReaderWarningsGoToStandardError) {
+  // A PAF 4 file whose header points at no counts page.
+  qmtest::PafSample s = qmtest::MakePafSample(4);
+  qmtest::Put32(s.File, 1736, 0);
+  const std::string paf = dir.PathOf("damaged.paf");
+  qmtest::WriteBytes(paf, s.File);
+  const ToolRun load = Tool(QM_QMLOAD_PATH, {paf});
+  EXPECT_EQ(load.Status, 1);
+  EXPECT_EQ(load.Out.rfind(paf + "\t", 0), 0u) << load.Out; // the file's line is still printed
+  EXPECT_EQ(load.Err, "qmload: " + paf + ": Invalid PAF 4 File\n");
+#ifdef QM_QMREPORT_PATH
+  const ToolRun report = Tool(QM_QMREPORT_PATH, {paf, "general", "pdf", dir.PathOf("r.pdf")});
+  EXPECT_EQ(report.Status, 1);
+  EXPECT_EQ(report.Err, "qmreport: " + paf + ": Invalid PAF 4 File\n");
+  EXPECT_TRUE(fs::exists(dir.PathOf("r.pdf")));
+#endif
+  // A sound file warns of nothing.
+  const ToolRun clean = Tool(QM_QMLOAD_PATH, {kSample});
+  EXPECT_EQ(clean.Status, 0);
+  EXPECT_EQ(clean.Err, "");
+}
+
+TEST_F(ToolsTest, QmmakeseBuildsOnlyFromAGedcomFileWithRecordsAndLeavesNothingOnFailure) {
+  qmtest::PafSample s = qmtest::MakePafSample(5);
+  const std::string paf = dir.PathOf("family.paf");
+  qmtest::WriteBytes(paf, s.File);
+  Bytes noise(4096);
+  for (std::size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<std::uint8_t>(i * 131 + 7);
+  qmtest::WriteBytes(dir.PathOf("noise.ged"), noise);
+  struct Case {
+    std::string source;
+    std::string why;
+  } cases[] = {
+      {Write("empty.ged", ""), "The file is empty."},
+      {dir.PathOf("noise.ged"), " is not a GEDCOM file with any records"},
+      {paf, " is not a GEDCOM file with any records"},
+      {Write("lone.tmg", "TMG Version 4.0\r\n"), " is not a GEDCOM file with any records"},
+      {Write("header.ged", "0 HEAD\n1 CHAR ASCII\n0 TRLR\n"), " is not a GEDCOM file with any records"},
+      {dir.PathOf("missing.ged"), "The file does not exist."},
+  };
+  const std::string out = Write("QM-family", "an earlier file");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.source);
+    const ToolRun r = Tool(QM_QMMAKESE_PATH, {c.source, out});
+    EXPECT_EQ(r.Status, 1);
+    EXPECT_NE(r.Err.find(c.why), std::string::npos) << r.Err;
+    EXPECT_EQ(r.Out.find("Finished"), std::string::npos) << r.Out;
+    EXPECT_EQ(Text(out), "an earlier file");
+  }
+  // Nothing but the files the test made is in the folder.
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir.Path())) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"QM-family", "empty.ged", "family.paf", "header.ged", "lone.tmg",
+                                             "noise.ged", "tmp"}));
+}
+
+// Scratch files a killed run left ("twk" + unique part + ".tmp", held by no
+// lock) are swept at start, and a normal run leaves nothing behind.
+TEST_F(ToolsTest, ToolsSweepStaleScratchFilesAndLeaveNothing) {
+  struct Case {
+    std::string program;
+    std::vector<std::string> args;
+  } cases[] = {
+      {QM_QMLOAD_PATH, {kSample}},
+#ifdef QM_HAVE_QMSE
+      {QM_QMMAKESE_PATH, {kSample, dir.PathOf("QM-tarnwick")}},
+#endif
+#ifdef QM_QMREPORT_PATH
+      {QM_QMREPORT_PATH, {kSample, "general", "pdf", dir.PathOf("general.pdf")}},
+      {QM_QMREPORT_PATH, {kSample, "list", "jpeg", dir.PathOf("list.jpeg")}},
+#endif
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.program);
+    qmtest::WriteBytes((tmp / "twkAbC123.tmp").string(), Bytes{'x'});
+    const ToolRun r = Tool(c.program, c.args);
+    EXPECT_EQ(r.Status, 0) << r.Err;
+    std::vector<std::string> left;
+    for (const auto& e : fs::directory_iterator(tmp)) left.push_back(e.path().filename().string());
+    EXPECT_TRUE(left.empty()) << left.front();
+  }
+}
+
+} // namespace
