@@ -5,6 +5,7 @@
 #include "model/host.h"
 #include "model/settings.h"
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -391,6 +392,133 @@ std::vector<std::uint8_t>& WCollectionAnalysis::OnPath(std::int32_t n) {
   return onPath_;
 }
 
+namespace {
+
+// The one fetchable family a person's walk starts from (parent families
+// for ancestors, spouse families for descendants): 0 for none, -1 for more
+// than one.
+std::int32_t OnlyFamily(const WFamilyGraph& graph, std::int32_t p, bool ancestors) {
+  std::int32_t only = 0;
+  for (const std::int32_t f : ancestors ? graph.ParentFamilies(p) : graph.SpouseFamilies(p)) {
+    if (!graph.FamilyExists(f))
+      continue;
+    if (only != 0 && f != only)
+      return -1;
+    only = f;
+  }
+  return only;
+}
+
+// The members of a family a walk goes on to: its husband and wife upwards,
+// its children downwards.
+template <class F> void ForEachMember(const WFamilyGraph& graph, std::int32_t f, bool ancestors, F&& visit) {
+  if (ancestors) {
+    visit(graph.Husband(f));
+    visit(graph.Wife(f));
+  } else {
+    for (const std::int32_t c : graph.Children(f))
+      visit(c);
+  }
+}
+
+} // namespace
+
+const WCollectionAnalysis::ChainFacts& WCollectionAnalysis::Chain(bool ancestors) {
+  ChainFacts& facts = ancestors ? ancestorChain_ : descendantChain_;
+  const WFamilyGraph* graph = Graph();
+  const std::int32_t n = graph ? graph->IndividualCount() : 0;
+  if (!graph || facts.LoopFree.size() == static_cast<std::size_t>(n) + 1)
+    return facts;
+  const auto size = static_cast<std::size_t>(n) + 1;
+  auto relatives = [&](std::int32_t p, auto&& visit) {
+    auto inRange = [&](std::int32_t q) {
+      if (q >= 1 && q <= n)
+        visit(q);
+    };
+    if (ancestors)
+      graph->ForEachParent(p, inRange);
+    else
+      graph->ForEachChild(p, inRange);
+  };
+  // Free of loops: everyone whose relatives (parents; children) all are,
+  // found from those without relatives on, each link counted as often as
+  // the walks follow it.
+  std::vector<std::int32_t> left(size, 0), start(size + 1, 0);
+  for (std::int32_t p = 1; p <= n; ++p)
+    relatives(p, [&](std::int32_t q) {
+      ++left[static_cast<std::size_t>(p)];
+      ++start[static_cast<std::size_t>(q) + 1];
+    });
+  for (std::size_t k = 1; k <= size; ++k)
+    start[k] += start[k - 1];
+  std::vector<std::int32_t> from(static_cast<std::size_t>(start[size])), fill(start.begin(), start.end() - 1);
+  for (std::int32_t p = 1; p <= n; ++p)
+    relatives(p, [&](std::int32_t q) { from[static_cast<std::size_t>(fill[static_cast<std::size_t>(q)]++)] = p; });
+  facts.LoopFree.assign(size, 0);
+  std::vector<std::int32_t> ready;
+  for (std::int32_t p = 1; p <= n; ++p)
+    if (left[static_cast<std::size_t>(p)] == 0)
+      ready.push_back(p);
+  while (!ready.empty()) {
+    const auto q = static_cast<std::size_t>(ready.back());
+    ready.pop_back();
+    facts.LoopFree[q] = 1;
+    for (std::int32_t k = start[q]; k < start[q + 1]; ++k)
+      if (--left[static_cast<std::size_t>(from[static_cast<std::size_t>(k)])] == 0)
+        ready.push_back(from[static_cast<std::size_t>(k)]);
+  }
+  facts.Places.assign(size, 0);
+  for (std::int32_t f = 1; f <= graph->FamilyCount(); ++f) {
+    if (!graph->FamilyExists(f))
+      continue;
+    ForEachMember(*graph, f, ancestors, [&](std::int32_t p) {
+      if (p >= 1 && p <= n)
+        ++facts.Places[static_cast<std::size_t>(p)];
+    });
+  }
+  return facts;
+}
+
+// A family's reach (everyone its parents reach upwards, or its children
+// downwards, themselves included) follows from one other family's when its
+// members are free of loops, one of them (h) has that family G as their only
+// family and every other member has no family and stands in no family
+// but this one: then the reach is G's plus the members. h is not in G's
+// reach, or h would be their own ancestor (descendant); nor is another
+// member m, for a line from m to h would leave m through this family, whose
+// other members include h, closing a loop through h. Answers G (the members
+// in `added`), 0 when no member has a family (the reach is the members), or
+// -1 when the rule does not hold and the family's reach must be walked.
+std::int32_t WCollectionAnalysis::FamilyChainStep(std::int32_t family, bool ancestors, std::int32_t& added) {
+  const WFamilyGraph* graph = Graph();
+  const ChainFacts& facts = Chain(ancestors);
+  const std::int32_t n = graph->IndividualCount();
+  std::vector<std::int32_t> members;
+  ForEachMember(*graph, family, ancestors, [&](std::int32_t p) {
+    if (p >= 1 && p <= n)
+      members.push_back(p);
+  });
+  std::sort(members.begin(), members.end());
+  members.erase(std::unique(members.begin(), members.end()), members.end());
+  std::int32_t next = 0;
+  bool standsElsewhere = false; // a member without a family stands in another family too
+  for (const std::int32_t p : members) {
+    if (!facts.LoopFree[static_cast<std::size_t>(p)])
+      return -1;
+    const std::int32_t only = OnlyFamily(*graph, p, ancestors);
+    if (only < 0 || (only > 0 && next != 0))
+      return -1;
+    if (only > 0)
+      next = only;
+    else if (facts.Places[static_cast<std::size_t>(p)] != 1)
+      standsElsewhere = true;
+  }
+  if (next != 0 && standsElsewhere)
+    return -1;
+  added = static_cast<std::int32_t>(members.size());
+  return next;
+}
+
 std::int32_t WCollectionAnalysis::CountReachable(std::int32_t i, bool ancestors) {
   std::unique_ptr<WIntArray>& cache = ancestors ? ancestorCount_ : descendantCount_;
   const WFamilyGraph* graph = Graph();
@@ -405,19 +533,7 @@ std::int32_t WCollectionAnalysis::CountReachable(std::int32_t i, bool ancestors)
     return cached;
 
   const std::int32_t n = graph->IndividualCount();
-  // The one fetchable family a person's walk starts from: 0 for none, -1
-  // for more than one.
-  auto onlyFamily = [&](std::int32_t p) {
-    std::int32_t only = 0;
-    for (const std::int32_t f : ancestors ? graph->ParentFamilies(p) : graph->SpouseFamilies(p)) {
-      if (!graph->FamilyExists(f))
-        continue;
-      if (only != 0 && f != only)
-        return -1;
-      only = f;
-    }
-    return only;
-  };
+  auto onlyFamily = [&](std::int32_t p) { return OnlyFamily(*graph, p, ancestors); };
   // A walk: everyone it starts from is pushed, then each person reached is
   // stamped, counted, seen by visit(p) and followed to their parents (or
   // children) not stamped yet.
@@ -455,21 +571,39 @@ std::int32_t WCollectionAnalysis::CountReachable(std::int32_t i, bool ancestors)
       counts.assign(static_cast<std::size_t>(graph->FamilyCount()) + 1, -1);
       inOwn.assign(static_cast<std::size_t>(n) + 1, 0);
     }
-    std::int32_t& reach = counts[static_cast<std::size_t>(family)];
-    if (reach < 0) {
+    // Everyone a family's parents (children) reach, marking those whose
+    // only family it is.
+    auto walkFamily = [&](std::int32_t f) {
       stamp = NextStamp();
-      if (ancestors) {
-        push(graph->Husband(family));
-        push(graph->Wife(family));
-      } else {
-        for (const std::int32_t c : graph->Children(family))
-          push(c);
-      }
-      reach = walk([&](std::int32_t p) {
-        if (onlyFamily(p) == family)
+      ForEachMember(*graph, f, ancestors, push);
+      return walk([&](std::int32_t p) {
+        if (onlyFamily(p) == f)
           inOwn[static_cast<std::size_t>(p)] = 1;
       });
+    };
+    // Down a line of families that each follow from the next by the chain
+    // rule, to one whose reach is known, has no further family or must be
+    // walked; then back up the line.
+    std::vector<std::pair<std::int32_t, std::int32_t>> line; // family, members it adds
+    std::int32_t f = family;
+    while (counts[static_cast<std::size_t>(f)] < 0 && line.size() <= static_cast<std::size_t>(graph->FamilyCount())) {
+      std::int32_t added = 0;
+      const std::int32_t next = FamilyChainStep(f, ancestors, added);
+      if (next <= 0) {
+        counts[static_cast<std::size_t>(f)] = next == 0 ? added : walkFamily(f);
+        break;
+      }
+      line.emplace_back(f, added);
+      f = next;
     }
+    if (counts[static_cast<std::size_t>(f)] >= 0)
+      for (auto it = line.rbegin(); it != line.rend(); ++it) {
+        counts[static_cast<std::size_t>(it->first)] = counts[static_cast<std::size_t>(f)] + it->second;
+        f = it->first;
+      }
+    std::int32_t& reach = counts[static_cast<std::size_t>(family)];
+    if (reach < 0)
+      reach = walkFamily(family);
     count = reach - inOwn[static_cast<std::size_t>(i)];
   } else {
     stamp = NextStamp();

@@ -200,6 +200,17 @@ private:
   // each such person found among the family's own reach.
   std::vector<std::int32_t> familyAncestors_, familyDescendants_;
   std::vector<std::uint8_t> inOwnAncestors_, inOwnDescendants_;
+  // What lets a family's count follow from the next family's up (down) a
+  // line without a walk, per direction (see FamilyChainStep): whether
+  // everyone a person reaches is free of loops, and in how many places of
+  // fetchable families (husband or wife; child) each person stands.
+  struct ChainFacts {
+    std::vector<std::uint8_t> LoopFree;
+    std::vector<std::int32_t> Places;
+  };
+  ChainFacts ancestorChain_, descendantChain_;
+  const ChainFacts& Chain(bool ancestors);
+  std::int32_t FamilyChainStep(std::int32_t family, bool ancestors, std::int32_t& added);
   // Who is on the path of the generation walk running now; every walk
   // leaves it all clear again, so it is made once per file.
   std::vector<std::uint8_t> onPath_;

@@ -10,6 +10,12 @@ namespace {
 
 char FoldAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
+std::string Folded(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = FoldAscii(c);
+  return out;
+}
+
 bool SameName(std::string_view a, std::string_view b) {
   return a.size() == b.size() &&
          std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return FoldAscii(x) == FoldAscii(y); });
@@ -99,16 +105,19 @@ std::string WRegistryStore::FullPath(WRegRoot root, std::string_view key) {
 }
 
 const WRegistryStore::Key* WRegistryStore::Find(const std::string& path) const {
-  for (const Key& k : keys_)
-    if (SameName(k.path, path)) return &k;
-  return nullptr;
+  const auto it = index_.find(Folded(path));
+  return it == index_.end() ? nullptr : &keys_[it->second];
 }
 
 WRegistryStore::Key& WRegistryStore::FindOrAdd(const std::string& path) {
-  for (Key& k : keys_)
-    if (SameName(k.path, path)) return k;
-  keys_.push_back({path, {}});
-  return keys_.back();
+  const auto [it, added] = index_.try_emplace(Folded(path), keys_.size());
+  if (added) keys_.push_back({path, {}});
+  return keys_[it->second];
+}
+
+void WRegistryStore::Reindex() {
+  index_.clear();
+  for (std::size_t k = 0; k < keys_.size(); ++k) index_.emplace(Folded(keys_[k].path), k);
 }
 
 bool WRegistryStore::KeyExists(WRegRoot root, std::string_view key) const {
@@ -138,6 +147,7 @@ void WRegistryStore::CreateKey(WRegRoot root, std::string_view key) {
     Save();
   } catch (...) {
     keys_ = std::move(before);
+    Reindex();
     throw;
   }
 }
@@ -154,6 +164,7 @@ void WRegistryStore::WriteString(WRegRoot root, std::string_view key, std::strin
     Save();
   } catch (...) {
     keys_ = std::move(before);
+    Reindex();
     throw;
   }
 }
@@ -163,10 +174,12 @@ bool WRegistryStore::DeleteKey(WRegRoot root, std::string_view key) {
   std::vector<Key> before = keys_;
   const auto removed = std::erase_if(keys_, [&](const Key& k) { return IsAtOrBelow(k.path, path); });
   if (removed == 0) return false;
+  Reindex();
   try {
     Save();
   } catch (...) {
     keys_ = std::move(before);
+    Reindex();
     throw;
   }
   return true;

@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/errors.h"
@@ -63,9 +64,13 @@ private:
   static std::string FullPath(WRegRoot root, std::string_view key);
   const Key* Find(const std::string& path) const;
   Key& FindOrAdd(const std::string& path);
+  void Reindex();
   void Save() const;
 
   std::filesystem::path fileName_;
-  std::vector<Key> keys_;
+  std::vector<Key> keys_; // in the file's order, which a save keeps
+  // Each key's position in keys_ by its upper-cased path, so that reading a
+  // store of many keys does not compare each new key with all before it.
+  std::unordered_map<std::string, std::size_t> index_;
   bool unreadable_ = false;
 };

@@ -98,6 +98,7 @@ void WRelCalc::MarkAncestors(std::int32_t reference) {
   markedReference_ = reference;
   marked_ = true;
   related_.assign(distance_.size(), 0);
+  found_.assign(distance_.size(), Found{});
   const std::int32_t n = static_cast<std::int32_t>(distance_.size()) - 1;
   if (reference < 1 || reference > n)
     return;
@@ -157,9 +158,13 @@ void WRelCalc::MarkRelated(const WFamilyGraph& graph, const std::vector<std::int
   }
 }
 
-// Depth first from the other person, father's side before mother's, with
-// an explicit stack whose visiting order is the recursive walk's: the
-// first ancestor of the reference met at the least distance wins.
+// The walk from someone who is no ancestor of the reference visits them
+// and then walks on from their parents that reach a marked ancestor. When
+// that is one parent q (however often listed), the walk is q's own, one
+// generation deeper: visiting the person first changes nothing, as q's
+// walk could only come back to them to go on to q again. So the results
+// down a line follow from the first one above it that is known, is an
+// ancestor of the reference or has more than one such parent.
 void WRelCalc::FindCommonAncestor(std::int32_t other) {
   const std::int32_t n = static_cast<std::int32_t>(distance_.size()) - 1;
   if (other < 1 || other > n || related_.size() != distance_.size() || !related_[static_cast<std::size_t>(other)])
@@ -167,6 +172,56 @@ void WRelCalc::FindCommonAncestor(std::int32_t other) {
   const WFamilyGraph* graph = CollectionAnalysis(*collection_).Graph();
   if (!graph)
     return;
+  std::vector<std::int32_t> line;
+  std::int32_t p = other;
+  Found result;
+  for (;;) {
+    const Found& known = found_[static_cast<std::size_t>(p)];
+    if (known.Ancestor != -1) {
+      result = known;
+      break;
+    }
+    const std::int32_t d = distance_[static_cast<std::size_t>(p)];
+    if (d >= 0) {
+      result = Found{p, d, 0};
+      break;
+    }
+    std::int32_t only = 0;
+    bool several = false;
+    graph->ForEachParent(p, [&](std::int32_t q) {
+      if (q >= 1 && q <= n && related_[static_cast<std::size_t>(q)]) {
+        several = several || (only != 0 && q != only);
+        only = q;
+      }
+    });
+    if (several || only == 0 || line.size() > static_cast<std::size_t>(n)) {
+      commonAncestor_ = 0;
+      r_ = 65535;
+      o_ = 65535;
+      WalkToCommonAncestor(p);
+      result = Found{commonAncestor_, r_, o_};
+      break;
+    }
+    line.push_back(p);
+    p = only;
+  }
+  found_[static_cast<std::size_t>(p)] = result;
+  for (auto it = line.rbegin(); it != line.rend(); ++it) {
+    if (result.Ancestor != 0)
+      ++result.O;
+    found_[static_cast<std::size_t>(*it)] = result;
+  }
+  commonAncestor_ = result.Ancestor;
+  r_ = result.Ancestor != 0 ? result.R : 65535;
+  o_ = result.Ancestor != 0 ? result.O : 65535;
+}
+
+// Depth first from the other person, father's side before mother's, with
+// an explicit stack whose visiting order is the recursive walk's: the
+// first ancestor of the reference met at the least distance wins.
+void WRelCalc::WalkToCommonAncestor(std::int32_t other) {
+  const std::int32_t n = static_cast<std::int32_t>(distance_.size()) - 1;
+  const WFamilyGraph* graph = CollectionAnalysis(*collection_).Graph();
   if (visited_.size() != distance_.size())
     visited_.assign(distance_.size(), 0);
   if (++stamp_ == 0) {

@@ -39,6 +39,7 @@ private:
   void MarkAncestors(std::int32_t reference);
   void MarkRelated(const class WFamilyGraph& graph, const std::vector<std::int32_t>& ancestors);
   void FindCommonAncestor(std::int32_t other);
+  void WalkToCommonAncestor(std::int32_t other);
 
   WABSCollection* collection_ = nullptr;
   std::int32_t markedReference_ = 0;
@@ -54,6 +55,16 @@ private:
   // (each individual's parents, turned round), built once.
   std::vector<std::int32_t> childStart_;
   std::vector<std::int32_t> children_;
+  // The result of each person's walk for the marked reference, once made
+  // (Ancestor -1 until then): someone whose walk goes on to just one
+  // parent has that parent's result one generation further, so a long
+  // line is walked once rather than once for everyone on it.
+  struct Found {
+    std::int32_t Ancestor = -1;
+    std::int32_t R = 0;
+    std::int32_t O = 0;
+  };
+  std::vector<Found> found_;
   // Per-call stamps of the other person's walk.
   std::vector<std::uint32_t> visited_;
   std::uint32_t stamp_ = 0;

@@ -4,6 +4,7 @@
 #include "model/text_utils.h"
 
 #include <QImage>
+#include <algorithm>
 
 namespace {
 // Fonts are measured at 1200 dots per inch and the metrics scaled to 96:
@@ -66,18 +67,43 @@ double WReportMeasure::LineHeight(const WReportFont& font) { return Metrics(font
 double WReportMeasure::Ascent(const WReportFont& font) { return Metrics(font).ascent() * ToUnits; }
 
 std::string WReportMeasure::FitText(const WReportFont& font, const std::string& text, double width) {
-  if (text.empty() || TextWidth(font, text) <= width)
-    return text;
-  // The widths of prefixes grow with their length: search the longest.
-  std::size_t low = 0, high = text.size();
+  return text.substr(0, FittingLength(font, text, width));
+}
+
+bool WReportMeasure::Fits(const WReportFont& font, std::string_view text, double width) {
+  // A text far longer than a line is measured by its start: when that is
+  // too wide, so is the whole, and the cost stays that of a line or two.
+  for (std::size_t probe = 256;; probe *= 2) {
+    if (TextWidth(font, std::string(text.substr(0, probe))) > width)
+      return false;
+    if (probe >= text.size())
+      return true;
+  }
+}
+
+std::size_t WReportMeasure::FittingLength(const WReportFont& font, std::string_view text, double width) {
+  // The widths of prefixes grow with their length. The bound doubles from
+  // a short prefix until one is too wide, so that fitting a line at the
+  // start of a long text measures about that line's length, not the text's.
+  if (text.empty())
+    return 0;
+  std::size_t low = 0, high = std::min<std::size_t>(text.size(), 16);
+  while (TextWidth(font, std::string(text.substr(0, high))) <= width) {
+    if (high == text.size())
+      return high;
+    low = high;
+    high = std::min(text.size(), high * 2);
+  }
+  // The longest prefix that fits is at least low and shorter than high.
+  --high;
   while (low < high) {
     const std::size_t mid = (low + high + 1) / 2;
-    if (TextWidth(font, text.substr(0, mid)) <= width)
+    if (TextWidth(font, std::string(text.substr(0, mid))) <= width)
       low = mid;
     else
       high = mid - 1;
   }
-  return text.substr(0, low);
+  return low;
 }
 
 std::vector<double> WReportMeasure::CharPositions(const WReportFont& font, const std::string& text) {
@@ -110,7 +136,7 @@ std::vector<std::string> WReportMeasure::WrapText(const WReportFont& font, const
     paragraphs.push_back(current);
   }
   for (const std::string& paragraph : paragraphs) {
-    if (TextWidth(font, paragraph) <= width) {
+    if (Fits(font, paragraph, width)) {
       lines.push_back(paragraph);
       continue;
     }
@@ -123,7 +149,7 @@ std::vector<std::string> WReportMeasure::WrapText(const WReportFont& font, const
       std::string word = paragraph.substr(pos, end - pos);
       pos = end < paragraph.size() ? end + 1 : end;
       const std::string candidate = line.empty() ? word : line + " " + word;
-      if (TextWidth(font, candidate) <= width) {
+      if (Fits(font, candidate, width)) {
         line = candidate;
         continue;
       }
@@ -132,14 +158,16 @@ std::vector<std::string> WReportMeasure::WrapText(const WReportFont& font, const
         line.clear();
       }
       // A word wider than the line is broken between characters.
-      while (!word.empty() && TextWidth(font, word) > width) {
-        std::string piece = FitText(font, word, width);
-        if (piece.empty())
-          piece = word.substr(0, 1);
-        lines.push_back(piece);
-        word.erase(0, piece.size());
+      std::string_view rest = word;
+      for (;;) {
+        const std::size_t fits = FittingLength(font, rest, width);
+        if (fits == rest.size())
+          break;
+        const std::size_t piece = std::max<std::size_t>(fits, 1);
+        lines.emplace_back(rest.substr(0, piece));
+        rest.remove_prefix(piece);
       }
-      line = word;
+      line = rest;
     }
     lines.push_back(line);
   }

@@ -10,6 +10,7 @@
 #include <QString>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The Qt font for a report font (family through the font table).
@@ -49,6 +50,10 @@ public:
 
 private:
   const QFontMetricsF& Metrics(const WReportFont& font);
+  // Whether the whole text fits in the width.
+  bool Fits(const WReportFont& font, std::string_view text, double width);
+  // The length of the longest prefix that fits in the width.
+  std::size_t FittingLength(const WReportFont& font, std::string_view text, double width);
 
   struct Entry;
   std::vector<std::unique_ptr<Entry>> Cache;

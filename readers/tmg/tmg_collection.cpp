@@ -309,6 +309,7 @@ bool WTMGCollection::Open() {
   indLinks_.reset();
   famLinks_.reset();
   primeEvents_.reset();
+  chosenNames_.clear();
   memos_.clear();
   const std::string& d = directory_;
   const std::string& p = prefix_;
@@ -336,6 +337,14 @@ bool WTMGCollection::Open() {
   if (WaitCancelled()) return false;
   primeEvents_ = std::make_unique<WTMGPrimeEventArray>(GetIndividualCount());
   return true;
+}
+
+WTMGCollection::ChosenName* WTMGCollection::ChosenNameOf(std::int32_t individual) {
+  const std::int32_t count = GetIndividualCount();
+  if (individual < 1 || individual > count) return nullptr;
+  if (chosenNames_.size() != static_cast<std::size_t>(count) + 1)
+    chosenNames_.assign(static_cast<std::size_t>(count) + 1, ChosenName{});
+  return &chosenNames_[static_cast<std::size_t>(individual)];
 }
 
 void WTMGCollection::ReconstructFamilies() {

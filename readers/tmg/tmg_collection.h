@@ -74,6 +74,16 @@ public:
   WIndLinks* GetIndividualLinks() { return indLinks_.get(); }
   WFamLinks* GetFamilyLinks() { return famLinks_.get(); }
   WTMGPrimeEventArray* PrimeEvents() { return primeEvents_.get(); }
+  // The name row chosen for an individual and the number of its other
+  // names, kept once chosen (Row -1 until then); null outside 1..count.
+  // Each record object of a person would choose the same, and the
+  // sentence of every name event makes one to ask for the person's name:
+  // without this, a person of many names cost the square of their number.
+  struct ChosenName {
+    std::int32_t Row = -1;
+    std::int32_t OtherNames = 0;
+  };
+  ChosenName* ChosenNameOf(std::int32_t individual);
 
   // The individual of a person identifier, 0 when none.
   std::int32_t PersonToIndividual(std::int32_t person) const;
@@ -108,4 +118,5 @@ private:
   std::unique_ptr<WIndLinks> indLinks_;
   std::unique_ptr<WFamLinks> famLinks_;
   std::unique_ptr<WTMGPrimeEventArray> primeEvents_;
+  std::vector<ChosenName> chosenNames_; // by individual number; made on first use
 };

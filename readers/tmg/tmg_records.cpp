@@ -178,8 +178,24 @@ void FillPrimeEvents(const WTMGCollection& c, std::int32_t individual, WTMGPrime
 void WTMGIndividual::ChooseName() {
   if (nameRow_ != -1) return;
   nameRow_ = 0;
+  if (!coll_.Names() || !Prime()) return;
+  WTMGCollection::ChosenName* known = coll_.ChosenNameOf(Number);
+  if (known && known->Row != -1) {
+    nameRow_ = known->Row;
+    otherNames_ = known->OtherNames;
+    return;
+  }
+  WalkNames(nullptr);
+  if (known) *known = {nameRow_, otherNames_};
+}
+
+// The walk over the person's names that chooses one: the chosen row, the
+// count of the others and, when asked, the others in the order they were
+// put aside.
+void WTMGIndividual::WalkNames(std::vector<std::int32_t>* others) {
   const WTMGTabN* names = coll_.Names();
-  if (!names || !Prime()) return;
+  nameRow_ = 0;
+  otherNames_ = 0;
   std::int32_t p = names->FirstNameIndex(perNo_);
   if (p == 0) return;
   nameRow_ = names->RowAtIndex(p);
@@ -189,11 +205,11 @@ void WTMGIndividual::ChooseName() {
     if (row == 0 || names->NPer(row) != perNo_) break;
     ++otherNames_;
     if (names->IsPrimaryName(row) || !primary) {
-      others_.push_back(nameRow_);
+      if (others) others->push_back(nameRow_);
       nameRow_ = row;
       primary = true;
-    } else {
-      others_.push_back(row);
+    } else if (others) {
+      others->push_back(row);
     }
   }
 }
@@ -207,6 +223,8 @@ void WTMGIndividual::GatherOtherEvents() {
   if (othersGathered_) return;
   othersGathered_ = true;
   ChooseName();
+  // The other names come first, listed by a walk of this object's own.
+  if (otherNames_ > 0) WalkNames(&others_);
   WTMGPrimeRecord* r = Prime();
   const WTMGTabG* g = coll_.Events();
   if (!r || !g || r->FirstEvent <= 0) return;

@@ -65,6 +65,7 @@ protected:
 
 private:
   void ChooseName();
+  void WalkNames(std::vector<std::int32_t>* others);
   // Fills the prime record on first need; null without one.
   WTMGPrimeRecord* Prime();
   void GatherOtherEvents();

@@ -153,6 +153,99 @@ TEST(RelCalc, LoopsAndPedigreeCollapseEnd) {
   EXPECT_EQ(calc.CalcRelationship(b, a), "Father");
 }
 
+// The calculator's two walks read as plainly as they are defined, by
+// recursion over the records: the least distance of every ancestor of the
+// reference, then depth first from the other person, father's side first,
+// stopping at the reference's ancestors; the one nearest the reference,
+// first found on a tie, is the common ancestor.
+struct PlainWalk {
+  File& c;
+  std::vector<std::int32_t> distance;
+  std::vector<bool> visited;
+  std::int32_t ancestor = 0, r = 65535, o = 65535;
+
+  void Mark(std::int32_t p, std::int32_t depth) {
+    if (p == 0 || (distance[static_cast<std::size_t>(p)] >= 0 && depth >= distance[static_cast<std::size_t>(p)]))
+      return;
+    distance[static_cast<std::size_t>(p)] = depth;
+    for (const std::int32_t f : c.PersonData(p)->ParentFamilies) {
+      Mark(c.FamilyData(f)->Husband, depth + 1);
+      Mark(c.FamilyData(f)->Wife, depth + 1);
+    }
+  }
+  void Find(std::int32_t p, std::int32_t depth) {
+    if (p == 0 || visited[static_cast<std::size_t>(p)])
+      return;
+    visited[static_cast<std::size_t>(p)] = true;
+    const std::int32_t d = distance[static_cast<std::size_t>(p)];
+    if (d == -1) {
+      for (const std::int32_t f : c.PersonData(p)->ParentFamilies) {
+        Find(c.FamilyData(f)->Husband, depth + 1);
+        Find(c.FamilyData(f)->Wife, depth + 1);
+      }
+    } else if (d < r) {
+      ancestor = p;
+      r = d;
+      o = depth;
+    }
+  }
+  PlainWalk(File& file, std::int32_t reference, std::int32_t other) : c(file) {
+    const auto size = static_cast<std::size_t>(c.GetIndividualCount()) + 1;
+    distance.assign(size, -1);
+    visited.assign(size, false);
+    Mark(reference, 0);
+    Find(other, 0);
+  }
+};
+
+// Lines of couples down from one founder, where the results along a line
+// follow from the parent's: cousins' lines, a line of fathers alone, a
+// line whose wives descend from the founder too, a loop, and a child of
+// two families. Every reference sees everyone as the plain walks do,
+// whatever order the others are asked in.
+TEST(RelCalc, LinesGiveWhatThePlainWalksGive) {
+  File c;
+  const std::int32_t founder = c.Person("", 'M').Number;
+  auto line = [&](std::int32_t top, int length, std::int32_t wifeFrom = 0) {
+    std::vector<std::int32_t> men{top};
+    for (int k = 1; k < length; ++k) {
+      std::int32_t wife = 0;
+      if (wifeFrom != 0) {
+        wife = c.Person("", 'F').Number;
+        c.Family(wifeFrom, 0).Child(wife);
+      } else if (k % 2 == 0) {
+        wife = c.Person("", 'F').Number;
+      }
+      const std::int32_t son = c.Person("", k % 3 ? 'M' : 'U').Number;
+      c.Family(men.back(), wife).Child(son);
+      men.push_back(son);
+    }
+    return men;
+  };
+  const auto first = line(founder, 12);
+  const auto second = line(first[2], 10);
+  line(second[3], 6, first[4]);
+  const auto fourth = line(c.Person("", 'M').Number, 8);
+  c.Family(fourth.back(), 0).Child(fourth.front());
+  c.Family(second[5], 0).Child(fourth[3]);
+  const std::int32_t n = c.GetIndividualCount();
+  for (const std::int32_t reference : {founder, first[6], second.back(), fourth[5], n}) {
+    for (const bool backwards : {false, true}) {
+      WRelCalc calc(&c);
+      for (std::int32_t k = 1; k <= n; ++k) {
+        const std::int32_t other = backwards ? n + 1 - k : k;
+        const PlainWalk plain(c, reference, other);
+        calc.CalcRelationship(reference, other);
+        ASSERT_EQ(calc.GetCommonAncestor(), plain.ancestor) << reference << " and " << other;
+        if (plain.ancestor != 0) {
+          EXPECT_EQ(calc.GetReferenceDistance(), plain.r) << reference << " and " << other;
+          EXPECT_EQ(calc.GetOtherDistance(), plain.o) << reference << " and " << other;
+        }
+      }
+    }
+  }
+}
+
 TEST(RelCalc, AVeryLongLineNeedsNoDeepRecursion) {
   // Deep enough to overflow a recursive walk; distances stay below the
   // walk's "none yet" mark of 65535 generations.

@@ -329,6 +329,103 @@ TEST(Counts, EveryCountIsWhatAPlainWalkReaches) {
   }
 }
 
+// Lines of couples, each son the only child of the couple before, with the
+// twists that decide whether a family's count may follow from the next
+// family's along the line: a wife who is also a daughter of the line, a
+// wife married twice (once to her own descendant), a loop from the youngest to the eldest, leaf
+// children beside the line, some of them children of two families, and a
+// man of the line who is also the child of another couple. Every count is
+// what a plain walk over the records reaches, less the person, whichever
+// end of the file the counts start from.
+void MakeTwistedLines(File& c) {
+  auto line = [&](int length, bool wives) {
+    std::vector<std::int32_t> men{c.P("", 'M')}, families;
+    for (int k = 1; k < length; ++k) {
+      const std::int32_t wife = wives ? c.P("", 'F') : 0;
+      const std::int32_t son = c.P("", 'M');
+      families.push_back(c.Family(men.back(), wife).Child(son).Number);
+      men.push_back(son);
+    }
+    return std::pair{men, families};
+  };
+  line(30, true);
+  {
+    auto [men, families] = line(30, true);
+    const std::int32_t daughter = c.P("", 'F');
+    c.FamilyData(families[4])->Child(daughter);
+    c.Family(men[20], daughter).Child(c.P());
+  }
+  {
+    auto [men, families] = line(30, true);
+    c.Family(c.P("", 'M'), c.FamilyData(families[10])->Wife).Child(c.P());
+  }
+  {
+    // A woman married to a man of the line who is her own descendant: her
+    // daughter by her first marriage is his great-great-grandmother.
+    auto [men, families] = line(30, true);
+    const std::int32_t woman = c.P("", 'F');
+    const std::int32_t daughter = c.P("", 'F');
+    c.Family(c.P("", 'M'), woman).Child(daughter);
+    auto remarry = [&](std::int32_t family, std::int32_t wife) {
+      qmtest::FakeFamilyData* f = c.FamilyData(family);
+      c.PersonData(f->Wife)->SpouseFamilies.clear();
+      f->Wife = wife;
+      c.PersonData(wife)->SpouseFamilies.push_back(family);
+    };
+    remarry(families[4], daughter);
+    remarry(families[10], woman);
+  }
+  {
+    auto [men, families] = line(30, true);
+    c.Family(men.back(), 0).Child(men.front());
+  }
+  {
+    auto [men, families] = line(30, false);
+    for (const std::int32_t f : families) c.FamilyData(f)->Child(c.P());
+    c.Family(c.P("", 'M'), 0).Child(c.FamilyData(families[15])->Children.back());
+    // A child beside the line who is also a child five generations below.
+    c.FamilyData(families[20])->Child(c.FamilyData(families[12])->Children.back());
+  }
+  {
+    auto [men, families] = line(20, true);
+    c.Family(c.P("", 'M'), c.P("", 'F')).Child(men[10]);
+  }
+}
+
+std::int32_t PlainReach(File& c, std::int32_t from, bool up) {
+  std::set<std::int32_t> seen{from};
+  std::vector<std::int32_t> todo{from};
+  std::int32_t found = 0;
+  while (!todo.empty()) {
+    const qmtest::FakePersonData* x = c.PersonData(todo.back());
+    todo.pop_back();
+    for (const std::int32_t f : up ? x->ParentFamilies : x->SpouseFamilies) {
+      const qmtest::FakeFamilyData* family = c.FamilyData(f);
+      std::vector<std::int32_t> next = up ? std::vector<std::int32_t>{family->Husband, family->Wife} : family->Children;
+      for (const std::int32_t y : next)
+        if (y != 0 && seen.insert(y).second) {
+          ++found;
+          todo.push_back(y);
+        }
+    }
+  }
+  return found;
+}
+
+TEST(Counts, LinesOfFamiliesCountWhatAPlainWalkReaches) {
+  for (const bool backwards : {false, true}) {
+    SCOPED_TRACE(backwards ? "youngest first" : "eldest first");
+    File c;
+    MakeTwistedLines(c);
+    const std::int32_t n = c.GetIndividualCount();
+    for (std::int32_t k = 1; k <= n; ++k) {
+      const std::int32_t p = backwards ? n + 1 - k : k;
+      EXPECT_EQ(c.A().CountAncestors(p), PlainReach(c, p, true)) << "ancestors of " << p;
+      EXPECT_EQ(c.A().CountDescendants(p), PlainReach(c, p, false)) << "descendants of " << p;
+    }
+  }
+}
+
 TEST(Generations, AVeryLongChainNeedsNoDeepRecursion) {
   constexpr std::int32_t kLength = 100000;
   File c;

@@ -21,7 +21,8 @@ const std::string kDeath = TmgDate(1920, 1, 1);
 
 // Individuals: 1 John (person 10), 2 Mary (11), 3 a witness (12), 4 a person
 // with two names neither primary (13), 5 and 6 the christening cases (14,
-// 15). A deleted record comes first, so person and row numbers differ.
+// 15), 7 a person of five names, two of them primary (16). A deleted record
+// comes first, so person and row numbers differ.
 TmgProject RecordsProject() {
   TmgProject p;
   p.People = {{99, "M", "N", "", "", "", "", true},
@@ -30,7 +31,8 @@ TmgProject RecordsProject() {
               {12, "M"},
               {13, "F"},
               {14, "M", "N", kBirth},
-              {15, "M", "N", kBirth}};
+              {15, "M", "N", kBirth},
+              {16, "F"}};
   p.Names = {{1, 10, 0, TmgNameText("Smith", "John Henry", "Dr", "Jr"), "name note", true},
              {2, 10, 7, TmgNameText("Smyth", "Jack"), "also note", false, TmgDate(1870, 5, 0), "[P] was also known as [N] <[D]>"},
              {3, 11, 0, TmgNameText("Jones", "Mary"), {}, true},
@@ -38,7 +40,12 @@ TmgProject RecordsProject() {
              {5, 13, 50, TmgNameText("First", "Ann"), {}, false, "", ""},
              {6, 13, 0, TmgNameText("Second", "Ann"), {}, false},
              {7, 14, 0, TmgNameText("Five", "Fred"), {}, true},
-             {8, 15, 0, TmgNameText("Six", "Sam"), {}, true}};
+             {8, 15, 0, TmgNameText("Six", "Sam"), {}, true},
+             {9, 16, 7, TmgNameText("Ay", "Ann"), {}, false},
+             {10, 16, 0, TmgNameText("Bee", "Bea"), {}, true},
+             {11, 16, 7, TmgNameText("Cee", "Cy"), {}, false},
+             {12, 16, 0, TmgNameText("Dee", "Di"), {}, true},
+             {13, 16, 7, TmgNameText("Ee", "Eve"), {}, false}};
   p.TagTypes = {{2, "Birth", "[P] was born <[D]> <[L]>"},
                 {3, "Death"},
                 {4, "Marriage", "[P] married [PO]|[P] and [PO] married"},
@@ -139,6 +146,21 @@ TEST_F(TmgRecordsTest, NameChoice) {
   ASSERT_EQ(Ind(4)->GetVitalEventCount(6), 1);
   EXPECT_EQ(dynamic_cast<WTMGNameEvent&>(*Ind(4)->GetVitalEvent(6, 1)).GetFullNameText(), "Ann First");
   EXPECT_FALSE(Ind(4)->GetIndividualName()->GetNameNote());
+  // The last primary name wins; the names put aside keep the order in which
+  // the walk put them aside. Every object of the person chooses alike,
+  // also one asked for its events before its name.
+  for (int round = 0; round < 2; ++round) {
+    auto many = Ind(7);
+    if (round == 0) {
+      EXPECT_EQ(many->GetSurnameText(), "Dee");
+    }
+    ASSERT_EQ(many->GetVitalEventCount(6), 4);
+    std::vector<std::string> others;
+    for (int n = 1; n <= 4; ++n)
+      others.push_back(dynamic_cast<WTMGNameEvent&>(*many->GetVitalEvent(6, n)).GetFullNameText());
+    EXPECT_EQ(others, (std::vector<std::string>{"Ann Ay", "Cy Cee", "Bea Bee", "Eve Ee"}));
+    EXPECT_EQ(many->GetSurnameText(), "Dee");
+  }
 }
 
 TEST_F(TmgRecordsTest, PrimeAndOtherEvents) {

@@ -126,6 +126,39 @@ TEST_F(BandEngineTest, MemosWrapAtBlanksAndBreakLongWords) {
   EXPECT_EQ(texts[1], "aaa bbb");
 }
 
+// In Courier New (Liberation Mono) every character is 0.6 em wide, 8 units
+// at 10 points (a little more as the font engine rounds), so a width of 60 holds seven characters and the breaks can
+// be worked out by hand.
+TEST_F(BandEngineTest, WrappingBreaksAtBlanksThenBetweenCharacters) {
+  const WReportFont mono{"Courier New"};
+  ASSERT_NEAR(measure.TextWidth(mono, "abcdefg"), 56.0, 0.2);
+  ASSERT_GT(measure.TextWidth(mono, "abcdefgh"), 60.0);
+  const struct {
+    std::string Text;
+    std::vector<std::string> Lines;
+  } cases[] = {
+      {"", {""}},
+      {"short", {"short"}},
+      {"aaa bbb ccc " + std::string(40, 'x'),
+       {"aaa bbb", "ccc", "xxxxxxx", "xxxxxxx", "xxxxxxx", "xxxxxxx", "xxxxxxx", "xxxxx"}},
+      {"abcdefghijklmnop qr", {"abcdefg", "hijklmn", "op qr"}},
+      {"abcdefghijklmn", {"abcdefg", "hijklmn"}},
+      {"ab\r\ncd\ref\ngh", {"ab", "cd", "ef", "gh"}},
+      {"a  b", {"a  b"}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(measure.WrapText(mono, c.Text, 60), c.Lines) << c.Text;
+  // A word of many lines: every line but the last holds seven characters.
+  const std::string word(70001, 'w');
+  const auto lines = measure.WrapText(mono, word, 60);
+  ASSERT_EQ(lines.size(), 10001u);
+  EXPECT_EQ(lines.front(), std::string(7, 'w'));
+  EXPECT_EQ(lines[9999], std::string(7, 'w'));
+  EXPECT_EQ(lines.back(), "w");
+  EXPECT_EQ(measure.FitText(mono, word, 60), std::string(7, 'w'));
+  EXPECT_EQ(measure.FitText(mono, "abc", 60), "abc");
+  EXPECT_EQ(measure.FitText(mono, "abcdefgh", 3), "");
+}
+
 TEST_F(BandEngineTest, ABandTallerThanAPageContinuesOnTheNextPages) {
   std::string text;
   for (int i = 0; i < 120; ++i)
