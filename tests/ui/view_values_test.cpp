@@ -10,7 +10,9 @@
 #include "tests/support/distinct_family.h"
 #include "tests/ui/qt_app.h"
 #include "ui/controls/ind_info_panel.h"
+#include "ui/controls/owner_list.h"
 #include "ui/views/family_view.h"
+#include "ui/views/pedigree_view.h"
 #include "ui/views/individual_events.h"
 
 namespace {
@@ -53,6 +55,17 @@ TEST(ViewValues, IndividualViewRowsOfBothSpouses) {
       {"     Daughter", "12 DEC 1878", lil, "28", DistinctFamily::Lil},
   };
   EXPECT_EQ(Rows(BuildIndividualEventTable(f.c, nullptr, false, DistinctFamily::Hal)), hal);
+  {
+    // With LDS: his three ordinances after the burial, the sealing of the
+    // family under its marriage row, each with its own date and temple.
+    ScopedOption on(WOptions::UseLDS, "T");
+    std::vector<Row> withLDS = hal;
+    withLDS.insert(withLDS.begin() + 9, Row{"     LDS Sealed to Spouse", "5 APR 1903", "MESA", "53", 0});
+    withLDS.insert(withLDS.begin() + 6, {{"LDS Baptism", "2 JAN 1900", "LOGAN", "50", 0},
+                                         {"LDS Endowment", "3 FEB 1901", "MANTI", "51", 0},
+                                         {"LDS Sealed To Parents", "4 MAR 1902", "SLAKE", "52", 0}});
+    EXPECT_EQ(Rows(BuildIndividualEventTable(f.c, nullptr, false, DistinctFamily::Hal)), withLDS);
+  }
   const std::vector<Row> ann = {
       {"REF / AFN / Custom", "", "I4 /  / ", "", 0},
       {"Name", "", "Ann /Ash/", "", DistinctFamily::Ann},
@@ -110,6 +123,34 @@ TEST(ViewValues, FamilyViewChildRowsAndPanels) {
   EXPECT_EQ(page.Panel(1)->BirthString(), "7 JUL 1855, Selby");
   EXPECT_EQ(page.Panel(2)->NameString(), "Pa /Hill/ [I2]");
   EXPECT_EQ(page.Panel(3)->NameString(), "Ma /Moss/ [I3]");
+}
+
+TEST(ViewValues, PedigreeChildListShowsEachChildsBirthYear) {
+  WTestEnvironment env;
+  qmtest::DefaultNameOptions names;
+  DistinctFamily f;
+  TPedigreePage page;
+  page.resize(900, 600);
+  page.show();
+  WFamilySubject subject;
+  WViewContext context;
+  context.Collection = &f.c;
+  context.Active = DistinctFamily::Hal;
+  context.Subject = &subject;
+  page.FillPage(context);
+  ASSERT_EQ(page.PedChildren(), (std::vector<int>{DistinctFamily::Kid, DistinctFamily::Lil}));
+  const auto* model = qobject_cast<const WListModel*>(page.ChildrenList()->model());
+  ASSERT_TRUE(model && model->Source());
+  // No "+" (neither child has children of its own), no qualifier letter,
+  // the birth year (not the death year), the given name.
+  const std::vector<QStringList> expected = {{"1876", "Kid"}, {"1878", "Lil"}};
+  for (int i = 0; i < 2; ++i) {
+    std::vector<WListPart> parts;
+    model->Source()->ListItemParts(i, 200, parts);
+    QStringList texts;
+    for (const WListPart& part : parts) texts << part.Text;
+    EXPECT_EQ(texts, expected[static_cast<std::size_t>(i)]) << i;
+  }
 }
 
 } // namespace
