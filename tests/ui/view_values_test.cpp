@@ -12,6 +12,7 @@
 #include "ui/controls/ind_info_panel.h"
 #include "ui/controls/owner_list.h"
 #include "ui/views/family_view.h"
+#include "ui/views/general_view.h"
 #include "ui/views/pedigree_view.h"
 #include "ui/views/individual_events.h"
 
@@ -151,6 +152,39 @@ TEST(ViewValues, PedigreeChildListShowsEachChildsBirthYear) {
     for (const WListPart& part : parts) texts << part.Text;
     EXPECT_EQ(texts, expected[static_cast<std::size_t>(i)]) << i;
   }
+}
+
+TEST(ViewValues, GeneralViewCountsAndSubmitterEachOnItsRow) {
+  WTestEnvironment env;
+  DistinctFamily f;
+  // Counts that all differ: 7 individuals, 3 families, 4 notes, 2 sources.
+  for (int i = 0; i < 4; ++i) f.c.AddNote({"note " + std::to_string(i)});
+  f.c.AddSource({"Author", "Title"});
+  f.c.AddSource({"Author 2", "Title 2"});
+  f.c.AddRepo("Archive");
+  f.c.Submitter = qmtest::FakeSubmitterData{"Sue Mitter", "1 Mill Lane", "Tarnwick", "Yorkshire",
+                                            "England", "555-0100", "sue@example.org"};
+  TGeneralPage page;
+  page.resize(900, 500);
+  WViewContext context;
+  context.Collection = &f.c;
+  context.StatsFileName = "hill.ged";
+  context.StatsImporting = "0.020 seconds";
+  page.FillPage(context);
+  auto rows = [](WGrid* grid, int count) {
+    std::vector<std::pair<std::string, std::string>> out;
+    for (int row = 0; row < count; ++row)
+      out.emplace_back(grid->Model().index(row, 0).data().toString().toStdString(),
+                       grid->Model().index(row, 1).data().toString().toStdString());
+    return out;
+  };
+  using Rows = std::vector<std::pair<std::string, std::string>>;
+  EXPECT_EQ(rows(page.InfoGridStats(), 8),
+            (Rows{{"Name", "hill.ged"}, {"Size", "1,024"}, {"Date", ""}, {"Importing", "0.020 seconds"},
+                  {"# Ind", "7"}, {"# Fam", "3"}, {"# Notes", "4"}, {"# Srcs", "2"}}));
+  EXPECT_EQ(rows(page.InfoGridSubmitter(), 7),
+            (Rows{{"Name", "Sue Mitter"}, {"Addr 1", "1 Mill Lane"}, {"Addr 2", "Tarnwick"}, {"Addr 3", "Yorkshire"},
+                  {"Country", "England"}, {"Phone", "555-0100"}, {"Email", "sue@example.org"}}));
 }
 
 } // namespace
