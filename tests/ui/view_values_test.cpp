@@ -14,6 +14,7 @@
 #include "ui/views/family_view.h"
 #include "ui/views/general_view.h"
 #include "ui/views/pedigree_view.h"
+#include "ui/views/view_text.h"
 #include "ui/views/individual_events.h"
 
 namespace {
@@ -185,6 +186,28 @@ TEST(ViewValues, GeneralViewCountsAndSubmitterEachOnItsRow) {
   EXPECT_EQ(rows(page.InfoGridSubmitter(), 7),
             (Rows{{"Name", "Sue Mitter"}, {"Addr 1", "1 Mill Lane"}, {"Addr 2", "Tarnwick"}, {"Addr 3", "Yorkshire"},
                   {"Country", "England"}, {"Phone", "555-0100"}, {"Email", "sue@example.org"}}));
+}
+
+TEST(ViewValues, FamilyPageTextEachEventOnItsLine) {
+  WTestEnvironment env;
+  qmtest::DefaultNameOptions names;
+  DistinctFamily f;
+  const std::vector<std::string> lines = {
+      "FAMILY GROUP", "", "HUSBAND", "Name:    Hal /Hill/ [I1]", "Birth:   1 JAN 1850, York",
+      "Chr:     8 JAN 1850, Ripon", "Death:   3 MAR 1920, Leeds", "Burial:  9 MAR 1920, Otley",
+      "Father: Pa /Hill/ [I2]", "Mother: Ma /Moss/ [I3]", "", "WIFE", "Name:    Ann /Ash/ [I4]",
+      "Birth:   7 JUL 1855, Selby", "Chr:     14 JUL 1855, Tadcaster", "Death:   8 AUG 1930, Goole",
+      "Burial:  15 AUG 1930, Howden", "Father: ", "Mother: ", "", "Child 1", "Name:    Kid /Hill/ [I5]",
+      "Sex:     M", "Birth:   10 OCT 1876, Beverley", "Chr:     17 OCT 1876, Driffield", "Death:   11 NOV 1950, Malton",
+      "Burial:  18 NOV 1950, Pickering", "", "Child 2", "Name:    Lil /Hill/ [I6]", "Sex:     F",
+      "Birth:   12 DEC 1878, Whitby", "Chr:     ", "Death:   13 JAN 1960, Scarborough", "Burial:  "};
+  std::string expected;
+  for (const std::string& line : lines) expected += line + "\r\n";
+  for (const std::int32_t subject : {std::int32_t(DistinctFamily::Hal), std::int32_t(DistinctFamily::Ann)}) {
+    const auto text = FamilyPageText(f.c, subject, DistinctFamily::Family);
+    ASSERT_TRUE(text) << subject;
+    EXPECT_EQ(*text, expected) << subject;
+  }
 }
 
 } // namespace
