@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <algorithm>
 #include <tuple>
 
 #include "model/settings.h"
@@ -87,6 +88,15 @@ TEST(ViewValues, IndividualViewRowsOfBothSpouses) {
   EXPECT_EQ(std::get<4>(kidRows[6]), DistinctFamily::Hal);
   EXPECT_EQ(std::get<0>(kidRows[7]), "Mother");
   EXPECT_EQ(std::get<4>(kidRows[7]), DistinctFamily::Ann);
+  // A witness row goes to the witnessed event's first principal, not its
+  // second, and ages from the witness's own birth (1 Mar 1880).
+  f.c.PersonData(DistinctFamily::Zoe)->Witnessed(DistinctFamily::Ann, DistinctFamily::Hal, "2 JUN 1905");
+  const auto zoeRows = Rows(BuildIndividualEventTable(f.c, nullptr, false, DistinctFamily::Zoe));
+  const auto witness = std::find_if(zoeRows.begin(), zoeRows.end(), [](const Row& r) { return std::get<0>(r) == "Witness"; });
+  ASSERT_NE(witness, zoeRows.end());
+  EXPECT_EQ(std::get<1>(*witness), "2 JUN 1905");
+  EXPECT_EQ(std::get<3>(*witness), "25");
+  EXPECT_EQ(std::get<4>(*witness), DistinctFamily::Ann);
 }
 
 TEST(ViewValues, FamilyViewChildRowsAndPanels) {
