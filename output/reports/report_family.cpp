@@ -110,7 +110,9 @@ void NameRow(WBand& band, float y, const char* caption, const std::string& name)
 }
 
 void LDSRow(WBand& band, float y, const char* caption, const WDatePlace& value) {
-  band.AddLabel(549, y + 2, 10, 10, caption, Caption6);
+  // The caption has the 11 pixels up to the date's box: in 10, "SP" and
+  // "SS" were cut to "S" and could not be told apart.
+  band.AddLabel(549, y + 2, 11, 10, caption, Caption6);
   band.AddLabel(560, y + 5, 88, 13, value.Date, Arial(9), WTextAlign::Right);
   band.AddLabel(653, y + 5, 64, 13, value.Place, Arial(9), WTextAlign::Center);
 }

@@ -34,7 +34,7 @@ TmgProject RecordsProject() {
               {15, "M", "N", kBirth},
               {16, "F"}};
   p.Names = {{1, 10, 0, TmgNameText("Smith", "John Henry", "Dr", "Jr"), "name note", true},
-             {2, 10, 7, TmgNameText("Smyth", "Jack"), "also note", false, TmgDate(1870, 5, 0), "[P] was also known as [N] <[D]>"},
+             {2, 10, 7, TmgNameText("Smyth", "Jack"), "also note", false, TmgDate(1870, 5, 0), "[P] was also known as [N] <[D]> ([M]/[M1]/[PAR]/[A]/[L]/[FATH]/[P1]/[PO])"},
              {3, 11, 0, TmgNameText("Jones", "Mary"), {}, true},
              {4, 12, 0, TmgNameText("Witt", "Walter"), {}, true},
              {5, 13, 50, TmgNameText("First", "Ann"), {}, false, "", ""},
@@ -299,12 +299,15 @@ TEST_F(TmgRecordsTest, NotesWithAndWithoutSentences) {
             (std::vector<std::string>{rule, "SENTENCE CONTRUCTION RULE:", "[P] was born <[D]> <[L]>", "",
                                       "Dr John Henry Smith Jr was born on 4 Mar 1850 in Leeds, England"}));
   EXPECT_EQ(Lines(c_->GetMarriage(1)->GetMarriageNote()), (std::vector<std::string>{"Married in church"}));
-  // A memo comes first, then an empty line, then the rule.
+  // A memo comes first, then an empty line, then the rule. The name's own
+  // note answers [M]; a name has no parents, age or place, and no second
+  // principal.
   auto aka = Ind(1)->GetVitalEvent(6, 1);
   EXPECT_EQ(Lines(aka->GetEventNote()),
             (std::vector<std::string>{"also note", "", rule, "SENTENCE CONTRUCTION RULE:",
-                                      "[P] was also known as [N] <[D]>", "",
-                                      "Dr John Henry Smith Jr was also known as Jack Smyth in May 1870"}));
+                                      "[P] was also known as [N] <[D]> ([M]/[M1]/[PAR]/[A]/[L]/[FATH]/[P1]/[PO])", "",
+                                      "Dr John Henry Smith Jr was also known as Jack Smyth in May 1870 (also note/also "
+                                      "note/////Dr John Henry Smith Jr/an unknown person)"}));
   // An empty SENTENCE memo is the template, not the tag's: one empty
   // section, so the rule and two empty lines.
   EXPECT_EQ(Lines(Ind(4)->GetVitalEvent(6, 1)->GetEventNote()),

@@ -76,6 +76,10 @@ const SentenceCase kCases[] = {
      "Brown;her her"},
 };
 
+// A further name of John's: a name has no parents, age, place or second
+// principal, though John has parents and the event fields would answer.
+const char* const kNameTemplate = "[N] <[D]>: [FATH][MOTH][PAR][PAR2][A][AE][L][CITY][P2G].";
+
 TmgProject SentenceProject() {
   TmgProject p;
   p.People = {{1, "M", "N", TmgDate(1850, 1, 1)}, {2, "F", "Y"}, {3, "M"}, {4, "F"},
@@ -86,7 +90,8 @@ TmgProject SentenceProject() {
              {4, 4, 0, TmgNameText("Brown", "Ann"), {}, true},
              {5, 5, 0, TmgNameText("Price", "Clara Jane"), {}, true},
              {6, 6, 0, TmgNameText("Price", "Fred"), {}, true},
-             {7, 7, 0, TmgNameText("Lloyd", "Gwen"), {}, true}};
+             {7, 7, 0, TmgNameText("Lloyd", "Gwen"), {}, true},
+             {8, 1, 7, TmgNameText("Smyth", "Jack"), {}, false, TmgDate(1870, 5, 0), kNameTemplate}};
   p.Events = {{1, 2, 1, 0, TmgDate(1850, 1, 1), TmgDate(1850, 1, 1)}, {2, 4, 3, 4, "", ""},
               {3, 2, 5, 0, TmgDate(1852, 6, 15), TmgDate(1852, 6, 15)}, {4, 4, 6, 7, "", ""}};
   p.Relationships = {{1, 3, 79}, {1, 4, 90}, {5, 6, 79}, {5, 7, 90}};
@@ -114,6 +119,8 @@ TEST(TmgSentence, TemplateTable) {
     EXPECT_EQ(text.substr(head.size()), kCases[i].expected) << kCases[i].templ;
     EXPECT_EQ(sentence.GetSentenceText(), text); // made once and kept
   }
+  WTMGNameSent name(c, 8, 7, 1); // the eighth row of the names table
+  EXPECT_EQ(name.GetSentenceText(), std::string(kNameTemplate) + "\r\n\r\nJack Smyth in May 1870: .");
   WOptions::SetOption(WOptions::NameSlash, WOptions::OptionDefault(WOptions::NameSlash));
 }
 

@@ -66,17 +66,38 @@ TEST_F(ReportRowsTest, FamilyGroupSheetRowByRow) {
       "Spouse",
       "Married|Place",
   };
+  // With LDS the ordinances stand on the rows beside the events: the
+  // couple's B, E and SP on the second to fourth rows, the husband's SS (of
+  // the printed family) on the Married row; a child's B, E and SP on its
+  // first three rows and SS (of its own first family) on its Married row. A
+  // baptism without a temple reads "Live".
+  std::vector<std::string> withLDS = expected;
+  const std::pair<std::size_t, const char*> ldsColumn[] = {
+      {1, "|LDS Ordinance Dates|Temple"}, {2, "|B|2 JAN 1900|LOGAN"},  {3, "|E|3 FEB 1901|MANTI"},
+      {4, "|SP|4 MAR 1902|SLAKE"},        {5, "|SS|5 APR 1903|MESA"},  {9, "|LDS Ordinance Dates|Temple"},
+      {10, "|B|6 MAY 1904|Live"},         {11, "|E|7 JUN 1905|OGDEN"}, {12, "|SP|8 JUL 1906|PROVO"},
+      {17, "|B|9 AUG 1907|IDAHO"},        {18, "|E|10 SEP 1908|BOISE"}, {19, "|SP|11 OCT 1909|RENO"},
+      {22, "|SS|12 NOV 1910|DENVR"},      {24, "|B"},                   {25, "|E"},
+      {26, "|SP"},                        {29, "|SS"}};
+  for (const auto& [row, lds] : ldsColumn)
+    withLDS[row] += lds;
+  withLDS.insert(withLDS.begin() + 16, "LDS Ordinance Dates|Temple"); // above the children's column
   // The same sheet whichever spouse the report is asked for.
-  for (const std::int32_t individual : {std::int32_t(DistinctFamily::Hal), std::int32_t(DistinctFamily::Ann)}) {
-    DistinctFamily fresh;
-    TReportFamilyForm form;
-    form.SetReportCollection(&fresh.c);
-    form.SetReportIndividual(individual);
-    form.SetFamilySpouse(individual == DistinctFamily::Hal ? DistinctFamily::Ann : DistinctFamily::Hal);
-    form.SetFamilyNumber(DistinctFamily::Family);
-    const WReportDocument doc = form.Prepare();
-    ASSERT_EQ(doc.PageCount(), 1);
-    EXPECT_EQ(RowsBetween(PageRows(doc, 0), "Husband", "Printed by Quillomar"), expected) << individual;
+  for (const char* useLDS : {"F", "T"}) {
+    ScopedOption lds(WOptions::UseLDS, useLDS);
+    for (const std::int32_t individual : {std::int32_t(DistinctFamily::Hal), std::int32_t(DistinctFamily::Ann)}) {
+      DistinctFamily fresh;
+      TReportFamilyForm form;
+      form.SetReportCollection(&fresh.c);
+      form.SetReportIndividual(individual);
+      form.SetFamilySpouse(individual == DistinctFamily::Hal ? DistinctFamily::Ann : DistinctFamily::Hal);
+      form.SetFamilyNumber(DistinctFamily::Family);
+      const WReportDocument doc = form.Prepare();
+      ASSERT_EQ(doc.PageCount(), 1);
+      EXPECT_EQ(RowsBetween(PageRows(doc, 0), "Husband", "Printed by Quillomar"),
+                *useLDS == 'T' ? withLDS : expected)
+          << individual << " LDS " << useLDS;
+    }
   }
 }
 
@@ -91,10 +112,17 @@ TEST_F(ReportRowsTest, GeneralReportCountsEachOnItsRow) {
   TReportInfoForm form;
   form.SetReportCollection(&f.c);
   form.SetReportFileName("/home/ann/hill.ged");
+  f.c.Submitter = qmtest::FakeSubmitterData{"Sue Mitter", "1 Mill Lane", "Tarnwick", "Yorkshire",
+                                            "England", "555-0100", "sue@example.org"};
   const WReportDocument doc = form.Prepare();
+  const std::vector<std::string> rows = PageRows(doc, 0);
   const std::vector<std::string> expected = {"File Name|/home/ann/hill.ged", "File Size|1,024 bytes", "File Date",
                                              "# Individuals|7", "# Families|3", "# Notes|4", "# Sources|2"};
-  EXPECT_EQ(RowsBetween(PageRows(doc, 0), "File Name", "Printed by Quillomar"), expected);
+  EXPECT_EQ(RowsBetween(rows, "File Name", "Printed by Quillomar"), expected);
+  EXPECT_EQ(RowsBetween(rows, "Name", "File Information"),
+            (std::vector<std::string>{"Name|Sue Mitter", "Address 1|1 Mill Lane", "Address 2|Tarnwick",
+                                      "Address 3|Yorkshire", "Country|England", "Phone|555-0100",
+                                      "Email|sue@example.org"}));
 }
 
 TEST_F(ReportRowsTest, IndividualReportRowByRow) {
@@ -134,6 +162,15 @@ TEST_F(ReportRowsTest, IndividualReportRowByRow) {
       "Notes",
   };
   EXPECT_EQ(RowsBetween(rows, "Marriage 1", "Printed by Quillomar"), ann);
+  // With LDS, the ordinances each on their row, and a sealing line under
+  // each marriage and child row.
+  {
+    ScopedOption lds(WOptions::UseLDS, "T");
+    const std::vector<std::string> withLDS = PageRows(form.Prepare(), 0);
+    EXPECT_EQ(RowsBetween(withLDS, "LDS Events", "Parents"),
+              (std::vector<std::string>{"LDS Events", "Baptism|2 JAN 1900, LOGAN", "Endowment|3 FEB 1901, MANTI",
+                                        "Sealed to Par.|4 MAR 1902, SLAKE"}));
+  }
   EXPECT_EQ(RowsBetween(rows, "Birth", "Parents"),
             (std::vector<std::string>{"Birth|7 JUL 1855, Selby", "Chr|14 JUL 1855, Tadcaster",
                                       "Death|8 AUG 1930, Goole", "Burial|15 AUG 1930, Howden"}));

@@ -20,6 +20,11 @@
 //      natural son: Father-Ado, Mother), then Lil (Hal's natural daughter,
 //      Ann's step-daughter: Father, Mother-Ste)
 //   F3 Kid + Zoe, m. 20 SEP 1900 Bridlington
+// LDS ordinances, each with its own date and temple (Ann's baptism names
+// none): Hal B 2 JAN 1900 LOGAN, E 3 FEB 1901 MANTI, SP 4 MAR 1902 SLAKE;
+// Ann B 6 MAY 1904, E 7 JUN 1905 OGDEN, SP 8 JUL 1906 PROVO; Kid B 9 AUG
+// 1907 IDAHO, E 10 SEP 1908 BOISE, SP 11 OCT 1909 RENO; F2 sealed 5 APR
+// 1903 MESA, F3 sealed 12 NOV 1910 DENVR.
 #include "tests/support/fake_collection.h"
 
 namespace qmtest {

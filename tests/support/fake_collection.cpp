@@ -613,7 +613,27 @@ std::unique_ptr<WABSMarriage> FakeCollection::GetMarriage(std::int32_t n) {
   return family ? std::make_unique<FakeMarriage>(*this, *family) : nullptr;
 }
 
-std::unique_ptr<WABSSubmitter> FakeCollection::GetSubmitter() { return nullptr; }
+namespace {
+class FakeSubmitter : public WABSSubmitter {
+public:
+  explicit FakeSubmitter(FakeSubmitterData data) : Data(std::move(data)) {}
+  std::string GetSubmitterName() override { return Data.Name; }
+  std::string GetSubmitterAddress1() override { return Data.Address1; }
+  std::string GetSubmitterAddress2() override { return Data.Address2; }
+  std::string GetSubmitterAddress3() override { return Data.Address3; }
+  std::string GetSubmitterCountry() override { return Data.Country; }
+  std::string GetSubmitterPhone() override { return Data.Phone; }
+  std::string GetSubmitterEmail() override { return Data.Email; }
+  std::string GetSubmitterRecordText() override { return {}; }
+
+private:
+  FakeSubmitterData Data;
+};
+} // namespace
+
+std::unique_ptr<WABSSubmitter> FakeCollection::GetSubmitter() {
+  return Submitter ? std::make_unique<FakeSubmitter>(*Submitter) : nullptr;
+}
 
 std::unique_ptr<WABSNote> FakeCollection::GetNote(std::int32_t n) {
   if (n < 1 || n > static_cast<std::int32_t>(Notes.size()))

@@ -145,6 +145,10 @@ struct FakeAddressData {
   std::string Text, Line1, Line2, City, State, PostalCode, Country, Phone;
 };
 
+struct FakeSubmitterData {
+  std::string Name, Address1, Address2, Address3, Country, Phone, Email;
+};
+
 struct FakeRepoData {
   std::string Name;
   std::optional<FakeAddressData> Address;
@@ -170,6 +174,7 @@ public:
 
   std::vector<HeaderRec> HeaderRows;
   std::string HeaderText;
+  std::optional<FakeSubmitterData> Submitter; // none: the file has no submitter
   bool OpenResult = true;
   std::uint8_t& Kind() { return FileKind; }
 

@@ -33,7 +33,10 @@ protected:
     // an address; 2 "Aa" with note and text; 3 "Bb" with a bare repository.
     FakeSourceData s1;
     s1.Title = "Cc\r";
+    s1.Abbreviation = "C.";
     s1.Author = "Ann";
+    s1.Publication = "Leeds Press";
+    s1.CallNumber = "CN 7";
     s1.Repo = office;
     s1.RecordText = "0 @S1@ SOUR";
     c.AddSource(s1);
@@ -78,9 +81,13 @@ TEST_F(SourcesViewTest, RowsCountAndHeaders) {
   EXPECT_EQ(Cell(2, 1), "Y");
   EXPECT_EQ(Cell(2, 2), "Y");
   EXPECT_EQ(Cell(2, 5), "A.");
-  // The first row's details are shown at the fill, title flattened.
-  EXPECT_EQ(Title(), "Cc ");
-  EXPECT_EQ(page.ValueLabel(2)->text(), "Ann");
+  // Every column of the first row, each from its own field.
+  const char* const first[9] = {"1", "", "", "Y", "Cc ", "C.", "Ann", "Leeds Press", "CN 7"};
+  for (int k = 0; k < 9; ++k) EXPECT_EQ(Cell(1, k), first[k]) << k;
+  // The first row's details are shown at the fill, title flattened: title,
+  // abbreviation, author, publication, call number.
+  const char* const details[5] = {"Cc ", "C.", "Ann", "Leeds Press", "CN 7"};
+  for (int k = 0; k < 5; ++k) EXPECT_EQ(page.ValueLabel(k)->text(), details[k]) << k;
 }
 
 TEST_F(SourcesViewTest, NoSourcesAndNoFile) {

@@ -4,13 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <algorithm>
 #include <tuple>
 
 #include "model/settings.h"
 #include "tests/support/distinct_family.h"
 #include "tests/ui/qt_app.h"
 #include "ui/controls/ind_info_panel.h"
+#include "ui/controls/owner_list.h"
 #include "ui/views/family_view.h"
+#include "ui/views/general_view.h"
+#include "ui/views/pedigree_view.h"
+#include "ui/views/view_text.h"
 #include "ui/views/individual_events.h"
 
 namespace {
@@ -53,6 +58,17 @@ TEST(ViewValues, IndividualViewRowsOfBothSpouses) {
       {"     Daughter", "12 DEC 1878", lil, "28", DistinctFamily::Lil},
   };
   EXPECT_EQ(Rows(BuildIndividualEventTable(f.c, nullptr, false, DistinctFamily::Hal)), hal);
+  {
+    // With LDS: his three ordinances after the burial, the sealing of the
+    // family under its marriage row, each with its own date and temple.
+    ScopedOption on(WOptions::UseLDS, "T");
+    std::vector<Row> withLDS = hal;
+    withLDS.insert(withLDS.begin() + 9, Row{"     LDS Sealed to Spouse", "5 APR 1903", "MESA", "53", 0});
+    withLDS.insert(withLDS.begin() + 6, {{"LDS Baptism", "2 JAN 1900", "LOGAN", "50", 0},
+                                         {"LDS Endowment", "3 FEB 1901", "MANTI", "51", 0},
+                                         {"LDS Sealed To Parents", "4 MAR 1902", "SLAKE", "52", 0}});
+    EXPECT_EQ(Rows(BuildIndividualEventTable(f.c, nullptr, false, DistinctFamily::Hal)), withLDS);
+  }
   const std::vector<Row> ann = {
       {"REF / AFN / Custom", "", "I4 /  / ", "", 0},
       {"Name", "", "Ann /Ash/", "", DistinctFamily::Ann},
@@ -72,6 +88,15 @@ TEST(ViewValues, IndividualViewRowsOfBothSpouses) {
   EXPECT_EQ(std::get<4>(kidRows[6]), DistinctFamily::Hal);
   EXPECT_EQ(std::get<0>(kidRows[7]), "Mother");
   EXPECT_EQ(std::get<4>(kidRows[7]), DistinctFamily::Ann);
+  // A witness row goes to the witnessed event's first principal, not its
+  // second, and ages from the witness's own birth (1 Mar 1880).
+  f.c.PersonData(DistinctFamily::Zoe)->Witnessed(DistinctFamily::Ann, DistinctFamily::Hal, "2 JUN 1905");
+  const auto zoeRows = Rows(BuildIndividualEventTable(f.c, nullptr, false, DistinctFamily::Zoe));
+  const auto witness = std::find_if(zoeRows.begin(), zoeRows.end(), [](const Row& r) { return std::get<0>(r) == "Witness"; });
+  ASSERT_NE(witness, zoeRows.end());
+  EXPECT_EQ(std::get<1>(*witness), "2 JUN 1905");
+  EXPECT_EQ(std::get<3>(*witness), "25");
+  EXPECT_EQ(std::get<4>(*witness), DistinctFamily::Ann);
 }
 
 TEST(ViewValues, FamilyViewChildRowsAndPanels) {
@@ -110,6 +135,89 @@ TEST(ViewValues, FamilyViewChildRowsAndPanels) {
   EXPECT_EQ(page.Panel(1)->BirthString(), "7 JUL 1855, Selby");
   EXPECT_EQ(page.Panel(2)->NameString(), "Pa /Hill/ [I2]");
   EXPECT_EQ(page.Panel(3)->NameString(), "Ma /Moss/ [I3]");
+}
+
+TEST(ViewValues, PedigreeChildListShowsEachChildsBirthYear) {
+  WTestEnvironment env;
+  qmtest::DefaultNameOptions names;
+  DistinctFamily f;
+  TPedigreePage page;
+  page.resize(900, 600);
+  page.show();
+  WFamilySubject subject;
+  WViewContext context;
+  context.Collection = &f.c;
+  context.Active = DistinctFamily::Hal;
+  context.Subject = &subject;
+  page.FillPage(context);
+  ASSERT_EQ(page.PedChildren(), (std::vector<int>{DistinctFamily::Kid, DistinctFamily::Lil}));
+  const auto* model = qobject_cast<const WListModel*>(page.ChildrenList()->model());
+  ASSERT_TRUE(model && model->Source());
+  // No "+" (neither child has children of its own), no qualifier letter,
+  // the birth year (not the death year), the given name.
+  const std::vector<QStringList> expected = {{"1876", "Kid"}, {"1878", "Lil"}};
+  for (int i = 0; i < 2; ++i) {
+    std::vector<WListPart> parts;
+    model->Source()->ListItemParts(i, 200, parts);
+    QStringList texts;
+    for (const WListPart& part : parts) texts << part.Text;
+    EXPECT_EQ(texts, expected[static_cast<std::size_t>(i)]) << i;
+  }
+}
+
+TEST(ViewValues, GeneralViewCountsAndSubmitterEachOnItsRow) {
+  WTestEnvironment env;
+  DistinctFamily f;
+  // Counts that all differ: 7 individuals, 3 families, 4 notes, 2 sources.
+  for (int i = 0; i < 4; ++i) f.c.AddNote({"note " + std::to_string(i)});
+  f.c.AddSource({"Author", "Title"});
+  f.c.AddSource({"Author 2", "Title 2"});
+  f.c.AddRepo("Archive");
+  f.c.Submitter = qmtest::FakeSubmitterData{"Sue Mitter", "1 Mill Lane", "Tarnwick", "Yorkshire",
+                                            "England", "555-0100", "sue@example.org"};
+  TGeneralPage page;
+  page.resize(900, 500);
+  WViewContext context;
+  context.Collection = &f.c;
+  context.StatsFileName = "hill.ged";
+  context.StatsImporting = "0.020 seconds";
+  page.FillPage(context);
+  auto rows = [](WGrid* grid, int count) {
+    std::vector<std::pair<std::string, std::string>> out;
+    for (int row = 0; row < count; ++row)
+      out.emplace_back(grid->Model().index(row, 0).data().toString().toStdString(),
+                       grid->Model().index(row, 1).data().toString().toStdString());
+    return out;
+  };
+  using Rows = std::vector<std::pair<std::string, std::string>>;
+  EXPECT_EQ(rows(page.InfoGridStats(), 8),
+            (Rows{{"Name", "hill.ged"}, {"Size", "1,024"}, {"Date", ""}, {"Importing", "0.020 seconds"},
+                  {"# Ind", "7"}, {"# Fam", "3"}, {"# Notes", "4"}, {"# Srcs", "2"}}));
+  EXPECT_EQ(rows(page.InfoGridSubmitter(), 7),
+            (Rows{{"Name", "Sue Mitter"}, {"Addr 1", "1 Mill Lane"}, {"Addr 2", "Tarnwick"}, {"Addr 3", "Yorkshire"},
+                  {"Country", "England"}, {"Phone", "555-0100"}, {"Email", "sue@example.org"}}));
+}
+
+TEST(ViewValues, FamilyPageTextEachEventOnItsLine) {
+  WTestEnvironment env;
+  qmtest::DefaultNameOptions names;
+  DistinctFamily f;
+  const std::vector<std::string> lines = {
+      "FAMILY GROUP", "", "HUSBAND", "Name:    Hal /Hill/ [I1]", "Birth:   1 JAN 1850, York",
+      "Chr:     8 JAN 1850, Ripon", "Death:   3 MAR 1920, Leeds", "Burial:  9 MAR 1920, Otley",
+      "Father: Pa /Hill/ [I2]", "Mother: Ma /Moss/ [I3]", "", "WIFE", "Name:    Ann /Ash/ [I4]",
+      "Birth:   7 JUL 1855, Selby", "Chr:     14 JUL 1855, Tadcaster", "Death:   8 AUG 1930, Goole",
+      "Burial:  15 AUG 1930, Howden", "Father: ", "Mother: ", "", "Child 1", "Name:    Kid /Hill/ [I5]",
+      "Sex:     M", "Birth:   10 OCT 1876, Beverley", "Chr:     17 OCT 1876, Driffield", "Death:   11 NOV 1950, Malton",
+      "Burial:  18 NOV 1950, Pickering", "", "Child 2", "Name:    Lil /Hill/ [I6]", "Sex:     F",
+      "Birth:   12 DEC 1878, Whitby", "Chr:     ", "Death:   13 JAN 1960, Scarborough", "Burial:  "};
+  std::string expected;
+  for (const std::string& line : lines) expected += line + "\r\n";
+  for (const std::int32_t subject : {std::int32_t(DistinctFamily::Hal), std::int32_t(DistinctFamily::Ann)}) {
+    const auto text = FamilyPageText(f.c, subject, DistinctFamily::Family);
+    ASSERT_TRUE(text) << subject;
+    EXPECT_EQ(*text, expected) << subject;
+  }
 }
 
 } // namespace
