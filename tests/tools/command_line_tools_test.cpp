@@ -182,9 +182,10 @@ TEST_F(ToolsTest, QmmakeseBuildsOnlyFromAGedcomFileWithRecordsAndLeavesNothingOn
     std::string why;
   } cases[] = {
       {Write("empty.ged", ""), "The file is empty."},
-      {dir.PathOf("noise.ged"), " is not a GEDCOM file with any records"},
-      {paf, " is not a GEDCOM file with any records"},
-      {Write("lone.tmg", "TMG Version 4.0\r\n"), " is not a GEDCOM file with any records"},
+      // Plainly no GEDCOM text: the reader refuses these before reading a record.
+      {dir.PathOf("noise.ged"), "noise.ged: Unknown file format"},
+      {paf, "family.paf: Unknown file format"},
+      {Write("lone.tmg", "TMG Version 4.0\r\n"), "lone.tmg: Unknown file format"},
       {Write("header.ged", "0 HEAD\n1 CHAR ASCII\n0 TRLR\n"), " is not a GEDCOM file with any records"},
       {dir.PathOf("missing.ged"), "The file does not exist."},
   };
