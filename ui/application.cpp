@@ -11,6 +11,7 @@ WApplication::WApplication(int& argc, char** argv) : QApplication(argc, argv) {}
 
 bool WApplication::notify(QObject* receiver, QEvent* event) {
   const bool activity = WIdleMoments::IsActivity(event->type());
+  if (WIdleMoments::IsInput(event->type())) WIdleMoments::Instance().InputSeen();
   bool handled = false;
   try {
     handled = QApplication::notify(receiver, event);

@@ -1,7 +1,7 @@
 #include "ui/idle_moments.h"
 
 #include <QAbstractEventDispatcher>
-#include <QCoreApplication>
+#include <QApplication>
 #include <QPointer>
 #include <QScopedValueRollback>
 
@@ -17,6 +17,40 @@ WIdleMoments::WIdleMoments(QObject* parent) : QObject(parent) {
   // runs the handlers half-way.
   if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance())
     connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, &WIdleMoments::AboutToBlock);
+  caret_timer_.setSingleShot(true);
+  caret_timer_.setInterval(CaretRestMs);
+  connect(&caret_timer_, &QTimer::timeout, this, &WIdleMoments::RestCaret);
+  // From the start too: a program started and left alone rests as well.
+  caret_timer_.start();
+}
+
+bool WIdleMoments::IsInput(QEvent::Type type) {
+  switch (type) {
+  case QEvent::MouseButtonPress:
+  case QEvent::MouseButtonDblClick:
+  case QEvent::KeyPress:
+  case QEvent::Wheel:
+  case QEvent::TouchBegin:
+  case QEvent::TabletPress:
+    return true;
+  default:
+    return false;
+  }
+}
+
+void WIdleMoments::InputSeen() {
+  if (caret_resting_) {
+    caret_resting_ = false;
+    QApplication::setCursorFlashTime(flash_time_);
+  }
+  caret_timer_.start();
+}
+
+void WIdleMoments::RestCaret() {
+  if (caret_resting_ || QApplication::cursorFlashTime() <= 0) return;
+  flash_time_ = QApplication::cursorFlashTime();
+  caret_resting_ = true;
+  QApplication::setCursorFlashTime(0);
 }
 
 bool WIdleMoments::IsActivity(QEvent::Type type) {

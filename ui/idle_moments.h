@@ -11,6 +11,7 @@
 // piece of work that says it changed what the commands show.
 #include <QEvent>
 #include <QObject>
+#include <QTimer>
 
 class WIdleMoments : public QObject {
   Q_OBJECT
@@ -25,6 +26,16 @@ public:
 
   // Whether an event of this type counts as something that happened.
   static bool IsActivity(QEvent::Type type);
+  // Whether it is the user's own input (a key, a click, the wheel).
+  static bool IsInput(QEvent::Type type);
+
+  // The user's input: a caret that rests blinks again, and rests once
+  // more after CaretRestMs without input.
+  void InputSeen();
+  // What the caret's timer runs after CaretRestMs without input.
+  void RestCaret();
+  static constexpr int CaretRestMs = 10000;
+  bool CaretResting() const { return caret_resting_; }
 
 signals:
   // The loop is about to wait after something happened.
@@ -36,6 +47,13 @@ private:
 
   bool due_ = true;
   bool running_ = false;
+  // The text caret stops blinking, shown, when nobody has used the program
+  // for a while, as the desktop's own toolkits do: left blinking it wakes
+  // the program twice a second for nobody, and with a web page on screen
+  // every blink draws the whole window again.
+  QTimer caret_timer_;
+  bool caret_resting_ = false;
+  int flash_time_ = 0;
 };
 
 // Marks the next idle moment due: for work that changes what the commands

@@ -9,6 +9,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEventLoop>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QTimer>
 #include <QToolButton>
 #include <algorithm>
@@ -180,6 +182,20 @@ TEST_F(IdleTest, CommandsFollowChangesMadeWithoutInput) {
   EXPECT_FALSE(w->IslandsPanel()->UseIslandsBox()->isEnabled());
   EXPECT_TRUE(Enabled("ActFileOpen"));
   EXPECT_TRUE(Enabled("ActLeftDir"));
+}
+
+TEST_F(IdleTest, TheCaretStopsBlinkingWhenNobodyTypesAndBlinksAgainAtTheNextKey) {
+  const int flash = QApplication::cursorFlashTime();
+  ASSERT_GT(flash, 0);
+  WIdleMoments& moments = WIdleMoments::Instance();
+  moments.RestCaret();
+  EXPECT_EQ(QApplication::cursorFlashTime(), 0);
+  QLineEdit field;
+  field.show();
+  QKeyEvent key(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+  QApplication::sendEvent(&field, &key);
+  EXPECT_EQ(field.text(), "a");
+  EXPECT_EQ(QApplication::cursorFlashTime(), flash);
 }
 
 } // namespace
