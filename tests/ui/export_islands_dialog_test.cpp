@@ -13,6 +13,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <tuple>
 
 #include "model/islands.h"
 #include "readers/gedcom/ged_collection.h"
@@ -126,13 +127,13 @@ TEST_F(ExportIslandsDialog, ExportWritesEveryTickedIsland) {
 }
 
 // "Exporting Complete" and the progress row come and go without moving the
-// list or the options above them.
+// list or the options above them, and the names written do not widen it.
 TEST_F(ExportIslandsDialog, TheListStaysPutWhileTheProgressRowChanges) {
-  dialog_->BaseNameEdit()->setText("out");
+  dialog_->BaseNameEdit()->setText("a base name long enough to make the file names wider than the dialog");
   dialog_->show();
   const auto places = [this] {
     dialog_->layout()->activate();
-    return std::pair(dialog_->IslandList()->geometry(), dialog_->ExportButton()->geometry());
+    return std::tuple(dialog_->IslandList()->geometry(), dialog_->ExportButton()->geometry(), dialog_->size());
   };
   const auto before = places();
   dialog_->ExportButtonExecute();

@@ -160,6 +160,11 @@ TExportIslandDialog::TExportIslandDialog(QWidget* owner, const QString& openFile
     policy.setRetainSizeWhenHidden(true);
     part->setSizePolicy(policy);
   }
+  // A long file name being written takes the room the row has rather than
+  // widening the dialog.
+  QSizePolicy nameRoom = exporting_label_->sizePolicy();
+  nameRoom.setHorizontalPolicy(QSizePolicy::Ignored);
+  exporting_label_->setSizePolicy(nameRoom);
   layout->addLayout(progressRow);
   timer_ = new QTimer(this);
   timer_->setSingleShot(true);
