@@ -58,10 +58,10 @@ protected:
     return path;
   }
   // Runs a tool in the scratch folder with its own temporary folder and no
-  // runtime folder (as on a system without a session); a tool that blocks
-  // is ended after a minute and shows as status 124.
+  // runtime folder (as on a system without a session), under a umask of
+  // 002; a tool that blocks is ended after a minute and shows as status 124.
   ToolRun Tool(const std::string& program, const std::vector<std::string>& args) {
-    std::string command = "cd " + Quoted(dir.Path().string()) + " && env -u XDG_RUNTIME_DIR TMPDIR=" + Quoted(tmp.string()) +
+    std::string command = "cd " + Quoted(dir.Path().string()) + " && umask 002 && env -u XDG_RUNTIME_DIR TMPDIR=" + Quoted(tmp.string()) +
                           " timeout 60 " + Quoted(program);
     for (const std::string& a : args) command += " " + Quoted(a);
     command += " >" + Quoted(dir.PathOf("out.txt")) + " 2>" + Quoted(dir.PathOf("err.txt"));
@@ -231,6 +231,13 @@ TEST_F(ToolsTest, ToolsSweepStaleScratchFilesAndLeaveNothing) {
     for (const auto& e : fs::directory_iterator(tmp)) left.push_back(e.path().filename().string());
     EXPECT_TRUE(left.empty()) << left.front();
   }
+  // What they wrote has the user's mode for a new file (under umask 002).
+#ifdef QM_HAVE_QMSE
+  EXPECT_EQ(static_cast<unsigned>(fs::status(dir.PathOf("QM-tarnwick")).permissions()), 0775u);
+#endif
+#ifdef QM_QMREPORT_PATH
+  EXPECT_EQ(static_cast<unsigned>(fs::status(dir.PathOf("general.pdf")).permissions()), 0664u);
+#endif
 }
 
 } // namespace
