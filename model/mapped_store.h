@@ -8,7 +8,8 @@
 // end offset) and appends that return where they wrote.
 //
 // Scratch stores (created without a name) live in held temporary files
-// ("twk*.tmp", see platform/temp_files.h) that are deleted with the store.
+// ("twk*.tmp", see platform/temp_files.h) that are deleted with the store,
+// or, made as WAnonymous, in anonymous memory.
 #include <cstdint>
 #include <memory>
 #include <string>
