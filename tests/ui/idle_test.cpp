@@ -29,6 +29,7 @@
 #include "ui/navigator.h"
 #include "ui/panels/highlighting_panel.h"
 #include "ui/panels/islands_panel.h"
+#include "ui/views/islands_view.h"
 #include "ui/viewer_profile.h"
 
 namespace {
@@ -159,6 +160,7 @@ TEST_F(IdleTest, CommandsFollowChangesMadeWithoutInput) {
     EXPECT_TRUE(Enabled(n)) << n;
   EXPECT_TRUE(w->QuickFindTypeButton()->isEnabled());
   EXPECT_FALSE(Enabled("ActExportIslands"));
+  EXPECT_FALSE(w->IslandsPage()->ExportButton()->isEnabled());
   EXPECT_FALSE(Enabled("GoBack"));
 
   // The navigator's history and the islands, computed by the program.
@@ -167,6 +169,7 @@ TEST_F(IdleTest, CommandsFollowChangesMadeWithoutInput) {
   ASSERT_TRUE(RunUntilIdle());
   EXPECT_TRUE(Enabled("GoBack"));
   EXPECT_TRUE(Enabled("ActExportIslands"));
+  EXPECT_TRUE(w->IslandsPage()->ExportButton()->isEnabled());
   EXPECT_FALSE(w->IslandsPanel()->CalculateButton()->isEnabled());
   EXPECT_TRUE(w->IslandsPanel()->UseIslandsBox()->isEnabled());
 
@@ -180,6 +183,7 @@ TEST_F(IdleTest, CommandsFollowChangesMadeWithoutInput) {
     EXPECT_FALSE(Enabled(n)) << n;
   EXPECT_FALSE(w->QuickFindTypeButton()->isEnabled());
   EXPECT_FALSE(w->IslandsPanel()->UseIslandsBox()->isEnabled());
+  EXPECT_FALSE(w->IslandsPage()->ExportButton()->isEnabled());
   EXPECT_TRUE(Enabled("ActFileOpen"));
   EXPECT_TRUE(Enabled("ActLeftDir"));
 }
