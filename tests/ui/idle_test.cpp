@@ -17,7 +17,9 @@
 #include <functional>
 #include <string>
 
+#include "model/host.h"
 #include "model/islands.h"
+#include "model/wait.h"
 #include "tests/ui/qt_app.h"
 #include "ui/conditions/condition_editor.h"
 #include "ui/conditions/condition_options.h"
@@ -173,7 +175,40 @@ TEST_F(IdleTest, CommandsFollowChangesMadeWithoutInput) {
   EXPECT_FALSE(w->IslandsPanel()->CalculateButton()->isEnabled());
   EXPECT_TRUE(w->IslandsPanel()->UseIslandsBox()->isEnabled());
 
+  // A long file read over the open one and cancelled: while it reads (the
+  // loop is pumped, never idle) nothing that needs a file can be pressed,
+  // and afterwards no file is open.
+  class CancellingHost : public WHost {
+  public:
+    explicit CancellingHost(TDiziAppForm& w) : w_(w) {}
+    int Pumps = 0;
+    QStringList EnabledWhileReading;
+    void PumpMessages() override {
+      if (Pumps++ == 0)
+        for (const char* n : {"ActReLoad", "ActToolPrint", "ActToolRaw", "ActExportIslands", "ActMenuSelfX"})
+          if (w_.Action(QString::fromLatin1(n))->isEnabled()) EnabledWhileReading << n;
+      CancelWait();
+    }
+
+  private:
+    TDiziAppForm& w_;
+  };
+  CancellingHost host(*w);
+  SetHost(&host);
+  const bool opened = w->OpenGenealogyFile(env.WriteLongGedcom(), 0);
+  SetHost(nullptr);
+  InstallQtHooks();
+  ASSERT_GT(host.Pumps, 0);
+  EXPECT_FALSE(opened);
+  EXPECT_EQ(host.EnabledWhileReading.join(' ').toStdString(), "");
+  ASSERT_TRUE(RunUntilIdle());
+  EXPECT_FALSE(Enabled("ActReLoad"));
+  EXPECT_FALSE(Enabled("ActExportIslands"));
+
   // A file that is refused (Family Tree Maker's) closes the one that was open.
+  ASSERT_TRUE(w->OpenGenealogyFile(kSample, 0));
+  ASSERT_TRUE(RunUntilIdle());
+  ASSERT_TRUE(Enabled("ActReLoad"));
   const QString bad = env.WriteFile(QStringLiteral("family.ftw"), "0 HEAD\n");
   EXPECT_FALSE(w->OpenGenealogyFile(bad, 0));
   ASSERT_EQ(w->OpenCollection, nullptr);
