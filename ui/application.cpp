@@ -1,5 +1,6 @@
 #include "ui/application.h"
 
+#include <QThread>
 #include <exception>
 
 #include "platform/errors.h"
@@ -10,8 +11,11 @@
 WApplication::WApplication(int& argc, char** argv) : QApplication(argc, argv) {}
 
 bool WApplication::notify(QObject* receiver, QEvent* event) {
-  const bool activity = WIdleMoments::IsActivity(event->type());
-  if (WIdleMoments::IsInput(event->type())) WIdleMoments::Instance().InputSeen();
+  // Only the window's own thread has idle moments; Qt's worker threads
+  // (the network's) deliver their events through here too.
+  const bool ours = QThread::currentThread() == thread();
+  const bool activity = ours && WIdleMoments::IsActivity(event->type());
+  if (ours && WIdleMoments::IsInput(event->type())) WIdleMoments::Instance().InputSeen();
   bool handled = false;
   try {
     handled = QApplication::notify(receiver, event);

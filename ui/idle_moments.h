@@ -22,7 +22,6 @@ public:
 
   // Something happened: the idle handlers run at the next idle moment.
   void MarkDue() { due_ = true; }
-  bool Due() const { return due_; }
 
   // Whether an event of this type counts as something that happened.
   static bool IsActivity(QEvent::Type type);
@@ -35,7 +34,6 @@ public:
   // What the caret's timer runs after CaretRestMs without input.
   void RestCaret();
   static constexpr int CaretRestMs = 10000;
-  bool CaretResting() const { return caret_resting_; }
 
 signals:
   // The loop is about to wait after something happened.

@@ -416,6 +416,8 @@ void TDiziAppForm::UpdateIslandActions() {
   const bool enabled = islands_panel_->CalculateButton()->isEnabled();
   Action(QStringLiteral("ActCalculateIslands"))->setEnabled(enabled);
   ShowCalculateState(islands_page_->CalculateButton(), enabled);
+  // After the open, the command's rule governs "Export Islands".
+  islands_page_->ExportButton()->setEnabled(Action(QStringLiteral("ActExportIslands"))->isEnabled());
 }
 
 WFindLists TDiziAppForm::FindLists() {

@@ -17,7 +17,9 @@
 #include <functional>
 #include <string>
 
+#include "model/host.h"
 #include "model/islands.h"
+#include "model/wait.h"
 #include "tests/ui/qt_app.h"
 #include "ui/conditions/condition_editor.h"
 #include "ui/conditions/condition_options.h"
@@ -29,6 +31,7 @@
 #include "ui/navigator.h"
 #include "ui/panels/highlighting_panel.h"
 #include "ui/panels/islands_panel.h"
+#include "ui/views/islands_view.h"
 #include "ui/viewer_profile.h"
 
 namespace {
@@ -159,6 +162,7 @@ TEST_F(IdleTest, CommandsFollowChangesMadeWithoutInput) {
     EXPECT_TRUE(Enabled(n)) << n;
   EXPECT_TRUE(w->QuickFindTypeButton()->isEnabled());
   EXPECT_FALSE(Enabled("ActExportIslands"));
+  EXPECT_FALSE(w->IslandsPage()->ExportButton()->isEnabled());
   EXPECT_FALSE(Enabled("GoBack"));
 
   // The navigator's history and the islands, computed by the program.
@@ -167,10 +171,44 @@ TEST_F(IdleTest, CommandsFollowChangesMadeWithoutInput) {
   ASSERT_TRUE(RunUntilIdle());
   EXPECT_TRUE(Enabled("GoBack"));
   EXPECT_TRUE(Enabled("ActExportIslands"));
+  EXPECT_TRUE(w->IslandsPage()->ExportButton()->isEnabled());
   EXPECT_FALSE(w->IslandsPanel()->CalculateButton()->isEnabled());
   EXPECT_TRUE(w->IslandsPanel()->UseIslandsBox()->isEnabled());
 
+  // A long file read over the open one and cancelled: while it reads (the
+  // loop is pumped, never idle) nothing that needs a file can be pressed,
+  // and afterwards no file is open.
+  class CancellingHost : public WHost {
+  public:
+    explicit CancellingHost(TDiziAppForm& w) : w_(w) {}
+    int Pumps = 0;
+    QStringList EnabledWhileReading;
+    void PumpMessages() override {
+      if (Pumps++ == 0)
+        for (const char* n : {"ActReLoad", "ActToolPrint", "ActToolRaw", "ActExportIslands", "ActMenuSelfX"})
+          if (w_.Action(QString::fromLatin1(n))->isEnabled()) EnabledWhileReading << n;
+      CancelWait();
+    }
+
+  private:
+    TDiziAppForm& w_;
+  };
+  CancellingHost host(*w);
+  SetHost(&host);
+  const bool opened = w->OpenGenealogyFile(env.WriteLongGedcom(), 0);
+  SetHost(nullptr);
+  InstallQtHooks();
+  ASSERT_GT(host.Pumps, 0);
+  EXPECT_FALSE(opened);
+  EXPECT_EQ(host.EnabledWhileReading.join(' ').toStdString(), "");
+  ASSERT_TRUE(RunUntilIdle());
+  EXPECT_FALSE(Enabled("ActReLoad"));
+  EXPECT_FALSE(Enabled("ActExportIslands"));
+
   // A file that is refused (Family Tree Maker's) closes the one that was open.
+  ASSERT_TRUE(w->OpenGenealogyFile(kSample, 0));
+  ASSERT_TRUE(RunUntilIdle());
+  ASSERT_TRUE(Enabled("ActReLoad"));
   const QString bad = env.WriteFile(QStringLiteral("family.ftw"), "0 HEAD\n");
   EXPECT_FALSE(w->OpenGenealogyFile(bad, 0));
   ASSERT_EQ(w->OpenCollection, nullptr);
@@ -180,6 +218,7 @@ TEST_F(IdleTest, CommandsFollowChangesMadeWithoutInput) {
     EXPECT_FALSE(Enabled(n)) << n;
   EXPECT_FALSE(w->QuickFindTypeButton()->isEnabled());
   EXPECT_FALSE(w->IslandsPanel()->UseIslandsBox()->isEnabled());
+  EXPECT_FALSE(w->IslandsPage()->ExportButton()->isEnabled());
   EXPECT_TRUE(Enabled("ActFileOpen"));
   EXPECT_TRUE(Enabled("ActLeftDir"));
 }
