@@ -508,6 +508,30 @@ TEST_F(EditorTest, NegatingARowNegatesEveryCaptionAndKeepsTheEntry) {
   EXPECT_EQ(changes, 1);
 }
 
+TEST_F(EditorTest, AShownConditionCaptionsTheKindListByItsOwnNegation) {
+  // Shown one after another on one row, as the open of each file shows its
+  // condition string: the captions follow each string's sign, not the last.
+  WHLGuiColMan editor;
+  editor.AddConditionRow();
+  WHLGuiCond* row = editor.ConditionRowAt(0);
+  const struct {
+    const char* text;
+    bool negated;
+    int kind;
+  } shown[] = {{"-2", true, 2}, {"-3", true, 3}, {"+3", false, 3}, {"+4", false, 4}, {"-4", true, 4}, {"1", false, 1}};
+  for (const auto& c : shown) {
+    row->SetHLCondStr(c.text);
+    EXPECT_EQ(row->Negated(), c.negated) << c.text;
+    EXPECT_EQ(row->Kind(), c.kind) << c.text;
+    EXPECT_EQ(row->NegateButton()->text(), c.negated ? "-" : "+") << c.text;
+    ASSERT_EQ(row->KindList()->count(), static_cast<int>(editor.OfferedKinds().size())) << c.text;
+    for (int i = 0; i < row->KindList()->count(); ++i)
+      EXPECT_EQ(row->KindList()->itemText(i).toStdString(),
+                GetHLCaption(editor.OfferedKinds()[static_cast<size_t>(i)], c.negated))
+          << c.text << " entry " << i;
+  }
+}
+
 TEST_F(EditorTest, ImmediateModeDefersChangesWhileBusy) {
   WHLGuiColMan editor;
   Events events(editor);

@@ -7,12 +7,16 @@
 //   open  File > Open in a fresh main window (offscreen unless a display is
 //         chosen, 1280 x 1000; its making is not timed), the file chosen
 //         through the prompt service as a user chooses it in the dialog, up
-//         to the first page drawn (the events the open left pending handled,
-//         then the window drawn).
+//         to the first page drawn: the events the open left pending handled,
+//         the window having painted its views at least once after the file
+//         loaded (it paints what the open changed as the open ends; had it
+//         not, the window is drawn then). Drawing the whole window again, as
+//         a grab of it does, is no part of what a user waits for.
 // Prints every run, the best and the median of each, and open / load of the
 // medians and of the bests.
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -43,6 +47,24 @@ public:
 
 private:
   QString file_;
+};
+
+// Notes whether any part of the window was painted once the file had
+// loaded.
+class PaintAfterLoad : public QObject {
+public:
+  explicit PaintAfterLoad(const TDiziAppForm& window) : window_(window) {}
+  bool Painted() const { return painted_; }
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() == QEvent::Paint && window_.OpenCollection && !window_.Loading && o->isWidgetType() &&
+        static_cast<QWidget*>(o)->window() == &window_)
+      painted_ = true;
+    return false;
+  }
+
+private:
+  const TDiziAppForm& window_;
+  bool painted_ = false;
 };
 
 double Median(std::vector<double> v) {
@@ -100,12 +122,15 @@ int main(int argc, char** argv) {
       w.show();
       w.FormShow();
       QApplication::processEvents();
+      PaintAfterLoad paints(w);
+      app.installEventFilter(&paints);
       QElapsedTimer t;
       t.start();
       w.ActFileOpenExecute();
       QApplication::processEvents();
-      w.grab();
+      if (!paints.Painted()) w.repaint();
       opens.push_back(Seconds(t));
+      app.removeEventFilter(&paints);
       if (!w.OpenCollection) {
         std::fprintf(stderr, "qmopenbench: the window did not open %s\n", qPrintable(file));
         return 1;

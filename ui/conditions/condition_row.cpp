@@ -35,6 +35,12 @@ WHLGuiCond::WHLGuiCond(QWidget* parent, const std::vector<int>* kinds, int heigh
 }
 
 void WHLGuiCond::FillKindList() {
+  // The captions depend only on the negation (the offered kinds are fixed):
+  // a list already holding them is not made again, which a condition string
+  // shown at every file's open would otherwise do, captions, widths and all.
+  const int filledFor = negated_ ? 1 : 0;
+  if (filled_for_ == filledFor) return;
+  filled_for_ = filledFor;
   const int selected = std::max(0, combo_->currentIndex());
   const QSignalBlocker quiet(combo_);
   combo_->clear();

@@ -57,6 +57,7 @@ private:
   const std::vector<int>* kinds_;
   const WHLFindContext* context_ = nullptr;
   bool negated_ = false;
+  int filled_for_ = -1; // the negation the kind list holds the captions of, -1 none yet
   QToolButton* negate_;
   QComboBox* combo_;
   WHLABSOption* option_ = nullptr;
