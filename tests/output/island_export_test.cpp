@@ -257,8 +257,12 @@ TEST_P(IslandExport, IslandsReopenWithTheSameRecords) {
   auto ind = again.GetIndividual(tom);
   ASSERT_TRUE(ind);
   EXPECT_EQ(ind->GetParentFamilyCount(), 2);
-  EXPECT_EQ(again.GetNote(again.FindNoteByID("N1"))->GetNoteText(), "Caf\xE9 note\r\nsecond line");
-  EXPECT_EQ(again.GetSource(again.FindSourceByID("S2"))->GetSourceRepoNumber(), again.FindRepoByID("R1"));
+  auto note = again.GetNote(again.FindNoteByID("N1"));
+  ASSERT_TRUE(note) << "the family's note is exported";
+  EXPECT_EQ(note->GetNoteText(), "Caf\xE9 note\r\nsecond line");
+  auto s2 = again.GetSource(again.FindSourceByID("S2"));
+  ASSERT_TRUE(s2) << "the family's source is exported";
+  EXPECT_EQ(s2->GetSourceRepoNumber(), again.FindRepoByID("R1"));
 }
 
 TEST_P(IslandExport, RecordsAreTheFilesOwnBytesWithCrLf) {
