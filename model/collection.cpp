@@ -1,5 +1,6 @@
 #include "model/collection.h"
 
+#include "model/date.h"
 #include "model/islands.h"
 
 #include <array>
@@ -51,6 +52,14 @@ bool WABSCollection::AppendIndividualLinks(std::int32_t, std::vector<std::int32_
 
 bool WABSCollection::AppendMarriageLinks(std::int32_t, std::int32_t&, std::int32_t&, std::vector<std::int32_t>&) {
   return false;
+}
+
+bool WABSCollection::ReadMarriageDate(std::int32_t f, WDate& date) {
+  std::unique_ptr<WABSMarriage> marriage = GetMarriage(f);
+  const WDate* d = marriage ? marriage->GetMarriageDate() : nullptr;
+  if (!d || !d->HasDate()) return false;
+  date = *d;
+  return true;
 }
 
 bool WABSCollection::MayHaveWitnesses() { return true; }

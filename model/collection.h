@@ -115,6 +115,11 @@ public:
                                      std::vector<std::int32_t>& spouseFamilies);
   virtual bool AppendMarriageLinks(std::int32_t f, std::int32_t& husband, std::int32_t& wife,
                                    std::vector<std::int32_t>& children);
+  // The family's marriage date, as its family object gives it, set into
+  // date; false when the family has none. Ordering spouse families asks it
+  // of many families at a load's end: a reader may answer without making
+  // the family object.
+  virtual bool ReadMarriageDate(std::int32_t f, WDate& date);
   // False when no individual of this file can have witness records, so
   // that walks need not ask each one; true by default.
   virtual bool MayHaveWitnesses();

@@ -165,42 +165,38 @@ bool WIndLinks::ParentFamilyLinkAt(std::int32_t individual, std::int32_t k, std:
 }
 
 void WIndLinks::SortSpouseFamilies(WABSCollection& collection) {
-  struct Entry {
-    std::int32_t Family;
-    std::unique_ptr<WABSMarriage> Marriage;
-    const WDate* Date;
-  };
+  // One set of buffers for every individual: a million-row load orders the
+  // families of tens of thousands of them.
+  std::vector<std::int32_t> families;
+  std::vector<WDate> dates;
+  std::vector<const WDate*> dated;
+  std::vector<std::int32_t> ordered;
   for (std::int32_t i = 1; i <= Count(); ++i) {
     Row& r = rows_[i - 1];
+    // The overflow chain is there exactly when there are two or more.
+    if (!r.SpouseOverflow || (r.Flags & kSpousesOrdered)) continue;
     const std::int32_t count = SpouseCountOf(r);
-    if (count <= 1 || (r.Flags & kSpousesOrdered)) continue;
-    std::int32_t n = count < kMaxOrdered ? count : kMaxOrdered;
-    std::vector<Entry> entries;
-    entries.reserve(static_cast<size_t>(n));
+    if (count <= 1) continue;
+    const std::int32_t n = count < kMaxOrdered ? count : kMaxOrdered;
+    families.clear();
+    dated.clear();
+    if (dates.size() < static_cast<size_t>(n)) dates.resize(static_cast<size_t>(n));
     for (std::int32_t k = 1; k <= n; ++k) {
-      Entry e{SpouseFamilyAt(i, k), nullptr, nullptr};
-      e.Marriage = collection.GetMarriage(e.Family);
-      if (e.Marriage) {
-        const WDate* d = e.Marriage->GetMarriageDate();
-        if (d && d->HasDate()) e.Date = d;
-      }
-      entries.push_back(std::move(e));
+      const std::int32_t family = SpouseFamilyAt(i, k);
+      families.push_back(family);
+      WDate& d = dates[static_cast<size_t>(k) - 1];
+      dated.push_back(collection.ReadMarriageDate(family, d) ? &d : nullptr);
     }
     // Dated families ascend; equal dates and the undated keep their order.
-    std::vector<const WDate*> dates;
-    dates.reserve(entries.size());
-    for (const Entry& e : entries) dates.push_back(e.Date);
-    std::vector<Entry> ordered;
-    ordered.reserve(entries.size());
-    for (std::size_t k : StableDateOrder(dates)) ordered.push_back(std::move(entries[k]));
-    entries.swap(ordered);
+    ordered.clear();
+    for (std::size_t k : StableDateOrder(dated)) ordered.push_back(families[k]);
     // The families move between the row and the chain.
     chainFamilies_.erase(r.SpouseOverflow);
-    r.FirstSpouse = entries[0].Family;
-    for (size_t k = 1; k < entries.size(); ++k) {
+    r.FirstSpouse = ordered[0];
+    for (size_t k = 1; k < ordered.size(); ++k) {
       Link* l = ChainAt(r.SpouseOverflow, static_cast<std::int32_t>(k));
       if (l) {
-        l->Family = entries[k].Family;
+        l->Family = ordered[k];
         l->Father = l->Mother = 0;
       }
     }

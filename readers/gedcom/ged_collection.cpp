@@ -8,6 +8,7 @@
 #include <ctime>
 #include <unordered_set>
 
+#include "model/date.h"
 #include "model/family_links.h"
 #include "model/host.h"
 #include "model/text_utils.h"
@@ -135,6 +136,24 @@ std::unique_ptr<WABSRepo> WGEDCollection::GetRepo(std::int32_t n) {
   return p ? std::make_unique<WGEDRepo>(*this, p) : nullptr;
 }
 
+namespace {
+
+// The family's marriage event among the lines of its record, at any level.
+// As for vital events: an empty MARR never hides a dated or placed one.
+struct WMarrChoice {
+  const char* Line = nullptr;
+  bool Detail = false;
+  void Offer(const WGEDTextMMF& t, const char* l) {
+    const bool detail = t.HasDateOrPlace(l);
+    if (!Line || detail || !Detail) {
+      Line = l;
+      Detail = detail;
+    }
+  }
+};
+
+} // namespace
+
 const WGEDFamScan* WGEDCollection::FamilyScan(std::int32_t n) {
   const char* record = RecordPosition(GedTypeFamily, n);
   if (!record) return nullptr;
@@ -148,19 +167,15 @@ const WGEDFamScan* WGEDCollection::FamilyScan(std::int32_t n) {
   scan.FirstCitation = static_cast<std::int32_t>(famCitations_.size());
   const WGEDTextMMF& t = *text_;
   auto offset = [&t](const char* l) { return static_cast<std::int32_t>(l - t.TextStart()); };
-  bool marrDetail = false;
+  WMarrChoice marr;
   // Every line of the record, at any level: SOUR and NOTE under the MARR
   // event count as the family's own.
   t.ForEachRecordLine(record, [&](const char* l) {
     if (t.TagIs(l, "SLGS")) {
       scan.Slgs = offset(l);
     } else if (t.TagIs(l, "MARR")) {
-      // As for vital events: an empty MARR never hides a dated or placed one.
-      bool detail = t.HasDateOrPlace(l);
-      if (!scan.Marr || detail || !marrDetail) {
-        scan.Marr = offset(l);
-        marrDetail = detail;
-      }
+      marr.Offer(t, l);
+      scan.Marr = offset(marr.Line);
     } else if (t.TagIs(l, "SOUR")) {
       if (static_cast<size_t>(scan.CitationCount) < GedMaxCitations) {
         famCitations_.push_back(offset(l));
@@ -176,6 +191,37 @@ const WGEDFamScan* WGEDCollection::FamilyScan(std::int32_t n) {
 const WGEDCollection::WGEDFarLines* WGEDCollection::FarLines(std::int32_t individual) const {
   auto it = farLines_.find(individual);
   return it == farLines_.end() ? nullptr : &it->second;
+}
+
+const char* WGEDCollection::MarriageDateLine(const char* marr) const {
+  const char* date = nullptr;
+  if (marr) text_->ForEachSubLine(marr, [&](const char* l) {
+    if (!date && text_->TagIs(l, "DATE")) date = l;
+  });
+  return date;
+}
+
+bool WGEDCollection::ReadMarriageDate(std::int32_t f, WDate& date) {
+  const char* record = RecordPosition(GedTypeFamily, f);
+  if (!record) return false;
+  // A family already visited keeps its event line; any other is walked for
+  // that line alone, leaving its notes and citations to its first visit.
+  const char* marr = nullptr;
+  const size_t at = famScanAt_.size() == static_cast<size_t>(GetMarriageCount()) ? famScanAt_[static_cast<size_t>(f) - 1] : 0;
+  if (at) {
+    marr = AtOffset(famScans_[at - 1].Marr);
+  } else {
+    const WGEDTextMMF& t = *text_;
+    WMarrChoice choice;
+    t.ForEachRecordLine(record, [&](const char* l) {
+      if (t.TagIs(l, "MARR")) choice.Offer(t, l);
+    });
+    marr = choice.Line;
+  }
+  const char* line = MarriageDateLine(marr);
+  if (!line) return false;
+  date.SetDateText(ConvertText(text_->GetValueAt(line, 6)));
+  return date.HasDate();
 }
 
 const char* WGEDCollection::FamilyCitation(const WGEDFamScan& scan, std::int32_t k) const {

@@ -139,6 +139,8 @@ public:
                              std::vector<std::int32_t>& spouseFamilies) override;
   bool AppendMarriageLinks(std::int32_t f, std::int32_t& husband, std::int32_t& wife,
                            std::vector<std::int32_t>& children) override;
+  // From the family record's lines, without a family object.
+  bool ReadMarriageDate(std::int32_t f, WDate& date) override;
   // GEDCOM individuals have no witness records.
   bool MayHaveWitnesses() override { return false; }
   std::unique_ptr<WABSSubmitter> GetSubmitter() override;
@@ -177,6 +179,9 @@ public:
   // outside 1..count. Its citations are FamilyCitation(scan, 0 ..).
   const WGEDFamScan* FamilyScan(std::int32_t n);
   const char* FamilyCitation(const WGEDFamScan& scan, std::int32_t k) const;
+  // The line whose value is the date of a family's marriage event line
+  // (the first DATE among its sub-lines, wherever it stands), or null.
+  const char* MarriageDateLine(const char* marr) const;
   const char* AtOffset(std::int32_t offset) const { return offset ? text_->TextStart() + offset : nullptr; }
   const WGEDLoadPhases& LoadPhases() const { return phases_; }
   // The lines of an individual whose record holds one of its frequent lines

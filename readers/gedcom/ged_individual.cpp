@@ -327,11 +327,7 @@ WGEDMarriage::~WGEDMarriage() = default;
 
 void WGEDMarriage::LoadMarriageDate() {
   if (MarriageDate || !marr_) return;
-  // The first DATE among MARR's sub-lines, wherever it stands.
-  const char* date = nullptr;
-  text_.ForEachSubLine(marr_, [&](const char* l) {
-    if (!date && text_.TagIs(l, "DATE")) date = l;
-  });
+  const char* date = coll_.MarriageDateLine(marr_);
   if (date) MarriageDate = GedDate(coll_, text_.GetValueAt(date, 6));
 }
 

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "model/date.h"
 #include "model/host.h"
@@ -471,6 +472,53 @@ TEST(GedLoadTest, SpouseFamiliesOrderedByMarriageDate) {
     auto i2 = c->GetIndividual(2); // two undated families keep the file's order
     EXPECT_EQ(i2->GetSpouseFamily(1), 4);
     EXPECT_EQ(i2->GetSpouseFamily(2), 5);
+  }
+}
+
+TEST(GedLoadTest, SpouseOrderReadsEachFamilysMarriageDate) {
+  // I1 is a spouse in F1..Fn in that order; the family records follow.
+  struct Case {
+    std::vector<std::string> families;
+    std::string order;
+  };
+  const std::vector<Case> cases = {
+      // Equal dates keep their order; days compare as dates, not as text.
+      {{"1 MARR\n2 DATE 1900", "1 MARR\n2 DATE 1850", "1 MARR\n2 DATE 1900", "1 MARR\n2 DATE 1850",
+        "1 MARR\n2 DATE 10 JAN 1800", "1 MARR\n2 DATE 9 JAN 1800"},
+       "6 5 2 4 1 3"},
+      // No MARR, a MARR without a date, an empty DATE: all undated, last.
+      {{"1 CHIL @I2@", "1 MARR Y", "1 MARR\n2 DATE", "1 MARR\n2 DATE 1800"}, "4 1 2 3"},
+      // Dates of other events are not the marriage's.
+      {{"1 MARR\n2 DATE 1900", "1 DIV\n2 DATE 1700\n1 MARR\n2 PLAC X", "1 ENGA\n2 DATE 1600",
+        "1 MARR\n2 DATE 1890", "1 MARS\n2 DATE 1500"},
+       "4 1 2 3 5"},
+      // An empty MARR does not hide a later dated one; the DATE is MARR's
+      // own sub-line wherever it stands among them, never a deeper line.
+      {{"1 MARR\n1 MARR\n2 DATE 1950", "1 MARR\n2 DATE 1900", "1 MARR\n2 PLAC Y\n3 DATE 1700",
+        "1 MARR\n2 PLAC Z\n2 DATE 1750"},
+       "4 2 1 3"},
+  };
+  for (const Case& k : cases) {
+    std::string text = "0 HEAD\n0 @I1@ INDI\n";
+    for (size_t f = 1; f <= k.families.size(); ++f) text += "1 FAMS @F" + std::to_string(f) + "@\n";
+    text += "0 @I2@ INDI\n";
+    for (size_t f = 1; f <= k.families.size(); ++f)
+      text += "0 @F" + std::to_string(f) + "@ FAM\n1 HUSB @I1@\n" + k.families[f - 1] + "\n";
+    text += "0 TRLR\n";
+    // Fresh, and with every family object made (and its record walked)
+    // before the order is made.
+    for (bool visitedFirst : {false, true}) {
+      auto c = WGEDCollection::FromText(text);
+      ASSERT_TRUE(c->Open());
+      if (visitedFirst)
+        for (std::int32_t f = 1; f <= c->GetMarriageCount(); ++f) (void)c->GetMarriage(f)->GetMarriageDateText();
+      c->AfterOpen();
+      auto i1 = c->GetIndividual(1);
+      std::string order;
+      for (std::int32_t n = 1; n <= i1->GetSpouseFamilyCount(); ++n)
+        order += (n > 1 ? " " : "") + std::to_string(i1->GetSpouseFamily(n));
+      EXPECT_EQ(order, k.order) << text << visitedFirst;
+    }
   }
 }
 
