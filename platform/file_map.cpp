@@ -1,5 +1,7 @@
 #include "platform/file_map.h"
 
+#include "platform/fd_io.h"
+
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -23,27 +25,37 @@ bool WFileMap::Open(const std::string& path, bool writable) {
   Close();
   path_ = path;
   error_.clear();
+  openFailure_.clear();
   // Only a regular file is opened, and without waiting: an ordinary open of
   // a named pipe waits for a writer.
-  struct stat st;
-  if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
-    error_ = "Not a regular file: " + path;
-    return false;
+  int fd = -1;
+  if (!writable) {
+    fd = OpenRegularFileForReading(path, &openFailure_);
+    if (fd < 0) {
+      error_ = "Cannot open " + path + ": " + openFailure_;
+      return false;
+    }
+  } else {
+    struct stat st;
+    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+      error_ = "Not a regular file: " + path;
+      return false;
+    }
+    fd = ::open(path.c_str(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return Fail("Cannot open");
+    if (::fstat(fd, &st) != 0) {
+      Fail("Cannot read the size of");
+      ::close(fd);
+      return false;
+    }
+    if (!S_ISREG(st.st_mode)) {
+      error_ = "Not a regular file: " + path;
+      ::close(fd);
+      return false;
+    }
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
   }
-  const int fd = ::open(path.c_str(), (writable ? O_RDWR : O_RDONLY) | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return Fail("Cannot open");
-  if (::fstat(fd, &st) != 0) {
-    Fail("Cannot read the size of");
-    ::close(fd);
-    return false;
-  }
-  if (!S_ISREG(st.st_mode)) {
-    error_ = "Not a regular file: " + path;
-    ::close(fd);
-    return false;
-  }
-  const int flags = ::fcntl(fd, F_GETFL);
-  if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
   fd_ = fd;
   ownsFd_ = true;
   writable_ = writable;

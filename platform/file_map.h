@@ -51,6 +51,10 @@ public:
   bool IsOpen() const { return fd_ >= 0; }
   bool IsWritable() const { return writable_; }
   const std::string& ErrorText() const { return error_; }
+  // Why the last Open for reading failed, in the words shown to the user
+  // ("The file does not exist.", "This is a named pipe, not a file."); empty
+  // when it did not fail that way.
+  const std::string& OpenFailure() const { return openFailure_; }
 
 private:
   bool Fail(const std::string& what);
@@ -62,6 +66,7 @@ private:
   std::uint64_t length_ = 0;
   std::string path_;
   std::string error_;
+  std::string openFailure_;
 };
 
 // Takes the memory pages wholly inside [start, start + bytes) for writing

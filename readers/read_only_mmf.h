@@ -9,12 +9,6 @@
 #include "model/mapped_store.h"
 #include "platform/file_map.h"
 
-// Why an existing-file open failed, in words for the user: from the error
-// number of the failed open (0 when the open itself worked) and what the
-// path names now. "The file does not exist.", "You have no permission to
-// read this file.", "This is a folder, not a file.", "The file is empty." ...
-std::string OpenFailureReason(const std::string& fileName, int openError);
-
 // The open error of a read-only view: the usual text of a file that cannot
 // be used, then on a line of its own why it cannot be.
 class EReadOnlyOpenError : public EFOpenError {

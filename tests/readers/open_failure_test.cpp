@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include "model/collection.h"
+#include "platform/fd_io.h"
 #include "readers/read_only_mmf.h"
 #include "readers/reader_chooser.h"
 #include "tests/support/process_limits.h"
@@ -54,11 +55,11 @@ TEST(OpenFailure, ReasonsByTheErrorOfTheOpen) {
   qmtest::ScratchDir dir("open_failure_reasons");
   std::string file = (dir.Path() / "family.ged").string();
   std::ofstream(file, std::ios::binary) << "0 HEAD\n";
-  EXPECT_EQ(OpenFailureReason(file, EACCES), "You have no permission to read this file.");
-  EXPECT_EQ(OpenFailureReason(file, EPERM), "You have no permission to read this file.");
-  EXPECT_EQ(OpenFailureReason(file, ENOENT), "The file does not exist.");
-  EXPECT_EQ(OpenFailureReason(file, EMFILE), "Too many open files.");
-  EXPECT_EQ(OpenFailureReason("/dev/null", 0), "This is a device, not a file.");
+  EXPECT_EQ(ReadOpenFailureReason(file, EACCES), "You have no permission to read this file.");
+  EXPECT_EQ(ReadOpenFailureReason(file, EPERM), "You have no permission to read this file.");
+  EXPECT_EQ(ReadOpenFailureReason(file, ENOENT), "The file does not exist.");
+  EXPECT_EQ(ReadOpenFailureReason(file, EMFILE), "Too many open files.");
+  EXPECT_EQ(ReadOpenFailureReason("/dev/null", 0), "This is a device, not a file.");
 }
 
 // A named pipe in a family file's place, or in a table's or memo file's
