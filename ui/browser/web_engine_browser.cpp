@@ -50,7 +50,7 @@ void InstallWebEngineBrowser() {
   // only shows pages the user asked for.
   if (::geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-  SetBrowserEngine([](QWidget* parent) -> std::unique_ptr<WBrowser> { return std::make_unique<WWebEngineBrowser>(parent); });
+  SetBrowserFactory([](QWidget* parent) -> std::unique_ptr<WBrowser> { return std::make_unique<WWebEngineBrowser>(parent); });
 }
 
 #else

@@ -39,8 +39,7 @@ using WBrowserFactory = std::function<std::unique_ptr<WBrowser>(QWidget* parent)
 
 // Makes the embedded browser for `parent`; null when none can be made.
 std::unique_ptr<WBrowser> CreateEmbeddedBrowser(QWidget* parent);
-// The program's real browser engine (InstallWebEngineBrowser).
-void SetBrowserEngine(WBrowserFactory engine);
-// Replaces how browsers are made (tests); an empty factory restores the
-// installed engine.
+// How browsers are made: the viewer installs its engine at start
+// (InstallWebEngineBrowser), tests a stand-in; without one (an empty
+// factory) no browser is made and the tab shows its message.
 void SetBrowserFactory(WBrowserFactory factory);
