@@ -247,10 +247,6 @@ constexpr int kIndButton = 50, kIndButtonLeast = 26, kGensEdit = 40, kGensEditLe
 constexpr int kArrowsWidth = 14; // the arrows' 10 pixels and the gaps either side
 } // namespace
 
-int WHLOptInd::MinimumPanelWidth() const {
-  return kIndButtonLeast + kArrowsWidth + kGensEditLeast + 2 + label_->fontMetrics().horizontalAdvance(label_->text());
-}
-
 void WHLOptInd::ArrangeControls() {
   // The "Gens" label keeps its whole text: in a panel narrower than the
   // controls' full widths, the spin edit and then the button give way.

@@ -93,9 +93,6 @@ public:
   void WriteHLString(const std::string& text) override;
   QToolButton* IndividualButton() const { return button_; }
   QSpinBox* Generations() const { return gens_; }
-  QLabel* GensLabel() const { return label_; }
-  // The narrowest panel that shows the whole "Gens" label.
-  int MinimumPanelWidth() const;
 
 protected:
   void ShowIndividual(int n) override;
