@@ -3,6 +3,7 @@
 // that keep first-use dialogs, the association prompt and update checks
 // away, and the tab of a notebook page.
 #include <QDir>
+#include <QElapsedTimer>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <cstdlib>
@@ -10,6 +11,9 @@
 #include "model/settings.h"
 #include "ui/main_window.h"
 #include "ui/qt_host.h"
+
+// Seconds since the timer started.
+inline double Seconds(const QElapsedTimer& t) { return static_cast<double>(t.nsecsElapsed()) / 1e9; }
 
 // Before the application is made: offscreen unless a display is chosen,
 // and the config and data folders in `scratch`.

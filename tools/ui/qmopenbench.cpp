@@ -35,8 +35,6 @@
 
 namespace {
 
-double Seconds(const QElapsedTimer& t) { return static_cast<double>(t.nsecsElapsed()) / 1e9; }
-
 // Answers the open-file chooser with the file, as a user picks it.
 class ChooseTheFile : public WPromptService {
 public:

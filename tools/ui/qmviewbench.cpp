@@ -44,8 +44,6 @@
 
 namespace {
 
-double Seconds(const QElapsedTimer& t) { return static_cast<double>(t.nsecsElapsed()) / 1e9; }
-
 // Runs `body` n times and prints each time and the best.
 double Best(const char* what, int runs, const std::function<double()>& body) {
   double best = 1e9;
