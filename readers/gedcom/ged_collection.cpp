@@ -2,11 +2,13 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 
 #include <cstring>
 #include <ctime>
 #include <unordered_set>
+
 
 #include "model/date.h"
 #include "model/family_links.h"
@@ -14,6 +16,7 @@
 #include "model/text_utils.h"
 #include "model/wait.h"
 #include "readers/file_date.h"
+#include "readers/gedcom/ged_blocks.h"
 #include "readers/gedcom/ged_individual.h"
 #include "readers/gedcom/ged_records.h"
 #include "readers/ind_links.h"
@@ -282,46 +285,39 @@ bool WGEDCollection::Open() {
 
 namespace {
 
-// Bit masks of 64 bytes of text, bit i for byte i: the line breaks, the white
-// bytes (blank, tab and the breaks), the digits '0' and the digits '1' whose
-// line may be a link (the byte two further on, where a tag starts, is the
-// first letter of FAMC, FAMS, HUSB, WIFE or CHIL). Reads 66 bytes.
-struct BlockMasks {
-  std::uint64_t Breaks = 0, White = 0, Zeros = 0, LinkOnes = 0;
-};
-constexpr size_t kBlockReach = 66;
-
-inline BlockMasks ClassifyBlock(const char* p) {
-  BlockMasks m;
+// The end of a level-0 line and its label (the first pair of '@' from the
+// line's third byte on, before its end), from 32 bytes read at once where
+// the line ends within them; false where it goes on further (or the text
+// ends first), for the caller to find both the long way.
+inline bool ReadShortLevel0Line(const char* l, const char* textEnd, const char*& lineEnd, std::string_view& label) {
 #if defined(__SSE2__)
-  const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
-  const __m128i blank = _mm_set1_epi8(' '), tab = _mm_set1_epi8('\t');
-  const __m128i zero = _mm_set1_epi8('0'), one = _mm_set1_epi8('1');
-  const __m128i f = _mm_set1_epi8('F'), h = _mm_set1_epi8('H'), w = _mm_set1_epi8('W'), c = _mm_set1_epi8('C');
-  const auto bits = [](__m128i v) { return static_cast<std::uint64_t>(static_cast<std::uint16_t>(_mm_movemask_epi8(v))); };
-  for (int k = 0; k < 4; ++k) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
-    const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k + 2));
-    const __m128i breaks = _mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf));
-    const __m128i white = _mm_or_si128(breaks, _mm_or_si128(_mm_cmpeq_epi8(v, blank), _mm_cmpeq_epi8(v, tab)));
-    const __m128i tag = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(t, f), _mm_cmpeq_epi8(t, h)),
-                                     _mm_or_si128(_mm_cmpeq_epi8(t, w), _mm_cmpeq_epi8(t, c)));
-    m.Breaks |= bits(breaks) << (16 * k);
-    m.White |= bits(white) << (16 * k);
-    m.Zeros |= bits(_mm_cmpeq_epi8(v, zero)) << (16 * k);
-    m.LinkOnes |= bits(_mm_and_si128(_mm_cmpeq_epi8(v, one), tag)) << (16 * k);
+  if (textEnd - l < 32) return false;
+  const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(l));
+  const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(l + 16));
+  const __m128i at = _mm_set1_epi8('@'), cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
+  const auto bits = [](__m128i low, __m128i high) {
+    return static_cast<std::uint32_t>(static_cast<std::uint16_t>(_mm_movemask_epi8(low))) |
+           static_cast<std::uint32_t>(static_cast<std::uint16_t>(_mm_movemask_epi8(high))) << 16;
+  };
+  const std::uint32_t breaks = bits(_mm_or_si128(_mm_cmpeq_epi8(a, cr), _mm_cmpeq_epi8(a, lf)),
+                                    _mm_or_si128(_mm_cmpeq_epi8(b, cr), _mm_cmpeq_epi8(b, lf)));
+  if (!breaks) return false;
+  const int length = __builtin_ctz(breaks);
+  lineEnd = l + length;
+  // The '@' bytes from the third on and before the break.
+  const std::uint32_t ats = bits(_mm_cmpeq_epi8(a, at), _mm_cmpeq_epi8(b, at)) & ((std::uint32_t(1) << length) - 1) & ~3u;
+  const std::uint32_t second = ats & (ats - 1);
+  if (!second) {
+    label = {};
+  } else {
+    const int open = __builtin_ctz(ats), close = __builtin_ctz(second);
+    label = std::string_view(l + open + 1, static_cast<size_t>(close - open - 1));
   }
+  return true;
 #else
-  for (int i = 0; i < 64; ++i) {
-    const char c = p[i], t = p[i + 2];
-    const std::uint64_t bit = std::uint64_t(1) << i;
-    if (ged_text::IsBreak(c)) m.Breaks |= bit;
-    if (ged_text::IsWhite(c)) m.White |= bit;
-    if (c == '0') m.Zeros |= bit;
-    if (c == '1' && (t == 'F' || t == 'H' || t == 'W' || t == 'C')) m.LinkOnes |= bit;
-  }
+  (void)l, (void)textEnd, (void)lineEnd, (void)label;
+  return false;
 #endif
-  return m;
 }
 
 // A byte after blanks or tabs starts a line when a line break comes before
@@ -366,8 +362,12 @@ void WGEDCollection::Scan() {
     if (WaitCancelled()) return false;
     if (end - l >= 4 && (l[1] == ' ' || l[1] == '\t') && l[2] == 'T' && l[3] == 'R') return false;
     // The label: the first pair of '@' from the line's third byte on.
-    const char* lineEnd = t.LineEnd(l);
-    std::string_view label = RecordLabel(l, lineEnd);
+    const char* lineEnd = nullptr;
+    std::string_view label;
+    if (!ReadShortLevel0Line(l, end, lineEnd, label)) {
+      lineEnd = t.LineEnd(l);
+      label = RecordLabel(l, lineEnd);
+    }
     if (label.empty()) return true;
     const char* close = label.data() + label.size();
     // The kind looks from the line's start: only an '@' right after the
@@ -404,19 +404,27 @@ void WGEDCollection::Scan() {
   // Whether the byte before the block is a break, and the two bytes before
   // it white.
   std::uint64_t breakBefore = 0, whiteBefore = 0, whiteTwoBefore = 0;
+  static const WGEDClassifyRun classifyRun = GedFastestClassifier();
+  std::array<WGEDBlockMasks, GedBlocksPerRun> run;
+  size_t runNext = 0, runSize = 0; // run[runNext] is the block at p
   for (const char* p = first + 1; going && p < end; p += 64) {
-    BlockMasks m;
-    const size_t left = static_cast<size_t>(end - p);
-    if (left >= kBlockReach) {
-      m = ClassifyBlock(p);
-    } else {
-      // The last bytes, padded with a byte that is neither white, a digit
-      // nor a tag's first letter.
-      char tail[kBlockReach];
-      std::memset(tail, 'x', sizeof tail);
-      std::memcpy(tail, p, left);
-      m = ClassifyBlock(tail);
+    if (runNext == runSize) {
+      const size_t left = static_cast<size_t>(end - p);
+      if (left >= GedBlockReach) {
+        runSize = std::min(GedBlocksPerRun, (left - GedBlockReach) / 64 + 1);
+        classifyRun(p, runSize, run.data());
+      } else {
+        // The last bytes, padded with a byte that is neither white, a digit
+        // nor a tag's first letter.
+        char tail[GedBlockReach];
+        std::memset(tail, 'x', sizeof tail);
+        std::memcpy(tail, p, left);
+        GedPortableClassifier()(tail, 1, run.data());
+        runSize = 1;
+      }
+      runNext = 0;
     }
+    const WGEDBlockMasks& m = run[runNext++];
     const std::uint64_t afterBreak = m.Breaks << 1 | breakBefore;
     const std::uint64_t afterWhite = m.White << 1 | whiteBefore;
     const std::uint64_t afterTwoWhite = m.White << 2 | whiteBefore << 1 | whiteTwoBefore;
@@ -502,7 +510,7 @@ void ResolveLinks(const WGEDLabelTable& table, std::vector<PendingLink>& batch, 
   for (const PendingLink& p : batch) table.PrefetchRecord(p.Hash);
   for (const PendingLink& p : batch) table.PrefetchLabel(p.Hash);
   for (PendingLink& p : batch)
-    if ((p.To = table.Find(p.Label, p.Hash))) touch(p.To);
+    if ((p.To = table.FindDelimited(p.Label, p.Hash))) touch(p.To);
   for (const PendingLink& p : batch)
     if (p.To) apply(p, p.To);
   batch.clear();

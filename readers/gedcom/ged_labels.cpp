@@ -6,50 +6,6 @@
 
 #include "platform/file_map.h"
 
-namespace {
-
-inline std::uint64_t Mix(std::uint64_t h) {
-  h ^= h >> 31;
-  h *= 0x94D049BB133111EBull;
-  h ^= h >> 29;
-  return h;
-}
-
-} // namespace
-
-std::uint64_t WGEDLabelTable::Hash(std::string_view label) { return Hash(label, label.data() + label.size()); }
-
-std::uint64_t WGEDLabelTable::Hash(std::string_view label, const char* readableEnd) {
-  std::uint64_t h = 0x9E3779B97F4A7C15ull * (label.size() + 1);
-  const char* p = label.data();
-  std::size_t n = label.size();
-  while (n >= 8) {
-    std::uint64_t w;
-    std::memcpy(&w, p, 8);
-    h = Mix(h ^ w) * 0xBF58476D1CE4E5B9ull;
-    p += 8;
-    n -= 8;
-  }
-  if (n) {
-    std::uint64_t w = 0;
-#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-    if (readableEnd - p >= 8) {
-      // The bytes past the label are masked off: the same word as a copy of
-      // the n bytes alone.
-      std::memcpy(&w, p, 8);
-      w &= ~std::uint64_t(0) >> (64 - 8 * n);
-    } else {
-      std::memcpy(&w, p, n);
-    }
-#else
-    (void)readableEnd;
-    std::memcpy(&w, p, n);
-#endif
-    h = Mix(h ^ w) * 0xBF58476D1CE4E5B9ull;
-  }
-  return Mix(h);
-}
-
 const char* WGEDLabelTable::LabelStart(std::int32_t record) const {
   // Only records with a label are in the table: the line holds its '@' pair.
   const char* from = text_ + RecordOffset(record) + 2;
@@ -104,7 +60,12 @@ void WGEDLabelTable::Reset(std::int32_t count) {
 std::int32_t WGEDLabelTable::Find(std::string_view label, std::uint64_t hash) const {
   // No label holds an '@' (its first one closes it): a key with one could
   // only match across a label's end.
-  if (label.empty() || !capacity_ || std::memchr(label.data(), '@', label.size())) return 0;
+  if (std::memchr(label.data(), '@', label.size())) return 0;
+  return FindDelimited(label, hash);
+}
+
+std::int32_t WGEDLabelTable::FindDelimited(std::string_view label, std::uint64_t hash) const {
+  if (label.empty() || !capacity_) return 0;
   const std::uint32_t tag = Tag(hash);
   for (std::size_t i = Home(hash);; i = i + 1 == capacity_ ? 0 : i + 1) {
     const Slot s = slots_[i];

@@ -36,7 +36,7 @@ public:
   void Build(LabelOf&& labelOf);
   std::int32_t Count() const { return count_; }
 
-  static std::uint64_t Hash(std::string_view label);
+  static std::uint64_t Hash(std::string_view label) { return Hash(label, label.data() + label.size()); }
   // The same hash of a label that lies in a text readable up to
   // readableEnd: its last bytes are read eight at once where the text goes
   // on far enough.
@@ -44,6 +44,9 @@ public:
   // Record carrying the label, 0 when none (or for an empty label).
   std::int32_t Find(std::string_view label) const { return Find(label, Hash(label)); }
   std::int32_t Find(std::string_view label, std::uint64_t hash) const;
+  // Find for a label read between its two '@' (so holding none), as a
+  // link's label is.
+  std::int32_t FindDelimited(std::string_view label, std::uint64_t hash) const;
   // The three reads of a lookup, each brought into the cache a little before
   // the lookup needs it: the slot where the lookup starts, then the offset of
   // the record that slot holds, then that record's line.
@@ -89,6 +92,49 @@ private:
   std::uint32_t recordMask_ = 0, tagMask_ = 0;
   std::vector<std::uint32_t> hashes_; // the top 32 bits of each hash, until Build
 };
+
+namespace ged_label_hash {
+inline std::uint64_t Mix(std::uint64_t h) {
+  h ^= h >> 31;
+  h *= 0x94D049BB133111EBull;
+  h ^= h >> 29;
+  return h;
+}
+} // namespace ged_label_hash
+
+// Inline: the scan hashes every record's label and the link passes every
+// link's.
+inline std::uint64_t WGEDLabelTable::Hash(std::string_view label, const char* readableEnd) {
+  using ged_label_hash::Mix;
+  std::uint64_t h = 0x9E3779B97F4A7C15ull * (label.size() + 1);
+  const char* p = label.data();
+  std::size_t n = label.size();
+  while (n >= 8) {
+    std::uint64_t w;
+    std::memcpy(&w, p, 8);
+    h = Mix(h ^ w) * 0xBF58476D1CE4E5B9ull;
+    p += 8;
+    n -= 8;
+  }
+  if (n) {
+    std::uint64_t w = 0;
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    if (readableEnd - p >= 8) {
+      // The bytes past the label are masked off: the same word as a copy of
+      // the n bytes alone.
+      std::memcpy(&w, p, 8);
+      w &= ~std::uint64_t(0) >> (64 - 8 * n);
+    } else {
+      std::memcpy(&w, p, n);
+    }
+#else
+    (void)readableEnd;
+    std::memcpy(&w, p, n);
+#endif
+    h = Mix(h ^ w) * 0xBF58476D1CE4E5B9ull;
+  }
+  return Mix(h);
+}
 
 template <typename LabelOf>
 void WGEDLabelTable::Build(LabelOf&& labelOf) {

@@ -343,6 +343,40 @@ TEST(GedLoadTest, SmallAndDamagedFiles) {
   EXPECT_EQ(c->GetMarriage(1)->GetWife(), 0); // a label that names nobody
 }
 
+TEST(GedLoadTest, LevelZeroLinesOfEveryShape) {
+  // A record's label is the first pair of '@' from its line's third byte
+  // on, its kind the word after that pair; short lines and long ones, with
+  // text enough after them to read well past their end.
+  struct Case {
+    std::string line;
+    int individuals, families;
+    std::string label; // the individual's, when there is one
+  } cases[] = {
+      {"0 @I1@ INDI", 1, 0, "I1"},
+      {"0\t@I1@\tINDI", 1, 0, "I1"},
+      {"0 X @I2@ INDI", 1, 0, "I2"},
+      {"0 @" + std::string(20, 'L') + "@ INDI", 1, 0, std::string(20, 'L')},
+      {"0 @" + std::string(40, 'L') + "@ INDI", 1, 0, std::string(40, 'L')},
+      {"0 @I1@ INDI" + std::string(40, ' '), 1, 0, "I1"},
+      {"0 @F1@ FAM", 0, 1, ""},
+      {"0 @@ INDI", 0, 0, ""},
+      {"0 @I1 INDI", 0, 0, ""},
+      {"0 @I1\r@ INDI", 0, 0, ""},
+      {"0 @I1@", 0, 0, ""},
+      {"0 @A@B@ INDI", 0, 0, ""},
+  };
+  for (const Case& k : cases) {
+    const std::string text = "0 HEAD\n" + k.line + "\n1 NAME " + std::string(60, 'x') + "\n0 TRLR\n" + std::string(80, ' ');
+    auto c = WGEDCollection::FromText(text);
+    ASSERT_TRUE(c->Open()) << k.line;
+    EXPECT_EQ(c->GetIndividualCount(), k.individuals) << k.line;
+    EXPECT_EQ(c->GetMarriageCount(), k.families) << k.line;
+    if (k.individuals) {
+      EXPECT_EQ(c->FindIndividualByID(k.label), 1) << k.line;
+    }
+  }
+}
+
 TEST(GedLoadTest, EveryTextIsConverted) {
   // Names without slashes, date phrases, status words and header rows pass
   // through the file's character set like every other text.

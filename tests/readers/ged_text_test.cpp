@@ -1,10 +1,12 @@
 // Line grammar of the mapped GEDCOM text, in LF, CR LF and CR files alike.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
 #include "model/date.h"
+#include "readers/gedcom/ged_blocks.h"
 #include "readers/gedcom/ged_text.h"
 
 namespace {
@@ -218,3 +220,30 @@ INSTANTIATE_TEST_SUITE_P(LineBreaks, GedTextTest, ::testing::Values("\n", "\r\n"
                          });
 
 } // namespace
+
+// Random text of the bytes the load's scan looks for, in runs of every
+// length: each classifier's masks are those of the bytes, bit by bit.
+TEST(GedBlocksTest, ClassifiersGiveTheMasksOfEachByte) {
+  const std::string alphabet = "\r\n \t01FHWCx@A0\n";
+  std::mt19937 random(20261216);
+  std::string text(64 * GedBlocksPerRun + GedBlockReach, 'x');
+  for (std::size_t blocks = 1; blocks <= GedBlocksPerRun; blocks += 7) {
+    for (char& c : text) c = alphabet[random() % alphabet.size()];
+    for (WGEDClassifyRun classify : {GedPortableClassifier(), GedFastestClassifier()}) {
+      std::vector<WGEDBlockMasks> masks(blocks);
+      classify(text.data(), blocks, masks.data());
+      for (std::size_t b = 0; b < blocks; ++b) {
+        for (int i = 0; i < 64; ++i) {
+          const char c = text[64 * b + static_cast<std::size_t>(i)], tag = text[64 * b + static_cast<std::size_t>(i) + 2];
+          const bool brk = c == '\r' || c == '\n';
+          const bool white = brk || c == ' ' || c == '\t';
+          const bool linkOne = c == '1' && (tag == 'F' || tag == 'H' || tag == 'W' || tag == 'C');
+          ASSERT_EQ((masks[b].Breaks >> i) & 1, brk ? 1u : 0u) << b << ' ' << i;
+          ASSERT_EQ((masks[b].White >> i) & 1, white ? 1u : 0u) << b << ' ' << i;
+          ASSERT_EQ((masks[b].Zeros >> i) & 1, c == '0' ? 1u : 0u) << b << ' ' << i;
+          ASSERT_EQ((masks[b].LinkOnes >> i) & 1, linkOne ? 1u : 0u) << b << ' ' << i;
+        }
+      }
+    }
+  }
+}
