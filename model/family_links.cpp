@@ -45,6 +45,9 @@ constexpr std::uint32_t CountMask = 0x7FFFFFFFu;
 
 // A chain of more blocks than this keeps a set of its ids.
 constexpr std::int32_t IndexedChainBlocks = 8;
+// A chain of more blocks than this has its last block remembered; a
+// shorter one is walked, which costs no more than the look-up.
+constexpr std::int32_t RememberedChainBlocks = 3;
 
 } // namespace
 
@@ -116,84 +119,105 @@ void WLinkArray::WriteBlock(std::int32_t index, const Block& block) {
   PutRecord(index, record);
 }
 
+void WLinkArray::PutSlot(unsigned char* record, std::int32_t s, std::int32_t id, std::uint8_t flagA,
+                         std::uint8_t flagB) const {
+  unsigned char* slot = record + slotBytes_ * static_cast<std::size_t>(s);
+  PutInt(slot, id);
+  if (withFlags_) {
+    slot[4] = flagA;
+    slot[5] = flagB;
+  }
+}
+
 std::int32_t WLinkArray::AddLinkBlock(std::int32_t id, std::uint8_t flagA, std::uint8_t flagB) {
-  Block block;
-  block.Slots[0] = WLink{id, flagA, flagB};
-  const std::int32_t index = AddRecord(nullptr);
-  WriteBlock(index, block);
-  return index;
+  unsigned char record[BlockSize] = {};
+  PutSlot(record, 0, id, flagA, flagB);
+  return AddRecord(record);
 }
 
 bool WLinkArray::AddLink(std::int32_t firstBlock, bool allowDuplicates, std::uint8_t flagA,
                          std::uint8_t flagB, std::int32_t id) {
   if (id == 0)
     return false; // an id of 0 would read as a free slot
-  Block block;
-  if (!ReadBlock(firstBlock, block) || block.Slots[0].ID == 0)
+  // The blocks are read and written where they lie: an append touches the
+  // chain's blocks and nothing else.
+  unsigned char* record = RecordAt(firstBlock);
+  if (!record || SlotID(record, 0) == 0)
     return false;
   // Most tables never hold a long chain without duplicates.
   auto ids = chainIDs_.empty() ? chainIDs_.end() : chainIDs_.find(firstBlock);
   if (!allowDuplicates && ids != chainIDs_.end() && ids->second.count(id))
     return false;
 
-  // The last block: remembered for long chains, else found by a walk that
-  // also tests for the id. A chain visits each block at most once; more
-  // steps mean a damaged chain.
+  // The last block: remembered for long chains (a chain of one block needs
+  // no look-up), else found by a walk that also tests for the id. A chain
+  // visits each block at most once; more steps mean a damaged chain.
   std::int32_t index = firstBlock;
-  auto last = lastBlock_.find(firstBlock);
-  const bool walk = last == lastBlock_.end() || (!allowDuplicates && ids == chainIDs_.end());
-  if (walk) {
-    std::int32_t blocks = 0;
+  bool remembered = false;
+  auto last = lastBlock_.end();
+  if ((allowDuplicates || ids != chainIDs_.end()) && !lastBlock_.empty() && NextOf(record) != 0)
+    last = lastBlock_.find(firstBlock);
+  std::int32_t blocks = 0;
+  if (last == lastBlock_.end()) {
     for (std::int32_t steps = Count();; --steps) {
-      if (steps <= 0 || !ReadBlock(index, block) || block.Slots[0].ID == 0)
+      if (steps <= 0 || !(record = RecordAt(index)) || SlotID(record, 0) == 0)
         return false;
       ++blocks;
-      for (const WLink& slot : block.Slots) {
-        if (slot.ID == 0)
-          break;
-        if (!allowDuplicates && slot.ID == id)
-          return false;
-      }
-      if (block.Next == 0)
+      if (!allowDuplicates)
+        for (std::int32_t s = 0; s < LinksPerBlock; ++s) {
+          const std::int32_t slot = SlotID(record, s);
+          if (slot == 0)
+            break;
+          if (slot == id)
+            return false;
+        }
+      const std::int32_t next = NextOf(record);
+      if (next == 0)
         break;
-      index = block.Next;
+      index = next;
     }
     if (!allowDuplicates && blocks > IndexedChainBlocks) {
       // A long chain: its ids answer the next duplicate tests at once.
       std::unordered_set<std::int32_t> set;
-      Block b;
-      for (std::int32_t at = firstBlock, k = 0; k < blocks && ReadBlock(at, b); ++k, at = b.Next)
-        for (const WLink& slot : b.Slots)
-          if (slot.ID != 0)
-            set.insert(slot.ID);
+      for (std::int32_t at = firstBlock, k = 0; k < blocks; ++k) {
+        const unsigned char* b = RecordAt(at);
+        if (!b)
+          break;
+        for (std::int32_t s = 0; s < LinksPerBlock; ++s)
+          if (const std::int32_t slot = SlotID(b, s))
+            set.insert(slot);
+        at = NextOf(b);
+      }
       ids = chainIDs_.emplace(firstBlock, std::move(set)).first;
     }
   } else {
     index = last->second;
-    if (!ReadBlock(index, block) || block.Next != 0) {
+    record = RecordAt(index);
+    if (!record || NextOf(record) != 0) {
       // Not the end any more (changed by other means): find it again.
       lastBlock_.erase(last);
       chainIDs_.erase(firstBlock);
       return AddLink(firstBlock, allowDuplicates, flagA, flagB, id);
     }
+    remembered = true;
   }
 
-  bool placed = false;
-  for (WLink& slot : block.Slots) {
-    if (slot.ID == 0) {
-      slot = WLink{id, flagA, flagB};
-      placed = true;
-      break;
-    }
-  }
-  if (placed) {
-    WriteBlock(index, block);
+  std::int32_t free = 0;
+  while (free < LinksPerBlock && SlotID(record, free) != 0)
+    ++free;
+  if (free < LinksPerBlock) {
+    PutSlot(record, free, id, flagA, flagB);
+    MarkUnsorted();
   } else {
-    block.Next = AddLinkBlock(id, flagA, flagB);
-    WriteBlock(index, block);
-    index = block.Next;
+    // The append may move the store: the block is found again after it.
+    const std::int32_t added = AddLinkBlock(id, flagA, flagB);
+    PutInt(RecordAt(index) + slotBytes_ * LinksPerBlock, added);
+    index = added;
+    ++blocks;
   }
-  if (index != firstBlock)
+  if (remembered)
+    last->second = index;
+  else if (blocks > RememberedChainBlocks)
     lastBlock_[firstBlock] = index;
   if (ids != chainIDs_.end())
     ids->second.insert(id);
@@ -351,20 +375,15 @@ std::int32_t WFamLinks::AddFamily() {
   return AddRecord(record);
 }
 
-void WFamLinks::SetFamHusband(std::int32_t family, std::int32_t individual) {
-  Row row;
-  if (!ReadRow(family, row))
-    return;
-  row.Husband = individual;
-  WriteRow(family, row);
-}
+void WFamLinks::SetFamHusband(std::int32_t family, std::int32_t individual) { SetRowField(family, HusbandOffset, individual); }
 
-void WFamLinks::SetFamWife(std::int32_t family, std::int32_t individual) {
-  Row row;
-  if (!ReadRow(family, row))
-    return;
-  row.Wife = individual;
-  WriteRow(family, row);
+void WFamLinks::SetFamWife(std::int32_t family, std::int32_t individual) { SetRowField(family, WifeOffset, individual); }
+
+void WFamLinks::SetRowField(std::int32_t family, std::size_t offset, std::int32_t value) {
+  if (unsigned char* record = RecordAt(family)) {
+    PutInt(record + offset, value);
+    MarkUnsorted();
+  }
 }
 
 void WFamLinks::SetFamEventID(std::int32_t family, std::int32_t id) {
@@ -395,26 +414,32 @@ void WFamLinks::AddFamChild(std::int32_t family, std::int32_t individual) { AddC
 void WFamLinks::AppendFamChild(std::int32_t family, std::int32_t individual) { AddChild(family, individual, true); }
 
 void WFamLinks::AddChild(std::int32_t family, std::int32_t individual, bool knownNew) {
-  Row row;
-  if (individual == 0 || !ReadRow(family, row))
+  // The row is changed where it lies (the children's chains live in a
+  // store of their own, so their appends do not move it).
+  unsigned char* record = RecordAt(family);
+  if (individual == 0 || !record)
     return;
-  row.Flags = static_cast<std::uint8_t>(row.Flags & ~InBirthOrder);
-  if (row.ChildCount == 0) {
-    row.FirstBlock = individual;
-    row.ChildCount = 1;
-  } else if (row.ChildCount == 1) {
+  // Any change puts the list out of birth order.
+  std::uint32_t count = static_cast<std::uint32_t>(TakeInt(record + CountOffset)) & CountMask;
+  std::int32_t firstBlock = TakeInt(record + FirstBlockOffset);
+  if (count == 0) {
+    firstBlock = individual;
+    count = 1;
+  } else if (count == 1) {
     // A second child: both go into a chain.
-    if (knownNew || row.FirstBlock != individual) {
-      const std::int32_t first = Children.AddLinkBlock(row.FirstBlock);
+    if (knownNew || firstBlock != individual) {
+      const std::int32_t first = Children.AddLinkBlock(firstBlock);
       if (Children.AddLink(first, knownNew, 0, 0, individual)) {
-        row.FirstBlock = first;
-        row.ChildCount = 2;
+        firstBlock = first;
+        count = 2;
       }
     }
-  } else if (Children.AddLink(row.FirstBlock, knownNew, 0, 0, individual)) {
-    ++row.ChildCount;
+  } else if (Children.AddLink(firstBlock, knownNew, 0, 0, individual)) {
+    ++count;
   }
-  WriteRow(family, row);
+  PutInt(record + FirstBlockOffset, firstBlock);
+  PutInt(record + CountOffset, static_cast<std::int32_t>(count & CountMask));
+  MarkUnsorted();
 }
 
 std::int32_t WFamLinks::GetFamChildCount(std::int32_t family) {

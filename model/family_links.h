@@ -20,6 +20,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <unordered_map>
 #include <unordered_set>
@@ -77,6 +78,14 @@ public:
 private:
   struct Block;
   bool ReadBlock(std::int32_t index, Block& block);
+  // Slot s's id and the next block's index, in a block's bytes.
+  std::int32_t SlotID(const unsigned char* record, std::int32_t s) const {
+    std::int32_t id;
+    std::memcpy(&id, record + slotBytes_ * static_cast<std::size_t>(s), sizeof id);
+    return id;
+  }
+  std::int32_t NextOf(const unsigned char* record) const { return SlotID(record, LinksPerBlock); }
+  void PutSlot(unsigned char* record, std::int32_t s, std::int32_t id, std::uint8_t flagA, std::uint8_t flagB) const;
   void WriteBlock(std::int32_t index, const Block& block);
   // The index of the block that holds link n, 0 when the chain is shorter.
   std::int32_t BlockOfLink(std::int32_t firstBlock, std::int32_t n);
@@ -87,7 +96,7 @@ private:
   // What keeps a long chain linear to build and to read in order. They
   // follow what this class writes; bytes written into the records by other
   // means are not seen by them (the walks stay bounded all the same).
-  // The last block of each chain of more than one block, by first block.
+  // The last block of each chain of more than a few blocks, by first block.
   std::unordered_map<std::int32_t, std::int32_t> lastBlock_;
   // The ids of each long chain, by first block, for the duplicate test.
   std::unordered_map<std::int32_t, std::unordered_set<std::int32_t>> chainIDs_;
@@ -142,6 +151,8 @@ private:
   bool ReadRow(std::int32_t family, Row& row);
   void AddChild(std::int32_t family, std::int32_t individual, bool knownNew);
   void WriteRow(std::int32_t family, const Row& row);
+  // Writes one 32-bit field of the row where it lies.
+  void SetRowField(std::int32_t family, std::size_t offset, std::int32_t value);
 
   WLinkArray Children;
   // The event ids, made by the first one set.

@@ -107,11 +107,6 @@ void WABSArrayIndex::ClearRecords() {
   dataStart_ = kDataStart;
 }
 
-std::uint8_t* WABSArrayIndex::RecordAt(std::int32_t i) const {
-  if (!IsValidIndex(i)) return nullptr;
-  return store_->PointerAt(dataStart_ + static_cast<std::int64_t>(i - 1) * recordSize_);
-}
-
 void WABSArrayIndex::PutRecord(std::int32_t i, const void* buffer) {
   std::uint8_t* record = RecordAt(i);
   if (record == nullptr || buffer == nullptr) return;

@@ -56,7 +56,9 @@ public:
   std::int32_t RecordSize() const { return recordSize_; }
   // Record i, null when i is not a record. Valid only until the next append,
   // extension or growth (the store may move).
-  std::uint8_t* RecordAt(std::int32_t i) const;
+  std::uint8_t* RecordAt(std::int32_t i) const {
+    return IsValidIndex(i) ? store_->PointerAt(dataStart_ + static_cast<std::int64_t>(i - 1) * recordSize_) : nullptr;
+  }
   // Copies one record's bytes into record i; ignored when i is not a record.
   void PutRecord(std::int32_t i, const void* buffer);
   // Appends one record (zeros when `buffer` is null); answers its index.

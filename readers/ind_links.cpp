@@ -38,21 +38,26 @@ const WIndLinks::Row* WIndLinks::RowOf(std::int32_t individual) const {
 
 bool WIndLinks::AddToChain(std::int32_t& head, bool allowDuplicates, std::int32_t family, std::uint8_t f,
                            std::uint8_t m) {
-  auto families = head ? chainFamilies_.find(head) : chainFamilies_.end();
+  // Most tables hold no long chain: no look-ups at all for them.
+  auto families = head && !chainFamilies_.empty() ? chainFamilies_.find(head) : chainFamilies_.end();
   if (!allowDuplicates && families != chainFamilies_.end() && families->second.count(family)) return false;
   // Remember the last link by index: the append below may move the links.
+  // A long chain's last link is remembered; a short one is walked (which
+  // tests for the family on the way).
   std::int32_t last = 0;
-  auto known = head ? lastLink_.find(head) : lastLink_.end();
-  if (known != lastLink_.end() && (allowDuplicates || families != chainFamilies_.end())) {
-    last = known->second;
-  } else {
-    std::int32_t length = 0;
+  const std::int32_t length = ChainLength(head);
+  if (length > kIndexedChain && (allowDuplicates || families != chainFamilies_.end())) {
+    auto known = lastLink_.find(head);
+    if (known != lastLink_.end()) last = known->second;
+  }
+  if (!last) {
+    std::int32_t walked = 0;
     for (std::int32_t at = head; at; at = links_[static_cast<size_t>(at) - 1].Next) {
       if (!allowDuplicates && links_[static_cast<size_t>(at) - 1].Family == family) return false;
       last = at;
-      ++length;
+      ++walked;
     }
-    if (!allowDuplicates && length > kIndexedChain) {
+    if (!allowDuplicates && walked > kIndexedChain && families == chainFamilies_.end()) {
       std::unordered_set<std::int32_t> set;
       for (std::int32_t at = head; at; at = links_[static_cast<size_t>(at) - 1].Next)
         set.insert(links_[static_cast<size_t>(at) - 1].Family);
@@ -63,7 +68,7 @@ bool WIndLinks::AddToChain(std::int32_t& head, bool allowDuplicates, std::int32_
   std::int32_t added = static_cast<std::int32_t>(links_.size());
   if (last) {
     links_[static_cast<size_t>(last) - 1].Next = added;
-    lastLink_[head] = added;
+    if (length + 1 > kIndexedChain) lastLink_[head] = added;
   } else {
     head = added;
   }

@@ -86,7 +86,7 @@ private:
   std::int32_t count_ = 0;
   std::vector<Link> links_;
   // What keeps a long chain linear to build and to read in order: the last
-  // link of each chain of two or more, the families of each long chain (for
+  // link of each long chain (a short one is walked), the families of each long chain (for
   // the duplicate test), and where the last walk of a chain ended.
   std::unordered_map<std::int32_t, std::int32_t> lastLink_;
   std::unordered_map<std::int32_t, std::unordered_set<std::int32_t>> chainFamilies_;

@@ -109,6 +109,73 @@ TEST(LinkArray, DamagedChainThatLoopsEnds) {
   links.ReplaceLink(first, 99, 0, 0, 1);
 }
 
+TEST(LinkArray, ChainsWithDuplicatesKeepTheirEndEvenWhenItMoves) {
+  // Two chains grown in turn with duplicates allowed, well past a few
+  // blocks: 25 links (9 blocks) and 21 links (7 blocks).
+  WLinkArray links;
+  const int a = links.AddLinkBlock(1);
+  const int b = links.AddLinkBlock(1000);
+  for (int k = 2; k <= 25; ++k) {
+    EXPECT_TRUE(links.AddLink(a, true, 0, 0, k <= 20 ? k : k - 20));
+    if (k <= 21) {
+      EXPECT_TRUE(links.AddLink(b, true, 0, 0, 999 + k));
+    }
+  }
+  EXPECT_EQ(links.Count(), 16);
+  for (int n = 1; n <= 25; ++n)
+    EXPECT_EQ(links.GetLinkID(a, n), n <= 20 ? n : n - 20) << n;
+  EXPECT_EQ(links.GetLinkID(a, 26), 0);
+  EXPECT_EQ(links.GetLinkID(b, 21), 1020);
+  EXPECT_EQ(links.FindLinkSlot(a, 3), 3);
+  EXPECT_FALSE(links.AddLink(a, false, 0, 0, 5)); // refused when asked
+
+  // A chain of 15 links in five blocks made one after another, then a
+  // block of its own hung after its last by other means: the next append
+  // goes after that block.
+  const int d = links.AddLinkBlock(1);
+  for (int k = 2; k <= 15; ++k)
+    ASSERT_TRUE(links.AddLink(d, true, 0, 0, k));
+  const int hung = links.AddLinkBlock(99);
+  ASSERT_EQ(hung, d + 5);
+  std::memcpy(links.RecordAt(d + 4) + 24, &hung, 4);
+  EXPECT_TRUE(links.AddLink(d, true, 0, 0, 16));
+  EXPECT_EQ(links.GetLinkID(d, 15), 15);
+  EXPECT_EQ(links.GetLinkID(d, 16), 99);
+  EXPECT_EQ(links.GetLinkID(d, 17), 16);
+  EXPECT_EQ(links.GetLinkID(d, 18), 0);
+  EXPECT_EQ(links.Count(), hung);
+}
+
+TEST(FamLinks, LargeFamiliesAppendedThenAdded) {
+  // 20 children appended (7 blocks), 30 (10 blocks, past the set of ids);
+  // ordinary adds of a listed child are refused on both, new ones go last.
+  WFamLinks families(2);
+  std::vector<int> first, second;
+  for (int k = 1; k <= 30; ++k) {
+    if (k <= 20) {
+      families.AppendFamChild(1, 100 + k);
+      first.push_back(100 + k);
+    }
+    families.AppendFamChild(2, 200 + k);
+    second.push_back(200 + k);
+  }
+  families.SetFamHusband(2, 7);
+  for (int child : {101, 120, 110})
+    families.AddFamChild(1, child);
+  for (int child : {201, 230, 215, 230})
+    families.AddFamChild(2, child);
+  families.AddFamChild(1, 150);
+  families.AddFamChild(2, 250);
+  families.AddFamChild(2, 250);
+  first.push_back(150);
+  second.push_back(250);
+  EXPECT_EQ(Children(families, 1), first);
+  EXPECT_EQ(Children(families, 2), second);
+  EXPECT_EQ(families.GetFamChildCount(2), 31);
+  EXPECT_EQ(families.GetFamHusband(2), 7);
+  EXPECT_EQ(families.GetFamWife(2), 0);
+}
+
 TEST(FamLinks, RowsAndChildren) {
   WFamLinks families(2);
   EXPECT_EQ(families.Count(), 2);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "readers/ind_links.h"
 #include "readers/offset_index.h"
@@ -77,6 +78,15 @@ TEST(XrefIndexTest, CompareRejectsAbsentTexts) {
   EXPECT_EQ(CompareXrefText("\xE9", 1, "z", 1), 1); // bytes compare unsigned
 }
 
+// Parent family link k of an individual as {family, father's relation,
+// mother's relation}, empty when there is none.
+std::vector<int> ParentLinkAt(const WIndLinks& links, int individual, int k) {
+  std::int32_t family = 0;
+  std::uint8_t f = 0, m = 0;
+  if (!links.ParentFamilyLinkAt(individual, k, family, f, m)) return {};
+  return {family, f, m};
+}
+
 TEST(IndLinksTest, FirstLinksAndOverflowChains) {
   WIndLinks links(3);
   // Each answers whether it added the link.
@@ -88,13 +98,8 @@ TEST(IndLinksTest, FirstLinksAndOverflowChains) {
   EXPECT_FALSE(links.LinkParentFamily(4, false, 6, 2, 8)); // no such individual
   EXPECT_FALSE(links.LinkParentFamily(2, false, 0, 2, 8)); // no family
   EXPECT_EQ(links.ParentFamilyCount(1), 3);
-  std::int32_t fam = 0;
-  std::uint8_t f = 0, m = 0;
-  ASSERT_TRUE(links.ParentFamilyLinkAt(1, 2, fam, f, m));
-  EXPECT_EQ(fam, 6);
-  EXPECT_EQ(f, 2);
-  EXPECT_EQ(m, 8);
-  EXPECT_FALSE(links.ParentFamilyLinkAt(1, 4, fam, f, m));
+  EXPECT_EQ(ParentLinkAt(links, 1, 2), (std::vector<int>{6, 2, 8}));
+  EXPECT_EQ(ParentLinkAt(links, 1, 4), std::vector<int>{});
   for (int k = 1; k <= 4; ++k) links.LinkSpouseFamily(2, 10 + k);
   links.LinkSpouseFamily(2, 12);
   EXPECT_EQ(links.SpouseFamilyCount(2), 4);
@@ -130,4 +135,22 @@ TEST(IndLinksTest, LongChainsInterleavedAndReadInAnyOrder) {
     EXPECT_EQ(links.ParentFamilyAt(1, k), 2000 + k);
   }
   EXPECT_EQ(links.SpouseFamilyAt(1, 101), 0);
+}
+
+TEST(IndLinksTest, LongChainsWithDuplicatesAllowed) {
+  // Forty parent families 10, 11, 12, 13, 10, ... linked with duplicates
+  // allowed; afterwards a listed family is refused and a new one goes last.
+  WIndLinks links(3);
+  for (int k = 0; k < 40; ++k) EXPECT_TRUE(links.LinkParentFamily(3, true, 10 + k % 4, 2, 8));
+  ASSERT_EQ(links.ParentFamilyCount(3), 40);
+  for (int k = 40; k >= 1; --k) EXPECT_EQ(links.ParentFamilyAt(3, k), 10 + (k - 1) % 4) << k;
+  EXPECT_FALSE(links.LinkParentFamily(3, false, 12, 1, 7));
+  EXPECT_FALSE(links.LinkParentFamily(3, false, 10, 1, 7));
+  EXPECT_TRUE(links.LinkParentFamily(3, false, 20, 1, 7));
+  EXPECT_TRUE(links.LinkParentFamily(3, true, 20, 3, 9));
+  EXPECT_EQ(ParentLinkAt(links, 3, 41), (std::vector<int>{20, 1, 7}));
+  EXPECT_EQ(ParentLinkAt(links, 3, 42), (std::vector<int>{20, 3, 9}));
+  EXPECT_EQ(ParentLinkAt(links, 3, 43), std::vector<int>{});
+  EXPECT_EQ(links.ParentFamilyCount(3), 42);
+  EXPECT_EQ(links.ParentFamilyCount(1), 0);
 }
