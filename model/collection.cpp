@@ -54,6 +54,8 @@ bool WABSCollection::AppendMarriageLinks(std::int32_t, std::int32_t&, std::int32
   return false;
 }
 
+void WABSCollection::PrefetchMarriageDate(std::int32_t) const {}
+
 bool WABSCollection::ReadMarriageDate(std::int32_t f, WDate& date) {
   std::unique_ptr<WABSMarriage> marriage = GetMarriage(f);
   const WDate* d = marriage ? marriage->GetMarriageDate() : nullptr;

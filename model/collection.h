@@ -120,6 +120,10 @@ public:
   // of many families at a load's end: a reader may answer without making
   // the family object.
   virtual bool ReadMarriageDate(std::int32_t f, WDate& date);
+  // A hint that ReadMarriageDate(f) follows soon: a reader whose records
+  // lie in memory may start loading the family's record. Does nothing by
+  // default.
+  virtual void PrefetchMarriageDate(std::int32_t f) const;
   // False when no individual of this file can have witness records, so
   // that walks need not ask each one; true by default.
   virtual bool MayHaveWitnesses();

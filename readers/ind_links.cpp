@@ -176,12 +176,27 @@ void WIndLinks::SortSpouseFamilies(WABSCollection& collection) {
   std::vector<WDate> dates;
   std::vector<const WDate*> dated;
   std::vector<std::int32_t> ordered;
+  // The family records lie scattered over the file: the families of the
+  // individuals a batch ahead are asked for early, so that their reads
+  // overlap instead of waiting one by one.
+  constexpr std::int32_t kAhead = 24;
+  auto needsOrder = [this](const Row& r) {
+    // The overflow chain is there exactly when there are two or more.
+    return r.SpouseOverflow && !(r.Flags & kSpousesOrdered) && SpouseCountOf(r) > 1;
+  };
+  std::int32_t ahead = 0, prefetched = 0;
   for (std::int32_t i = 1; i <= Count(); ++i) {
     Row& r = rows_[i - 1];
-    // The overflow chain is there exactly when there are two or more.
-    if (!r.SpouseOverflow || (r.Flags & kSpousesOrdered)) continue;
+    if (!needsOrder(r)) continue;
+    if (prefetched > 0) --prefetched;
+    for (ahead = ahead > i ? ahead : i; prefetched < kAhead && ahead < Count(); ) {
+      const Row& next = rows_[ahead++];
+      if (!needsOrder(next)) continue;
+      const std::int32_t m = SpouseCountOf(next) < kMaxOrdered ? SpouseCountOf(next) : kMaxOrdered;
+      for (std::int32_t k = 1; k <= m; ++k) collection.PrefetchMarriageDate(SpouseFamilyAt(ahead, k));
+      ++prefetched;
+    }
     const std::int32_t count = SpouseCountOf(r);
-    if (count <= 1) continue;
     const std::int32_t n = count < kMaxOrdered ? count : kMaxOrdered;
     families.clear();
     dated.clear();

@@ -204,6 +204,14 @@ const char* WGEDCollection::MarriageDateLine(const char* marr) const {
   return date;
 }
 
+void WGEDCollection::PrefetchMarriageDate(std::int32_t f) const {
+  // The record's first lines: the MARR line and its DATE mostly follow the
+  // HUSB and WIFE lines within a cache line or two.
+  if (const char* record = RecordPosition(GedTypeFamily, f)) {
+    for (int at = 0; at < 256; at += 64) __builtin_prefetch(record + at);
+  }
+}
+
 bool WGEDCollection::ReadMarriageDate(std::int32_t f, WDate& date) {
   const char* record = RecordPosition(GedTypeFamily, f);
   if (!record) return false;

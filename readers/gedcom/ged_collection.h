@@ -141,6 +141,7 @@ public:
                            std::vector<std::int32_t>& children) override;
   // From the family record's lines, without a family object.
   bool ReadMarriageDate(std::int32_t f, WDate& date) override;
+  void PrefetchMarriageDate(std::int32_t f) const override;
   // GEDCOM individuals have no witness records.
   bool MayHaveWitnesses() override { return false; }
   std::unique_ptr<WABSSubmitter> GetSubmitter() override;
