@@ -368,10 +368,16 @@ std::string AnsiToUtf8(const std::string& text) {
 }
 
 std::string Utf8ToAnsi(const std::string& text) {
-  std::string r;
-  r.reserve(text.size());
+  // Most texts are plain ASCII from their start, which passes as it is.
   const std::size_t n = text.size();
   std::size_t i = 0;
+  while (i < n && Byte(text[i]) < 0x80)
+    ++i;
+  if (i == n)
+    return text;
+  std::string r;
+  r.reserve(n);
+  r.append(text, 0, i);
   while (i < n) {
     const unsigned char b = Byte(text[i]);
     if (b < 0x80) {
@@ -441,10 +447,17 @@ std::string Utf8ToAnsi(const std::string& text) {
 }
 
 std::string AnselToAnsi(const std::string& text) {
-  std::string r;
-  r.reserve(text.size());
+  // Most texts are plain ASCII from their start, which passes as it is.
   const std::size_t n = text.size();
-  for (std::size_t i = 0; i < n; ++i) {
+  std::size_t i = 0;
+  while (i < n && Byte(text[i]) != 0 && Byte(text[i]) < 0xA1)
+    ++i;
+  if (i == n)
+    return text;
+  std::string r;
+  r.reserve(n);
+  r.append(text, 0, i);
+  for (; i < n; ++i) {
     const unsigned char b = Byte(text[i]);
     if (b == 0)
       break;

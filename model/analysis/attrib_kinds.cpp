@@ -260,7 +260,12 @@ std::string WAttribName::GetAttribText(std::int32_t individual, std::int32_t) {
   case 4: return name->FormatSurname();
   case 5: return name->GetGivenName();
   case 6: return name->FormatFullName(true);
-  case 7: return name->FormatSurname() + ", " + name->GetGivenName();
+  case 7: {
+    std::string text = name->FormatSurname();
+    text += ", ";
+    text += name->GetGivenName();
+    return text;
+  }
   case 46: return SoundexCode(name->FormatSurname());
   default: {
     const std::string given = name->GetGivenName();

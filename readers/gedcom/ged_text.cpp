@@ -181,9 +181,16 @@ std::string WGEDTextMMF::GetLineValue(const char* pos) const {
   while (end > p && (IsSeparator(end[-1]) || end[-1] == '\r')) --end;
   std::string value;
   value.reserve(static_cast<size_t>(end - p));
-  for (; p < end; ++p) {
-    value += *p;
-    if (*p == '@' && p + 1 < end && p[1] == '@') ++p; // "@@" is a literal '@'
+  // The text between '@' bytes is copied a run at a time.
+  while (p < end) {
+    const char* at = static_cast<const char*>(std::memchr(p, '@', static_cast<size_t>(end - p)));
+    if (!at) {
+      value.append(p, end);
+      break;
+    }
+    value.append(p, at + 1);
+    p = at + 1;
+    if (p < end && *p == '@') ++p; // "@@" is a literal '@'
   }
   return value;
 }
