@@ -367,6 +367,17 @@ std::string AnsiToUtf8(const std::string& text) {
   return out;
 }
 
+namespace {
+// A conversion's result, room for the whole text made and its first `plain`
+// bytes, which pass unchanged, copied.
+std::string PlainStart(const std::string& text, std::size_t plain) {
+  std::string r;
+  r.reserve(text.size());
+  r.append(text, 0, plain);
+  return r;
+}
+} // namespace
+
 std::string Utf8ToAnsi(const std::string& text) {
   // Most texts are plain ASCII from their start, which passes as it is.
   const std::size_t n = text.size();
@@ -375,9 +386,7 @@ std::string Utf8ToAnsi(const std::string& text) {
     ++i;
   if (i == n)
     return text;
-  std::string r;
-  r.reserve(n);
-  r.append(text, 0, i);
+  std::string r = PlainStart(text, i);
   while (i < n) {
     const unsigned char b = Byte(text[i]);
     if (b < 0x80) {
@@ -454,9 +463,7 @@ std::string AnselToAnsi(const std::string& text) {
     ++i;
   if (i == n)
     return text;
-  std::string r;
-  r.reserve(n);
-  r.append(text, 0, i);
+  std::string r = PlainStart(text, i);
   for (; i < n; ++i) {
     const unsigned char b = Byte(text[i]);
     if (b == 0)
