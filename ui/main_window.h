@@ -206,6 +206,8 @@ public:
   // The import status: "(Analyzing - Please Wait...)" while loading and
   // the four counts of the open file; nothing without a collection.
   void ImportTimerTimer();
+  // Status panel n (1-4) shows the text, at least as wide as the text needs.
+  void SetCountPanel(int n, const QString& text);
   void ClearStatusTimerTimer();
   void BusyTimerTimer();
   // Around a long calculation (the highlighted list, the islands): panel 0

@@ -326,13 +326,17 @@ void TDiziAppForm::BuildToolbar() {
   }
 }
 
+namespace {
+// The widths of status panels 1-4 (panel 0 takes the rest).
+constexpr int kCountPanelWidths[5] = {0, 70, 70, 70, 80};
+} // namespace
+
 void TDiziAppForm::BuildStatusBar() {
   QStatusBar* bar = statusBar();
   bar->setObjectName(QStringLiteral("StatusBar"));
   bar->setSizeGripEnabled(true);
   // Every panel is permanent, so no hint or temporary message ever covers
   // panel 0; it takes what panels 1-4 leave of the bar's width.
-  const int widths[5] = {0, 70, 70, 70, 80};
   for (int n = 0; n < 5; ++n) {
     auto* label = new QLabel(bar);
     label->setObjectName(QStringLiteral("StatusPanel%1").arg(n));
@@ -343,7 +347,7 @@ void TDiziAppForm::BuildStatusBar() {
       label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
       bar->addPermanentWidget(label, 1);
     } else {
-      label->setFixedWidth(widths[n]);
+      label->setFixedWidth(kCountPanelWidths[n]);
       bar->addPermanentWidget(label);
     }
     status_[static_cast<size_t>(n)] = label;
@@ -376,10 +380,20 @@ void TDiziAppForm::ImportTimerTimer() {
   const auto count = [](const char* prefix, std::int64_t n) {
     return QString::fromLatin1(prefix) + QString::fromStdString(FormatThousands(n));
   };
-  status_[1]->setText(count("I: ", c.GetIndividualCount()));
-  status_[2]->setText(count("F: ", c.GetMarriageCount()));
-  status_[3]->setText(c.GetFileKind() == FileKindTMG ? QStringLiteral("N: N/A") : count("N: ", c.GetNoteCount()));
-  status_[4]->setText(count("S: ", c.GetSourceCount()));
+  SetCountPanel(1, count("I: ", c.GetIndividualCount()));
+  SetCountPanel(2, count("F: ", c.GetMarriageCount()));
+  SetCountPanel(3, c.GetFileKind() == FileKindTMG ? QStringLiteral("N: N/A") : count("N: ", c.GetNoteCount()));
+  SetCountPanel(4, count("S: ", c.GetSourceCount()));
+}
+
+void TDiziAppForm::SetCountPanel(int n, const QString& text) {
+  QLabel* panel = status_[static_cast<size_t>(n)];
+  panel->setText(text);
+  // A count too long for its panel (a million people) widens it rather
+  // than losing its last digits, which would read as another number.
+  const int needed = panel->fontMetrics().horizontalAdvance(text) + 2 * panel->frameWidth() + 2 * panel->margin() + 4;
+  const int width = std::max(kCountPanelWidths[n], needed);
+  if (panel->minimumWidth() != width || panel->maximumWidth() != width) panel->setFixedWidth(width);
 }
 
 void TDiziAppForm::ClearStatusTimerTimer() {

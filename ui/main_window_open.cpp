@@ -189,7 +189,7 @@ bool TDiziAppForm::OpenGenealogyFile(const QString& path, int kind) {
     navigator_->AttachCollection(nullptr);
     setWindowTitle(profile_.Caption);
     OpenFileName.clear();
-    for (int n = 1; n <= 4; ++n) status_[static_cast<size_t>(n)]->clear();
+    for (int n = 1; n <= 4; ++n) SetCountPanel(n, QString());
   };
 
   QElapsedTimer elapsed;
@@ -325,7 +325,7 @@ void TDiziAppForm::ActReLoadExecute() {
   }
   // The old file is gone and nothing replaced it: the window shows no file.
   setWindowTitle(profile_.Caption);
-  for (int n = 1; n <= 4; ++n) status_[static_cast<size_t>(n)]->clear();
+  for (int n = 1; n <= 4; ++n) SetCountPanel(n, QString());
   RefreshActiveView();
 }
 

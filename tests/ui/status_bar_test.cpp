@@ -85,6 +85,22 @@ TEST_F(StatusBarTest, CountsUseCommasAndTmgHasNoNotes) {
   w->OpenCollection.reset();
 }
 
+TEST_F(StatusBarTest, ACountTooLongForItsPanelWidensItAndASmallerFileNarrowsItAgain) {
+  // A count cut at its panel's edge would read as another number.
+  auto big = std::make_unique<BigCounts>();
+  big->Kind() = FileKindGEDCOM;
+  w->OpenCollection = std::move(big);
+  w->ImportTimerTimer();
+  QLabel* families = w->StatusPanel(2);
+  ASSERT_EQ(families->text(), "F: 1,234,567");
+  EXPECT_GT(families->width(), 70);
+  EXPECT_GE(families->contentsRect().width(), families->fontMetrics().horizontalAdvance(families->text()));
+  w->OpenCollection.reset();
+  ASSERT_TRUE(w->OpenGenealogyFile(kSample, 0));
+  const int widths[] = {70, 70, 70, 80};
+  for (int n = 1; n <= 4; ++n) EXPECT_EQ(w->StatusPanel(n)->width(), widths[n - 1]) << n;
+}
+
 TEST_F(StatusBarTest, ImportTicksDuringALoadAndPanelZeroIsClearedAfterIt) {
   // A load long enough to let the loop run; the first tick comes at once.
   const QString path = env.WriteLongGedcom();
