@@ -201,6 +201,7 @@ public:
     int Import = 250;
     int ClearStatus = 3000;
     int Busy = 50;
+    int PaintHold = 250; // a load's first changes painted (the wait window's delay)
   };
   void SetStatusTimings(const WStatusTimings& timings);
   // The import status: "(Analyzing - Please Wait...)" while loading and
@@ -253,6 +254,9 @@ public:
 
 protected:
   void closeEvent(QCloseEvent* event) override;
+  // Holds back the window's paint while a load has just begun (see
+  // OpenGenealogyFile).
+  bool event(QEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
@@ -351,6 +355,10 @@ private:
   QTimer* import_timer_ = nullptr;
   QTimer* clear_status_timer_ = nullptr;
   QTimer* busy_timer_ = nullptr;
+  // Ends the hold on painting at the start of a load (see OpenGenealogyFile).
+  QTimer* paint_hold_timer_ = nullptr;
+  bool paint_held_ = false; // a paint was held back
+  void EndPaintHold();
   WStatusTimings timings_;
   bool busy_wrote_status_ = false;
   int busy_depth_ = 0;

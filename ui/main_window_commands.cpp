@@ -358,6 +358,10 @@ void TDiziAppForm::BuildStatusBar() {
   clear_status_timer_ = new QTimer(this);
   clear_status_timer_->setObjectName(QStringLiteral("ClearStatusTimer"));
   connect(clear_status_timer_, &QTimer::timeout, this, [this] { RunGuarded([this] { ClearStatusTimerTimer(); }); });
+  paint_hold_timer_ = new QTimer(this);
+  paint_hold_timer_->setObjectName(QStringLiteral("PaintHoldTimer"));
+  paint_hold_timer_->setSingleShot(true);
+  connect(paint_hold_timer_, &QTimer::timeout, this, [this] { EndPaintHold(); });
   busy_timer_ = new QTimer(this);
   busy_timer_->setObjectName(QStringLiteral("BusyTimer"));
   connect(busy_timer_, &QTimer::timeout, this, [this] { RunGuarded([this] { BusyTimerTimer(); }); });

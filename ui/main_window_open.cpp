@@ -7,6 +7,8 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QElapsedTimer>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMimeData>
@@ -122,12 +124,30 @@ void TDiziAppForm::TearDownCollection(bool forgetSelections) {
   RequestIdleUpdate();
 }
 
+bool TDiziAppForm::event(QEvent* event) {
+  // The widgets' changes wait, marked, for the paint the hold's end asks
+  // for; they are painted together then.
+  if (event->type() == QEvent::UpdateRequest && paint_hold_timer_ && paint_hold_timer_->isActive()) {
+    paint_held_ = true;
+    return true;
+  }
+  return QMainWindow::event(event);
+}
+
+void TDiziAppForm::EndPaintHold() {
+  paint_hold_timer_->stop();
+  if (!paint_held_) return;
+  paint_held_ = false;
+  QCoreApplication::postEvent(this, new QEvent(QEvent::UpdateRequest), Qt::LowEventPriority);
+}
+
 void TDiziAppForm::EndLoad() {
   // The last import tick writes the final panels; after a load that did not
   // end well, what it left in panel 0 is cleared a little later.
   import_timer_->stop();
   ImportTimerTimer();
   clear_status_timer_->start(timings_.ClearStatus);
+  EndPaintHold();
   main_area_->setEnabled(true);
   Loading = false;
   HideWaitDialog();
@@ -161,6 +181,12 @@ bool TDiziAppForm::OpenGenealogyFile(const QString& path, int kind) {
   // 3-10: tear down everything built on the previous file.
   QuickFindBusy = false;
   Loading = true;
+  // Most loads end within the wait window's delay: until it has passed
+  // the window's paint is held back (what the window system asks for is
+  // still painted), so a short open is never seen torn down or disabled
+  // and the window paints once when it ends; a longer load shows the
+  // disabled look from then on.
+  paint_hold_timer_->start(timings_.PaintHold);
   individual_page_->SetSelectedRow(1);
   StatsFileName.clear();
   StatsImporting.clear();

@@ -130,6 +130,65 @@ TEST_F(StatusBarTest, ImportTicksDuringALoadAndPanelZeroIsClearedAfterIt) {
   EXPECT_FALSE(w->ClearStatusTimer()->isActive());
 }
 
+TEST_F(StatusBarTest, ALoadPaintsTheWindowOnlyOnceItHasLastedTheWaitWindowsDelay) {
+  // The main area is disabled for the whole load; the window's paint is
+  // held back until the load has lasted as long as the wait window waits,
+  // so a short load is never seen torn down or disabled, and it paints
+  // once at the end, however the load ends.
+  const QString path = env.WriteLongGedcom();
+  w->resize(800, 600);
+  w->show();
+  QCoreApplication::processEvents();
+  QWidget* area = w->PanMainArea();
+  QTimer* hold = w->findChild<QTimer*>(QStringLiteral("PaintHoldTimer"));
+  ASSERT_NE(hold, nullptr);
+  class PaintCounter : public QObject {
+  public:
+    int Paints = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+      if (e->type() == QEvent::Paint) ++Paints;
+      return false;
+    }
+  } counter;
+  for (QWidget* widget : area->findChildren<QWidget*>()) widget->installEventFilter(&counter);
+  area->installEventFilter(&counter);
+  for (int delay : {60000, 0}) {
+    TDiziAppForm::WStatusTimings timings;
+    timings.ImportFirst = 0;
+    timings.Import = 0;
+    timings.PaintHold = delay;
+    w->SetStatusTimings(timings);
+    int ticks = 0, disabledTicks = 0;
+    counter.Paints = 0;
+    QMetaObject::Connection tick = QObject::connect(w->ImportTimer(), &QTimer::timeout, w.get(), [&] {
+      if (!w->Loading) return;
+      if (!area->isEnabled()) ++disabledTicks;
+      if (++ticks == 5) CancelWait();
+    });
+    EXPECT_FALSE(w->OpenGenealogyFile(path, 0)) << delay;
+    QObject::disconnect(tick);
+    const int paintsWhileLoading = counter.Paints;
+    EXPECT_EQ(ticks, 5) << delay;
+    EXPECT_EQ(disabledTicks, 5) << delay;
+    if (delay) {
+      EXPECT_EQ(paintsWhileLoading, 0);
+    } else {
+      EXPECT_GT(paintsWhileLoading, 0); // the disabled look, once the delay has passed
+    }
+    EXPECT_FALSE(hold->isActive()) << delay;
+    // After the load the window paints again, enabled.
+    QCoreApplication::processEvents();
+    EXPECT_GT(counter.Paints, paintsWhileLoading) << delay;
+    EXPECT_TRUE(area->isEnabled()) << delay;
+  }
+  // A file that opens ends the hold too, and later changes paint.
+  ASSERT_TRUE(w->OpenGenealogyFile(kSample, 0));
+  EXPECT_FALSE(hold->isActive());
+  counter.Paints = 0;
+  QCoreApplication::processEvents();
+  EXPECT_GT(counter.Paints, 0);
+}
+
 TEST_F(StatusBarTest, BusyTimerShowsTheProgressCountWhileACalculationRuns) {
   ASSERT_TRUE(w->OpenGenealogyFile(kSample, 0));
   w->ClearStatusTimerTimer();
