@@ -2,6 +2,7 @@
 // Shared by the window benchmarks: a scratch config folder, the options
 // that keep first-use dialogs, the association prompt and update checks
 // away, and the tab of a notebook page.
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QStringList>
@@ -15,14 +16,25 @@
 // Seconds since the timer started.
 inline double Seconds(const QElapsedTimer& t) { return static_cast<double>(t.nsecsElapsed()) / 1e9; }
 
-// Before the application is made: offscreen unless a display is chosen,
-// and the config and data folders in `scratch`.
-inline void UseScratchFolders(const QTemporaryDir& scratch) {
-  if (!std::getenv("DISPLAY") && !std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  setenv("XDG_CONFIG_HOME", QDir(scratch.path()).filePath("config").toLocal8Bit().constData(), 1);
-  setenv("XDG_DATA_HOME", QDir(scratch.path()).filePath("data").toLocal8Bit().constData(), 1);
-  QDir().mkpath(QDir(scratch.path()).filePath("config/quillomar"));
-}
+// Made before the application: offscreen unless a display is chosen, and
+// the config and data folders in a scratch folder, removed after it.
+struct WBenchScratchFolders {
+  QTemporaryDir Scratch;
+  WBenchScratchFolders() {
+    if (!std::getenv("DISPLAY") && !std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    setenv("XDG_CONFIG_HOME", QDir(Scratch.path()).filePath("config").toLocal8Bit().constData(), 1);
+    setenv("XDG_DATA_HOME", QDir(Scratch.path()).filePath("data").toLocal8Bit().constData(), 1);
+    QDir().mkpath(QDir(Scratch.path()).filePath("config/quillomar"));
+  }
+};
+
+// A window benchmark's application, over its scratch folders; Args is the
+// command line without the program's name.
+class WBenchApplication : private WBenchScratchFolders, public QApplication {
+public:
+  WBenchApplication(int& argc, char** argv) : QApplication(argc, argv), Args(arguments()) { Args.removeFirst(); }
+  QStringList Args;
+};
 
 // After the application is made: the hooks and the options of a quiet run.
 inline void PrepareBenchOptions() {

@@ -15,11 +15,8 @@
 #include "ui/viewer_profile.h"
 
 int main(int argc, char** argv) {
-  QTemporaryDir scratch;
-  UseScratchFolders(scratch);
-  QApplication app(argc, argv);
-  QStringList args = app.arguments();
-  args.removeFirst();
+  WBenchApplication app(argc, argv);
+  QStringList& args = app.Args;
   const int hold = std::max(1, TakeFlagValue(args, "--hold", QStringLiteral("10000")).toInt());
   if (args.isEmpty()) {
     std::fprintf(stderr, "usage: qmflash FILE [TEXT] [--hold MS]\n");

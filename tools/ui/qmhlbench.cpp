@@ -15,7 +15,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QTabBar>
-#include <QTemporaryDir>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -47,11 +46,8 @@ int BuildHighlightedList(TDiziAppForm& w) {
 } // namespace
 
 int main(int argc, char** argv) {
-  QTemporaryDir scratch;
-  UseScratchFolders(scratch);
-  QApplication app(argc, argv);
-  QStringList args = app.arguments();
-  args.removeFirst();
+  WBenchApplication app(argc, argv);
+  QStringList& args = app.Args;
   const int runs = std::max(1, TakeFlagValue(args, "--runs", QStringLiteral("5")).toInt());
   if (args.isEmpty()) {
     std::fprintf(stderr, "usage: qmhlbench FILE [CONDITIONS] [--runs N]\n");

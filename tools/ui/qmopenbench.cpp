@@ -18,7 +18,6 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QFileInfo>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
 #include <memory>
@@ -80,11 +79,8 @@ void PrintRuns(const char* what, const std::vector<double>& runs) {
 } // namespace
 
 int main(int argc, char** argv) {
-  QTemporaryDir scratch;
-  UseScratchFolders(scratch);
-  QApplication app(argc, argv);
-  QStringList args = app.arguments();
-  args.removeFirst();
+  WBenchApplication app(argc, argv);
+  QStringList& args = app.Args;
   const int runs = std::max(1, TakeFlagValue(args, "--runs", QStringLiteral("5")).toInt());
   if (args.isEmpty()) {
     std::fprintf(stderr, "usage: qmopenbench FILE [--runs N]\n");

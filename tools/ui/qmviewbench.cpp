@@ -20,7 +20,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLabel>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -75,11 +74,8 @@ double ScrollGrid(WGrid* grid) {
 } // namespace
 
 int main(int argc, char** argv) {
-  QTemporaryDir scratch;
-  UseScratchFolders(scratch);
-  QApplication app(argc, argv);
-  QStringList args = app.arguments();
-  args.removeFirst();
+  WBenchApplication app(argc, argv);
+  QStringList& args = app.Args;
   const int runs = std::max(1, TakeFlagValue(args, "--runs", QStringLiteral("5")).toInt());
   const int root = std::max(1, TakeFlagValue(args, "--root", QStringLiteral("1")).toInt());
   const QStringList kinds = TakeFlagValue(args, "--kinds", QStringLiteral("7,10,19,27,28,38")).split(QLatin1Char(','));
