@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/controls/wait_dialog.h"
 #include "ui/panels/highlighting_panel.h"
 #include "ui/viewer_profile.h"
 #include "ui/views/view_page.h"
@@ -201,7 +202,7 @@ public:
     int Import = 250;
     int ClearStatus = 3000;
     int Busy = 50;
-    int PaintHold = 250; // a load's first changes painted (the wait window's delay)
+    int PaintHold = TWaitDlg::ShowDelay; // a load's first changes painted
   };
   void SetStatusTimings(const WStatusTimings& timings);
   // The import status: "(Analyzing - Please Wait...)" while loading and

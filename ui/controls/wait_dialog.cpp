@@ -21,7 +21,7 @@ TWaitDlg::TWaitDlg(QWidget* owner)
   lab_msg_->setGeometry(8, 6, 273, 24);
   but_cancel_->setGeometry(107, 35, 75, 25);
   connect(but_cancel_, &QPushButton::clicked, this, &TWaitDlg::CancelPressed);
-  show_timer_.setInterval(250);
+  show_timer_.setInterval(ShowDelay);
   show_timer_.setSingleShot(true);
   setFixedSize(292, 61);
 }

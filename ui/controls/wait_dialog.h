@@ -11,6 +11,8 @@ class QPushButton;
 class TWaitDlg : public QDialog {
   Q_OBJECT
 public:
+  // How long a wait goes on before the window shows, in milliseconds.
+  static constexpr int ShowDelay = 250;
   explicit TWaitDlg(QWidget* owner);
   QLabel* LabMsg() const { return lab_msg_; }
   QPushButton* ButCancel() const { return but_cancel_; }
