@@ -65,15 +65,17 @@ TEST(HighlightBounds, DateRulesADayAMonthAndFiveYearsEitherSide) {
                            "BEF 5 MAR 1900", "AFT 5 MAR 1900", "ABT 5 MAR 1900", // 4-6
                            "FEB 1900", "MAR 1900", "APR 1900",               // 7-9
                            "4 MAR 1895", "5 MAR 1895", "6 MAR 1895",        // 10-12
-                           "4 MAR 1905", "5 MAR 1905", "6 MAR 1905"})       // 13-15
+                           "4 MAR 1905", "5 MAR 1905", "6 MAR 1905",        // 13-15
+                           "ABT 5 MAR 1895", "EST 5 MAR 1905"})             // 16, 17
     c->Person("P /Q/", 'M').Born(date);
   // An event date with the rule's own qualifier on the same day ties with
   // it, which neither BEF nor AFT takes; a month without a day sorts before
   // every day of it.
-  EXPECT_EQ(Highlighted(*c, "+39:BEF 5 MAR 1900"), (Set{1, 7, 8, 10, 11, 12}));
-  EXPECT_EQ(Highlighted(*c, "+39:AFT 5 MAR 1900"), (Set{3, 9, 13, 14, 15}));
+  EXPECT_EQ(Highlighted(*c, "+39:BEF 5 MAR 1900"), (Set{1, 7, 8, 10, 11, 12, 16}));
+  EXPECT_EQ(Highlighted(*c, "+39:AFT 5 MAR 1900"), (Set{3, 9, 13, 14, 15, 17}));
   EXPECT_EQ(Highlighted(*c, "+39:5 MAR 1900"), (Set{2}));
-  // About: five years either side, the later end open.
+  // About: five years either side, both ends open; an event date five years
+  // off whose qualifier ties with ABT lies on an end (16, 17).
   EXPECT_EQ(Highlighted(*c, "+39:ABT 5 MAR 1900"), (Set{1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 13}));
   // The same for the other events.
   HighlightCollection d;
