@@ -38,6 +38,10 @@ TEST(IslandFileNames, NumbersArePaddedToTheDigitsOfTheIslandCount) {
   } cases[] = {
       {12, 3, "/out/family-03.ged"}, {9, 7, "/out/family-7.ged"}, {150, 7, "/out/family-007.ged"},
       {10, 10, "/out/family-10.ged"}, {1, 1, "/out/family-1.ged"},
+      // Each side of every power of ten, with an island of fewer digits.
+      {9, 1, "/out/family-1.ged"},      {10, 1, "/out/family-01.ged"},    {99, 5, "/out/family-05.ged"},
+      {100, 5, "/out/family-005.ged"},  {999, 5, "/out/family-005.ged"},  {1000, 5, "/out/family-0005.ged"},
+      {9999, 5, "/out/family-0005.ged"}, {10000, 5, "/out/family-00005.ged"},
   };
   for (const Case& c : cases) {
     WIslandFileNames names("/out", "family", WIslandNaming::IslandNumbers, c.count, {});

@@ -74,11 +74,31 @@ const SentenceCase kCases[] = {
     {"[P];[PG];[P2G];[A];[A2];[PAR];[PAR2];[PP] [OBJ]", 5, 1, TmgDate(1900, 3, 12), 0, {},
      "Clara Jane Price;Clara Jane;John Henry;47;50;daughter of Fred Price and Gwen Lloyd;son of Tom Smith and Ann "
      "Brown;her her"},
+    // Every place key, short and long, on a place whose nine parts differ.
+    {"[LA];[ADDR];[LD];[DETA];[LCI];[CITY];[LCN];[COUNTY];[LS];[STAT];[LCR];[COUNTRY];[LZ];[ZIP];[LP];[PHON];[LL];"
+     "[LATL]",
+     1, 0, "", 2, {}, "Addr;Addr;Det;Det;Leeds;Leeds;Yorks;Yorks;St;St;England;England;Z1;Z1;Ph;Ph;LL;LL"},
+    // The memo whole and each of its nine alternatives.
+    {"[M];[M1];[M2];[M3];[M4];[M5];[M6];[M7];[M8];[M9]", 1, 0, "", 0, "m1||m2||m3||m4||m5||m6||m7||m8||m9",
+     "m1||m2||m3||m4||m5||m6||m7||m8||m9;m1;m2;m3;m4;m5;m6;m7;m8;m9"},
+    // The long date key alone and within text.
+    {"[DD]", 1, 0, TmgDate(1900, 3, 12), 0, {}, "on 12 Mar 1900"},
+    {"[DD]", 1, 0, "", 0, {}, "on an unknown date"},
+    {"by [DD]", 1, 0, TmgDate(1900, 3, 12), 0, {}, "by 12 Mar 1900"},
+    // The second principal's texts when there is none.
+    {"[P2];[PO];[A2];[AO];[PAR2];[PAR0];[P2F]", 1, 0, TmgDate(1900, 3, 12), 0, {},
+     "an unknown person;an unknown person;at an unknown age;at an unknown age;whose parents are unknown;"
+     "whose parents are unknown;"},
+    {"[A1] [A1E]", 1, 0, "", 0, {}, "at an unknown age "},
 };
 
 // A further name of John's: a name has no parents, age, place or second
 // principal, though John has parents and the event fields would answer.
 const char* const kNameTemplate = "[N] <[D]>: [FATH][MOTH][PAR][PAR2][A][AE][L][CITY][P2G].";
+// Every other key a name leaves empty, and those it fills from the name.
+const char* const kNameKeysTemplate = "[A1][A2][AO][A1E][A2E][AOE][LA][LD][LCI][LCN][LS][LCR][LZ][LP][LL][ADDR]"
+                                      "[DETA][STAT][ZIP][PHON][LATL][COUNTY][COUNTRY][PAR0][PAR1][W][WO]#"
+                                      "[M];[M1];[M3];[DD];[N];[P];[P1]";
 
 TmgProject SentenceProject() {
   TmgProject p;
@@ -91,7 +111,8 @@ TmgProject SentenceProject() {
              {5, 5, 0, TmgNameText("Price", "Clara Jane"), {}, true},
              {6, 6, 0, TmgNameText("Price", "Fred"), {}, true},
              {7, 7, 0, TmgNameText("Lloyd", "Gwen"), {}, true},
-             {8, 1, 7, TmgNameText("Smyth", "Jack"), {}, false, TmgDate(1870, 5, 0), kNameTemplate}};
+             {8, 1, 7, TmgNameText("Smyth", "Jack"), {}, false, TmgDate(1870, 5, 0), kNameTemplate},
+             {9, 1, 7, TmgNameText("Smyth", "Jake"), "n1||n2||n3", false, TmgDate(1871, 6, 2), kNameKeysTemplate}};
   p.Events = {{1, 2, 1, 0, TmgDate(1850, 1, 1), TmgDate(1850, 1, 1)}, {2, 4, 3, 4, "", ""},
               {3, 2, 5, 0, TmgDate(1852, 6, 15), TmgDate(1852, 6, 15)}, {4, 4, 6, 7, "", ""}};
   p.Relationships = {{1, 3, 79}, {1, 4, 90}, {5, 6, 79}, {5, 7, 90}};
@@ -121,6 +142,9 @@ TEST(TmgSentence, TemplateTable) {
   }
   WTMGNameSent name(c, 8, 7, 1); // the eighth row of the names table
   EXPECT_EQ(name.GetSentenceText(), std::string(kNameTemplate) + "\r\n\r\nJack Smyth in May 1870: .");
+  WTMGNameSent keys(c, 9, 7, 1);
+  EXPECT_EQ(keys.GetSentenceText(), std::string(kNameKeysTemplate) +
+                                        "\r\n\r\n#n1||n2||n3;n1;n3;2 Jun 1871;Jake Smyth;John Henry Smith;John Henry Smith");
   WOptions::SetOption(WOptions::NameSlash, WOptions::OptionDefault(WOptions::NameSlash));
 }
 

@@ -410,6 +410,28 @@ TEST_F(SelfViewerTest, TheSplashStaysInFrontOfTheWindowUntilTheFileIsOpen) {
   EXPECT_NE(w->OpenCollection, nullptr);
 }
 
+// The splash names what the file being opened carries in its own trailer,
+// the creation date in its long form.
+TEST_F(SelfViewerTest, TheSplashShowsTheTrailerOfTheFileBeingOpened) {
+  const std::string file = Build();
+  ShowSESplash(SelfViewerCaption());
+  hooks = std::make_shared<WSEWindowHooks>(file);
+  w = std::make_unique<TDiziAppForm>(SelfViewerProfile(hooks), QStringList{});
+  w->show();
+  QStringList seen;
+  QTimer watch;
+  watch.setInterval(0);
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    if (TSE_SplashScreen* splash = SESplash(); splash && !splash->LabTitle()->text().isEmpty())
+      seen = {splash->LabTitle()->text(), splash->LabFrom()->text(), splash->LabCreated()->text()};
+  });
+  watch.start();
+  w->FormShow();
+  watch.stop();
+  EXPECT_EQ(seen, (QStringList{"Tarnwick Family", "Ann Lee", "Friday, Sep 28, 2001, 01:07 PM"}));
+  EXPECT_NE(w->OpenCollection, nullptr);
+}
+
 TEST_F(SelfViewerTest, APlainStubShowsTheTwoLineErrorAndRunsNothingElse) {
   const fs::path ini = fs::path(env.Path().toStdString()) / "config/quillomar/QMSE.ini";
   CloseIniFile();

@@ -81,8 +81,7 @@ TEST_F(HighlightingWindowTest, AConditionRecoloursTheViewsAndTheNavigatorWalksIt
   ASSERT_NE(w->HighlightGroup, nullptr);
   for (int i = 1; i <= 31; ++i) EXPECT_EQ(w->HighlightGroup->IsHighlighted(i), kWomen.count(i) == 1) << i;
   EXPECT_TRUE(w->HighlightTextPanel()->isVisible());
-  EXPECT_TRUE(w->HighlightTextPanel()->Text().startsWith("Highlight Individuals: "));
-  EXPECT_GT(w->HighlightTextPanel()->Text().size(), QString("Highlight Individuals: ").size());
+  EXPECT_EQ(w->HighlightTextPanel()->Text(), "Highlight Individuals: female");
 
   // William's page: his wife and daughters in the highlight colour, the men white.
   int coloured = 0;

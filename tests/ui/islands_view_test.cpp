@@ -246,7 +246,7 @@ TEST(IslandsWindow, CalculateFillsThePageAndThePanelWhenCalcIslandsIsOff) {
 
   page->CalculateButton()->click();
   EXPECT_TRUE(page->IslandSource().GridHasData());
-  EXPECT_TRUE(page->IslandsFoundLabel()->text().endsWith(" islands"));
+  EXPECT_EQ(page->IslandsFoundLabel()->text(), "2 islands"); // the sample's two unrelated families
   EXPECT_EQ(panel->IslandCountLabel()->text(), page->IslandsFoundLabel()->text());
   EXPECT_EQ(page->SelectedIslandRow(), 1);
   EXPECT_GT(page->IslandGridInd()->RowCount(), 0);
@@ -264,7 +264,7 @@ TEST(IslandsWindow, CalcIslandsOnHidesCalculateAndComputesOnShowing) {
   EXPECT_TRUE(page->CalculateButton()->isHidden());
   EXPECT_TRUE(f.w->IslandsPanel()->CalculateButton()->isHidden());
   EXPECT_TRUE(page->IslandSource().GridHasData());
-  EXPECT_TRUE(page->IslandsFoundLabel()->text().endsWith(" islands"));
+  EXPECT_EQ(page->IslandsFoundLabel()->text(), "2 islands"); // the sample's two unrelated families
 }
 
 TEST(IslandsWindow, UseIslandsRestrictsTheWindowToTheChosenIsland) {

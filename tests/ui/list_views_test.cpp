@@ -266,17 +266,20 @@ TEST(DescendantsView, TreeRunsDuplicatesAndSpouseCounters) {
   EXPECT_EQ(left, 2 * 32); // generation number 2 times the indent
   ASSERT_EQ(runs.size(), 4u);
   EXPECT_EQ(runs[3].Colors.Back, 0x00FFFF00u); // aqua
-  EXPECT_TRUE(source.GridHeaderText(0).startsWith("Descendants ("));
-  EXPECT_TRUE(source.GridHeaderText(0).endsWith(" individuals)"));
+  // Son, Gra and Dau are expanded; Gra's second row only repeats him.
+  EXPECT_EQ(source.GridHeaderText(0), "Descendants (3 individuals)");
+  EXPECT_EQ(source.GridHeaderText(1), "Index");
   // With repeats on, the person is expanded each time.
   page.RepeatBox()->setChecked(true);
   page.FillPage(f.Context(1));
   EXPECT_EQ(RunsText(source, 6, left, runs), "3 - Gra /Root/ [I6]");
+  EXPECT_EQ(source.GridHeaderText(0), "Descendants (4 individuals)"); // Gra twice
   // A generation limit of one: the root's two rows and its two children.
   page.GenerationsEdit()->setValue(1);
   EXPECT_EQ(page.GenerationsLabel()->text(), "Show 1 Generations");
   page.FillPage(f.Context(1));
   EXPECT_EQ(page.DesGrid()->RowCount(), 4);
+  EXPECT_EQ(source.GridHeaderText(0), "Descendants (2 individuals)");
   // Without a file: the header with no count and no rows.
   WViewContext none;
   none.Lists = &f.lists;

@@ -180,7 +180,8 @@ TEST_F(PrintDialogTest, SaveToFileWritesTheChosenFormatAndOpensIt) {
   EXPECT_TRUE(prompts.SaveStartPath.startsWith(QDir::homePath() + "/")) << prompts.SaveStartPath.toStdString();
   EXPECT_TRUE(prompts.SaveStartPath.endsWith("John Smith - Individual"));
   EXPECT_EQ(prompts.SaveSuffix, "pdf");
-  EXPECT_TRUE(prompts.SaveFilterText.startsWith("PDF (*.pdf)|*.pdf|HTML (*.htm)|*.htm|Rich Text Format"));
+  EXPECT_EQ(prompts.SaveFilterText, "PDF (*.pdf)|*.pdf|HTML (*.htm)|*.htm|Rich Text Format (*.rtf)|*.rtf|JPEG (*.jpg)|*.jpg|"
+                                    "Bitmap (*.bmp)|*.bmp|Enhanced Meta File (*.emf)|*.emf");
   QFile file(path);
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   EXPECT_TRUE(file.readAll().startsWith("{\\rtf1"));

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QIcon>
 #include <QImage>
+#include <QListWidget>
 #include <QPixmap>
 #include <QMenu>
 #include <QMenuBar>
@@ -26,6 +27,10 @@
 #include "ui/commands/self_viewing_command.h"
 #include "ui/controls/selection_button.h"
 #include "ui/dialogs/print_dialog.h"
+#include "ui/views/descendants_view.h"
+#include "ui/views/family_view.h"
+#include "ui/views/list_view.h"
+#include "ui/views/pedigree_view.h"
 #include "ui/main_window.h"
 #include "ui/navigator.h"
 #include "ui/viewer_profile.h"
@@ -47,6 +52,7 @@ protected:
     w->FormShow();
   }
   void TearDown() override {
+    if (restorePrompts) SetPrompts(&env.prompts);
     w.reset();
     SetShell(nullptr);
     SetSelfViewingWizardRunner({});
@@ -57,6 +63,12 @@ protected:
     return w->Action(QString::fromLatin1(name))->isEnabled();
   }
   void Run(const char* name) { w->Action(QString::fromLatin1(name))->trigger(); }
+  // Prompts of the test's own until the test ends.
+  void UsePrompts(WPromptService& prompts) {
+    SetPrompts(&prompts);
+    restorePrompts = true;
+  }
+  bool restorePrompts = false;
   // A collection of another file kind in place of a loaded one.
   void Fake(std::uint8_t kind) {
     auto fake = std::make_unique<qmtest::FakeCollection>();
@@ -172,7 +184,9 @@ TEST_F(WindowCommandsTest, EveryOtherCommandRunsItsFeature) {
   const qsizetype before = env.prompts.Messages.size();
   Run("ActMenuCheckUpdates");
   ASSERT_EQ(env.prompts.Messages.size(), before + 1);
-  EXPECT_TRUE(env.prompts.Messages.back().startsWith("Do you want Quillomar to check for updates and news?"));
+  EXPECT_EQ(env.prompts.Messages.back(), "Do you want Quillomar to check for updates and news?\r\rAn Internet connection is "
+                                         "required for this check.\rYou can disable this feature by going to the "
+                                         "Options Dialog Box");
   // The manual: said plainly when none is installed, opened when it is.
   SetExecutableDir(env.Path().toStdString());
   Run("MenuUserManual");
@@ -198,15 +212,23 @@ TEST_F(WindowCommandsTest, EveryOtherCommandRunsItsFeature) {
   EXPECT_FALSE(w->isVisible());
 }
 
-// Notes the page the print dialog opens on and the sentence option while it is open.
+// Notes the page the print dialog opens on, the sentence option while it is
+// open, and its individual with the family line selected and the lines offered.
 class WPrintPrompts : public WRecordingPrompts {
 public:
+  struct Subject {
+    int Individual, Row, Lines;
+  };
   std::vector<int> Pages;
   std::vector<std::string> Sentences;
+  std::vector<Subject> Subjects;
   int RunModal(QDialog* dialog) override {
     if (auto* print = dynamic_cast<TPrintDlg*>(dialog)) {
-      Pages.push_back(print->Tabs()->currentIndex());
+      const int tab = print->Tabs()->currentIndex();
+      Pages.push_back(tab);
       Sentences.push_back(WOptions::GetOption(WOptions::TMGTagSent));
+      QListWidget* list = tab == 2 || tab == 3 ? print->FamilyList(tab) : nullptr;
+      Subjects.push_back({print->CurrentIndividual(), list ? list->currentRow() : -2, list ? list->count() : -2});
     }
     return WRecordingPrompts::RunModal(dialog);
   }
@@ -214,11 +236,7 @@ public:
 
 TEST_F(WindowCommandsTest, PrintOpensTheReportOfTheViewShownWithoutSentences) {
   WPrintPrompts prompts;
-  struct Restore {
-    WPromptService* Service;
-    ~Restore() { SetPrompts(Service); }
-  } restore{&env.prompts};
-  SetPrompts(&prompts);
+  UsePrompts(prompts);
   ASSERT_TRUE(w->OpenGenealogyFile(kSample, 0));
   WOptions::SetOption(WOptions::TMGTagSent, "T");
   // View tab, then the dialog's page: Highlighted opens the Highlighted List,
@@ -236,6 +254,80 @@ TEST_F(WindowCommandsTest, PrintOpensTheReportOfTheViewShownWithoutSentences) {
     EXPECT_EQ(prompts.Sentences.back(), "F") << tab;
     EXPECT_EQ(WOptions::GetOption(WOptions::TMGTagSent), "T") << tab;
   }
+}
+
+// What the print command hands the dialog from the window's state: the
+// navigator's individual and the spouse family the Family view shows, which
+// the dialog's family lists then select.
+TEST_F(WindowCommandsTest, PrintTakesTheChosenIndividualAndTheSpouseFamilyShown) {
+  WPrintPrompts prompts;
+  UsePrompts(prompts);
+  ASSERT_TRUE(w->OpenGenealogyFile(kSample, 0));
+  // William (1) has two spouse families; the Family view starts on the first.
+  w->IndScroll()->SetActiveIndividual(1);
+  Run("MenuTab3");
+  Run("ActToolPrint");
+  auto* family = dynamic_cast<TFamilyPage*>(w->Page(PageFamily));
+  ASSERT_NE(family, nullptr);
+  family->NextSpouseClick();
+  Run("ActToolPrint");
+  // The Pedigree view starts on the first family again; its own spouse
+  // button steps through the same families.
+  Run("MenuTab4");
+  Run("ActToolPrint");
+  auto* pedigree = dynamic_cast<TPedigreePage*>(w->Page(PagePedigree));
+  ASSERT_NE(pedigree, nullptr);
+  pedigree->SpouseButtonClick();
+  Run("ActToolPrint");
+  // Another individual: the view's family is his, the first.
+  w->IndScroll()->SetActiveIndividual(2);
+  Run("MenuTab3");
+  Run("ActToolPrint");
+  // Individual, the line selected and the lines offered, per print.
+  ASSERT_EQ(prompts.Subjects.size(), 5u);
+  const int expected[5][3] = {{1, 0, 2}, {1, 1, 2}, {1, 0, 2}, {1, 1, 2}, {2, 0, 1}};
+  for (int k = 0; k < 5; ++k)
+    EXPECT_EQ(std::vector<int>({prompts.Subjects[k].Individual, prompts.Subjects[k].Row, prompts.Subjects[k].Lines}),
+              std::vector<int>(std::begin(expected[k]), std::end(expected[k])))
+        << k;
+}
+
+// The grids the window builds for an open GEDCOM file: the default column
+// sets' kinds with their short captions ("REF" for a GEDCOM record number)
+// and default widths.
+TEST_F(WindowCommandsTest, ListGridsAreBuiltWithTheirColumnsCaptionsAndWidths) {
+  ASSERT_TRUE(w->OpenGenealogyFile(kSample, 0));
+  Run("MenuTab6");
+  auto* list = dynamic_cast<TListPage*>(w->Page(PageList));
+  ASSERT_NE(list, nullptr);
+  QStringList captions;
+  QList<int> widths;
+  for (int c = 0; c < list->Source().GridColumnCount(); ++c) {
+    captions << list->Source().GridHeaderText(c);
+    widths << list->ListIndGrid()->ColumnWidth(c);
+  }
+  EXPECT_EQ(captions, (QStringList{"Index", "REF", "Surname, Given", "Birth/[C] Date", "Death/[B] Date", "Age",
+                                   "Father/Mother(M)/Spouse(S)"}));
+  EXPECT_EQ(widths, (QList<int>{40, 40, 160, 75, 75, 30, 160}));
+
+  Run("MenuTab5");
+  auto* descendants = dynamic_cast<TDescendantsPage*>(w->Page(PageDescendants));
+  ASSERT_NE(descendants, nullptr);
+  const auto& source = static_cast<const WGridSource&>(*descendants->DesGrid()->Model().Source());
+  captions.clear();
+  widths.clear();
+  for (int c = 1; c < source.GridColumnCount(); ++c) {
+    captions << source.GridHeaderText(c);
+    widths << descendants->DesGrid()->ColumnWidth(c);
+  }
+  EXPECT_EQ(captions, (QStringList{"Birth/[C] Date", "Death/[B] Date", "Age", "F. Age", "M. Age"}));
+  EXPECT_EQ(widths, (QList<int>{75, 75, 30, 40, 40}));
+
+  // The Highlighted view shares the List grid and its widths.
+  Run("MenuTab7");
+  widths.clear();
+  for (int c = 0; c < list->Source().GridColumnCount(); ++c) widths << list->ListIndGrid()->ColumnWidth(c);
+  EXPECT_EQ(widths, (QList<int>{40, 40, 160, 75, 75, 30, 160}));
 }
 
 TEST_F(WindowCommandsTest, MenusAndToolbarAsBuilt) {

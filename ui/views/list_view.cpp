@@ -208,7 +208,11 @@ void TListPage::FillPage(const WViewContext& context) {
     source_.Iterator = nullptr;
     if (lists_) source_.Columns = lists_->ListColumns.get();
     count_->clear();
+    // The header shows the set's columns without a file too; columns that
+    // come with it take the set's widths, as they do with a file.
+    const int columnsBefore = grid_->Model().columnCount();
     grid_->Refresh();
+    if (source_.Columns && grid_->Model().columnCount() != columnsBefore) ApplyGridWidths(*grid_, *source_.Columns);
     return;
   }
   WViewLists& lists = *lists_;
