@@ -252,6 +252,10 @@ void TDiziAppForm::FormShow() {
   if (shown_) return;
   shown_ = true;
   directory_panel_->SetFileMask(profile_.FileMask);
+  // The welcome, and the page's own topic that the first fill asks for,
+  // wait until the window has its real size and place and its file (or
+  // the self-viewing file's payload) is read.
+  WQuickHelpHold firstShow;
   ShowQuickHelp(1);
   SetDescendantsControls();
   if (Hooks().FirstShow(*this)) {

@@ -57,17 +57,21 @@
 using namespace mainwindow;
 
 namespace {
-// True for a text field without a selection of its own: the copy shortcut
-// then belongs to the window. Other widgets are left to Qt.
-bool LeavesCopyToWindow(QWidget* widget) {
-  const auto unselected = [](const QLineEdit* edit) { return edit && !edit->hasSelectedText(); };
-  if (auto* edit = qobject_cast<QLineEdit*>(widget)) return unselected(edit);
-  if (auto* combo = qobject_cast<QComboBox*>(widget)) return unselected(combo->lineEdit());
-  if (qobject_cast<QAbstractSpinBox*>(widget)) return unselected(widget->findChild<QLineEdit*>());
-  if (auto* text = qobject_cast<QTextEdit*>(widget)) return !text->textCursor().hasSelection();
-  if (auto* plain = qobject_cast<QPlainTextEdit*>(widget)) return !plain->textCursor().hasSelection();
-  if (auto* label = qobject_cast<QLabel*>(widget)) return !label->hasSelectedText();
-  return false;
+// Who takes the copy shortcut from a widget with the focus: a text field
+// with a selection of its own copies that selection; one without leaves the
+// shortcut to the window's copy command; other widgets are left to Qt.
+enum class CopyTaker { Qt, Window, Field };
+
+CopyTaker CopyTakerOf(QWidget* widget) {
+  const auto by = [](bool selected) { return selected ? CopyTaker::Field : CopyTaker::Window; };
+  const auto selected = [](const QLineEdit* edit) { return edit && edit->hasSelectedText(); };
+  if (auto* edit = qobject_cast<QLineEdit*>(widget)) return by(selected(edit));
+  if (auto* combo = qobject_cast<QComboBox*>(widget)) return by(selected(combo->lineEdit()));
+  if (qobject_cast<QAbstractSpinBox*>(widget)) return by(selected(widget->findChild<QLineEdit*>()));
+  if (auto* text = qobject_cast<QTextEdit*>(widget)) return by(text->textCursor().hasSelection());
+  if (auto* plain = qobject_cast<QPlainTextEdit*>(widget)) return by(plain->textCursor().hasSelection());
+  if (auto* label = qobject_cast<QLabel*>(widget)) return by(label->hasSelectedText());
+  return CopyTaker::Qt;
 }
 
 // The Print button's glyph, a printer with a sheet going in and one coming
@@ -123,8 +127,16 @@ public:
     if (copy_->shortcut().isEmpty() ||
         copy_->shortcut().matches(QKeySequence(key->keyCombination())) != QKeySequence::ExactMatch)
       return false;
-    // Consumed without being accepted: the shortcut map goes on to the action.
-    return LeavesCopyToWindow(widget);
+    switch (CopyTakerOf(widget)) {
+    case CopyTaker::Window: return true; // consumed, not accepted: the shortcut map goes on to the action
+    case CopyTaker::Field:
+      // A read-only box does not claim the shortcut itself, so the window's
+      // command would copy the whole view; accepted, the key goes to the box.
+      event->accept();
+      return true;
+    case CopyTaker::Qt: break;
+    }
+    return false;
   }
 
 private:

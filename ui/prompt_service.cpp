@@ -65,12 +65,19 @@ WPromptAnswer WPromptService::AskYesNoCancel(QWidget* parent, const QString& cap
   }
 }
 
+namespace {
+// The filters' names already show their patterns ("PDF (*.pdf)"); the
+// patterns Qt matches with (both cases of each) stay out of the list.
+void ShowFilterNamesOnly(QFileDialog& dialog) { dialog.setOption(QFileDialog::HideNameFilterDetails); }
+} // namespace
+
 QString WPromptService::ChooseOpenFile(QWidget* parent, const QString& caption,
                                        const QString& startDir, const QString& filter,
                                        const QString& defaultSuffix) {
   QFileDialog dialog(parent, caption, startDir, PipeFilterToQtFilter(filter));
   dialog.setFileMode(QFileDialog::ExistingFile);
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  ShowFilterNamesOnly(dialog);
   dialog.setDefaultSuffix(defaultSuffix);
   if (dialog.exec() != QDialog::Accepted) return {};
   const QStringList files = dialog.selectedFiles();
@@ -92,6 +99,7 @@ void PrepareSaveDialog(QFileDialog& dialog, const QString& startPath, const QStr
                        const QString& defaultSuffix, int filterIndex) {
   dialog.setFileMode(QFileDialog::AnyFile);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
+  ShowFilterNamesOnly(dialog);
   dialog.setDefaultSuffix(defaultSuffix);
   const QFileInfo start(startPath);
   dialog.setDirectory(start.absolutePath());

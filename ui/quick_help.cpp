@@ -1,5 +1,7 @@
 #include "ui/quick_help.h"
 
+#include <exception>
+
 #include <QPointer>
 #include <deque>
 
@@ -134,9 +136,18 @@ struct WWaitingTopic {
 };
 std::deque<WWaitingTopic> g_after_dialog;
 
+int g_holds = 0; // WQuickHelpHold scopes alive
+void ShowWaitingTopics();
+
 void ShowNow(int topic, QWidget* owner) {
   const WQuickHelpTopic* t = QuickHelpTopic(topic);
   if (!t || !TopicDue(*t)) return;
+  if (g_holds > 0) {
+    for (const WWaitingTopic& w : g_after_dialog)
+      if (w.Topic == topic) return;
+    g_after_dialog.push_back({topic, owner, owner != nullptr});
+    return;
+  }
   if (g_showing != 0) {
     if (topic != g_showing) g_after_dialog.push_back({topic, owner, owner != nullptr});
     return;
@@ -149,7 +160,11 @@ void ShowNow(int topic, QWidget* owner) {
     WOptions::SetOptionBool(t->Option, false);
     WOptions::SetOptionBool(WOptions::DispInitHelp, !dialog.StopRequested());
   }
-  while (!g_after_dialog.empty() && g_showing == 0) {
+  ShowWaitingTopics();
+}
+
+void ShowWaitingTopics() {
+  while (!g_after_dialog.empty() && g_showing == 0 && g_holds == 0) {
     const WWaitingTopic next = g_after_dialog.front();
     g_after_dialog.pop_front();
     // An owner closed meanwhile takes its quick help with it.
@@ -180,6 +195,15 @@ void ShowQuickHelp(int topic, QWidget* owner) {
     if (hadOwner && !guarded) return;
     ShowNow(topic, guarded.data());
   });
+}
+
+WQuickHelpHold::WQuickHelpHold() { ++g_holds; }
+
+WQuickHelpHold::~WQuickHelpHold() {
+  if (--g_holds > 0) return;
+  // Ended by an error: the error is shown first, the topics another time.
+  if (std::uncaught_exceptions() > 0) return;
+  ShowWaitingTopics();
 }
 
 void ResetQuickHelp() {

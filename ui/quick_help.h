@@ -39,3 +39,15 @@ const WQuickHelpTopic* QuickHelpTopic(int topic);
 void ShowQuickHelp(int topic, QWidget* owner);
 // Every topic and DispInitHelp back to "T".
 void ResetQuickHelp();
+
+// While one exists, topics asked for wait, in the order asked; the last to
+// end shows them. The window's first show holds them until it has its
+// real size and place and its file is read, so the welcome does not stand
+// over a window still to be placed (or over the self-viewing splash).
+class WQuickHelpHold {
+public:
+  WQuickHelpHold();
+  ~WQuickHelpHold();
+  WQuickHelpHold(const WQuickHelpHold&) = delete;
+  WQuickHelpHold& operator=(const WQuickHelpHold&) = delete;
+};

@@ -1,5 +1,7 @@
 #include "output/reports/band_engine.h"
 
+#include "model/host.h"
+
 #include <algorithm>
 
 WBandElement& WBand::AddLabel(float x, float y, float w, float h, const std::string& text,
@@ -154,6 +156,9 @@ void WBandEngine::Emit(const std::vector<WDrawItem>& items, double dx, double dy
 }
 
 void WBandEngine::StartPage() {
+  // A long report is laid out on the interface's thread: the wait window
+  // shows and stays painted.
+  Host().PumpMessages();
   ++Page;
   Doc.Pages.emplace_back();
   PageOpen = true;

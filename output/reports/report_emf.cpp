@@ -1,5 +1,7 @@
 #include "output/reports/report_emf.h"
 
+#include "model/host.h"
+
 #include "model/font_table.h"
 #include "output/reports/report_error.h"
 #include "output/reports/report_measure.h"
@@ -131,6 +133,7 @@ void WritePage(const WReportDocument& document, int page, FILE* file, WReportMea
 QString WriteReportEmf(const WReportDocument& document, const QString& path) {
   WReportMeasure measure;
   for (int page = 0; page < document.PageCount(); ++page) {
+    Host().PumpMessages();
     const QString name = PageFileName(path, page + 1);
     FILE* file = std::fopen(QFile::encodeName(name).constData(), "wb");
     if (!file)

@@ -1,5 +1,7 @@
 #include "output/reports/report_painter.h"
 
+#include "model/host.h"
+
 #include "output/reports/report_error.h"
 #include "output/reports/report_measure.h"
 
@@ -84,6 +86,7 @@ bool PaintReport(const WReportDocument& document, QPrinter& printer) {
     return false;
   const double scale = printer.logicalDpiX() / 96.0;
   for (int page = 0; page < document.PageCount(); ++page) {
+    Host().PumpMessages(); // the wait window stays painted
     if (page > 0)
       printer.newPage();
     PaintReportPage(painter, document, page, scale);
@@ -115,6 +118,7 @@ QString WriteReportPdf(const WReportDocument& document, const QString& path) {
       throw EReportError("Unable to write the file " + path.toStdString());
     const double scale = writer.resolution() / 96.0;
     for (int page = 0; page < document.PageCount(); ++page) {
+      Host().PumpMessages();
       if (page > 0)
         writer.newPage();
       PaintReportPage(painter, document, page, scale);
@@ -131,6 +135,7 @@ QString WriteReportImages(const WReportDocument& document, const QString& path, 
   const QSize size(static_cast<int>(document.Page.Width * scale + 0.5),
                    static_cast<int>(document.Page.Height * scale + 0.5));
   for (int page = 0; page < document.PageCount(); ++page) {
+    Host().PumpMessages();
     QImage image(size, QImage::Format_RGB32);
     const int dotsPerMeter = static_cast<int>(ImageDpi / 0.0254 + 0.5);
     image.setDotsPerMeterX(dotsPerMeter);

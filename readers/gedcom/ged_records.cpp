@@ -97,6 +97,7 @@ WGEDName::WGEDName(WGEDCollection& collection, const char* nameLine)
   text_.ForEachSubLine(line_, [&](const char* l) {
     if (text_.TagIs(l, "NOTE")) note_ = l;
     else if (text_.TagIs(l, "SURN")) surn_ = l;
+    else if (text_.TagIs(l, "SPFX")) spfx_ = l;
     else if (text_.TagIs(l, "GIVN")) givn_ = l;
     else if (text_.TagIs(l, "SOUR")) AddCitation(citations_, l);
     else if (text_.TagIs(l, "NPFX")) npfx_ = l;
@@ -109,6 +110,10 @@ std::string WGEDName::GetSurname() {
   if (!surname_) {
     if (surn_) {
       surname_ = coll_.ConvertText(text_.GetValueAt(surn_, 7));
+      // SURN holds the surname without its prefix ("de", "van der"); the
+      // prefix belongs to the surname, so "de" is not lost from every view.
+      std::string prefix = spfx_ ? Trimmed(coll_.ConvertText(text_.GetValueAt(spfx_, 7))) : std::string();
+      if (!prefix.empty()) surname_ = surname_->empty() ? prefix : prefix + " " + *surname_;
     } else {
       std::string v = text_.GetValueAt(line_, 7);
       size_t first = v.find('/');

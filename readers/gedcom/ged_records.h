@@ -33,6 +33,7 @@ private:
   const char* line_;
   const char* note_ = nullptr;
   const char* surn_ = nullptr;
+  const char* spfx_ = nullptr;
   const char* givn_ = nullptr;
   const char* npfx_ = nullptr;
   const char* nsfx_ = nullptr;

@@ -312,6 +312,27 @@ TEST(GedLoadTest, CancelDuringTheScan) {
   EXPECT_TRUE(again->Open());
 }
 
+TEST(GedLoadTest, SurnamePrefixBelongsToTheSurname) {
+  struct Case {
+    const char *lines, *given, *surname;
+  } cases[] = {
+      {"1 NAME Maria /de MEDICIS/\n2 GIVN Maria\n2 SPFX de\n2 SURN MEDICIS\n", "Maria", "de MEDICIS"},
+      {"1 NAME Jan /van der Berg/\n2 SURN Berg\n2 SPFX van der\n", "Jan", "van der Berg"}, // any order
+      {"1 NAME Anna /MEDICIS/\n2 SURN MEDICIS\n", "Anna", "MEDICIS"},                     // no prefix
+      {"1 NAME Carl /de Vries/\n2 SPFX de\n", "Carl", "de Vries"},                      // no SURN: the slashes
+      {"1 NAME /de MEDICIS/ Lorenzo\n2 SPFX de\n2 SURN MEDICIS\n", "", "de MEDICIS"},
+  };
+  for (const Case& k : cases) {
+    auto c = WGEDCollection::FromText(std::string("0 HEAD\n0 @I1@ INDI\n") + k.lines + "0 TRLR\n");
+    ASSERT_TRUE(c->Open()) << k.lines;
+    c->AfterOpen();
+    auto name = c->GetIndividual(1)->GetIndividualName();
+    ASSERT_TRUE(name) << k.lines;
+    EXPECT_EQ(name->GetGivenName(), k.given) << k.lines;
+    EXPECT_EQ(name->GetSurname(), k.surname) << k.lines;
+  }
+}
+
 TEST(GedLoadTest, SmallAndDamagedFiles) {
   struct Case {
     const char* text;

@@ -1,9 +1,13 @@
 // The shared grid, the selection button and the Windows-1252 conversion.
 #include <memory>
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <QHelpEvent>
+#include <QToolTip>
 
 #include <QAction>
 #include <QImage>
+#include <QPainter>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QFontMetrics>
@@ -19,6 +23,7 @@
 #include "tests/ui/qt_app.h"
 #include "ui/ansi_text.h"
 #include "ui/controls/grid.h"
+#include "ui/controls/ind_info_panel.h"
 #include "ui/controls/owner_list.h"
 #include "ui/controls/qt_wait_display.h"
 #include "ui/controls/selection_button.h"
@@ -198,16 +203,31 @@ int FirstDark(const QImage& image, int y, int from, int to) {
   return -1;
 }
 
+// The grid over the source, 300 x 120 with the column widths, drawn.
+QImage DrawnGrid(WGrid& grid, const WGridSource& source, const QList<int>& widths) {
+  grid.resize(300, 120);
+  grid.SetSource(&source);
+  grid.SetColumnWidths(widths);
+  grid.show();
+  QImage image(grid.size(), QImage::Format_RGB32);
+  grid.render(&image);
+  return image;
+}
+
+// The last x in the rectangle whose pixel is darker than mid grey; -1 none.
+int LastDark(const QImage& image, const QRect& r) {
+  int last = -1;
+  for (int y = r.top(); y <= r.bottom(); ++y)
+    for (int x = r.left(); x <= r.right(); ++x)
+      if (qGray(image.pixel(x, y)) < 128) last = std::max(last, x);
+  return last;
+}
+
 TEST(Grid, DrawsTabStopsRunsAndSortMarks) {
   TestApp();
   RichSource source;
   WGrid grid;
-  grid.resize(300, 120);
-  grid.SetSource(&source);
-  grid.SetColumnWidths({200, 60});
-  grid.show();
-  QImage image(grid.size(), QImage::Format_RGB32);
-  grid.render(&image);
+  QImage image = DrawnGrid(grid, source, {200, 60});
   const QPoint origin = grid.viewport()->mapTo(&grid, QPoint(0, 0));
   // Row 1: "A" at 3 pixels, "B" at 60 + 3; nothing in between.
   const QRect cell = grid.visualRect(grid.Model().index(0, 0)).translated(origin);
@@ -236,6 +256,114 @@ TEST(Grid, DrawsTabStopsRunsAndSortMarks) {
   grid.render(&image);
   EXPECT_LT(qGray(image.pixel(arrowLeft, grid.frameWidth() + 3)), 128);
   EXPECT_GT(qGray(image.pixel(arrowLeft, arrowBottom)), 128);
+}
+
+// A sorted column narrower than its caption: the caption ends in "..." and
+// the arrow still stands inside the column, after the cut caption.
+TEST(Grid, ACaptionWiderThanItsColumnKeepsItsSortArrow) {
+  TestApp();
+  struct LongCaption : RichSource {
+    QString GridHeaderText(int c) const override {
+      return c == 0 ? QStringLiteral("Father/Mother(M)/Spouse(S)") : RichSource::GridHeaderText(c);
+    }
+  } source;
+  WGrid grid;
+  const QImage image = DrawnGrid(grid, source, {100, 60});
+  // The Up arrow: a full 9-pixel line at its bottom, a one-pixel tip.
+  const int left = grid.frameWidth(), bottom = grid.frameWidth() + 3 + 4, tip = grid.frameWidth() + 3;
+  int arrowAt = -1;
+  for (int x = left; x + 9 <= left + 100 && arrowAt < 0; ++x) {
+    bool line = true;
+    for (int k = 0; k < 9; ++k) line = line && qGray(image.pixel(x + k, bottom)) < 128;
+    if (line && qGray(image.pixel(x + 4, tip)) < 128 && qGray(image.pixel(x + 3, tip)) > 128) arrowAt = x;
+  }
+  EXPECT_GT(arrowAt, left + 3);
+  EXPECT_LE(arrowAt + 9, left + 100);
+}
+
+// A cell text wider than its column ends in "..." inside the cell and
+// shows whole in the tooltip; a text that fits has none.
+TEST(Grid, ACutCellTextIsElidedAndWholeInItsTooltip) {
+  TestApp();
+  struct LongDate : TableSource {
+    QString GridCellText(int r, int c) const override {
+      return r == 1 && c == 1 ? QStringLiteral("FROM 1945 TO 1985") : TableSource::GridCellText(r, c);
+    }
+  } source;
+  WGrid grid;
+  const QImage image = DrawnGrid(grid, source, {100, 60});
+  const QPoint origin = grid.viewport()->mapTo(&grid, QPoint(0, 0));
+  const QRect cell = grid.visualRect(grid.Model().index(0, 1)).translated(origin);
+  // The last text pixel stays clear of the cell's right edge.
+  const int rightmost = LastDark(image, QRect(QPoint(cell.left() + 3, cell.top() + 1), QPoint(cell.right() - 2, cell.bottom() - 1)));
+  EXPECT_GT(rightmost, cell.left() + 20);
+  EXPECT_LT(rightmost, cell.right() - 1);
+  const auto tipAt = [&](int row, int column) {
+    const QRect r = grid.visualRect(grid.Model().index(row, column));
+    QHelpEvent help(QEvent::ToolTip, r.center(), grid.viewport()->mapToGlobal(r.center()));
+    QApplication::sendEvent(grid.viewport(), &help);
+    const QString tip = QToolTip::isVisible() ? QToolTip::text() : QString();
+    QToolTip::hideText();
+    return tip;
+  };
+  // (A tooltip hides on a timer of its own: the one that fits is asked first.)
+  EXPECT_EQ(tipAt(0, 0), "");
+  EXPECT_EQ(tipAt(0, 1), "FROM 1945 TO 1985");
+}
+
+// An info panel too narrow for its lines (a pedigree panel at 1024 x 700)
+// ends them in "..." and, without a hint of its own, shows them whole in
+// its tooltip; a panel with a hint keeps the hint.
+TEST(IndInfoPanel, CutLinesAreElidedAndWholeInTheTooltip) {
+  TestApp();
+  TIndInfoPanel panel;
+  panel.SetLinesToShow(3);
+  panel.resize(110, panel.height());
+  panel.SetNameString(QStringLiteral("Ann /Brown/ [1]"));
+  panel.SetBirthString(QStringLiteral("1 JAN 1900, Leeds, Yorkshire, England"));
+  panel.show();
+  EXPECT_TRUE(panel.AnyLineCut());
+  QImage image(panel.size(), QImage::Format_RGB32);
+  panel.render(&image);
+  const QRect line = panel.LineRect(2);
+  EXPECT_LT(LastDark(image, QRect(QPoint(4, line.top() + 1), QPoint(panel.width() - 2, line.bottom() - 1))), panel.width() - 2);
+  const auto tip = [&] {
+    QHelpEvent help(QEvent::ToolTip, QPoint(5, 5), panel.mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(&panel, &help);
+    const QString text = QToolTip::isVisible() ? QToolTip::text() : QString();
+    QToolTip::hideText();
+    return text;
+  };
+  // (A tooltip hides on a timer of its own: the panel that fits is asked first.)
+  panel.resize(400, panel.height());
+  EXPECT_FALSE(panel.AnyLineCut());
+  EXPECT_EQ(tip(), "");
+  panel.resize(110, panel.height());
+  EXPECT_EQ(tip(), "Ann /Brown/ [1]\n1 JAN 1900, Leeds, Yorkshire, England");
+  panel.setToolTip(QStringLiteral("the family group"));
+  EXPECT_EQ(tip(), "the family group");
+}
+
+// On a screen scaled by 1.5 a panel placed between two screen pixels still
+// shows its whole black frame (the Family tab's spouse and parent panels).
+TEST(IndInfoPanel, TheFrameShowsAtAHalfPixelOnAScaledScreen) {
+  TestApp();
+  TIndInfoPanel panel;
+  panel.SetLinesToShow(3);
+  panel.resize(100, panel.height());
+  for (int top : {2, 3}) {
+    QImage image(QSize(160, 100), QImage::Format_RGB32);
+    image.setDevicePixelRatio(1.5);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    panel.render(&painter, QPoint(5, top));
+    painter.end();
+    // The device rows the panel's first logical row covers.
+    bool topEdge = false;
+    for (int y = static_cast<int>(top * 1.5); y <= static_cast<int>(top * 1.5 + 1.5) && !topEdge; ++y)
+      topEdge = qGray(image.pixel(60, y)) < 128;
+    EXPECT_TRUE(topEdge) << top;
+  }
 }
 
 TEST(Grid, HeaderClicksNameTheirColumnAndDataClicksNever) {

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QTest>
 #include <QStackedWidget>
 #include <functional>
@@ -25,6 +26,7 @@
 #include "ui/dialogs/suggest_dialog.h"
 #include "ui/main_window.h"
 #include "ui/viewer_profile.h"
+#include "ui/views/individual_view.h"
 
 namespace {
 
@@ -115,6 +117,32 @@ TEST_F(CopyCommandTest, CtrlCCopiesTheViewUnlessAFieldHasASelection) {
     EXPECT_EQ(field->text(), QString::fromLatin1(c.text));
   }
   EXPECT_TRUE(prompts.Messages.isEmpty());
+}
+
+// The Individual view's read-only Notes and Sources boxes copy their own
+// selection; without one, Ctrl+C copies the view.
+TEST_F(CopyCommandTest, CtrlCInANotesBoxCopiesItsSelection) {
+  w->NBMain()->setCurrentIndex(PageIndividual);
+  w->RefreshActiveView();
+  w->resize(1280, 800);
+  w->show();
+  QApplication::setActiveWindow(w.get());
+  for (QPlainTextEdit* box : {w->IndividualPage()->MemIndNotes(), w->IndividualPage()->MemIndSources()}) {
+    box->setPlainText(QStringLiteral("Born at Leeds, Yorkshire"));
+    box->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), box);
+    QTextCursor cursor = box->textCursor();
+    cursor.setPosition(8);
+    cursor.setPosition(13, QTextCursor::KeepAnchor);
+    box->setTextCursor(cursor);
+    QApplication::clipboard()->setText("before");
+    QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(Clipboard(), QStringLiteral("Leeds"));
+    cursor.clearSelection();
+    box->setTextCursor(cursor);
+    QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_TRUE(Clipboard().startsWith(QLatin1String("REF / AFN / Custom: "))) << Clipboard().left(40).toStdString();
+  }
 }
 
 TEST_F(CopyCommandTest, SourcesPageCopiesNothing) {

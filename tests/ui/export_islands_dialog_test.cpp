@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QLabel>
 #include <QLayout>
@@ -17,6 +18,7 @@
 
 #include "model/islands.h"
 #include "readers/gedcom/ged_collection.h"
+#include "ui/controls/elided_label.h"
 #include "ui/dialogs/export_islands_dialog.h"
 
 #include "tests/ui/qt_app.h"
@@ -84,12 +86,34 @@ TEST_F(ExportIslandsDialog, TheExampleFollowsTheOptions) {
   const QString dir = QString::fromStdString(root_.string());
   EXPECT_EQ(dialog_->DirectoryEdit()->text(), dir);
   EXPECT_EQ(dialog_->BaseNameEdit()->text(), "family");
-  EXPECT_EQ(dialog_->ExampleLabel()->text(), dir + "/family-Al  Smith.ged");
+  EXPECT_EQ(dialog_->ExampleLabel()->FullText(), dir + "/family-Al  Smith.ged");
   dialog_->Options()->button(0)->click();
-  EXPECT_EQ(dialog_->ExampleLabel()->text(), dir + "/family-1.ged");
+  EXPECT_EQ(dialog_->ExampleLabel()->FullText(), dir + "/family-1.ged");
   dialog_->IslandList()->setCurrentItem(dialog_->IslandList()->topLevelItem(IslandOf(5) - 1));
   dialog_->Options()->button(1)->click();
-  EXPECT_EQ(dialog_->ExampleLabel()->text(), dir + "/family-Bo  Q x.ged");
+  EXPECT_EQ(dialog_->ExampleLabel()->FullText(), dir + "/family-Bo  Q x.ged");
+}
+
+// A base name far longer than the dialog is wide: the example ends in
+// "...", shows whole in its tooltip, and the dialog keeps its width.
+TEST_F(ExportIslandsDialog, ALongExampleIsElidedAndTheDialogKeepsItsWidth) {
+  dialog_->show();
+  const int width = dialog_->width();
+  const QString base = QString(300, QLatin1Char('x'));
+  dialog_->BaseNameEdit()->setText(base);
+  QApplication::processEvents();
+  WElidedLabel* example = dialog_->ExampleLabel();
+  EXPECT_EQ(dialog_->width(), width);
+  EXPECT_LE(dialog_->minimumSizeHint().width(), width);
+  EXPECT_TRUE(example->FullText().endsWith(base + "-Al  Smith.ged"));
+  EXPECT_TRUE(example->text().endsWith(QStringLiteral("\u2026")) || example->text().endsWith(QStringLiteral("...")))
+      << example->text().toStdString();
+  EXPECT_LT(example->fontMetrics().horizontalAdvance(example->text()), example->width());
+  EXPECT_EQ(example->toolTip(), example->FullText());
+  dialog_->BaseNameEdit()->setText(QStringLiteral("f"));
+  QApplication::processEvents();
+  EXPECT_EQ(example->text(), example->FullText());
+  EXPECT_TRUE(example->toolTip().isEmpty());
 }
 
 TEST_F(ExportIslandsDialog, ExportWritesEveryTickedIsland) {

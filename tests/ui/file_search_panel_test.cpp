@@ -17,6 +17,7 @@
 #include <fstream>
 
 #include "ui/conditions/condition_editor.h"
+#include "ui/controls/elided_label.h"
 #include "ui/main_window.h"
 #include "ui/panels/file_search_panel.h"
 
@@ -81,7 +82,7 @@ TEST_F(FileSearchPanel, ListsFilesAndOpensThemOnClick) {
   panel_.SubfoldersBox()->setChecked(true);
   panel_.ActFileSearchButtonExecute();
   EXPECT_EQ(Lines(), (QStringList{"a.ged", "sub/b.ged", "sub/broken.tmg"}));
-  EXPECT_EQ(panel_.CountLabel()->text(), "3 Items");
+  EXPECT_EQ(panel_.CountLabel()->FullText(), "3 Items");
   // Idle again: Find on, Stop off, the gauge hidden, the status cleared.
   EXPECT_TRUE(panel_.FindButton()->isEnabled());
   EXPECT_FALSE(panel_.StopButton()->isEnabled());
@@ -99,7 +100,7 @@ TEST_F(FileSearchPanel, ConditionsListMatchesAndLogReaderErrors) {
   ASSERT_EQ(panel_.Editor()->HLStrings(), "+17:F");
   panel_.ActFileSearchButtonExecute();
   EXPECT_EQ(Lines(), (QStringList{"a.ged", "   Ash, Jo, ", "   Ash, Jo, ", "sub/b.ged", "   Birch, Jo, "}));
-  EXPECT_EQ(panel_.CountLabel()->text(), "3 Items");
+  EXPECT_EQ(panel_.CountLabel()->FullText(), "3 Items");
   // The damaged project: a line in the log, no message box.
   EXPECT_TRUE(panel_.Log()->toPlainText().startsWith("sub/broken.tmg: ")) << panel_.Log()->toPlainText().toStdString();
   EXPECT_TRUE(env_.prompts.Messages.isEmpty());
@@ -130,9 +131,24 @@ TEST_F(FileSearchPanel, StopEndsTheSearch) {
   panel_.ActFileSearchButtonExecute();
   // a.ged: heading and 2; big.ged: heading and its first 99 women.
   EXPECT_EQ(panel_.ResultList()->count(), 3 + 1 + 99);
-  EXPECT_EQ(panel_.CountLabel()->text(), "101 Items");
+  EXPECT_EQ(panel_.CountLabel()->FullText(), "101 Items");
   EXPECT_TRUE(panel_.FindButton()->isEnabled());
   EXPECT_FALSE(panel_.StopButton()->isEnabled());
+}
+
+// At the side panel's starting width (150 pixels) a four-digit count
+// shows whole, inside the panel.
+TEST_F(FileSearchPanel, ACountOfThousandsShowsWholeAtTheStartingWidth) {
+  WriteWomen(root_ / "big.ged", 1200, "Big");
+  panel_.Editor()->SetHLStrings("+17:F");
+  panel_.resize(150, 600);
+  panel_.show();
+  panel_.ActFileSearchButtonExecute();
+  WElidedLabel* count = panel_.CountLabel();
+  EXPECT_EQ(count->FullText(), "1203 Items");
+  EXPECT_EQ(count->text(), count->FullText());
+  EXPECT_GE(count->width(), count->fontMetrics().horizontalAdvance(count->FullText()));
+  EXPECT_LE(count->geometry().right(), count->parentWidget()->width());
 }
 
 TEST(FileSearchInWindow, ClosingTheWindowStopsTheSearch) {

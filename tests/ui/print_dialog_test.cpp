@@ -2,11 +2,14 @@
 // file names, saving with the chosen format, opening the saved file.
 #include "ui/dialogs/print_dialog.h"
 
+#include "model/analysis/list_columns.h"
+#include "model/host.h"
 #include "model/settings.h"
 #include "model/wait.h"
 #include "output/reports/report_document.h"
 #include "tests/support/fake_collection.h"
 #include "tests/ui/qt_app.h"
+#include "platform/qt/file_viewer.h"
 #include "ui/navigator.h"
 
 #include <QCheckBox>
@@ -230,6 +233,47 @@ TEST_F(PrintDialogTest, AFailedExportIsShownAndLeavesTheDialogUsable) {
   EXPECT_TRUE(prompts.Messages.isEmpty());
 }
 
+// What a long report's pages see of the window while they pump: the wait
+// level with its message, and the dialog disabled.
+class WPageWatch : public WHost {
+public:
+  QWidget* Dialog = nullptr;
+  int Pumps = 0, Waiting = 0, Enabled = 0;
+  void PumpMessages() override {
+    ++Pumps;
+    if (WaitDepth() > 0) ++Waiting;
+    if (Dialog->isEnabled()) ++Enabled;
+  }
+};
+
+// Save to File and Preview of a report of many pages let the message loop
+// run page by page behind the wait window, with the dialog disabled; it is
+// usable again afterwards.
+TEST_F(PrintDialogTest, LongReportsPumpBehindTheWaitWindow) {
+  for (int i = 0; i < 600; ++i)
+    c.Person("Person" + std::to_string(i) + " /Many/", 'M').Born("1 JAN 1900", "Leeds, Yorkshire, England");
+  WListColumns columns(&c, "List");
+  columns.SetColumnSpec("1,7");
+  for (int mode : {1, 2}) {
+    auto dialog = Dialog(5, john); // the List report
+    dialog->SetPrintColumns(&columns, nullptr);
+    prompts.SaveAnswer = QDir(env.Path()).filePath("list.pdf");
+    WPageWatch watch;
+    watch.Dialog = dialog.get();
+    SetHost(&watch);
+    if (mode == 1) dialog->butPreviewClick();
+    else dialog->butSaveClick();
+    SetHost(nullptr);
+    InstallQtHooks();
+    EXPECT_GE(watch.Pumps, 8) << mode; // at least a pump for each page
+    EXPECT_EQ(watch.Waiting, watch.Pumps) << mode;
+    EXPECT_EQ(watch.Enabled, 0) << mode;
+    EXPECT_TRUE(dialog->isEnabled()) << mode;
+    EXPECT_EQ(WaitDepth(), 0) << mode;
+  }
+  EXPECT_TRUE(prompts.Messages.isEmpty());
+}
+
 TEST_F(PrintDialogTest, ReportsFollowTheActiveTabAndItsChoices) {
   WReportDocument doc;
   auto family = Dialog(2, john, 2);
@@ -253,3 +297,33 @@ TEST_F(PrintDialogTest, ReportsFollowTheActiveTabAndItsChoices) {
   EXPECT_EQ(prompts.ModalCount, 1);
 }
 } // namespace
+
+// The desktop opener's exit status decides whether the file had a viewer:
+// xdg-open ends with 3 or 4 when no program opens the type.
+TEST(DefaultViewerTest, TheOpenersExitStatusIsNoticed) {
+  WTestEnvironment env;
+  const QString file = QDir(env.Path()).filePath("report.emf");
+  QFile(file).open(QIODevice::WriteOnly);
+  struct Case {
+    const char* script;
+    bool opened;
+  } cases[] = {
+      {"exit 0", true},
+      {"exit 3", false}, // no method available for opening
+      {"exit 4", false}, // the action failed
+      {"test -f \"$1\" && exit 0; exit 2", true}, // the file itself is handed over
+      {"kill -9 $$", false},
+  };
+  for (const Case& k : cases) {
+    const QString opener = QDir(env.Path()).filePath("opener");
+    QFile script(opener);
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    script.write(QByteArray("#!/bin/sh\n") + k.script + "\n");
+    script.close();
+    script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    EXPECT_EQ(OpenInDefaultViewer(file, opener, 60000), k.opened) << k.script;
+  }
+  EXPECT_FALSE(OpenInDefaultViewer(file, QDir(env.Path()).filePath("no-such-opener"), 60000));
+  // An opener that shows the viewer itself is still running when the wait ends.
+  EXPECT_TRUE(OpenInDefaultViewer(file, QStringLiteral("sleep"), 0));
+}

@@ -210,4 +210,24 @@ TEST_F(QuickHelpTest, TheWindowShowsWelcomeThenThePageThenTheDirectoryPanel) {
   EXPECT_EQ(prompts.Titles.back(), "Quick Help: Highlighting Panel");
 }
 
+// The welcome stands over the window in its real size and place, once its
+// file has been read, and before the topics the load asked for.
+TEST_F(QuickHelpTest, TheWelcomeComesOverThePlacedWindowAfterItsFile) {
+  TDiziAppForm w(WViewerProfile::Quillomar(), QStringList{kSample});
+  w.show();
+  bool fileRead = false;
+  QRect atWelcome;
+  prompts.Inside = [&](TInitHelpDialog& help) {
+    if (!help.findChild<QLabel*>("labTitle")->text().startsWith("Welcome")) return;
+    fileRead = w.OpenCollection != nullptr;
+    atWelcome = w.geometry();
+  };
+  w.FormShow();
+  ASSERT_FALSE(prompts.Titles.isEmpty());
+  EXPECT_EQ(prompts.Titles.front(), "Quick Help: Welcome to Quillomar");
+  EXPECT_TRUE(fileRead);
+  EXPECT_EQ(atWelcome, w.geometry());
+  w.hide();
+}
+
 } // namespace

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QGroupBox>
@@ -402,6 +403,15 @@ TEST(SmallDialogs, SaveChooserKeepsTheWholeNameAcrossFilters) {
     dialog.selectNameFilter(dialog.nameFilters()[c.other]);
     EXPECT_EQ(edit->text(), c.changed) << c.start.toStdString();
   }
+  // The list shows each filter's name as written, its pattern once.
+  QFileDialog dialog(nullptr, "Save", QString(), PipeFilterToQtFilter(reports));
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  PrepareSaveDialog(dialog, "/tmp/r", reports, "pdf", 0);
+  auto* types = dialog.findChild<QComboBox*>("fileTypeCombo");
+  ASSERT_NE(types, nullptr);
+  QStringList shown;
+  for (int i = 0; i < types->count(); ++i) shown << types->itemText(i);
+  EXPECT_EQ(shown, (QStringList{"PDF (*.pdf)", "HTML (*.htm)", "Rich Text Format (*.rtf)"}));
   EXPECT_EQ(FilterExtension(reports, 2), "rtf");
   EXPECT_EQ(FilterExtension("All (*.*)|*.*", 0), "");
   EXPECT_EQ(FilterExtension(reports, 3), "");

@@ -4,6 +4,7 @@
 
 #if QM_HAVE_WEBENGINE
 #include <QApplication>
+#include <QOpenGLWidget>
 #include <QWebEngineHistory>
 #include <QWebEngineView>
 #include <QWidget>
@@ -15,6 +16,14 @@ class WWebEngineBrowser : public WBrowser {
 public:
   explicit WWebEngineBrowser(QWidget* parent) : view_(new QWebEngineView(parent)) {
     view_->setObjectName(QStringLiteral("Browser"));
+    // The engine draws through OpenGL, and the window it first shows a page
+    // in needs an OpenGL surface: a window made without one is destroyed
+    // and made again, and the main window vanishes from the screen for a
+    // second or more. A hidden GL widget beside the view makes the window
+    // take that surface when it is first made.
+    auto* surface = new QOpenGLWidget(view_);
+    surface->setObjectName(QStringLiteral("BrowserSurface"));
+    surface->hide();
     connect(view_, &QWebEngineView::loadFinished, this, [this] {
       emit DocumentComplete();
       ReportHistory();

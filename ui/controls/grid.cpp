@@ -2,6 +2,7 @@
 
 #include "model/font_table.h"
 
+#include <algorithm>
 #include <QHelpEvent>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
@@ -15,6 +16,8 @@ const QColor kButtonFace(240, 240, 240);
 const QColor kEdgeShadow(128, 128, 128);
 const QColor kSilver(192, 192, 192);
 constexpr int kTextInset = 3;
+// The sort arrow stands this far after its caption.
+constexpr int kArrowGap = 5;
 } // namespace
 
 QColor WinColorToQColor(std::uint32_t color) {
@@ -141,6 +144,33 @@ QVariant WGridModel::headerData(int section, Qt::Orientation orientation, int ro
   return source_->GridHeaderText(section);
 }
 
+namespace {
+// A cell's whole text, as drawn in a cell `width` pixels wide: one that
+// does not fit ends in "..." rather than in the middle of a letter.
+QString CellTextShown(const QFontMetrics& metrics, const QString& text, int width) {
+  return metrics.elidedText(text, Qt::ElideRight, width - kTextInset - 1);
+}
+} // namespace
+
+bool WGridDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                              const QModelIndex& index) {
+  if (event->type() != QEvent::ToolTip) return QStyledItemDelegate::helpEvent(event, view, option, index);
+  // A cut text shows whole in the tooltip; cells drawn at tab stops or as
+  // runs, and texts that fit, show none.
+  const auto* model = qobject_cast<const WGridModel*>(index.model());
+  const WGridSource* source = model ? model->Source() : nullptr;
+  const QString text = index.data(Qt::DisplayRole).toString();
+  WCellRuns runs;
+  const bool plain = source && !source->GridCellTabStops(index.row() + 1, index.column()) &&
+                     !source->GridCellRuns(index.row() + 1, index.column(), runs);
+  if (plain && CellTextShown(QFontMetrics(option.font), text, option.rect.width()) != text) {
+    QToolTip::showText(event->globalPos(), text, view, option.rect);
+  } else {
+    QToolTip::hideText();
+  }
+  return true;
+}
+
 void WGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const {
   const QRect r = option.rect;
@@ -179,7 +209,7 @@ void WGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
       DrawTabbedText(*painter, r.adjusted(0, 1, 0, 0), kTextInset, text.toString(), *stops);
     else
       painter->drawText(textRect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
-                        text.toString());
+                        CellTextShown(QFontMetrics(option.font), text.toString(), r.width()));
   }
 
   const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
@@ -219,23 +249,40 @@ void WGridHeader::paintSection(QPainter* painter, const QRect& rect, int logical
   painter->drawLine(rect.topRight(), rect.bottomRight());
   painter->setPen(Qt::black);
   painter->setFont(font());
-  const QString caption =
-      model() ? model()->headerData(logicalIndex, Qt::Horizontal, Qt::DisplayRole).toString()
-              : QString();
+  const WSortMark mark = source_ ? source_->GridSortMark(logicalIndex) : WSortMark::None;
+  const QString caption = ShownCaption(logicalIndex, rect.width());
   painter->drawText(rect.adjusted(kTextInset, 1, -1, -1),
                     Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, caption);
-  const WSortMark mark = source_ ? source_->GridSortMark(logicalIndex) : WSortMark::None;
   if (mark != WSortMark::None) {
-    const int x = rect.left() + kTextInset + QFontMetrics(font()).horizontalAdvance(caption) + 5;
+    const int x = rect.left() + kTextInset + QFontMetrics(font()).horizontalAdvance(caption) + kArrowGap;
     painter->drawPixmap(x, rect.top() + 3, mark == WSortMark::Up ? SortUpPixmap() : SortDownPixmap());
   }
   painter->restore();
 }
 
+QString WGridHeader::FullCaption(int logicalIndex) const {
+  return model() ? model()->headerData(logicalIndex, Qt::Horizontal, Qt::DisplayRole).toString() : QString();
+}
+
+QString WGridHeader::ShownCaption(int logicalIndex, int width) const {
+  // A caption wider than its column ends in "..." and keeps room for the
+  // sort arrow, which would otherwise fall outside the column.
+  const bool sorted = source_ && source_->GridSortMark(logicalIndex) != WSortMark::None;
+  const int arrow = sorted ? kArrowGap + SortUpPixmap().width() + 1 : 0;
+  return QFontMetrics(font()).elidedText(FullCaption(logicalIndex), Qt::ElideRight,
+                                         std::max(0, width - kTextInset - 1 - arrow));
+}
+
 bool WGridHeader::event(QEvent* event) {
   if (event->type() == QEvent::ToolTip) {
-    const QString hint = source_ ? source_->GridHeaderHint() : QString();
     auto* help = static_cast<QHelpEvent*>(event);
+    QString hint = source_ ? source_->GridHeaderHint() : QString();
+    if (hint.isEmpty()) {
+      // A cut caption shows whole in the tooltip.
+      const int section = logicalIndexAt(help->pos());
+      if (section >= 0 && ShownCaption(section, sectionSize(section)) != FullCaption(section))
+        hint = FullCaption(section);
+    }
     if (hint.isEmpty())
       QToolTip::hideText();
     else

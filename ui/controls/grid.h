@@ -130,6 +130,9 @@ public:
   using QStyledItemDelegate::QStyledItemDelegate;
   void paint(QPainter* painter, const QStyleOptionViewItem& option,
              const QModelIndex& index) const override;
+  // The whole text of a cell cut short by its column.
+  bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                 const QModelIndex& index) override;
   void SetGridLines(bool on) { grid_lines_ = on; }
   bool GridLines() const { return grid_lines_; }
 
@@ -154,6 +157,9 @@ protected:
   bool event(QEvent* event) override;
 
 private:
+  QString FullCaption(int logicalIndex) const;
+  // The caption as drawn in a section `width` pixels wide.
+  QString ShownCaption(int logicalIndex, int width) const;
   const WGridSource* source_ = nullptr;
 };
 

@@ -1,4 +1,7 @@
 #include "ui/controls/ind_info_panel.h"
+#include <QStringList>
+#include <QToolTip>
+#include <QHelpEvent>
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -93,6 +96,37 @@ void TIndInfoPanel::SetPanelTextColor(const QColor& color) {
   update();
 }
 
+QString TIndInfoPanel::Fitted(const QFontMetrics& metrics, const QString& text, int width) {
+  return metrics.elidedText(text, Qt::ElideRight, width);
+}
+
+bool TIndInfoPanel::AnyLineCut() const {
+  QFont bold = font();
+  bold.setBold(true);
+  const int nameRight = use_lds_ ? LDSBox().left() - 1 : width() - 1;
+  const int room = std::max(0, width() - 5);
+  return Fitted(QFontMetrics(bold), name_, std::max(0, nameRight - 4)) != name_ ||
+         (lines_ > 1 && Fitted(fontMetrics(), birth_, room) != birth_) ||
+         (lines_ > 2 && Fitted(fontMetrics(), death_, room) != death_);
+}
+
+bool TIndInfoPanel::event(QEvent* event) {
+  // Without a hint of its own, a panel whose lines are cut shows them whole.
+  if (event->type() == QEvent::ToolTip && toolTip().isEmpty()) {
+    const auto* help = static_cast<QHelpEvent*>(event);
+    if (AnyLineCut()) {
+      QStringList lines{name_};
+      if (lines_ > 1 && !birth_.isEmpty()) lines << birth_;
+      if (lines_ > 2 && !death_.isEmpty()) lines << death_;
+      QToolTip::showText(help->globalPos(), lines.join(QLatin1Char('\n')), this);
+    } else {
+      QToolTip::hideText();
+    }
+    return true;
+  }
+  return QWidget::event(event);
+}
+
 void TIndInfoPanel::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.fillRect(rect(), back_);
@@ -100,8 +134,8 @@ void TIndInfoPanel::paintEvent(QPaintEvent*) {
   p.setPen(text_);
   auto drawLine = [&](int line, const QString& text) {
     const QRect r = LineRect(line);
-    p.drawText(QRect(4, r.top(), std::max(0, width() - 5), r.height()),
-               Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
+    const QRect room(4, r.top(), std::max(0, width() - 5), r.height());
+    p.drawText(room, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, Fitted(p.fontMetrics(), text, room.width()));
   };
   if (lines_ > 1) drawLine(2, birth_);
   if (lines_ > 2) drawLine(3, death_);
@@ -110,8 +144,9 @@ void TIndInfoPanel::paintEvent(QPaintEvent*) {
   bold.setBold(true);
   p.setFont(bold);
   const int nameRight = use_lds_ ? LDSBox().left() - 1 : width() - 1;
-  p.drawText(QRect(4, 0, std::max(0, nameRight - 4), LineRect(1).height()),
-             Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, name_);
+  const int nameRoom = std::max(0, nameRight - 4);
+  p.drawText(QRect(4, 0, nameRoom, LineRect(1).height()), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+             Fitted(p.fontMetrics(), name_, nameRoom));
   p.setFont(font());
   if (use_lds_) {
     const QRect box = LDSBox();
@@ -130,8 +165,14 @@ void TIndInfoPanel::paintEvent(QPaintEvent*) {
     p.drawLine(box.left(), box.top(), box.left(), box.bottom() + (lines_ == 1 ? 1 : 0));
     if (lines_ > 1) p.drawLine(box.left(), box.bottom(), box.right(), box.bottom());
   }
-  p.setPen(Qt::black);
-  p.drawRect(rect().adjusted(0, 0, -1, -1));
+  // The frame as four filled strips: a 1-pixel line drawn on the edge of a
+  // panel that starts between two screen pixels (scaled screens) falls
+  // outside the panel and is lost.
+  const int w = width(), h = height();
+  p.fillRect(QRect(0, 0, w, 1), Qt::black);
+  p.fillRect(QRect(0, h - 1, w, 1), Qt::black);
+  p.fillRect(QRect(0, 0, 1, h), Qt::black);
+  p.fillRect(QRect(w - 1, 0, 1, h), Qt::black);
 }
 
 void TIndInfoPanel::mouseDoubleClickEvent(QMouseEvent* event) {

@@ -5,6 +5,7 @@
 // at the right of the name line. It shows only what its owner sets; the
 // owner reads the individual back from the tag on a double-click.
 #include <QColor>
+#include <QFontMetrics>
 #include <QString>
 #include <QWidget>
 
@@ -44,16 +45,21 @@ public:
   QRect LineRect(int line) const;
   QRect LDSBox() const;
   QSize sizeHint() const override;
+  // True when a line does not fit the panel and ends in "..." (shown whole
+  // in the tooltip when the panel has no hint).
+  bool AnyLineCut() const;
 
 signals:
   void DoubleClicked(int tag);
 
 protected:
+  bool event(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
   void Layout();
+  static QString Fitted(const QFontMetrics& metrics, const QString& text, int width);
 
   int lines_ = 3;
   int font_size_ = 8;

@@ -1,5 +1,7 @@
 #include "ui/dialogs/export_islands_dialog.h"
 
+#include "ui/controls/elided_label.h"
+
 #include <QButtonGroup>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -134,7 +136,8 @@ TExportIslandDialog::TExportIslandDialog(QWidget* owner, const QString& openFile
   options_->button(1)->setChecked(true);
   grid->addWidget(naming_box_, 2, 0, 1, 3);
   grid->addWidget(new QLabel(QStringLiteral("Example:"), options_box_), 3, 0);
-  example_ = new QLabel(options_box_);
+  // A long base name or folder must not push the buttons past the screen.
+  example_ = new WElidedLabel(options_box_);
   example_->setObjectName(QStringLiteral("labExampleFileName"));
   grid->addWidget(example_, 3, 1, 1, 2);
   layout->addWidget(options_box_);
@@ -222,7 +225,7 @@ QString TExportIslandDialog::MakeIslandFileName(int island, int k) const {
 
 void TExportIslandDialog::RefreshExample() {
   const int row = list_->currentItem() ? list_->indexOfTopLevelItem(list_->currentItem()) + 1 : 1;
-  example_->setText(MakeIslandFileName(row, 0));
+  example_->SetFullText(MakeIslandFileName(row, 0));
 }
 
 int TExportIslandDialog::SelectedCount() const {

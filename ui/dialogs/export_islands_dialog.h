@@ -8,6 +8,7 @@
 class QButtonGroup;
 class QGroupBox;
 class QLabel;
+class WElidedLabel;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
@@ -39,7 +40,7 @@ public:
   QLabel* SelectedTotalLabel() const { return selected_total_; }
   QLineEdit* DirectoryEdit() const { return directory_; }
   QLineEdit* BaseNameEdit() const { return base_; }
-  QLabel* ExampleLabel() const { return example_; }
+  WElidedLabel* ExampleLabel() const { return example_; }
   QButtonGroup* Options() const { return options_; }
   QPushButton* ExportButton() const { return export_; }
   QLabel* CompleteLabel() const { return complete_; }
@@ -68,7 +69,7 @@ private:
   QLineEdit* directory_;
   QToolButton* browse_;
   QLineEdit* base_;
-  QLabel* example_;
+  WElidedLabel* example_;
   QGroupBox* naming_box_;
   QButtonGroup* options_;
   QLabel* exporting_label_;

@@ -8,12 +8,12 @@
 #include "model/wait.h"
 #include "output/reports/report_painter.h"
 #include "output/reports/report_runner.h"
+#include "platform/qt/file_viewer.h"
 #include "ui/ansi_text.h"
 #include "ui/navigator.h"
 #include "ui/prompt_service.h"
 
 #include <QCheckBox>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -33,8 +33,12 @@
 #include <exception>
 
 namespace {
+// The desktop opener's exit status tells whether a viewer was found; the
+// desktop service only says whether the opener started.
+bool OpenWithViewer(const QUrl& url) { return OpenInDefaultViewer(url.toLocalFile()); }
+
 TPrintDlg::FileOpener& Opener() {
-  static TPrintDlg::FileOpener opener = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+  static TPrintDlg::FileOpener opener = OpenWithViewer;
   return opener;
 }
 
@@ -96,7 +100,7 @@ QLabel* NoteLabel(QWidget* parent) {
 } // namespace
 
 void TPrintDlg::SetFileOpener(FileOpener opener) {
-  Opener() = opener ? std::move(opener) : [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+  Opener() = opener ? std::move(opener) : OpenWithViewer;
 }
 
 TPrintDlg::TPrintDlg(QWidget* parent) : QDialog(parent) {
@@ -427,30 +431,59 @@ void TPrintDlg::butPrintClick() { RunReport(0); }
 void TPrintDlg::butPreviewClick() { RunReport(1); }
 void TPrintDlg::butSaveClick() { SaveToFile(); }
 
+void TPrintDlg::RunBusy(const std::string& message, const std::function<void()>& work) {
+  struct Done {
+    TPrintDlg* Dialog;
+    ~Done() {
+      Dialog->setEnabled(true);
+      Dialog->busy_ = false;
+    }
+  } done{this};
+  busy_ = true;
+  setEnabled(false);
+  WWaitScope wait(message);
+  work();
+}
+
+void TPrintDlg::reject() {
+  if (!busy_)
+    QDialog::reject();
+}
+
 void TPrintDlg::RunReport(int mode) {
-  WReportDocument document;
-  if (!PrepareActiveReport(document))
+  if (busy_)
     return;
-  if (mode == 0) {
-    QPrinter printer(QPrinter::HighResolution);
-    SetReportPageLayout(printer);
-    QPrintDialog chooser(&printer, this);
-    if (Prompts().RunModal(&chooser) != QDialog::Accepted)
+  // Printing and previewing lay the pages out first, as long as a save.
+  const std::string message = mode == 2 ? "Saving to File.  Please Wait..." : "Calculating.  Please Wait...";
+  WReportDocument document;
+  bool prepared = false;
+  RunBusy(message, [&] {
+    prepared = PrepareActiveReport(document);
+    if (!prepared || mode == 1)
       return;
-    if (!PaintReport(document, printer))
-      Prompts().ShowError(this, QStringLiteral("The report could not be printed."));
-  } else if (mode == 1) {
-    QPrinter printer(QPrinter::HighResolution);
-    SetReportPageLayout(printer);
-    QPrintPreviewDialog preview(&printer, this);
-    preview.setWindowTitle(AnsiToQString(document.Title));
-    connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
-            [&document](QPrinter* target) { PaintReport(document, *target); });
-    preview.resize(900, 1000);
-    Prompts().RunModal(&preview);
-  } else {
-    last_written_ = ExportReport(document, export_format_, chosen_file_);
-  }
+    if (mode == 0) {
+      QPrinter printer(QPrinter::HighResolution);
+      SetReportPageLayout(printer);
+      if (!PaintReport(document, printer))
+        Prompts().ShowError(this, QStringLiteral("The report could not be printed."));
+    } else {
+      last_written_ = ExportReport(document, export_format_, chosen_file_);
+    }
+  });
+  if (!prepared || mode != 1)
+    return;
+  // The preview paints the laid-out pages when it opens (and again after a
+  // change of its page set-up), each time behind the wait window, never
+  // while the user reads it.
+  QPrinter printer(QPrinter::HighResolution);
+  SetReportPageLayout(printer);
+  QPrintPreviewDialog preview(&printer, this);
+  preview.setWindowTitle(AnsiToQString(document.Title));
+  connect(&preview, &QPrintPreviewDialog::paintRequested, &preview, [this, &document, message](QPrinter* target) {
+    RunBusy(message, [&] { PaintReport(document, *target); });
+  });
+  preview.resize(900, 1000);
+  Prompts().RunModal(&preview);
 }
 
 QString TPrintDlg::DefaultFileName() const {
@@ -496,12 +529,6 @@ void TPrintDlg::SaveToFile() {
   WOptions::SetOption(WOptions::SaveToFileDir,
                       QStringToPath(QFileInfo(chosen).absolutePath() + QLatin1Char('/')));
   try {
-    struct Enable {
-      QWidget* Dialog;
-      ~Enable() { Dialog->setEnabled(true); }
-    } enable{this};
-    WWaitScope wait("Saving to File.  Please Wait...");
-    setEnabled(false);
     RunReport(2);
   } catch (const std::exception& error) {
     Prompts().ShowError(this, QString::fromStdString(error.what()));

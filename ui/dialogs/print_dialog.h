@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 class QCheckBox;
@@ -90,6 +91,12 @@ private:
   // Runs the active tab's report in a mode.
   void RunReport(int mode);
   void SaveToFile();
+  // Runs long work (laying a report out, writing or printing its pages)
+  // behind the wait window with the dialog disabled; the pages pump the
+  // message loop, so the window shows after its delay and stays painted.
+  void RunBusy(const std::string& message, const std::function<void()>& work);
+  // Refused while a report runs: the pumping lets a close through.
+  void reject() override;
 
   WABSCollection* collection_ = nullptr;
   QString file_name_;
@@ -106,6 +113,7 @@ private:
   int export_format_ = 3;
   QString chosen_file_;
   QString last_written_;
+  bool busy_ = false; // a report is being laid out, printed or written
 
   WIndScroll* navigator_ = nullptr;
   QTabWidget* tabs_ = nullptr;

@@ -9,6 +9,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <algorithm>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -17,6 +18,7 @@
 #include "model/settings.h"
 #include "ui/ansi_text.h"
 #include "ui/conditions/condition_editor.h"
+#include "ui/controls/elided_label.h"
 #include "ui/dialogs/directory_locator.h"
 #include "ui/prompt_service.h"
 
@@ -36,11 +38,15 @@ TFileSearchPanel::TFileSearchPanel(QWidget* parent) : QWidget(parent) {
   stop_->setObjectName(QStringLiteral("butStopFind"));
   stop_->setGeometry(68, 4, 60, 23);
   stop_->setEnabled(false);
-  count_ = new QLabel(QStringLiteral("0 Items"), options_);
-  count_->setObjectName(QStringLiteral("labFilInFilesCount"));
-  count_->setGeometry(134, 8, 120, 16);
   auto* dirLabel = new QLabel(QStringLiteral("Directory"), options_);
-  dirLabel->setGeometry(4, 32, 80, 16);
+  dirLabel->setGeometry(4, 32, dirLabel->sizeHint().width(), 16);
+  // The count stands right-aligned after "Directory": beside the buttons
+  // the panel's starting width left it room for two digits.
+  count_ = new WElidedLabel(options_);
+  count_->setObjectName(QStringLiteral("labFilInFilesCount"));
+  count_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  count_->setGeometry(dirLabel->geometry().right() + 8, 32, 120, 16);
+  count_->SetFullText(QStringLiteral("0 Items"));
   path_ = new QComboBox(options_);
   path_->setObjectName(QStringLiteral("cbFFPath"));
   path_->setEditable(true);
@@ -110,7 +116,7 @@ void TFileSearchPanel::UpdateButtons() {
   stop_->setEnabled(search_.IsRunning());
 }
 
-void TFileSearchPanel::SetCountText(int n) { count_->setText(QString::number(n) + QStringLiteral(" Items")); }
+void TFileSearchPanel::SetCountText(int n) { count_->SetFullText(QString::number(n) + QStringLiteral(" Items")); }
 
 void TFileSearchPanel::ActFileSearchButtonExecute() {
   if (!FindEnabled()) return;
@@ -193,4 +199,5 @@ void TFileSearchPanel::resizeEvent(QResizeEvent* event) {
   browse_->move(wo - browse_->width() - 3, browse_->y());
   path_->resize(browse_->x() - path_->x() - 3, path_->height());
   gauge_->resize(wo - 8, gauge_->height());
+  count_->resize(std::max(1, wo - count_->x() - 3), count_->height());
 }

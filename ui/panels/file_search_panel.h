@@ -13,6 +13,7 @@
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class WElidedLabel;
 class QListWidget;
 class QPlainTextEdit;
 class QProgressBar;
@@ -57,7 +58,7 @@ public:
   QPushButton* StopButton() const { return stop_; }
   QComboBox* PathBox() const { return path_; }
   QCheckBox* SubfoldersBox() const { return subfolders_; }
-  QLabel* CountLabel() const { return count_; }
+  WElidedLabel* CountLabel() const { return count_; }
   QProgressBar* Gauge() const { return gauge_; }
   QListWidget* ResultList() const { return results_; }
   QPlainTextEdit* Log() const { return log_; }
@@ -82,7 +83,7 @@ private:
   QPushButton* stop_;
   QComboBox* path_;
   QToolButton* browse_;
-  QLabel* count_;
+  WElidedLabel* count_;
   QProgressBar* gauge_;
   QCheckBox* subfolders_;
   WHLGuiSearchMan* editor_;
