@@ -10,9 +10,9 @@
 
 namespace {
 
-// Texts are held as Windows-1252; the expectations below are written in UTF-8.
-std::string Held(const std::string& utf8) { return Utf8ToAnsi(utf8); }
-std::string Shown(const std::string& held) { return AnsiToUtf8(held); }
+// Texts are held as UTF-8, the form the expectations are written in.
+std::string Held(const std::string& utf8) { return utf8; }
+std::string Shown(const std::string& held) { return held; }
 
 // The UTF-8 characters of a text, one string each.
 std::vector<std::string> Characters(const std::string& utf8) {
