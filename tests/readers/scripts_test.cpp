@@ -20,35 +20,29 @@
 #include "readers/tmg/tmg_collection.h"
 #include "tests/readers/paf_fixture.h"
 #include "tests/support/fake_collection.h"
+#include "tests/support/script_people.h"
 #include "tests/support/tmg_writer.h"
 
 namespace {
 
-// One person: the expected text, and the same person as each character set
-// writes it (empty where the set cannot hold the name).
-struct Person {
-  const char* Given;
-  const char* Surname;
-  const char* Place;
-  std::string AnselGiven, AnselSurname, AnselPlace;
-};
+using qmtest::ScriptPeople;
+using qmtest::ScriptPerson;
 
-const std::vector<Person>& People() {
-  static const std::vector<Person> people = {
-      {"Łukasz", "Wiśniewski", "Łódź", "\xA1ukasz", "Wi\xE2sniewski", "\xA1\xE2od\xE2z"},
-      {"Иван", "Петров", "Москва", "", "", ""},
-      {"Γιώργος", "Παπαδόπουλος", "Αθήνα", "", "", ""},
-      {"泽东", "毛", "韶山", "", "", ""},
-      {"Antonín", "Dvořák", "Nelahozeves", "Anton\xE2in", "Dvo\xE9r\xE2" "ak", "Nelahozeves"},
-      {"דוד", "כהן", "פלונסק", "", "", ""},
-      {"Thị Hồng", "Nguyễn", "Hà Nội", "Th\xF2i H\xE3\xE1ong", "Nguy\xE3\xE4" "en", "H\xE1" "a N\xE3\xF2oi"},
-      {"Søren", "Ødegård", "Zürich", "S\xB2ren", "\xA2" "deg\xEA" "ard", "Z\xE8urich"},
+// The people of the script table as ANSEL writes them (marks before their
+// letters), in the table's order; empty where ANSEL cannot hold the name.
+struct Ansel {
+  std::string Given, Surname, Place;
+};
+const std::vector<Ansel>& AnselPeople() {
+  static const std::vector<Ansel> people = {
+      {"\xA1ukasz", "Wi\xE2sniewski", "\xA1\xE2od\xE2z"},
+      {"Anton\xE2in", "Dvo\xE9r\xE2" "ak", "T\xE9reb\xE2i\xE9" "c"},
+      {}, {}, {}, {},
+      {"Minh Khai", "Nguy\xE3\xE4" "en", "Ngh\xE3\xF2" "e An"},
+      {"\xE9S\xE2" "arka", "\xA6hlenschl\xE8" "ager", "Stra\xCF" "e"},
   };
   return people;
 }
-
-// The people a Latin-only character set can write (ANSEL).
-bool InAnsel(const Person& p) { return !p.AnselSurname.empty(); }
 
 std::string Gedcom(const std::string& charSet, const std::vector<std::array<std::string, 3>>& people) {
   std::string file = "0 HEAD\n1 CHAR " + charSet + "\n";
@@ -80,8 +74,9 @@ Got Read(WABSCollection& c, std::int32_t n, bool withPlace = true) {
   return g;
 }
 
-void ExpectPerson(WABSCollection& c, std::int32_t n, const Person& p, bool withPlace = true) {
+void ExpectPerson(WABSCollection& c, std::int32_t n, const ScriptPerson& p, bool withPlace = true) {
   const Got g = Read(c, n, withPlace);
+  SCOPED_TRACE(p.Script);
   EXPECT_EQ(g.Given, p.Given) << "individual " << n;
   EXPECT_EQ(g.Surname, p.Surname) << "individual " << n;
   if (withPlace) {
@@ -97,57 +92,52 @@ std::unique_ptr<WGEDCollection> OpenGedcom(const std::string& text) {
 }
 
 TEST(Scripts, Utf8GedcomEveryScript) {
-  std::vector<std::array<std::string, 3>> rows;
-  for (const Person& p : People())
-    rows.push_back({p.Given, p.Surname, p.Place});
-  auto c = OpenGedcom(Gedcom("UTF-8", rows));
-  ASSERT_EQ(c->GetIndividualCount(), static_cast<std::int32_t>(People().size()));
-  for (std::size_t k = 0; k < People().size(); ++k)
-    ExpectPerson(*c, static_cast<std::int32_t>(k + 1), People()[k]);
+  auto c = OpenGedcom(qmtest::ScriptPeopleGedcom());
+  ASSERT_EQ(c->GetIndividualCount(), static_cast<std::int32_t>(ScriptPeople().size()));
+  for (std::size_t k = 0; k < ScriptPeople().size(); ++k)
+    ExpectPerson(*c, static_cast<std::int32_t>(k + 1), ScriptPeople()[k]);
 }
 
 TEST(Scripts, DecomposedUtf8IsComposed) {
-  auto c = OpenGedcom(Gedcom("UTF-8", {{"Anton\x69\xCC\x81n", "Dvor\xCC\x8C" "a\xCC\x81k", "Nelahozeves"}}));
-  ExpectPerson(*c, 1, People()[4]);
+  auto c = OpenGedcom(Gedcom("UTF-8", {{"Anton\x69\xCC\x81n", "Dvor\xCC\x8C" "a\xCC\x81k", "Tr\xCC\x8C" "ebi\xCC\x81" "c\xCC\x8C"}}));
+  ExpectPerson(*c, 1, ScriptPeople()[1]);
 }
 
 TEST(Scripts, AnselGedcomLatinScripts) {
   std::vector<std::array<std::string, 3>> rows;
-  std::vector<const Person*> expected;
-  for (const Person& p : People())
-    if (InAnsel(p)) {
-      rows.push_back({p.AnselGiven, p.AnselSurname, p.AnselPlace});
-      expected.push_back(&p);
-    }
+  std::vector<const ScriptPerson*> expected;
+  for (std::size_t k = 0; k < ScriptPeople().size(); ++k) {
+    const Ansel& a = AnselPeople()[k];
+    if (a.Surname.empty())
+      continue;
+    rows.push_back({a.Given, a.Surname, a.Place});
+    expected.push_back(&ScriptPeople()[k]);
+  }
   auto c = OpenGedcom(Gedcom("ANSEL", rows));
   ASSERT_EQ(c->GetIndividualCount(), static_cast<std::int32_t>(expected.size()));
   for (std::size_t k = 0; k < expected.size(); ++k)
     ExpectPerson(*c, static_cast<std::int32_t>(k + 1), *expected[k]);
 }
 
+// Windows-1252 bytes of the last person, 0x80-0x9F letters among them.
+const std::array<std::string, 3> kWindows1252Person = {"\x8A\xE1rka", "\x8Chlenschl\xE4ger", "Stra\xDF" "e"};
+
 TEST(Scripts, AnsiGedcomWindows1252Letters) {
-  // Windows-1252 bytes, its 0x80-0x9F letters among them.
+  // Every character set but ANSEL and UTF-8 reads as Windows-1252.
   for (const char* charSet : {"ANSI", "ASCII", "IBMPC", "WINDOWS-1252"}) {
-    auto c = OpenGedcom(Gedcom(charSet, {{"S\xF8ren", "\xD8" "deg\xE5rd", "Z\xFCrich"},
-                                         {"\x8Aimon", "\x8C" "uvray", "P\xE4rnu"}}));
-    ExpectPerson(*c, 1, People()[7]);
-    const Got g = Read(*c, 2);
-    EXPECT_EQ(g.Given, "Šimon") << charSet;
-    EXPECT_EQ(g.Surname, "Œuvray") << charSet;
-    EXPECT_EQ(g.Place, "Pärnu") << charSet;
+    auto c = OpenGedcom(Gedcom(charSet, {kWindows1252Person}));
+    SCOPED_TRACE(charSet);
+    ExpectPerson(*c, 1, ScriptPeople()[7]);
   }
 }
 
 // The same people as a list sorted by surname and found by a condition:
 // keys are the surnames upper-cased without accents, in byte order, so the
-// Latin names (DVORAK, NGUYEN, ODEGARD, WISNIEWSKI) come before Greek
-// (CE..), Cyrillic (D0..), Hebrew (D7..) and Chinese (E6..).
+// ASCII keys (DVORAK, NGUYEN, WISNIEWSKI) come first, then by their first
+// byte Œ (C5), Greek (CE), Cyrillic (D0), Hebrew (D7) and Chinese (E6).
 TEST(Scripts, SortedBySurnameAndFoundInLowerCase) {
   qmtest::DefaultNameOptions names;
-  std::vector<std::array<std::string, 3>> rows;
-  for (const Person& p : People())
-    rows.push_back({p.Given, p.Surname, p.Place});
-  auto c = OpenGedcom(Gedcom("UTF-8", rows));
+  auto c = OpenGedcom(qmtest::ScriptPeopleGedcom());
 
   std::unique_ptr<WAttrib> surname = CreateAttrib(7, c.get());
   WColSortIterator list("", c.get(), c->GetIndividualCount());
@@ -155,15 +145,15 @@ TEST(Scripts, SortedBySurnameAndFoundInLowerCase) {
   std::vector<std::int32_t> order;
   for (std::int32_t row = 1; row <= list.Count(); ++row)
     order.push_back(list.IndividualAt(row));
-  EXPECT_EQ(order, (std::vector<std::int32_t>{5, 7, 8, 1, 3, 2, 6, 4}));
+  EXPECT_EQ(order, (std::vector<std::int32_t>{2, 7, 1, 8, 4, 3, 5, 6}));
 
   const struct {
     const char* Condition;
     std::vector<std::int32_t> Found;
   } conditions[] = {
-      {"+29:1петров", {2}},       {"+29:1WIŚNIEWSKI", {1}}, {"+29:1wiśniewski", {1}},
-      {"+29:1παπαδόπουλος", {3}}, {"+29:2dvořák", {5}},     {"+29:1ødegÅrd", {8}},
-      {"+29:1nguyễn", {7}},       {"+29:1毛", {4}},         {"+29:1wisniewski", {}},
+      {"+29:1петров", {3}},       {"+29:1WIŚNIEWSKI", {1}},     {"+29:1wiśniewski", {1}},
+      {"+29:1παπαδόπουλος", {4}}, {"+29:2dvořák", {2}},         {"+29:1œhlenschläger", {8}},
+      {"+29:1nguyễn", {7}},       {"+29:1毛", {6}},             {"+29:1wisniewski", {}},
   };
   for (const auto& k : conditions) {
     WHLGroup group(c.get());
@@ -185,17 +175,19 @@ TEST_P(ScriptsPaf, NamesInTheVersionsCharacterSet) {
   const int version = GetParam();
   qmtest::PafSample sample = qmtest::MakePafSample(version);
   qmtest::PafWriter& w = sample.Writer;
-  std::vector<std::pair<std::int32_t, const Person*>> placed;
+  std::vector<std::pair<std::int32_t, const ScriptPerson*>> placed;
   std::int32_t rin = 20;
-  for (const Person& p : People()) {
-    if (version != 5 && !InAnsel(p))
+  for (std::size_t k = 0; k < ScriptPeople().size(); ++k) {
+    const ScriptPerson& p = ScriptPeople()[k];
+    const Ansel& a = AnselPeople()[k];
+    if (version != 5 && a.Surname.empty())
       continue;
     qmtest::Bytes& r = w.Record(qmtest::PafIndividual, rin);
     if (version == 5) {
       qmtest::Put32(r, 0, w.AddNameRecord(0, 0, std::string(p.Given) + "/" + p.Surname + "/"));
     } else {
-      qmtest::Put32(r, 1, w.AddText(p.AnselSurname));
-      qmtest::Put32(r, 5, w.AddText(p.AnselGiven));
+      qmtest::Put32(r, 1, w.AddText(a.Surname));
+      qmtest::Put32(r, 5, w.AddText(a.Given));
     }
     // RIN 7 is deleted and the list skips it: RIN 20 is individual 19.
     placed.push_back({rin - 1, &p});
@@ -217,19 +209,18 @@ TEST(ScriptsTmg, TablesInTheirCodePage) {
     std::uint8_t Driver;
     const char* What;
     std::vector<std::array<std::string, 3>> Written; // given, surname, place
-    std::vector<const Person*> Expected;
+    std::vector<std::size_t> Expected;               // rows of the script table
   };
-  const auto& all = People();
   const std::vector<Project> projects = {
-      {0x00, "none", {{"S\xF8ren", "\xD8" "deg\xE5rd", "Z\xFCrich"}}, {&all[7]}},
-      {0x03, "Windows ANSI", {{"S\xF8ren", "\xD8" "deg\xE5rd", "Z\xFCrich"}}, {&all[7]}},
-      {0x42, "unknown", {{"S\xF8ren", "\xD8" "deg\xE5rd", "Z\xFCrich"}}, {&all[7]}},
+      {0x00, "none", {kWindows1252Person}, {7}},
+      {0x03, "Windows ANSI", {kWindows1252Person}, {7}},
+      {0x42, "unknown", {kWindows1252Person}, {7}},
       {0xC8,
        "Eastern European Windows",
-       {{"\xA3ukasz", "Wi\x9Cniewski", "\xA3\xF3" "d\x9F"}, {"Anton\xEDn", "Dvo\xF8\xE1k", "Nelahozeves"}},
-       {&all[0], &all[4]}},
-      {0xC9, "Russian Windows", {{"\xC8\xE2\xE0\xED", "\xCF\xE5\xF2\xF0\xEE\xE2", "\xCC\xEE\xF1\xEA\xE2\xE0"}}, {&all[1]}},
-      {0x65, "Russian MS-DOS", {{"\x88\xA2\xA0\xAD", "\x8F\xA5\xE2\xE0\xAE\xA2", "\x8C\xAE\xE1\xAA\xA2\xA0"}}, {&all[1]}},
+       {{"\xA3ukasz", "Wi\x9Cniewski", "\xA3\xF3" "d\x9F"}, {"Anton\xEDn", "Dvo\xF8\xE1k", "T\xF8" "eb\xED\xE8"}},
+       {0, 1}},
+      {0xC9, "Russian Windows", {{"\xC8\xE2\xE0\xED", "\xCF\xE5\xF2\xF0\xEE\xE2", "\xCC\xEE\xF1\xEA\xE2\xE0"}}, {2}},
+      {0x65, "Russian MS-DOS", {{"\x88\xA2\xA0\xAD", "\x8F\xA5\xE2\xE0\xAE\xA2", "\x8C\xAE\xE1\xAA\xA2\xA0"}}, {2}},
   };
   for (const Project& pr : projects) {
     qmtest::TmgProject p;
@@ -251,7 +242,7 @@ TEST(ScriptsTmg, TablesInTheirCodePage) {
     ASSERT_EQ(c.GetIndividualCount(), static_cast<std::int32_t>(pr.Expected.size())) << pr.What;
     for (std::size_t k = 0; k < pr.Expected.size(); ++k) {
       SCOPED_TRACE(pr.What);
-      ExpectPerson(c, static_cast<std::int32_t>(k + 1), *pr.Expected[k]);
+      ExpectPerson(c, static_cast<std::int32_t>(k + 1), ScriptPeople()[pr.Expected[k]]);
     }
   }
 }
