@@ -8,7 +8,7 @@
 class WTextMeasure {
 public:
   virtual ~WTextMeasure() = default;
-  // The width in pixels of the text (Windows-1252 bytes) as it would be
+  // The width in pixels of the text (UTF-8) as it would be
   // drawn with the canvas's current font.
   virtual int TextWidth(const std::string& text) const = 0;
 };

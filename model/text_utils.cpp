@@ -6,12 +6,17 @@
 #include <limits>
 #include <system_error>
 
+#include <unicode/bytestream.h>
+#include <unicode/normalizer2.h>
+#include <unicode/ucnv.h>
+#include <unicode/uchar.h>
+#include <unicode/unistr.h>
+
 namespace {
 
 using ByteTable = std::array<unsigned char, 256>;
 
 unsigned char Byte(char c) { return static_cast<unsigned char>(c); }
-char Char(unsigned value) { return static_cast<char>(static_cast<unsigned char>(value)); }
 
 ByteTable BuildUpperCaseTable() {
   ByteTable t{};
@@ -62,228 +67,286 @@ ByteTable BuildAccentTable() {
   return t;
 }
 
-std::string MapThrough(const std::string& text, const ByteTable& table) {
-  std::string r(text.size(), '\0');
-  for (std::size_t i = 0; i < text.size(); ++i)
-    r[i] = static_cast<char>(table[Byte(text[i])]);
-  return r;
-}
-
-// ---- UTF-8 ----
+// ---- Code points ----
 
 // Windows-1252 bytes 0x80-0x9F by their Unicode code points. The five
-// holes of the code page (0x81, 0x8D, 0x8F, 0x90, 0x9D) round-trip through
-// the C1 controls of the same number, as Windows converts them.
+// holes of the code page (0x81, 0x8D, 0x8F, 0x90, 0x9D) stand for the C1
+// controls of the same number, as Windows converts them.
 constexpr char32_t Cp1252High[32] = {
     0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
     0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
     0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
-// The base letter (a Windows-1252 byte) of each letter of Latin Extended-A
-// and -B, U+0100..U+024F; 0 for a letter without one (a turned or click
-// letter, an ezh). The few of them that Windows-1252 holds itself (OE, S and
-// Z caron, Y diaeresis, f hook) are found before this table is read.
-constexpr unsigned char kLatinExtendedAB[0x150] = {
-    65, 97, 65, 97, 65, 97, 67, 99, 67, 99, 67, 99, 67, 99, 68, 100,
-    68, 100, 69, 101, 69, 101, 69, 101, 69, 101, 69, 101, 71, 103, 71, 103,
-    71, 103, 71, 103, 72, 104, 72, 104, 73, 105, 73, 105, 73, 105, 73, 105,
-    73, 105, 0, 0, 74, 106, 75, 107, 0, 76, 108, 76, 108, 76, 108, 76,
-    108, 76, 108, 78, 110, 78, 110, 78, 110, 110, 78, 110, 79, 111, 79, 111,
-    79, 111, 0, 0, 82, 114, 82, 114, 82, 114, 83, 115, 83, 115, 83, 115,
-    83, 115, 84, 116, 84, 116, 84, 116, 85, 117, 85, 117, 85, 117, 85, 117,
-    85, 117, 85, 117, 87, 119, 89, 121, 89, 90, 122, 90, 122, 90, 122, 115,
-    98, 66, 66, 98, 0, 0, 0, 67, 99, 0, 68, 68, 100, 0, 0, 0,
-    0, 70, 102, 71, 0, 0, 0, 73, 75, 107, 108, 0, 0, 78, 110, 79,
-    79, 111, 0, 0, 80, 112, 0, 0, 0, 0, 0, 116, 84, 116, 84, 85,
-    117, 0, 86, 89, 121, 90, 122, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 65, 97, 73,
-    105, 79, 111, 85, 117, 85, 117, 85, 117, 85, 117, 85, 117, 0, 65, 97,
-    65, 97, 198, 230, 71, 103, 71, 103, 75, 107, 79, 111, 79, 111, 0, 0,
-    106, 0, 0, 0, 71, 103, 0, 0, 78, 110, 65, 97, 198, 230, 216, 248,
-    65, 97, 65, 97, 69, 101, 69, 101, 73, 105, 73, 105, 79, 111, 79, 111,
-    82, 114, 82, 114, 85, 117, 85, 117, 83, 115, 84, 116, 0, 0, 72, 104,
-    78, 100, 0, 0, 90, 122, 65, 97, 69, 101, 79, 111, 79, 111, 79, 111,
-    79, 111, 89, 121, 108, 110, 116, 106, 0, 0, 65, 67, 99, 76, 84, 115,
-    122, 0, 0, 66, 0, 0, 69, 101, 74, 106, 0, 113, 82, 114, 89, 121,
-};
+constexpr char32_t kReplacement = 0xFFFD;
 
-// The same for Latin Extended Additional, U+1E00..U+1EFF (Vietnamese and
-// the letters with dots, lines and rings below).
-constexpr unsigned char kLatinExtendedAdditional[0x100] = {
-    65, 97, 66, 98, 66, 98, 66, 98, 67, 99, 68, 100, 68, 100, 68, 100,
-    68, 100, 68, 100, 69, 101, 69, 101, 69, 101, 69, 101, 69, 101, 70, 102,
-    71, 103, 72, 104, 72, 104, 72, 104, 72, 104, 72, 104, 73, 105, 73, 105,
-    75, 107, 75, 107, 75, 107, 76, 108, 76, 108, 76, 108, 76, 108, 77, 109,
-    77, 109, 77, 109, 78, 110, 78, 110, 78, 110, 78, 110, 79, 111, 79, 111,
-    79, 111, 79, 111, 80, 112, 80, 112, 82, 114, 82, 114, 82, 114, 82, 114,
-    83, 115, 83, 115, 83, 115, 83, 115, 83, 115, 84, 116, 84, 116, 84, 116,
-    84, 116, 85, 117, 85, 117, 85, 117, 85, 117, 85, 117, 86, 118, 86, 118,
-    87, 119, 87, 119, 87, 119, 87, 119, 87, 119, 88, 120, 88, 120, 89, 121,
-    90, 122, 90, 122, 90, 122, 104, 116, 119, 121, 97, 115, 115, 115, 223, 0,
-    65, 97, 65, 97, 65, 97, 65, 97, 65, 97, 65, 97, 65, 97, 65, 97,
-    65, 97, 65, 97, 65, 97, 65, 97, 69, 101, 69, 101, 69, 101, 69, 101,
-    69, 101, 69, 101, 69, 101, 69, 101, 73, 105, 73, 105, 79, 111, 79, 111,
-    79, 111, 79, 111, 79, 111, 79, 111, 79, 111, 79, 111, 79, 111, 79, 111,
-    79, 111, 79, 111, 85, 117, 85, 117, 85, 117, 85, 117, 85, 117, 85, 117,
-    85, 117, 89, 121, 89, 121, 89, 121, 89, 121, 0, 0, 0, 0, 89, 121,
-};
+char32_t Cp1252ToCodePoint(unsigned char b) { return b >= 0x80 && b <= 0x9F ? Cp1252High[b - 0x80] : b; }
 
-// Latin letters made of two that have no one-letter form.
-struct Digraph {
-  char32_t CodePoint;
-  const char* Letters;
-};
-constexpr Digraph kDigraphs[] = {
-    {0x0132, "IJ"}, {0x0133, "ij"}, {0x01C4, "DZ"}, {0x01C5, "Dz"}, {0x01C6, "dz"}, {0x01C7, "LJ"}, {0x01C8, "Lj"},
-    {0x01C9, "lj"}, {0x01CA, "NJ"}, {0x01CB, "Nj"}, {0x01CC, "nj"}, {0x01F1, "DZ"}, {0x01F2, "Dz"}, {0x01F3, "dz"}};
-
-// The Windows-1252 form of a code point: the character itself where the
-// code page has it, the base letter of a Latin letter with a diacritic it
-// lacks, the quotation mark that a modifier letter looks like, and '?' for
-// everything else (other scripts, symbols).
-std::string CodePointToAnsi(char32_t cp) {
+// The Windows-1252 code of a code point, or -1 when the code page lacks it.
+int Cp1252CodeOf(char32_t cp) {
   if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF))
-    return std::string(1, Char(static_cast<unsigned>(cp)));
-  for (unsigned i = 0; i < 32; ++i)
+    return static_cast<int>(cp);
+  for (int i = 0; i < 32; ++i)
     if (Cp1252High[i] == cp)
-      return std::string(1, Char(0x80 + i));
-  for (const Digraph& d : kDigraphs)
-    if (d.CodePoint == cp)
-      return d.Letters;
-  unsigned char base = 0;
-  if (cp >= 0x100 && cp <= 0x24F)
-    base = kLatinExtendedAB[cp - 0x100];
-  else if (cp >= 0x1E00 && cp <= 0x1EFF)
-    base = kLatinExtendedAdditional[cp - 0x1E00];
-  else if (cp == 0x02B9) // modifier prime (soft sign)
-    base = '\'';
-  else if (cp == 0x02BA) // modifier double prime (hard sign)
-    base = '"';
-  else if (cp == 0x02BB) // turned comma (ayn, the Hawaiian okina)
-    base = 0x91;
-  else if (cp == 0x02BC) // apostrophe (alif)
-    base = 0x92;
-  return std::string(1, base ? Char(base) : '?');
+      return 0x80 + i;
+  return -1;
 }
 
-// The ANSEL mark of a Unicode combining mark that Windows-1252 combines
-// with some letters; 0 for the other marks, which are only dropped.
-unsigned char AnselMarkOfCombining(char32_t cp) {
+void AppendUtf8(std::string& out, char32_t cp) {
+  if (cp < 0x80) {
+    out.push_back(static_cast<char>(cp));
+  } else if (cp < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  } else if (cp < 0x10000) {
+    out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  }
+}
+
+// The code point that starts at text[i], with i moved past it. Each
+// malformed sequence (the longest start of a valid one that breaks off, or
+// one stray byte) reads as one U+FFFD.
+char32_t NextCodePoint(std::string_view text, std::size_t& i) {
+  const unsigned char b = Byte(text[i]);
+  if (b < 0x80) {
+    ++i;
+    return b;
+  }
+  // Length and the allowed range of the second byte, which excludes
+  // overlong forms, surrogates and code points past U+10FFFF.
+  std::size_t len = 0;
+  unsigned char lo = 0x80, hi = 0xBF;
+  char32_t cp = 0;
+  if (b >= 0xC2 && b <= 0xDF) {
+    len = 2;
+    cp = b & 0x1F;
+  } else if (b >= 0xE0 && b <= 0xEF) {
+    len = 3;
+    cp = b & 0x0F;
+    if (b == 0xE0)
+      lo = 0xA0;
+    else if (b == 0xED)
+      hi = 0x9F;
+  } else if (b >= 0xF0 && b <= 0xF4) {
+    len = 4;
+    cp = b & 0x07;
+    if (b == 0xF0)
+      lo = 0x90;
+    else if (b == 0xF4)
+      hi = 0x8F;
+  }
+  if (len == 0) {
+    ++i;
+    return kReplacement;
+  }
+  std::size_t k = 1;
+  for (; k < len && i + k < text.size(); ++k) {
+    const unsigned char c = Byte(text[i + k]);
+    if (k == 1 ? (c < lo || c > hi) : (c & 0xC0) != 0x80)
+      break;
+    cp = (cp << 6) | (c & 0x3F);
+  }
+  i += k;
+  return k < len ? kReplacement : cp;
+}
+
+// The text composed to NFC; valid UTF-8 in, so nothing fails.
+std::string ComposeNfc(const std::string& text) {
+  UErrorCode status = U_ZERO_ERROR;
+  const icu::Normalizer2* nfc = icu::Normalizer2::getNFCInstance(status);
+  if (U_FAILURE(status) || !nfc)
+    return text;
+  if (nfc->isNormalizedUTF8(icu::StringPiece(text.data(), static_cast<std::int32_t>(text.size())), status) &&
+      U_SUCCESS(status))
+    return text;
+  status = U_ZERO_ERROR;
+  std::string out;
+  out.reserve(text.size());
+  icu::StringByteSink<std::string> sink(&out);
+  nfc->normalizeUTF8(0, icu::StringPiece(text.data(), static_cast<std::int32_t>(text.size())), sink, nullptr,
+                     status);
+  return U_SUCCESS(status) ? out : text;
+}
+
+bool IsCombiningMark(char32_t cp) {
+  return (U_GET_GC_MASK(static_cast<UChar32>(cp)) & (U_GC_MN_MASK | U_GC_ME_MASK)) != 0;
+}
+
+// ---- Upper-casing and accents ----
+
+// Upper-casing of one code point: the code page's table for its own
+// characters (so µ, ß and ƒ stay), Unicode's simple case mapping for the rest.
+char32_t UpperCodePoint(char32_t cp, const ByteTable& table) {
+  const int code = Cp1252CodeOf(cp);
+  if (code >= 0)
+    return Cp1252ToCodePoint(table[static_cast<unsigned>(code)]);
+  return static_cast<char32_t>(u_toupper(static_cast<UChar32>(cp)));
+}
+
+// Letters with a stroke or bar, which decompose to nothing, and their
+// plain letters, in the spirit of the accent table (Ø to O, Ð to D).
+char32_t PlainLetterOf(char32_t cp) {
   switch (cp) {
-  case 0x0300: return 0xE1; // grave
-  case 0x0301: return 0xE2; // acute
-  case 0x0302: return 0xE3; // circumflex
-  case 0x0303: return 0xE4; // tilde
-  case 0x0308: return 0xE8; // diaeresis
-  case 0x030A: return 0xEA; // ring
-  case 0x030C: return 0xE9; // caron
-  case 0x0327: return 0xF0; // cedilla
+  case 0x0110: return 'D'; // Đ
+  case 0x0111: return 'd'; // đ
+  case 0x0126: return 'H'; // Ħ
+  case 0x0127: return 'h'; // ħ
+  case 0x0131: return 'i'; // dotless i
+  case 0x013F: return 'L'; // Ŀ
+  case 0x0140: return 'l'; // ŀ
+  case 0x0141: return 'L'; // Ł
+  case 0x0142: return 'l'; // ł
+  case 0x0166: return 'T'; // Ŧ
+  case 0x0167: return 't'; // ŧ
+  case 0x0180: return 'b'; // ƀ
+  case 0x0197: return 'I'; // Ɨ
+  case 0x019A: return 'l'; // ƚ
+  case 0x01B5: return 'Z'; // Ƶ
+  case 0x01B6: return 'z'; // ƶ
+  case 0x01E4: return 'G'; // Ǥ
+  case 0x01E5: return 'g'; // ǥ
+  case 0x0268: return 'i'; // ɨ
   default: return 0;
   }
 }
 
-bool IsContinuation(unsigned char b) { return (b & 0xC0) == 0x80; }
+void AppendStrippedBase(std::string& out, char32_t cp, const ByteTable& accents) {
+  const int code = Cp1252CodeOf(cp);
+  if (code >= 0) {
+    AppendUtf8(out, Cp1252ToCodePoint(accents[static_cast<unsigned>(code)]));
+    return;
+  }
+  const char32_t plain = PlainLetterOf(cp);
+  AppendUtf8(out, plain ? plain : cp);
+}
 
-// ---- ANSEL ----
-
-struct Combination {
-  char Base;
-  unsigned char Result;
-};
-
-// The Windows-1252 letters a combining mark forms with each base letter;
-// a base letter without an entry keeps its plain form.
-const std::vector<Combination>* CombinationsOf(unsigned char mark) {
-  static const std::vector<Combination> grave = {
-      {'A', 192}, {'E', 200}, {'I', 204}, {'O', 210}, {'U', 217},
-      {'a', 224}, {'e', 232}, {'i', 236}, {'o', 242}, {'u', 249}};
-  static const std::vector<Combination> acute = {
-      {'A', 193}, {'E', 201}, {'I', 205}, {'O', 211}, {'U', 218}, {'Y', 221},
-      {'a', 225}, {'e', 233}, {'i', 237}, {'o', 243}, {'u', 250}, {'y', 253}};
-  static const std::vector<Combination> circumflex = {
-      {'A', 194}, {'E', 202}, {'I', 206}, {'O', 212}, {'U', 219},
-      {'a', 226}, {'e', 234}, {'i', 238}, {'o', 244}, {'u', 251}};
-  static const std::vector<Combination> tilde = {
-      {'A', 195}, {'N', 209}, {'O', 213}, {'a', 227}, {'n', 241}, {'o', 245}};
-  static const std::vector<Combination> none = {};
-  static const std::vector<Combination> diaeresis = {
-      {'A', 196}, {'E', 203}, {'I', 207}, {'O', 214}, {'U', 220}, {'Y', 159},
-      {'a', 228}, {'e', 235}, {'i', 239}, {'o', 246}, {'u', 252}, {'y', 255}};
-  static const std::vector<Combination> caron = {
-      {'s', 154}, {'S', 138}, {'z', 158}, {'Z', 142}};
-  static const std::vector<Combination> ring = {{'a', 229}, {'A', 197}};
-  static const std::vector<Combination> cedilla = {{'c', 231}, {'C', 199}};
-  switch (mark) {
-  case 0xE1: return &grave;
-  case 0xE2: return &acute;
-  case 0xE3: return &circumflex;
-  case 0xE4: return &tilde;
-  case 0xE8: return &diaeresis;
-  case 0xE9: return &caron;
-  case 0xEA: return &ring;
-  case 0xF0: return &cedilla;
-  // The other marks form no Windows-1252 letter: hook above, macron, breve,
-  // dot above, the ligature and double-tilde halves, comma above right,
-  // double acute, candrabindu, ogonek, dot, double dot and circle below,
-  // double underscore, underscore, comma below, right cedilla, half circle
-  // below, comma above. The letter stays, the mark goes.
-  case 0xE0: case 0xE5: case 0xE6: case 0xE7: case 0xEB: case 0xEC: case 0xED: case 0xEE: case 0xEF:
-  case 0xF1: case 0xF2: case 0xF3: case 0xF4: case 0xF5: case 0xF6: case 0xF7: case 0xF8: case 0xF9:
-  case 0xFA: case 0xFB: case 0xFE:
-    return &none;
-  default: return nullptr;
+// One code point with its accents stripped: the code page's table for its
+// own characters; otherwise the canonical decomposition without its
+// combining marks (a lone mark goes), the base letters again through the
+// table. A character whose decomposition has no mark (a Hangul syllable)
+// stays whole.
+void AppendStripped(std::string& out, char32_t cp, const ByteTable& accents) {
+  if (Cp1252CodeOf(cp) >= 0 || PlainLetterOf(cp)) {
+    AppendStrippedBase(out, cp, accents);
+    return;
+  }
+  if (IsCombiningMark(cp))
+    return;
+  UErrorCode status = U_ZERO_ERROR;
+  const icu::Normalizer2* nfd = icu::Normalizer2::getNFDInstance(status);
+  icu::UnicodeString parts;
+  if (U_FAILURE(status) || !nfd || !nfd->getDecomposition(static_cast<UChar32>(cp), parts)) {
+    AppendUtf8(out, cp);
+    return;
+  }
+  bool marked = false;
+  for (std::int32_t k = 0; k < parts.length(); k = parts.moveIndex32(k, 1))
+    marked = marked || IsCombiningMark(static_cast<char32_t>(parts.char32At(k)));
+  if (!marked) {
+    AppendUtf8(out, cp);
+    return;
+  }
+  for (std::int32_t k = 0; k < parts.length(); k = parts.moveIndex32(k, 1)) {
+    const auto part = static_cast<char32_t>(parts.char32At(k));
+    if (!IsCombiningMark(part))
+      AppendStrippedBase(out, part, accents);
   }
 }
 
-// The Windows-1252 form of each spacing ANSEL character: the same
-// character where the code page has it, the base letter of a letter it
-// lacks, or the mark a modifier letter or symbol looks like. Bytes that
-// ANSEL leaves undefined stay as they are.
-unsigned char AnselSpacing(unsigned char b) {
+// ---- ANSEL ----
+
+// The Unicode combining mark of each ANSEL mark, 0xE0-0xFE; 0 for the
+// bytes of that range that ANSEL leaves undefined.
+constexpr char32_t kAnselMarks[31] = {
+    0x0309, // E0 hook above
+    0x0300, // E1 grave
+    0x0301, // E2 acute
+    0x0302, // E3 circumflex
+    0x0303, // E4 tilde
+    0x0304, // E5 macron
+    0x0306, // E6 breve
+    0x0307, // E7 dot above
+    0x0308, // E8 diaeresis
+    0x030C, // E9 caron
+    0x030A, // EA ring above
+    0xFE20, // EB ligature, left half
+    0xFE21, // EC ligature, right half
+    0x0315, // ED comma above right
+    0x030B, // EE double acute
+    0x0310, // EF candrabindu
+    0x0327, // F0 cedilla
+    0x0328, // F1 ogonek (right hook)
+    0x0323, // F2 dot below
+    0x0324, // F3 double dot below
+    0x0325, // F4 ring below
+    0x0333, // F5 double underscore
+    0x0332, // F6 underscore
+    0x0326, // F7 comma below (left hook)
+    0x031C, // F8 right cedilla
+    0x032E, // F9 half circle below (upadhmaniya)
+    0xFE22, // FA double tilde, left half
+    0xFE23, // FB double tilde, right half
+    0,      // FC
+    0,      // FD
+    0x0313, // FE comma above
+};
+
+char32_t AnselMark(unsigned char b) { return b >= 0xE0 && b <= 0xFE ? kAnselMarks[b - 0xE0] : 0; }
+
+// The character of each spacing ANSEL byte from 0xA1; bytes that ANSEL
+// leaves undefined read as Windows-1252, as a file labelled ANSEL but
+// written in the ANSI code page shows them.
+char32_t AnselSpacing(unsigned char b) {
   switch (b) {
-  case 0xA1: return 'L'; // L with stroke
-  case 0xA2: return 216; // O with stroke
-  case 0xA3: return 208; // D with stroke, drawn as the capital eth
-  case 0xA4: return 222; // capital thorn
-  case 0xA5: return 198; // AE
-  case 0xA6: return 140; // OE
-  case 0xA7: return '\''; // soft sign (prime)
-  case 0xA8: return 183; // middle dot
-  case 0xA9: return 'b'; // musical flat
-  case 0xAA: return 174; // registered sign
-  case 0xAB: return 177; // plus-minus
-  case 0xAC: return 'O'; // O with horn
-  case 0xAD: return 'U'; // U with horn
-  case 0xAE: return 146; // alif (right half ring), as the apostrophe
-  case 0xB0: return 145; // ayn (left half ring), as the opening quote
-  case 0xB1: return 'l'; // l with stroke
-  case 0xB2: return 248; // o with stroke
-  case 0xB3: return 'd'; // d with stroke
-  case 0xB4: return 254; // small thorn
-  case 0xB5: return 230; // ae
-  case 0xB6: return 156; // oe
-  case 0xB7: return '"'; // hard sign (double prime)
-  case 0xB8: return 'i'; // dotless i
-  case 0xB9: return 163; // pound sign
-  case 0xBA: return 240; // small eth
-  case 0xBC: return 'o'; // o with horn
-  case 0xBD: return 'u'; // u with horn
-  case 0xBE: return '?'; // empty box (a character the writer could not name)
-  case 0xBF: return '?'; // black box
-  case 0xC0: return 176; // degree sign
-  case 0xC1: return 'l'; // script small l
-  case 0xC2: return 'P'; // sound recording copyright
-  case 0xC3: return 169; // copyright sign
-  case 0xC4: return '#'; // musical sharp
-  case 0xC5: return 191; // inverted question mark
-  case 0xC6: return 161; // inverted exclamation mark
-  case 0xC7: return 223; // sharp s (the later code)
-  case 0xC8: return 128; // euro sign
-  case 0xCD: return 'e'; // midline e
-  case 0xCE: return 'o'; // midline o
-  case 0xCF: return 223; // sharp s
-  default: return b;
+  case 0xA1: return 0x0141; // Ł
+  case 0xA2: return 0x00D8; // Ø
+  case 0xA3: return 0x0110; // Đ
+  case 0xA4: return 0x00DE; // Þ
+  case 0xA5: return 0x00C6; // Æ
+  case 0xA6: return 0x0152; // Œ
+  case 0xA7: return 0x02B9; // soft sign (modifier prime)
+  case 0xA8: return 0x00B7; // middle dot
+  case 0xA9: return 0x266D; // musical flat
+  case 0xAA: return 0x00AE; // registered sign
+  case 0xAB: return 0x00B1; // plus-minus
+  case 0xAC: return 0x01A0; // Ơ
+  case 0xAD: return 0x01AF; // Ư
+  case 0xAE: return 0x02BC; // alif (modifier apostrophe)
+  case 0xB0: return 0x02BB; // ayn (modifier turned comma)
+  case 0xB1: return 0x0142; // ł
+  case 0xB2: return 0x00F8; // ø
+  case 0xB3: return 0x0111; // đ
+  case 0xB4: return 0x00FE; // þ
+  case 0xB5: return 0x00E6; // æ
+  case 0xB6: return 0x0153; // œ
+  case 0xB7: return 0x02BA; // hard sign (modifier double prime)
+  case 0xB8: return 0x0131; // dotless i
+  case 0xB9: return 0x00A3; // pound sign
+  case 0xBA: return 0x00F0; // ð
+  case 0xBC: return 0x01A1; // ơ
+  case 0xBD: return 0x01B0; // ư
+  case 0xBE: return 0x25A1; // empty box (a character the writer could not name)
+  case 0xBF: return 0x25A0; // black box
+  case 0xC0: return 0x00B0; // degree sign
+  case 0xC1: return 0x2113; // script small l
+  case 0xC2: return 0x2117; // sound recording copyright
+  case 0xC3: return 0x00A9; // copyright sign
+  case 0xC4: return 0x266F; // musical sharp
+  case 0xC5: return 0x00BF; // inverted question mark
+  case 0xC6: return 0x00A1; // inverted exclamation mark
+  case 0xC7: return 0x00DF; // sharp s (the later code)
+  case 0xC8: return 0x20AC; // euro sign
+  case 0xCD: return 'e';    // midline e
+  case 0xCE: return 'o';    // midline o
+  case 0xCF: return 0x00DF; // sharp s
+  default: return Cp1252ToCodePoint(b);
   }
 }
 
@@ -328,15 +391,6 @@ bool WildcardMatch(const std::string& pattern, const std::string& name) {
 
 // ---- Strings and characters -------------------------------------------
 
-const std::array<unsigned char, 256>& UpperCaseTable() {
-  static const ByteTable table = BuildUpperCaseTable();
-  return table;
-}
-
-char UpperCaseChar(char c) { return static_cast<char>(UpperCaseTable()[Byte(c)]); }
-
-std::string UpperCaseByTable(const std::string& text) { return MapThrough(text, UpperCaseTable()); }
-
 int CompareBytes(const std::string& a, const std::string& b) {
   const std::size_t common = std::min(a.size(), b.size());
   const int r = common ? std::memcmp(a.data(), b.data(), common) : 0;
@@ -347,156 +401,238 @@ int CompareBytes(const std::string& a, const std::string& b) {
   return a.size() < b.size() ? -1 : 1;
 }
 
+bool IsAsciiText(std::string_view text) {
+  for (const char c : text)
+    if (Byte(c) >= 0x80)
+      return false;
+  return true;
+}
+
+bool IsValidUtf8(std::string_view text) {
+  for (std::size_t i = 0; i < text.size();) {
+    const std::size_t at = i;
+    if (NextCodePoint(text, i) == kReplacement && !(i - at == 3 && text.compare(at, 3, "\xEF\xBF\xBD") == 0))
+      return false;
+  }
+  return true;
+}
+
+std::size_t CharCount(std::string_view text) {
+  std::size_t n = 0;
+  for (const char c : text)
+    if ((Byte(c) & 0xC0) != 0x80)
+      ++n;
+  return n;
+}
+
+std::size_t CharsPrefixSize(std::string_view text, std::size_t chars) {
+  std::size_t i = 0;
+  for (std::size_t n = 0; n < chars && i < text.size(); ++n)
+    i = NextCharEnd(text, i);
+  return i;
+}
+
+std::size_t NextCharEnd(std::string_view text, std::size_t at) {
+  if (at >= text.size())
+    return text.size();
+  ++at;
+  while (at < text.size() && (Byte(text[at]) & 0xC0) == 0x80)
+    ++at;
+  return at;
+}
+
+std::string FirstChars(const std::string& text, std::size_t chars) {
+  return text.substr(0, CharsPrefixSize(text, chars));
+}
+
 std::string AnsiToUtf8(const std::string& text) {
+  std::size_t i = 0;
+  while (i < text.size() && Byte(text[i]) < 0x80)
+    ++i;
+  if (i == text.size())
+    return text;
   std::string out;
   out.reserve(text.size() + text.size() / 8);
-  for (char c : text) {
-    const unsigned char b = static_cast<unsigned char>(c);
-    const char32_t cp = (b >= 0x80 && b <= 0x9F) ? Cp1252High[b - 0x80] : b;
-    if (cp < 0x80) {
-      out.push_back(static_cast<char>(cp));
-    } else if (cp < 0x800) {
-      out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-      out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else {
-      out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-      out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    }
-  }
+  out.append(text, 0, i);
+  for (; i < text.size(); ++i)
+    AppendUtf8(out, Cp1252ToCodePoint(Byte(text[i])));
   return out;
 }
 
 namespace {
-// A conversion's result, room for the whole text made and its first `plain`
-// bytes, which pass unchanged, copied.
-std::string PlainStart(const std::string& text, std::size_t plain) {
-  std::string r;
-  r.reserve(text.size());
-  r.append(text, 0, plain);
-  return r;
+// ICU's name of a Windows or DOS code page; null for one it is not given.
+const char* ConverterName(int codePage) {
+  switch (codePage) {
+  case 437: return "ibm-437";
+  case 737: return "ibm-737";
+  case 850: return "ibm-850";
+  case 852: return "ibm-852";
+  case 857: return "ibm-857";
+  case 860: return "ibm-860";
+  case 861: return "ibm-861";
+  case 863: return "ibm-863";
+  case 865: return "ibm-865";
+  case 866: return "ibm-866";
+  case 874: return "windows-874";
+  case 932: return "windows-932";
+  case 936: return "windows-936";
+  case 949: return "windows-949";
+  case 950: return "windows-950";
+  case 1250: return "windows-1250";
+  case 1251: return "windows-1251";
+  case 1253: return "windows-1253";
+  case 1254: return "windows-1254";
+  case 1255: return "windows-1255";
+  case 1256: return "windows-1256";
+  case 1257: return "windows-1257";
+  default: return nullptr;
+  }
 }
 } // namespace
 
-std::string Utf8ToAnsi(const std::string& text) {
-  // Most texts are plain ASCII from their start, which passes as it is.
-  const std::size_t n = text.size();
-  std::size_t i = 0;
-  while (i < n && Byte(text[i]) < 0x80)
-    ++i;
-  if (i == n)
+bool IsKnownCodePage(int codePage) {
+  if (codePage == 1252)
+    return true;
+  const char* name = ConverterName(codePage);
+  if (!name)
+    return false;
+  UErrorCode status = U_ZERO_ERROR;
+  UConverter* converter = ucnv_open(name, &status);
+  if (converter)
+    ucnv_close(converter);
+  return U_SUCCESS(status) && converter;
+}
+
+std::string CodePageToUtf8(const std::string& text, int codePage) {
+  if (codePage == 1252)
+    return AnsiToUtf8(text);
+  if (IsAsciiText(text))
     return text;
-  std::string r = PlainStart(text, i);
-  while (i < n) {
-    const unsigned char b = Byte(text[i]);
-    if (b < 0x80) {
-      r += static_cast<char>(b);
-      ++i;
-      continue;
-    }
-    // Length and the allowed range of the second byte, which excludes
-    // overlong forms, surrogates and code points past U+10FFFF.
-    std::size_t len = 0;
-    unsigned char lo = 0x80, hi = 0xBF;
-    char32_t cp = 0;
-    if (b >= 0xC2 && b <= 0xDF) {
-      len = 2;
-      cp = b & 0x1F;
-    } else if (b >= 0xE0 && b <= 0xEF) {
-      len = 3;
-      cp = b & 0x0F;
-      if (b == 0xE0)
-        lo = 0xA0;
-      else if (b == 0xED)
-        hi = 0x9F;
-    } else if (b >= 0xF0 && b <= 0xF4) {
-      len = 4;
-      cp = b & 0x07;
-      if (b == 0xF0)
-        lo = 0x90;
-      else if (b == 0xF4)
-        hi = 0x8F;
-    }
-    if (len == 0) { // a stray continuation byte or an impossible lead
-      r += '?';
-      ++i;
-      continue;
-    }
-    // One '?' for the longest start of a valid sequence that breaks off.
-    std::size_t k = 1;
-    for (; k < len && i + k < n; ++k) {
-      const unsigned char c = Byte(text[i + k]);
-      if (k == 1 ? (c < lo || c > hi) : !IsContinuation(c))
-        break;
-      cp = (cp << 6) | (c & 0x3F);
-    }
-    if (k < len) {
-      r += '?';
-      i += k;
-      continue;
-    }
-    i += len;
-    if (cp >= 0x0300 && cp <= 0x036F) {
-      // A combining mark after its letter (decomposed text): merged when
-      // Windows-1252 has the letter with the mark, dropped otherwise.
-      const unsigned char mark = AnselMarkOfCombining(cp);
-      const std::vector<Combination>* row = mark ? CombinationsOf(mark) : nullptr;
-      if (row && !r.empty()) {
-        const char base = r.back();
-        const auto hit = std::find_if(row->begin(), row->end(),
-                                      [base](const Combination& c) { return c.Base == base; });
-        if (hit != row->end())
-          r.back() = static_cast<char>(hit->Result);
-      }
-      continue;
-    }
-    r += CodePointToAnsi(cp);
+  const char* name = ConverterName(codePage);
+  UErrorCode status = U_ZERO_ERROR;
+  UConverter* converter = name ? ucnv_open(name, &status) : nullptr;
+  if (!converter || U_FAILURE(status)) {
+    if (converter)
+      ucnv_close(converter);
+    return AnsiToUtf8(text);
   }
-  return r;
+  icu::UnicodeString wide(text.data(), static_cast<std::int32_t>(text.size()), converter, status);
+  ucnv_close(converter);
+  if (U_FAILURE(status))
+    return AnsiToUtf8(text);
+  std::string out;
+  wide.toUTF8String(out);
+  return ComposeNfc(out);
+}
+
+std::string Utf8ToAnsi(const std::string& text) {
+  // Most texts are plain ASCII, which passes as it is.
+  std::size_t i = 0;
+  while (i < text.size() && Byte(text[i]) < 0x80)
+    ++i;
+  if (i == text.size())
+    return text;
+  std::string r;
+  r.reserve(text.size());
+  r.append(text, 0, i);
+  while (i < text.size()) {
+    const std::size_t at = i;
+    const char32_t cp = NextCodePoint(text, i);
+    if (cp == kReplacement)
+      AppendUtf8(r, cp);
+    else
+      r.append(text, at, i - at);
+  }
+  return ComposeNfc(r);
 }
 
 std::string AnselToAnsi(const std::string& text) {
   // Most texts are plain ASCII from their start, which passes as it is.
   const std::size_t n = text.size();
   std::size_t i = 0;
-  while (i < n && Byte(text[i]) != 0 && Byte(text[i]) < 0xA1)
+  while (i < n && Byte(text[i]) != 0 && Byte(text[i]) < 0x80)
     ++i;
   if (i == n)
     return text;
-  std::string r = PlainStart(text, i);
-  for (; i < n; ++i) {
+  std::string r;
+  r.reserve(n + n / 4);
+  r.append(text, 0, i);
+  bool marked = false;
+  while (i < n && text[i] != '\0') {
     const unsigned char b = Byte(text[i]);
-    if (b == 0)
-      break;
-    if (b < 0xA1) {
+    if (b < 0x80) {
       r += static_cast<char>(b);
+      ++i;
       continue;
     }
-    const std::vector<Combination>* row = CombinationsOf(b);
-    if (!row) {
-      r += static_cast<char>(AnselSpacing(b));
+    if (!AnselMark(b)) {
+      AppendUtf8(r, AnselSpacing(b));
+      ++i;
       continue;
     }
-    // A mark with no letter after it has nothing to mark: its byte would
-    // read as an unrelated letter, so it goes.
-    if (i + 1 >= n || text[i + 1] == '\0')
-      continue;
-    const unsigned char next = Byte(text[i + 1]);
-    if (CombinationsOf(next)) {
-      // Stacked marks: Windows-1252 has no letter with two, so the first is
-      // dropped and the second merges with the letter after it.
-      continue;
-    }
-    const char base = next == AnselDotlessI ? 'i' : static_cast<char>(next);
-    const auto hit = std::find_if(row->begin(), row->end(),
-                                  [base](const Combination& c) { return c.Base == base; });
-    if (hit != row->end())
-      r += static_cast<char>(hit->Result);
+    // Marks stand before their letter; Unicode puts them after it, in the
+    // same order.
+    std::size_t end = i;
+    while (end < n && AnselMark(Byte(text[end])))
+      ++end;
+    // Marks with no letter after them have nothing to mark, and go.
+    if (end >= n || text[end] == '\0')
+      break;
+    const unsigned char letter = Byte(text[end]);
+    // The dotless i under a mark is the plain i (í, not ı with an accent).
+    if (letter == AnselDotlessI)
+      r += 'i';
+    else if (letter < 0x80)
+      r += static_cast<char>(letter);
     else
-      r += static_cast<char>(next < 0xA1 ? next : AnselSpacing(next)); // the letter without the mark
-    ++i;
+      AppendUtf8(r, AnselSpacing(letter));
+    for (std::size_t k = i; k < end; ++k)
+      AppendUtf8(r, AnselMark(Byte(text[k])));
+    marked = true;
+    i = end + 1;
+  }
+  return marked ? ComposeNfc(r) : r;
+}
+
+const std::array<unsigned char, 256>& UpperCaseTable() {
+  static const ByteTable table = BuildUpperCaseTable();
+  return table;
+}
+
+namespace {
+// The text through a byte table while it is plain ASCII (one read a byte,
+// the common case), and from its first other byte on code point by code
+// point through `append` (a malformed byte stays as it is).
+template <class Append>
+std::string MapText(const std::string& text, const ByteTable& table, Append append) {
+  std::string r(text.size(), '\0');
+  std::size_t i = 0;
+  for (; i < text.size() && Byte(text[i]) < 0x80; ++i)
+    r[i] = static_cast<char>(table[Byte(text[i])]);
+  if (i == text.size())
+    return r;
+  r.resize(i);
+  while (i < text.size()) {
+    const unsigned char b = Byte(text[i]);
+    if (b < 0x80) {
+      r += static_cast<char>(table[b]);
+      ++i;
+      continue;
+    }
+    const std::size_t at = i;
+    const char32_t cp = NextCodePoint(text, i);
+    if (cp == kReplacement)
+      r.append(text, at, i - at);
+    else
+      append(r, cp);
   }
   return r;
+}
+} // namespace
+
+std::string UpperCaseByTable(const std::string& text) {
+  const ByteTable& table = UpperCaseTable();
+  return MapText(text, table, [&table](std::string& r, char32_t cp) { AppendUtf8(r, UpperCodePoint(cp, table)); });
 }
 
 const std::array<unsigned char, 256>& AccentTable() {
@@ -504,7 +640,10 @@ const std::array<unsigned char, 256>& AccentTable() {
   return table;
 }
 
-std::string StripAccents(const std::string& text) { return MapThrough(text, AccentTable()); }
+std::string StripAccents(const std::string& text) {
+  const ByteTable& table = AccentTable();
+  return MapText(text, table, [&table](std::string& r, char32_t cp) { AppendStripped(r, cp, table); });
+}
 
 std::string FlattenLineBreaks(const std::string& text) {
   std::string r;
@@ -613,15 +752,43 @@ std::string SoundexCode(const std::string& name) {
     return std::string();
   // Indexed by 1 for A ... 26 for Z and 0 for everything else.
   static const char codes[] = "901230120022455012623010202";
-  std::string result = std::string(1, UpperCaseChar(name[0])) + "000";
-  std::size_t place = 1;
+  const ByteTable& upper = UpperCaseTable();
+  // Characters beyond the code page count as their letters without accents
+  // (Ł as L, ś as s); those of the code page as themselves.
+  std::string text;
+  if (IsAsciiText(name)) {
+    text = name;
+  } else {
+    text.reserve(name.size());
+    for (std::size_t i = 0; i < name.size();) {
+      const std::size_t at = i;
+      const char32_t cp = NextCodePoint(name, i);
+      if (Cp1252CodeOf(cp) >= 0 || cp == kReplacement)
+        text.append(name, at, i - at);
+      else
+        AppendStripped(text, cp, AccentTable());
+    }
+    if (text.empty())
+      text = name;
+  }
+  const std::size_t firstEnd = NextCharEnd(text, 0);
+  std::string result = UpperCaseByTable(text.substr(0, firstEnd)) + "000";
+  const std::size_t digits = result.size() - 3;
+  std::size_t place = 0;
   char previous = '\0'; // no digit yet: the first letter's code is not compared
-  for (std::size_t i = 1; i < name.size() && place < 4; ++i) {
-    const unsigned char c = Byte(UpperCaseChar(name[i]));
+  for (std::size_t i = firstEnd; i < text.size() && place < 3;) {
+    const unsigned char b = Byte(text[i]);
+    char32_t c = b;
+    if (b < 0x80)
+      ++i;
+    else
+      c = UpperCodePoint(NextCodePoint(text, i), upper);
+    if (c < 0x80)
+      c = upper[c];
     const char code = codes[c >= 'A' && c <= 'Z' ? c - 'A' + 1 : 0];
     const char current = code == '9' ? previous : code;
     if (current != previous && current != '0')
-      result[place++] = current;
+      result[digits + place++] = current;
     previous = current;
   }
   return result;

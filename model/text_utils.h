@@ -1,11 +1,12 @@
 #pragma once
 // Small text, number, bit and file helpers shared by the model, the readers
-// and the user interface. Texts are Windows-1252 bytes in std::string; no
-// locale is ever consulted, so results are the same on every machine.
+// and the user interface. Texts are UTF-8 in std::string; no locale is ever
+// consulted, so results are the same on every machine.
 #include <array>
 #include <bitset>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "model/host.h"
@@ -13,31 +14,60 @@
 
 // ---- Strings and characters -------------------------------------------
 
-// Windows-1252 upper-casing of each of the 256 byte values: a-z, 224-254
-// except 247, and 154, 156, 158, 255 to 138, 140, 142, 159. Every
-// case-insensitive match in the model folds both sides through it.
+// Texts are UTF-8 (NFC): the readers convert every text of a family file
+// once, where it is read (Utf8ToAnsi, AnselToAnsi, AnsiToUtf8).
+// The Windows-1252 tables below keep their meaning: each character of that
+// code page folds and strips as its table says, every other character by
+// Unicode (ICU). A plain ASCII text takes one table read per byte.
+
+// Windows-1252 upper-casing by code: a-z, 224-254 except 247, and 154, 156,
+// 158, 255 to 138, 140, 142, 159.
 const std::array<unsigned char, 256>& UpperCaseTable();
-// One byte folded through the upper-case table.
-char UpperCaseChar(char c);
-// The text with every byte folded through the upper-case table.
+// The text upper-cased: Windows-1252's characters through the table (µ, ß
+// and ƒ stay), the rest by Unicode's simple case mapping. Every
+// case-insensitive match in the model folds both sides through it.
 std::string UpperCaseByTable(const std::string& text);
 
 // -1, 0 or 1 by unsigned byte values; a proper prefix is the smaller.
 int CompareBytes(const std::string& a, const std::string& b);
 
-// UTF-8 decoded and re-encoded as Windows-1252. Characters Windows-1252
-// lacks, and each malformed sequence, become '?'.
+// A UTF-8 text of a family file, validated and composed: each malformed
+// sequence becomes U+FFFD, and the text is brought to NFC.
 std::string Utf8ToAnsi(const std::string& text);
-// Windows-1252 to UTF-8, for writers of files that others read (reports).
-std::string AnsiToUtf8(const std::string& text);
-// ANSEL (the GEDCOM 8-bit character set) to Windows-1252; stops at a zero
-// byte. Combining marks come before their letter and merge with it.
+// ANSEL (the GEDCOM 8-bit character set) to UTF-8 (NFC); stops at a zero
+// byte. Its combining marks stand before their letter and follow it in
+// Unicode; a letter and mark with no composed form keep the mark.
 std::string AnselToAnsi(const std::string& text);
+// Windows-1252 to UTF-8 (its 0x80-0x9F letters included): ANSI files,
+// tables that name that code page, settings written by older versions.
+std::string AnsiToUtf8(const std::string& text);
 
-// The accent-stripping table of text sort keys (identity except accented
-// letters, which map to their plain letter).
+// A text in a Windows or DOS code page (1250, 1251, 437, 866, 932 ...) to
+// UTF-8 (NFC); a code page not known here reads as Windows-1252.
+std::string CodePageToUtf8(const std::string& text, int codePage);
+// True when CodePageToUtf8 converts from that code page itself.
+bool IsKnownCodePage(int codePage);
+
+// True when every byte is below 0x80.
+bool IsAsciiText(std::string_view text);
+// True when the text is well-formed UTF-8.
+bool IsValidUtf8(std::string_view text);
+// The number of characters (code points) of a UTF-8 text.
+std::size_t CharCount(std::string_view text);
+// The byte length of the first `chars` characters (the whole text when it
+// has fewer); never ends inside a character.
+std::size_t CharsPrefixSize(std::string_view text, std::size_t chars);
+// The byte position just past the character that starts at `at`.
+std::size_t NextCharEnd(std::string_view text, std::size_t at);
+// The first `chars` characters of the text.
+std::string FirstChars(const std::string& text, std::size_t chars);
+
+// The accent-stripping table of text sort keys by Windows-1252 code
+// (identity except accented letters, which map to their plain letter).
 const std::array<unsigned char, 256>& AccentTable();
-// The text mapped byte by byte through the accent table.
+// The text with its accents stripped: Windows-1252's characters through the
+// table, the rest by canonical decomposition without the combining marks
+// (ś to s, ắ to a), letters with a stroke to their plain letter (ł to l).
 std::string StripAccents(const std::string& text);
 
 // Every LF removed, then every CR replaced by a blank (CR LF -> one blank).
@@ -76,6 +106,8 @@ std::string JoinLines(const std::vector<std::string>& lines);
 std::string FormatThousands(std::int64_t value);
 
 // Four-character Soundex code ("Pfister" -> "P123"); empty for an empty name.
+// The first character is kept upper-cased; characters beyond Windows-1252
+// count as their letters without accents ("Łukasz" -> "L220").
 std::string SoundexCode(const std::string& name);
 
 // ---- Numbers and bits ---------------------------------------------------

@@ -1,7 +1,9 @@
 # Installs the Debian packages the build and tests need, only when one is missing.
 qm_packages=(build-essential cmake ninja-build pkg-config libgtest-dev googletest
              qt6-base-dev qt6-webengine-dev fonts-liberation2 bzip2 xdg-utils
-             libemf-dev poppler-utils unrtf python3 libclang-rt-14-dev)
+             libemf-dev poppler-utils unrtf python3 libclang-rt-14-dev libicu-dev
+             # Latin, Greek, Cyrillic and Hebrew letters for the screen and report tests.
+             fonts-dejavu-core)
 
 qm_install_deps() {
   local missing=()

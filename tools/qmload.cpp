@@ -37,6 +37,7 @@
 #include "model/analysis/sorted_lists.h"
 #include "model/collection.h"
 #include "model/islands.h"
+#include "model/text_utils.h"
 #include "platform/errors.h"
 #include "readers/gedcom/ged_collection.h"
 #include "readers/reader_chooser.h"
@@ -44,28 +45,9 @@
 
 namespace {
 
-// Reader texts are Windows-1252; the terminal wants UTF-8.
-std::string ToUtf8(const std::string& ansi) {
-  static const char16_t k80[32] = {0x20AC, 0x81,   0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                   0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x8D,   0x017D, 0x8F,
-                                   0x90,   0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                   0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x9D,   0x017E, 0x0178};
-  std::string out;
-  for (unsigned char c : ansi) {
-    unsigned cp = c >= 0x80 && c < 0xA0 ? k80[c - 0x80] : c;
-    if (cp == '\r') continue;
-    if (cp < 0x80) out += static_cast<char>(cp);
-    else if (cp < 0x800) {
-      out += static_cast<char>(0xC0 | (cp >> 6));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-      out += static_cast<char>(0xE0 | (cp >> 12));
-      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-  }
-  return out;
-}
+// Reader texts are UTF-8, as the terminal wants them; one line each, so
+// carriage returns go.
+std::string Printable(const std::string& text) { return ReplaceChar(text, '\r', ""); }
 
 void Dump(WABSCollection& c, std::int32_t n) {
   auto ind = c.GetIndividual(n);
@@ -73,13 +55,13 @@ void Dump(WABSCollection& c, std::int32_t n) {
     std::cout << "individual " << n << ": none\n";
     return;
   }
-  std::cout << "name\t" << ToUtf8(ind->GetDisplayName()) << "\n";
-  std::cout << "birth\t" << ToUtf8(ind->GetVitalDatePlaceText(1, 1)) << "\n";
-  std::cout << "death\t" << ToUtf8(ind->GetVitalDatePlaceText(2, 1)) << "\n";
-  std::cout << "father\t" << ToUtf8(c.GetDisplayNameOf(c.GetFather(n))) << "\n";
-  std::cout << "mother\t" << ToUtf8(c.GetDisplayNameOf(c.GetMother(n))) << "\n";
+  std::cout << "name\t" << Printable(ind->GetDisplayName()) << "\n";
+  std::cout << "birth\t" << Printable(ind->GetVitalDatePlaceText(1, 1)) << "\n";
+  std::cout << "death\t" << Printable(ind->GetVitalDatePlaceText(2, 1)) << "\n";
+  std::cout << "father\t" << Printable(c.GetDisplayNameOf(c.GetFather(n))) << "\n";
+  std::cout << "mother\t" << Printable(c.GetDisplayNameOf(c.GetMother(n))) << "\n";
   for (std::int32_t k = 1; k <= ind->GetSpouseFamilyCount(); ++k)
-    std::cout << "spouse\t" << ToUtf8(c.GetDisplayNameOf(c.GetSpouse(n, k))) << "\n";
+    std::cout << "spouse\t" << Printable(c.GetDisplayNameOf(c.GetSpouse(n, k))) << "\n";
 }
 
 // A figure of /proc/self/status in KB ("VmHWM" peak, "VmRSS" now), 0 when unknown.
@@ -236,7 +218,7 @@ int main(int argc, char** argv) {
       auto start = std::chrono::steady_clock::now();
       std::unique_ptr<WABSCollection> c = OpenCollectionForFile(file, reason);
       if (!c) {
-        std::cout << file << "\trefused\t" << ToUtf8(OneLine(reason)) << "\n";
+        std::cout << file << "\trefused\t" << Printable(OneLine(reason)) << "\n";
         status = 1;
         continue;
       }
@@ -272,7 +254,7 @@ int main(int argc, char** argv) {
       for (std::int32_t kind : sorts)
         RunSort(*c, kind, relative);
     } catch (const EQMError& e) {
-      std::cout << file << "\terror\t" << ToUtf8(OneLine(e.Message())) << "\n";
+      std::cout << file << "\terror\t" << Printable(OneLine(e.Message())) << "\n";
       status = 1;
     }
     std::cout.flush();

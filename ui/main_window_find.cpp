@@ -33,11 +33,13 @@ int SortKindOfMode(int mode) {
   }
 }
 
-// Case-insensitive comparison of at most `length` characters, as the
-// system's own comparisons fold letters: 0 when equal.
+// Case-insensitive comparison of the start of `a` with the first `length`
+// bytes of `b`, as the system's own comparisons fold letters: 0 when equal.
+// Both are folded before they are cut, since a UTF-8 letter and its
+// capital need not take the same number of bytes.
 int CompareStart(const std::string& a, const std::string& b, std::size_t length) {
-  const std::string x = UpperCaseByTable(a.substr(0, length));
   const std::string y = UpperCaseByTable(b.substr(0, length));
+  const std::string x = UpperCaseByTable(a).substr(0, y.size());
   return CompareBytes(x, y);
 }
 

@@ -193,7 +193,8 @@ WAttribStrArray::WAttribStrArray(WCollectionIterator* iterator, std::int32_t n, 
 }
 
 std::string WAttribStrArray::MakeKey(const std::string& text) {
-  return UpperCaseByTable(StripAccents(text)).substr(0, KeyLength);
+  const std::string key = UpperCaseByTable(StripAccents(text));
+  return key.substr(0, CharsPrefixSize(key, KeyLength));
 }
 
 std::uint32_t WAttribStrArray::Intern(const char* key, std::size_t length) {
@@ -231,12 +232,17 @@ std::uint32_t WAttribStrArray::Intern(const char* key, std::size_t length) {
 
 void WAttribStrArray::StoreKeyOf(std::int32_t individual, const std::string& text) {
   // MakeKey's bytes, up to the first zero byte as a stored key ends there.
+  // Plain ASCII, one table read a byte; anything else through MakeKey.
   const auto& table = KeyTable();
   char key[KeyLength];
   std::size_t length = 0;
   for (const char c : text) {
     if (length == static_cast<std::size_t>(KeyLength))
       break;
+    if (static_cast<unsigned char>(c) >= 0x80) {
+      StoreKey(individual, MakeKey(text));
+      return;
+    }
     const unsigned char k = table[static_cast<unsigned char>(c)];
     if (k == 0)
       break;
@@ -248,8 +254,8 @@ void WAttribStrArray::StoreKeyOf(std::int32_t individual, const std::string& tex
 void WAttribStrArray::StoreKey(std::int32_t individual, const std::string& key) {
   if (!InRange(individual))
     return;
-  Ids[static_cast<std::size_t>(individual)] =
-      Intern(key.data(), strnlen(key.data(), std::min<std::size_t>(key.size(), KeyLength)));
+  const std::size_t length = CharsPrefixSize(key, KeyLength);
+  Ids[static_cast<std::size_t>(individual)] = Intern(key.data(), strnlen(key.data(), length));
 }
 
 std::string WAttribStrArray::ReadKey(std::int32_t individual) const {

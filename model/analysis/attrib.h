@@ -123,7 +123,7 @@ class WAttribStrArray : public WAttribArray {
 public:
   static constexpr std::int32_t KeyLength = 47;
   WAttribStrArray(WCollectionIterator* iterator, std::int32_t n, WAttrib* attribute);
-  // Stores a key as it stands (its first 47 bytes, up to a zero byte).
+  // Stores a key as it stands (its first 47 characters, up to a zero byte).
   void StoreKey(std::int32_t individual, const std::string& key);
   std::string ReadKey(std::int32_t individual) const;
   // The order of the two individuals' keys, as CompareTextKeys of ReadKey.
@@ -131,7 +131,7 @@ public:
   WCompareFunc CompareFunction() const override;
   bool SortIndividuals(std::int32_t* individuals, std::int32_t count,
                        const std::function<bool()>& pump) const override;
-  // The key of a text: accents stripped, upper-cased, at most 47 bytes.
+  // The key of a text: accents stripped, upper-cased, at most 47 characters.
   static std::string MakeKey(const std::string& text);
 
 private:

@@ -1,5 +1,6 @@
 #include "output/compress/self_viewer_trailer.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -28,7 +29,10 @@ std::string GetText(const std::uint8_t* at, std::size_t size) {
 } // namespace
 
 std::string FitTrailerText(const std::string& text, std::size_t fieldSize) {
-  std::string fitted = text.substr(0, fieldSize > 0 ? fieldSize - 1 : 0);
+  // Texts are UTF-8: a cut falls before a character, never inside one.
+  std::size_t keep = std::min(text.size(), fieldSize > 0 ? fieldSize - 1 : 0);
+  while (keep > 0 && keep < text.size() && (static_cast<unsigned char>(text[keep]) & 0xC0) == 0x80) --keep;
+  std::string fitted = text.substr(0, keep);
   // A zero inside the text would end it early when read back; cut it there.
   const auto zero = fitted.find('\0');
   if (zero != std::string::npos) fitted.resize(zero);

@@ -2,7 +2,7 @@
 // The 1497 bytes that end every self-viewing file: where the archive
 // starts, how many blocks it has, the sender's details and the viewing
 // options. Little-endian and packed; each text field holds at most its size
-// minus one bytes, then zeros.
+// minus one bytes of UTF-8, then zeros.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -57,5 +57,6 @@ struct SelfViewerTrailer {
   bool operator==(const SelfViewerTrailer&) const = default;
 };
 
-// A text cut to what a field of this size holds (its size minus one).
+// A UTF-8 text cut to what a field of this size holds (its size minus one
+// bytes), between characters.
 std::string FitTrailerText(const std::string& text, std::size_t fieldSize);

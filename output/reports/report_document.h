@@ -2,7 +2,7 @@
 // A laid-out report: pages of drawing items in device-independent units
 // (96 per inch, from the top left corner of the paper). The band engine
 // makes it; the renderers (printer, preview, PDF, images, HTML, RTF, EMF)
-// only draw it. Texts are Windows-1252 bytes, already cut to their width,
+// only draw it. Texts are UTF-8, already cut to their width (between characters),
 // one line per item, so that no renderer wraps or measures anything.
 #include <cstdint>
 #include <string>

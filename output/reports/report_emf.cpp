@@ -38,8 +38,13 @@ void WritePage(const WReportDocument& document, int page, FILE* file, WReportMea
   // The frame in hundredths of a millimetre.
   RECT frame = {0, 0, static_cast<LONG>(std::lround(format.Width / 96.0 * 2540)),
                 static_cast<LONG>(std::lround(format.Height / 96.0 * 2540))};
-  const std::string description = std::string("Quillomar") + '\0' + document.Title + '\0' + '\0';
-  HDC dc = CreateEnhMetaFileWithFILEA(0, file, &frame, description.c_str());
+  // The description is UTF-16, as the title's every character needs:
+  // "Quillomar", zero, the title, zero, zero.
+  std::vector<WCHAR> description = Wide(QStringLiteral("Quillomar"));
+  const std::vector<WCHAR> title = Wide(ReportQString(document.Title));
+  description.insert(description.end(), title.begin(), title.end());
+  description.push_back(0);
+  HDC dc = CreateEnhMetaFileWithFILEW(0, file, &frame, description.data());
   if (!dc)
     throw EReportError("Unable to make an enhanced metafile");
   // Logical units of a tenth of a report pixel over the frame's device size.

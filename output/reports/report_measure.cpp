@@ -35,8 +35,8 @@ QFont ReportQFont(const WReportFont& font) {
   return q;
 }
 
-QString ReportQString(const std::string& ansi) {
-  return QString::fromUtf8(AnsiToUtf8(ansi));
+QString ReportQString(const std::string& utf8) {
+  return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
 
 struct WReportMeasure::Entry {
@@ -74,9 +74,10 @@ bool WReportMeasure::Fits(const WReportFont& font, std::string_view text, double
   // A text far longer than a line is measured by its start: when that is
   // too wide, so is the whole, and the cost stays that of a line or two.
   for (std::size_t probe = 256;; probe *= 2) {
-    if (TextWidth(font, std::string(text.substr(0, probe))) > width)
+    const std::size_t size = CharsPrefixSize(text, probe);
+    if (TextWidth(font, std::string(text.substr(0, size))) > width)
       return false;
-    if (probe >= text.size())
+    if (size == text.size())
       return true;
   }
 }
@@ -85,25 +86,33 @@ std::size_t WReportMeasure::FittingLength(const WReportFont& font, std::string_v
   // The widths of prefixes grow with their length. The bound doubles from
   // a short prefix until one is too wide, so that fitting a line at the
   // start of a long text measures about that line's length, not the text's.
+  // Prefixes are counted in characters: a cut never falls inside a UTF-8
+  // sequence.
   if (text.empty())
     return 0;
-  std::size_t low = 0, high = std::min<std::size_t>(text.size(), 16);
-  while (TextWidth(font, std::string(text.substr(0, high))) <= width) {
-    if (high == text.size())
-      return high;
+  std::vector<std::size_t> ends; // ends[k]: the byte length of the first k characters
+  ends.push_back(0);
+  while (ends.back() < text.size())
+    ends.push_back(NextCharEnd(text, ends.back()));
+  const std::size_t count = ends.size() - 1;
+  auto fits = [&](std::size_t k) { return TextWidth(font, std::string(text.substr(0, ends[k]))) <= width; };
+  std::size_t low = 0, high = std::min<std::size_t>(count, 16);
+  while (fits(high)) {
+    if (high == count)
+      return ends[high];
     low = high;
-    high = std::min(text.size(), high * 2);
+    high = std::min(count, high * 2);
   }
   // The longest prefix that fits is at least low and shorter than high.
   --high;
   while (low < high) {
     const std::size_t mid = (low + high + 1) / 2;
-    if (TextWidth(font, std::string(text.substr(0, mid))) <= width)
+    if (fits(mid))
       low = mid;
     else
       high = mid - 1;
   }
-  return low;
+  return ends[low];
 }
 
 std::vector<double> WReportMeasure::CharPositions(const WReportFont& font, const std::string& text) {
@@ -163,7 +172,8 @@ std::vector<std::string> WReportMeasure::WrapText(const WReportFont& font, const
         const std::size_t fits = FittingLength(font, rest, width);
         if (fits == rest.size())
           break;
-        const std::size_t piece = std::max<std::size_t>(fits, 1);
+        // At least one character, even one wider than the line.
+        const std::size_t piece = fits > 0 ? fits : NextCharEnd(rest, 0);
         lines.emplace_back(rest.substr(0, piece));
         rest.remove_prefix(piece);
       }

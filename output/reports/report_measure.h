@@ -15,8 +15,8 @@
 
 // The Qt font for a report font (family through the font table).
 QFont ReportQFont(const WReportFont& font);
-// Windows-1252 bytes to the text Qt draws.
-QString ReportQString(const std::string& ansi);
+// A report's UTF-8 text as the text Qt draws.
+QString ReportQString(const std::string& utf8);
 
 class WReportMeasure {
 public:

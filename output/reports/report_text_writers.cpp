@@ -1,9 +1,10 @@
 #include "output/reports/report_text_writers.h"
 
 #include "model/font_table.h"
-#include "model/text_utils.h"
 #include "output/reports/report_error.h"
 
+#include <QString>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 
@@ -55,21 +56,27 @@ std::string CssFont(const WReportFont& font) {
 
 int Twips(double units) { return static_cast<int>(units * 15 + (units >= 0 ? 0.5 : -0.5)); }
 
-std::string RtfText(const std::string& ansi) {
+// RTF is 7-bit: every other character is a \uN escape (N its UTF-16 unit
+// as a signed number) followed by one fallback character for readers that
+// do not know \u: the same Latin-1 letter where there is one, else '?'.
+// The fallback is always written as a \'hh escape: some readers skip a
+// whole plain word after \uN instead of the one character.
+std::string RtfText(const std::string& utf8) {
   std::string out;
-  for (char c : ansi) {
-    const unsigned char b = static_cast<unsigned char>(c);
-    if (c == '\\' || c == '{' || c == '}') {
+  for (const QChar qc : QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()))) {
+    const char16_t u = qc.unicode();
+    if (u == '\\' || u == '{' || u == '}') {
       out += '\\';
-      out += c;
-    } else if (b >= 0x80) {
-      char buffer[8];
-      std::snprintf(buffer, sizeof buffer, "\\'%02x", b);
+      out += static_cast<char>(u);
+    } else if (u >= 0x80) {
+      const unsigned fallback = u >= 0xA0 && u <= 0xFF ? u : '?';
+      char buffer[24];
+      std::snprintf(buffer, sizeof buffer, "\\u%d\\'%02x", static_cast<int>(static_cast<std::int16_t>(u)), fallback);
       out += buffer;
-    } else if (b < 0x20) {
+    } else if (u < 0x20) {
       out += ' ';
     } else {
-      out += c;
+      out += static_cast<char>(u);
     }
   }
   return out;
@@ -106,7 +113,7 @@ void WriteReportHtml(const WReportDocument& document, const std::string& path) {
   const auto& pageFormat = document.Page;
   std::string out;
   out += "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>" +
-         HtmlEscape(AnsiToUtf8(document.Title)) + "</title>\n<style>\n";
+         HtmlEscape(document.Title) + "</title>\n<style>\n";
   out += "body { background: #808080; margin: 0; padding: 8px; }\n";
   out += ".page { position: relative; overflow: hidden; background: #FFFFFF; margin: 0 auto 8px auto; width: " +
          Fixed(pageFormat.Width) + "px; height: " + Fixed(pageFormat.Height) + "px; }\n";
@@ -126,7 +133,7 @@ void WriteReportHtml(const WReportDocument& document, const std::string& path) {
                                                               : "left";
         out += "<div class=\"t\" style=\"" + pos + "width:" + Fixed(item.W) + "px;" +
                CssFont(document.FontAt(item.Font)) + "text-align:" + align + ";color:" +
-               Hex(item.Color) + "\">" + HtmlEscape(AnsiToUtf8(item.Text)) + "</div>\n";
+               Hex(item.Color) + "\">" + HtmlEscape(item.Text) + "</div>\n";
         break;
       }
       case WDrawItem::LineItem: {
@@ -189,7 +196,7 @@ void WriteReportRtf(const WReportDocument& document, const std::string& path) {
       if (item.Type == WDrawItem::TextItem)
         colorIndex(item.Color);
   WReportFile file(path);
-  std::string out = "{\\rtf1\\ansi\\ansicpg1252\\deff0\n{\\fonttbl";
+  std::string out = "{\\rtf1\\ansi\\ansicpg1252\\uc1\\deff0\n{\\fonttbl";
   for (std::size_t i = 0; i < families.size(); ++i) {
     const std::string generic = FontSubstituteFor(families[i]).Generic;
     const char* kind = generic == "serif" ? "\\froman" : generic == "monospace" ? "\\fmodern" : "\\fswiss";

@@ -249,7 +249,7 @@ std::string WGEDCollection::ConvertText(const std::string& text) const {
   switch (CharSet) {
   case CharSetANSEL: return AnselToAnsi(text);
   case CharSetUTF8: return Utf8ToAnsi(text);
-  default: return text;
+  default: return AnsiToUtf8(text);
   }
 }
 

@@ -1,6 +1,7 @@
 #include "readers/gedcom/ged_records.h"
 
 #include "model/date.h"
+#include "model/text_utils.h"
 #include "readers/gedcom/ged_collection.h"
 #include "readers/gedcom/ged_functions.h"
 #include "readers/gedcom/ged_text.h"
@@ -120,10 +121,11 @@ std::string WGEDName::GetSurname() {
       std::string s;
       if (first != std::string::npos) {
         size_t second = v.find('/', first + 1);
-        s = v.substr(first + 1, second == std::string::npos ? std::string::npos : second - first - 1);
-        if (s.size() > 255) s.clear();
+        s = coll_.ConvertText(
+            v.substr(first + 1, second == std::string::npos ? std::string::npos : second - first - 1));
+        if (CharCount(s) > 255) s.clear();
       }
-      surname_ = coll_.ConvertText(s);
+      surname_ = s;
     }
   }
   return *surname_;
@@ -162,8 +164,8 @@ std::string WGEDName::GetNameSuffix() {
       std::string s;
       size_t first = v.find('/');
       size_t second = first == std::string::npos ? std::string::npos : v.find('/', first + 1);
-      if (second != std::string::npos) s = v.substr(second + 1, 256);
-      suffix_ = coll_.ConvertText(s);
+      if (second != std::string::npos) s = v.substr(second + 1);
+      suffix_ = FirstChars(coll_.ConvertText(s), 256);
     }
   }
   return *suffix_;
@@ -380,7 +382,7 @@ WGEDNote::WGEDNote(WGEDCollection& collection, const char* record) : coll_(colle
 std::string WGEDNote::GetNoteRecordText() const {
   const WGEDTextMMF& text = coll_.Text();
   std::string raw = text.GetRecordText(record_);
-  return text.UsesLineFeeds() ? GedLineFeedsToCrLf(raw) : raw;
+  return coll_.ConvertText(text.UsesLineFeeds() ? GedLineFeedsToCrLf(raw) : raw);
 }
 
 // -------------------------------------------------------------- WGEDAddress

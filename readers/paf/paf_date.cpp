@@ -102,7 +102,7 @@ void WPafDate::DecodeDatePart(int type, DateRec& part, std::int64_t dayNumber, i
     if (flags & 0x20) part.Day = 0;
   } else if (type == 2) {
     SetNotParsedFlag(true);
-    SetStoredText(collection_ ? collection_->ReadText(textId) : std::string());
+    SetStoredText(collection_ ? collection_->Convert(collection_->ReadText(textId)) : std::string());
   }
 }
 

@@ -106,7 +106,7 @@ void WPAFLDSEvent::LoadEventDate() {
   if (!coll_.IsPaf5() && DatePresent(coll_, block_) && (coll_.Read16(block_) & 0xFFFF) == 1) {
     // The date is kept as text in a text record.
     std::int32_t id = coll_.Read32(block_ + 2);
-    if (IsLink(id)) FirstDate = std::make_unique<WDate>(coll_.ReadText(id));
+    if (IsLink(id)) FirstDate = std::make_unique<WDate>(coll_.Convert(coll_.ReadText(id)));
     return;
   }
   FirstDate = MakePafDate(coll_, block_);
@@ -173,7 +173,7 @@ std::string WPAFLDSPlace::GetPlaceName() {
     for (int k = 0; k < 4; ++k) ids[k] = coll_.Read32(extension_ + 52 + 4 * k);
     return JoinPlaceLevels(coll_, ids);
   }
-  return coll_.ReadText(temple);
+  return coll_.Convert(coll_.ReadText(temple));
 }
 
 std::unique_ptr<WABSNote> WPAFLDSPlace::GetPlaceNote() {

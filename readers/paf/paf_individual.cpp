@@ -115,12 +115,12 @@ void WPAFIndividual::SetIndividualRecord(std::int64_t record) {
 
 std::string WPAFIndividual::GetCustomID() {
   if (!record_) return {};
-  return v5_ ? FindFactText(11) : coll_.ReadField(record_ + 270, 11);
+  return v5_ ? FindFactText(11) : coll_.Convert(coll_.ReadField(record_ + 270, 11));
 }
 
 std::string WPAFIndividual::GetAFN() {
   if (!record_) return {};
-  return v5_ ? FindFactText(10) : coll_.ReadField(record_ + 281, 13);
+  return v5_ ? FindFactText(10) : coll_.Convert(coll_.ReadField(record_ + 281, 13));
 }
 
 std::string WPAFIndividual::FindFactText(std::uint8_t kind) {
@@ -316,7 +316,7 @@ void WPAFName::SplitPaf5Name() {
     std::int64_t room = std::min(length, coll_.FileSize() - (std::int64_t(id) + 15));
     for (std::int64_t i = 0; i < room; ++i) text += static_cast<char>(coll_.Read8(std::int64_t(id) + 15 + i));
   }
-  auto part = [](const std::string& s) { return Utf8ToAnsi(s.substr(0, 255)); };
+  auto part = [](const std::string& s) { return FirstChars(Utf8ToAnsi(s), 255); };
   std::size_t slash = text.find('/');
   if (slash == std::string::npos) {
     given_ = PafTrim(part(text));

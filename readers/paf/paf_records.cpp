@@ -134,7 +134,7 @@ std::string WPAFAddress::GetAddressPhone() {
   if (!record_) return {};
   bool v5 = coll_.IsPaf5();
   std::string phone = coll_.ReadField(record_ + (v5 ? 420 : 261), v5 ? 52 : 26);
-  return v5 ? Utf8ToAnsi(phone) : phone;
+  return coll_.Convert(phone);
 }
 
 WPAFRepo::WPAFRepo(WPAFCollection& c, std::int32_t id) : coll_(c) { record_ = c.RepositoryRecordOffset(id); }
@@ -152,13 +152,13 @@ std::unique_ptr<WABSAddress> WPAFRepo::GetRepoAddress() {
 // -------------------------------------------------------------- submitter
 
 std::string WPAFSubmitter::Field(std::int64_t at34, std::int64_t size34, std::int64_t at5, std::int64_t size5) {
-  if (coll_.IsPaf5()) return Utf8ToAnsi(coll_.ReadField(at5, size5));
-  return at34 ? coll_.ReadField(at34, size34) : std::string();
+  if (coll_.IsPaf5()) return coll_.Convert(coll_.ReadField(at5, size5));
+  return at34 ? coll_.Convert(coll_.ReadField(at34, size34)) : std::string();
 }
 
 std::string WPAFSubmitter::GetSubmitterName() {
   if (coll_.IsPaf5()) return PafTrim(Field(0, 0, 734, 84));
-  return PafTrim(coll_.ReadField(416, 61) + " " + coll_.ReadField(477, 61));
+  return PafTrim(coll_.Convert(coll_.ReadField(416, 61)) + " " + coll_.Convert(coll_.ReadField(477, 61)));
 }
 std::string WPAFSubmitter::GetSubmitterAddress1() { return Field(538, 61, 818, 84); }
 std::string WPAFSubmitter::GetSubmitterAddress2() { return Field(599, 61, 902, 84); }

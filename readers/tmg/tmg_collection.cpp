@@ -329,9 +329,28 @@ bool WTMGCollection::Open() {
   open(elements_, [&] { return std::make_unique<WTMGTabU>(d, p); });
   open(tableR_, [&] { return std::make_unique<WTMGDBF>(d, 'R', p); });
   open(tableW_, [&] { return std::make_unique<WTMGDBF>(d, 'W', p); });
+  // A memo file holds the texts of the table of its letter, in that
+  // table's code page.
+  const auto tableOf = [this](char letter) -> const WDBFFile* {
+    switch (letter) {
+    case 'N': return names_.get();
+    case 'G': return events_.get();
+    case 'F': return relationships_.get();
+    case 'S': return citations_.get();
+    case 'E': return witnesses_.get();
+    case 'M': return sources_.get();
+    case 'R': return tableR_.get();
+    case 'P': return places_.get();
+    case 'T': return tagTypes_.get();
+    case 'A': return sourceTypes_.get();
+    default: return nullptr;
+    }
+  };
   for (char letter : {'N', 'G', 'F', 'S', 'E', 'M', 'R', 'P', 'T', 'A'}) {
     if (WaitCancelled()) break;
-    memos_.emplace_back(letter, std::make_unique<WTMGFPT>(d, letter, p));
+    auto memo = std::make_unique<WTMGFPT>(d, letter, p);
+    if (const WDBFFile* table = tableOf(letter)) memo->SetCodePage(table->CodePage());
+    memos_.emplace_back(letter, std::move(memo));
   }
   if (!WaitCancelled()) ReconstructFamilies();
   if (WaitCancelled()) return false;

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "model/host.h"
+#include "model/text_utils.h"
 #include "model/wait.h"
 
 namespace {
@@ -71,6 +72,9 @@ void WDBFFile::ReadFieldDescriptors() {
   const std::int64_t size = view_.GetSize();
   if (size >= 8) headerCount_ = LoadU32LE(base + 4);
   if (size >= 12) recordLength_ = std::uint32_t(base[10]) | std::uint32_t(base[11]) << 8;
+  if (size >= 30) languageDriver_ = base[29];
+  const int named = CodePageOfLanguageDriver(languageDriver_);
+  codePage_ = named && IsKnownCodePage(named) ? named : 1252;
   std::uint32_t running = 0;
   std::int32_t k = 0;
   // The list ends at a 0x0D byte; a damaged file without one ends at its
@@ -132,7 +136,7 @@ const std::uint8_t* WDBFFile::ValueBytes(std::int32_t record, std::int32_t field
 std::string WDBFFile::GetFieldText(std::int32_t record, std::int32_t field) const {
   std::size_t n;
   const std::uint8_t* p = ValueBytes(record, field, n);
-  return p ? std::string(reinterpret_cast<const char*>(p), n) : std::string();
+  return p ? CodePageToUtf8(std::string(reinterpret_cast<const char*>(p), n), codePage_) : std::string();
 }
 
 std::string WDBFFile::GetFieldTextByName(std::int32_t record, const std::string& name) const {
@@ -155,6 +159,70 @@ char WDBFFile::GetFieldChar(std::int32_t record, std::int32_t field) const {
   return p && n > 0 ? static_cast<char>(p[0]) : '\0';
 }
 
+int CodePageOfLanguageDriver(std::uint8_t driver) {
+  // The language driver bytes of dBase and FoxPro tables.
+  switch (driver) {
+  case 0x01: return 437;  // US MS-DOS
+  case 0x02: return 850;  // international MS-DOS
+  case 0x03: return 1252; // Windows ANSI
+  case 0x08: return 865;  // Danish OEM
+  case 0x09: return 437;  // Dutch OEM
+  case 0x0A: return 850;  // Dutch OEM (secondary)
+  case 0x0B: return 437;  // Finnish OEM
+  case 0x0D: return 437;  // French OEM
+  case 0x0E: return 850;  // French OEM (secondary)
+  case 0x0F: return 437;  // German OEM
+  case 0x10: return 850;  // German OEM (secondary)
+  case 0x11: return 437;  // Italian OEM
+  case 0x12: return 850;  // Italian OEM (secondary)
+  case 0x13: return 932;  // Japanese Shift-JIS
+  case 0x14: return 850;  // Spanish OEM (secondary)
+  case 0x15: return 437;  // Swedish OEM
+  case 0x16: return 850;  // Swedish OEM (secondary)
+  case 0x17: return 865;  // Norwegian OEM
+  case 0x18: return 437;  // Spanish OEM
+  case 0x19: return 437;  // English OEM (Britain)
+  case 0x1A: return 850;  // English OEM (Britain, secondary)
+  case 0x1B: return 437;  // English OEM (US)
+  case 0x1C: return 863;  // French OEM (Canada)
+  case 0x1D: return 850;  // French OEM (secondary)
+  case 0x1F: return 852;  // Czech OEM
+  case 0x22: return 852;  // Hungarian OEM
+  case 0x23: return 852;  // Polish OEM
+  case 0x24: return 860;  // Portuguese OEM
+  case 0x25: return 850;  // Portuguese OEM (secondary)
+  case 0x26: return 866;  // Russian OEM
+  case 0x37: return 850;  // English OEM (US, secondary)
+  case 0x40: return 852;  // Romanian OEM
+  case 0x4D: return 936;  // Chinese GBK (PRC)
+  case 0x4E: return 949;  // Korean (ANSI/OEM)
+  case 0x4F: return 950;  // Chinese Big5 (Taiwan)
+  case 0x50: return 874;  // Thai (ANSI/OEM)
+  case 0x57: return 1252; // current ANSI code page
+  case 0x58: return 1252; // Western European ANSI
+  case 0x59: return 1252; // Spanish ANSI
+  case 0x64: return 852;  // Eastern European MS-DOS
+  case 0x65: return 866;  // Russian MS-DOS
+  case 0x66: return 865;  // Nordic MS-DOS
+  case 0x67: return 861;  // Icelandic MS-DOS
+  case 0x6A: return 737;  // Greek MS-DOS
+  case 0x6B: return 857;  // Turkish MS-DOS
+  case 0x78: return 950;  // Chinese Big5 (Hong Kong SAR, Taiwan) Windows
+  case 0x79: return 949;  // Korean Windows
+  case 0x7A: return 936;  // Chinese GBK (PRC) Windows
+  case 0x7B: return 932;  // Japanese Windows
+  case 0x7C: return 874;  // Thai Windows
+  case 0x7D: return 1255; // Hebrew Windows
+  case 0x7E: return 1256; // Arabic Windows
+  case 0xC8: return 1250; // Eastern European Windows
+  case 0xC9: return 1251; // Russian Windows
+  case 0xCA: return 1254; // Turkish Windows
+  case 0xCB: return 1253; // Greek Windows
+  case 0xCC: return 1257; // Baltic Windows
+  default: return 0;
+  }
+}
+
 // ------------------------------------------------------------------ WFPTFile
 
 WFPTFile::WFPTFile(const std::string& fileName) : view_(fileName) {}
@@ -169,7 +237,8 @@ std::string WFPTFile::ReadMemo(std::int32_t block) const {
   const std::uint8_t* p = view_.GetMemory() + at;
   const std::int64_t length = LoadU32BE(p + 4);
   if (length > size - at - 8) return {};
-  return std::string(reinterpret_cast<const char*>(p + 8), static_cast<std::size_t>(length));
+  return CodePageToUtf8(std::string(reinterpret_cast<const char*>(p + 8), static_cast<std::size_t>(length)),
+                        codePage_);
 }
 
 // ------------------------------------------------------------- WTMGIDtoIndex

@@ -49,8 +49,8 @@ public:
   std::uint32_t FirstRecordOffset() const { return firstRecord_; }
   // Records outside 1..RecordCount read as deleted.
   bool IsDeleted(std::int32_t record) const;
-  // The value's bytes up to the first zero byte, untrimmed; empty for a
-  // record or field that does not exist.
+  // The value's bytes up to the first zero byte, untrimmed, as UTF-8 from
+  // the table's code page; empty for a record or field that does not exist.
   std::string GetFieldText(std::int32_t record, std::int32_t field) const;
   std::string GetFieldTextByName(std::int32_t record, const std::string& name) const;
   // Leading blanks and a sign allowed; anything else gives 0.
@@ -60,6 +60,10 @@ public:
   char GetFieldChar(std::int32_t record, std::int32_t field) const;
   std::int64_t GetFileSize() const { return view_.GetSize(); }
   const std::string& GetFileName() const { return view_.GetStoreFileName(); }
+  // The language driver byte of the header (byte 29) and the code page it
+  // names: 1252 for none and for one not known here.
+  std::uint8_t LanguageDriver() const { return languageDriver_; }
+  int CodePage() const { return codePage_; }
 
 private:
   void ReadFieldDescriptors();
@@ -73,7 +77,13 @@ private:
   std::uint32_t recordLength_ = 0;
   std::uint32_t firstRecord_ = 0;
   std::int32_t recordCount_ = 0;
+  std::uint8_t languageDriver_ = 0;
+  int codePage_ = 1252;
 };
+
+// The Windows or DOS code page a dBase language driver byte names; 0 for
+// none (0) and for a byte not known here.
+int CodePageOfLanguageDriver(std::uint8_t driver);
 
 // A FoxPro memo file: memo text b starts at byte b x 33 with its length in
 // bytes 4-7 (big-endian) and its text from byte 8.
@@ -86,13 +96,16 @@ public:
   WFPTFile(const WFPTFile&) = delete;
   WFPTFile& operator=(const WFPTFile&) = delete;
 
-  // Empty for a block of 0 or less, and for a block or length that reaches
-  // past the end of the file.
+  // The memo text as UTF-8 from the code page of its table (set by the
+  // collection; Windows-1252 until then). Empty for a block of 0 or less,
+  // and for a block or length that reaches past the end of the file.
   std::string ReadMemo(std::int32_t block) const;
+  void SetCodePage(int codePage) { codePage_ = codePage; }
   std::int64_t GetFileSize() const { return view_.GetSize(); }
 
 private:
   WMMFReadOnly view_;
+  int codePage_ = 1252;
 };
 
 // {key value, row number} pairs sorted by key value. Positions (1-based)

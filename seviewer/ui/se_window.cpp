@@ -89,7 +89,7 @@ void WSEWindowHooks::LoadEmbeddedGedcom(TDiziAppForm& window) {
   }
   state_.Trailer = trailer;
   state_.HasTrailer = true;
-  SetSESplashInfo(AnsiToQString(trailer.Title), AnsiToQString(trailer.SenderName),
+  SetSESplashInfo(SavedTextToQString(trailer.Title), SavedTextToQString(trailer.SenderName),
                   QString::fromStdString(FormatTrailerDate(trailer.Created, false)));
   try {
     const WScopedFlag busy(expanding_);
@@ -106,7 +106,7 @@ void WSEWindowHooks::LoadEmbeddedGedcom(TDiziAppForm& window) {
   std::error_code ec;
   if (std::filesystem::file_size(embedded_.Path(), ec) == 0 && !ec) {
     embedded_.Remove();
-    Prompts().ShowError(&window, QStringLiteral("Error: The GEDCOM file ") + AnsiToQString(trailer.FileName) +
+    Prompts().ShowError(&window, QStringLiteral("Error: The GEDCOM file ") + SavedTextToQString(trailer.FileName) +
                                      QStringLiteral(" in this Self-Viewing file is empty.\n"
                                                     "Please contact the person that created this file"));
     return;
@@ -119,7 +119,7 @@ void WSEWindowHooks::LoadEmbeddedGedcom(TDiziAppForm& window) {
 }
 
 QString WSEWindowHooks::FileCaption(const QString& path) {
-  return state_.HasTrailer ? AnsiToQString(state_.Trailer.Title) : path;
+  return state_.HasTrailer ? SavedTextToQString(state_.Trailer.Title) : path;
 }
 
 QString WSEWindowHooks::PrintFileName(const QString& path) { return FileCaption(path); }

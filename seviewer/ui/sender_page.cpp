@@ -39,7 +39,9 @@ QLabel* Value(QWidget* parent) {
   return label;
 }
 
-QString Text(const std::string& ansi) { return AnsiToQString(ansi); }
+// The trailer's texts are UTF-8; one made before they were holds
+// Windows-1252, which is read as such.
+QString Text(const std::string& field) { return SavedTextToQString(field); }
 
 // The trailer's file name as a name to save under: its last part only, no
 // leading dots, so a hostile trailer cannot steer the save dialog elsewhere.

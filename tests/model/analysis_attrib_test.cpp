@@ -373,9 +373,9 @@ TEST(SortKeys, TextKeysFoldAccentsAndCaseAndKeepFortySevenBytes) {
   File c;
   c.Person("x /" + std::string(47, 'b') + "z/");
   c.Person("x /" + std::string(47, 'B') + "a/");
-  c.Person("x /\xC0" "a/"); // an A with a grave accent
+  c.Person("x /À" "a/"); // an A with a grave accent
   c.Person("x /Ab/");
-  EXPECT_EQ(WAttribStrArray::MakeKey("\xE0" "bc"), "ABC");
+  EXPECT_EQ(WAttribStrArray::MakeKey("à" "bc"), "ABC");
   EXPECT_EQ(WAttribStrArray::MakeKey(std::string(60, 'q')).size(), 47u);
   WAttribName surname(&c, 4);
   const auto order = SortedOrder(c, surname);

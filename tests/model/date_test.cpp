@@ -150,7 +150,7 @@ TEST(Date, ParsesTextsIntoPartsAndDisplayForm) {
 TEST(Date, StoresTextUpperCased) {
   EXPECT_EQ(WDate("abt 1850").GetDateText(), "ABT 1850");
   // Windows-1252 letters fold too (e with acute to E with acute).
-  EXPECT_EQ(WDate("\xE9t\xE9").GetDateText(), "\xC9T\xC9");
+  EXPECT_EQ(WDate("été").GetDateText(), "ÉTÉ");
 }
 
 TEST(Date, EmptyTextHasNoDate) {
@@ -296,7 +296,7 @@ TEST(Date, CompareDateOrdersAndIsAntisymmetric) {
       {"1900", "XYZ", 1},
       {"ABC", "ABD", -1},
       {"AB", "ABC", -1},
-      {"\xC9T\xC9", "ZZZ", 1},
+      {"ÉTÉ", "ZZZ", 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.A) + " / " + c.B);

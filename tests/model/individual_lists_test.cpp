@@ -74,14 +74,14 @@ TEST(PrefixSearch, AgreesWithTheSortForNamelessPeopleAndAccents) {
   File c;
   c.P("Zed /Zoller/");
   c.P(); // no name: the empty key, first in the sort
-  c.P("Eva /\xC9" "bert/"); // an accented initial sorts as E
+  c.P("Eva /É" "bert/"); // an accented initial sorts as E
   c.P("Al /Adams/");
   c.P("Fay /Fox/");
   auto list = SortedByName(c);
   ASSERT_EQ(list->IndividualAt(1), 2);
   ASSERT_EQ(list->IndividualAt(3), 3);
   EXPECT_EQ(list->FindByName("e", ""), 3);
-  EXPECT_EQ(list->FindByName("\xE9" "b", ""), 3);
+  EXPECT_EQ(list->FindByName("é" "b", ""), 3);
   EXPECT_EQ(list->FindByName("a", ""), 2);
   EXPECT_EQ(list->FindByName("f", ""), 4);
 }

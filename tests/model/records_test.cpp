@@ -109,7 +109,7 @@ TEST(Name, FullNameOverTheNameOptions) {
   auto& noGiven = c.Person("/Smith/");
   auto& nothing = c.Person("x");
   nothing.NameRecord().Given.clear();
-  auto& accented = c.Person("Eva /\xE9tienne/"); // é in Windows-1252
+  auto& accented = c.Person("Eva /étienne/"); // é
 
   struct Case {
     const char *slash, *upper, *presuf;
@@ -124,7 +124,7 @@ TEST(Name, FullNameOverTheNameOptions) {
       {"T", "T", "T", true, full.Number, "Dr. John Henry /SMITH/ Jr."},
       {"T", "F", "T", true, noGiven.Number, "/Smith/"},
       {"T", "F", "T", true, nothing.Number, "//"},
-      {"T", "T", "T", true, accented.Number, "Eva /\xC9TIENNE/"},
+      {"T", "T", "T", true, accented.Number, "Eva /ÉTIENNE/"},
   };
   for (const Case& k : cases) {
     ScopedOption slash(WOptions::NameSlash, k.slash);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <string>
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
@@ -48,8 +49,7 @@ TEST(UpperCase, Windows1252FoldingOfEveryByte) {
     if (c == 255) want = 159;
     EXPECT_EQ(UpperCaseTable()[static_cast<std::size_t>(c)], want) << "byte " << c;
   }
-  EXPECT_EQ(UpperCaseByTable(Bytes({'a', 0xE9, 0xDF, 0xF7, 0xFF, 0xB5, '1'})),
-            Bytes({'A', 0xC9, 0xDF, 0xF7, 0x9F, 0xB5, '1'}));
+  EXPECT_EQ(UpperCaseByTable("aéß÷ÿµ1"), "AÉß÷Ÿµ1");
 }
 
 TEST(CompareBytes, PrefixAndUnsignedOrder) {
@@ -67,75 +67,10 @@ TEST(CompareBytes, PrefixAndUnsignedOrder) {
     EXPECT_EQ(CompareBytes(c.A, c.B), c.Want) << Show(c.A) << " vs " << Show(c.B);
 }
 
-TEST(AnselToAnsi, SpacingCharactersAndCombiningMarks) {
-  const Case cases[] = {
-      {"plain text", "plain text"},
-      {Bytes({0xA1}), "L"},
-      {Bytes({0x7F, 0x80, 0x9F, 0xA0}), Bytes({0x7F, 0x80, 0x9F, 0xA0})},
-      {Bytes({0xA2, 0xA3, 0xA4, 0xA5, 0xA6, 0xA8, 0xAB, 0xB2, 0xB4}),
-       Bytes({216, 208, 222, 198, 140, 183, 177, 248, 254})},
-      {Bytes({0xB5, 0xB6, 0xB9, 0xC0, 0xC3, 0xC5, 0xC6, 0xCF}),
-       Bytes({230, 156, 163, 176, 169, 191, 161, 223})},
-      {Bytes({0xAF, 0xD0}), Bytes({0xAF, 0xD0})}, // bytes ANSEL leaves undefined stay
-      {Bytes({'J', 0xE2, 'e', 'r', 0xE1, 'o', 'm', 0xE2, 'e'}), Bytes({'J', 233, 'r', 242, 'm', 233})},
-      {Bytes({0xE3, 'U', 0xE4, 'n', 0xE4, 'N', 0xE8, 'Y', 0xE8, 'y'}), Bytes({219, 241, 209, 159, 255})},
-      {Bytes({0xEA, 'a', 0xEA, 'A', 0xF0, 'c', 0xF0, 'C'}), Bytes({229, 197, 231, 199})},
-      // Caron is 0xE9; 0xE6 is the breve, which makes no Windows-1252 letter.
-      {Bytes({0xE9, 's', 0xE9, 'S', 0xE9, 'z', 0xE9, 'Z'}), Bytes({154, 138, 158, 142})},
-      {Bytes({0xE6, 'a', 0xE6, 's'}), "as"},
-      // A base letter outside the mark's row keeps its plain form.
-      {Bytes({0xE8, 'x'}), "x"},
-      {Bytes({0xEA, 'u', 0xF0, 's', 0xE9, 'c', 0xE4, 'e'}), "usce"},
-      // The dotless i combines as i.
-      {Bytes({0xE1, 0xB8, 0xE8, 0xB8, 0xE4, 0xB8}), Bytes({236, 239, 'i'})},
-      // A mark before a spacing ANSEL character: that character, converted.
-      {Bytes({0xE2, 0xA2}), Bytes({216})},
-      // Stacked marks: the last one merges with the letter.
-      {Bytes({0xE2, 0xE8, 'a', 'b'}), Bytes({228, 'b'})},
-      // A trailing mark is dropped; a zero byte ends the text.
-      {Bytes({'e', 0xE2}), "e"},
-      {Bytes({'a', 0xE2, 0x00, 'e'}), "a"},
-      {Bytes({'a', 0x00, 'b'}), "a"},
-      {"", ""},
-  };
-  for (const auto& c : cases)
-    EXPECT_EQ(Show(AnselToAnsi(c.In)), Show(c.Out)) << Show(c.In);
-}
-
-TEST(Utf8ToAnsi, DecodesToWindows1252AndReplacesTheRest) {
-  const Case cases[] = {
-      {"ascii", "ascii"},
-      {"\xC3\xA9t\xC3\xA9", Bytes({0xE9, 't', 0xE9})},
-      {"\xC2\xA0\xC3\xBF", Bytes({0xA0, 0xFF})},
-      // Windows-1252's own letters in 0x80-0x9F come from their code points.
-      {"\xE2\x82\xAC \xC5\xA0\xC5\x92\xC5\xBD\xC5\xB8 \xE2\x80\x9C\xE2\x80\x9D \xE2\x80\x94",
-       Bytes({0x80, ' ', 0x8A, 0x8C, 0x8E, 0x9F, ' ', 0x93, 0x94, ' ', 0x97})},
-      // Characters Windows-1252 lacks.
-      {"\xC4\x80 \xE4\xB8\xAD \xF0\x9F\x98\x80", "A ? ?"},
-      {"\xC2\x80", "?"}, // a C1 control, not the euro sign
-      // Malformed: stray continuation, bad lead, overlong, surrogate,
-      // past U+10FFFF, and a sequence cut short (one '?' each piece).
-      {"a\x80z", "a?z"},
-      {"a\xFFz", "a?z"},
-      {"\xC0\xAF", "??"},
-      {"\xE0\x80\xAF", "???"},
-      {"\xED\xA0\x80", "???"},
-      {"\xF4\x90\x80\x80", "????"},
-      {"\xE2\x82", "?"},
-      {"\xE2\x82z", "?z"},
-      {"\xF0\x9F\x98", "?"},
-      {std::string("a\0b", 3), std::string("a\0b", 3)},
-  };
-  for (const auto& c : cases)
-    EXPECT_EQ(Show(Utf8ToAnsi(c.In)), Show(c.Out)) << Show(c.In);
-}
-
 TEST(StripAccents, AccentTableMapsOnlyTheListedCodes) {
-  EXPECT_EQ(StripAccents(Bytes({192, 198, 199, 200, 204, 207, 208, 209, 210, 214, 216, 217, 220, 221})),
-            "AACEIIDNOOOUUY");
-  EXPECT_EQ(StripAccents(Bytes({223, 224, 230, 231, 232, 236, 241, 242, 246, 248, 249, 252, 253, 255, 175})),
-            "Baaceinooouuyyy");
-  const std::string kept = Bytes({215, 222, 240, 247, 254, 'A', 'z', 0x8A, 0x9F, 0xFF - 1});
+  EXPECT_EQ(StripAccents("ÀÆÇÈÌÏÐÑÒÖØÙÜÝ"), "AACEIIDNOOOUUY");
+  EXPECT_EQ(StripAccents("ßàæçèìñòöøùüýÿ¯"), "Baaceinooouuyyy");
+  const std::string kept = "×Þð÷þAzŠŸ";
   EXPECT_EQ(StripAccents(kept), kept);
 }
 
@@ -146,7 +81,7 @@ TEST(Soundex, Codes) {
       {"Robert", "R163"}, {"Rupert", "R163"},   {"Ashcraft", "A226"},
       {"Tymczak", "T522"}, {"smith", "S530"},   {"Schmidt-Jones", "S253"},
       {"Ab-bc", "A120"}, // a non-letter does not separate equal codes
-      {Bytes({0xE9, 'b'}), Bytes({0xC9, '1', '0', '0'})},
+      {"éb", "É100"},
   };
   for (const auto& c : cases)
     EXPECT_EQ(SoundexCode(c.In), c.Out) << Show(c.In);
@@ -273,7 +208,8 @@ struct FakeCanvas : WTextMeasure {
   int TextWidth(const std::string& text) const override {
     int w = 0;
     for (char c : text)
-      w += c == 'W' ? 10 : 5;
+      if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) // one width a character
+        w += c == 'W' ? 10 : 5;
     return w;
   }
 };
@@ -289,6 +225,8 @@ TEST(FitTextToWidth, LongestPrefixNarrowerThanTheWidth) {
       {"aWb", 12, "a"},
       {"", 0, ""},
       {"abc", -5, ""},
+      {"żółw", 16, "żół"}, // whole characters, never part of one
+      {"żółw", 15, "żó"},
   };
   for (const auto& c : cases)
     EXPECT_EQ(FitTextToWidth(c.Text, c.Width, canvas), c.Want) << c.Text << " in " << c.Width;
@@ -316,99 +254,190 @@ TEST(IsLargeFonts, TestedOnceAndCached) {
   ResetLargeFontsCache();
 }
 
-} // namespace
+// ---- The character sets of family files, and the tables beyond Windows-1252
 
-// ANSEL and UTF-8 text of real files reaches Windows-1252 without raw bytes
-// or lost letters: every ANSEL character has a form, and Latin letters the
-// code page lacks keep their base letter.
-namespace {
-
-constexpr int kKept = -1; // a byte ANSEL leaves undefined stays as it is
-constexpr int kGone = -2; // a mark with no letter after it is dropped
-
-// What each byte 0xA1..0xFE gives on its own, from the ANSEL chart.
-int AloneExpected(int b) {
-  switch (b) {
-  case 0xA1: return 'L';  case 0xA2: return 216;  case 0xA3: return 208;  case 0xA4: return 222;
-  case 0xA5: return 198;  case 0xA6: return 140;  case 0xA7: return '\''; case 0xA8: return 183;
-  case 0xA9: return 'b';  case 0xAA: return 174;  case 0xAB: return 177;  case 0xAC: return 'O';
-  case 0xAD: return 'U';  case 0xAE: return 146;  case 0xB0: return 145;  case 0xB1: return 'l';
-  case 0xB2: return 248;  case 0xB3: return 'd';  case 0xB4: return 254;  case 0xB5: return 230;
-  case 0xB6: return 156;  case 0xB7: return '"';  case 0xB8: return 'i';  case 0xB9: return 163;
-  case 0xBA: return 240;  case 0xBC: return 'o';  case 0xBD: return 'u';  case 0xBE: return '?';
-  case 0xBF: return '?';  case 0xC0: return 176;  case 0xC1: return 'l';  case 0xC2: return 'P';
-  case 0xC3: return 169;  case 0xC4: return '#';  case 0xC5: return 191;  case 0xC6: return 161;
-  case 0xC7: return 223;  case 0xC8: return 128;  case 0xCD: return 'e';  case 0xCE: return 'o';
-  case 0xCF: return 223;
-  default: break;
-  }
-  if ((b >= 0xE0 && b <= 0xFB) || b == 0xFE) return kGone;
-  return kKept;
-}
-
-TEST(AnselConversion, EveryByteOfTheRangeOnItsOwnAndAfterALetter) {
-  for (int b = 0xA1; b <= 0xFE; ++b) {
-    int want = AloneExpected(b);
-    std::string alone = want == kKept ? Bytes({b}) : want == kGone ? "" : Bytes({want});
-    EXPECT_EQ(Show(AnselToAnsi(Bytes({b}))), Show(alone)) << std::hex << b;
-    // After a letter, at the end: the letter stays, a mark goes.
-    EXPECT_EQ(Show(AnselToAnsi(Bytes({'a', b}))), Show("a" + alone)) << std::hex << b;
-  }
-}
-
-TEST(AnselConversion, EachMarkBeforeItsLetter) {
-  struct Case {
-    int mark;
-    char letter;
-    int want;
-  } cases[] = {
-      {0xE0, 'a', 'a'}, {0xE1, 'a', 224}, {0xE2, 'e', 233}, {0xE3, 'o', 244}, {0xE4, 'n', 241},
-      {0xE5, 'u', 'u'}, {0xE6, 'g', 'g'}, {0xE7, 'Z', 'Z'}, {0xE8, 'u', 252}, {0xE9, 's', 154},
-      {0xEA, 'a', 229}, {0xEB, 't', 't'}, {0xEC, 's', 's'}, {0xED, 'g', 'g'}, {0xEE, 'o', 'o'},
-      {0xEF, 'a', 'a'}, {0xF0, 'c', 231}, {0xF1, 'e', 'e'}, {0xF2, 't', 't'}, {0xF3, 'u', 'u'},
-      {0xF4, 'r', 'r'}, {0xF5, 'a', 'a'}, {0xF6, 'b', 'b'}, {0xF7, 's', 's'}, {0xF8, 'e', 'e'},
-      {0xF9, 'h', 'h'}, {0xFA, 'n', 'n'}, {0xFB, 'g', 'g'}, {0xFE, 'c', 'c'},
+TEST(AnselTable, EverySpacingCharacter) {
+  // The ANSEL chart, 0xA1-0xCF; bytes it leaves undefined read as
+  // Windows-1252, as files labelled ANSEL but written in the ANSI code page
+  // show them.
+  const struct {
+    int Byte;
+    const char* Want;
+  } rows[] = {
+      {0xA1, "Ł"}, {0xA2, "Ø"}, {0xA3, "Đ"}, {0xA4, "Þ"}, {0xA5, "Æ"}, {0xA6, "Œ"}, {0xA7, "ʹ"},
+      {0xA8, "·"}, {0xA9, "♭"}, {0xAA, "®"}, {0xAB, "±"}, {0xAC, "Ơ"}, {0xAD, "Ư"}, {0xAE, "ʼ"},
+      {0xAF, "¯"}, {0xB0, "ʻ"}, {0xB1, "ł"}, {0xB2, "ø"}, {0xB3, "đ"}, {0xB4, "þ"}, {0xB5, "æ"},
+      {0xB6, "œ"}, {0xB7, "ʺ"}, {0xB8, "ı"}, {0xB9, "£"}, {0xBA, "ð"}, {0xBB, "»"}, {0xBC, "ơ"},
+      {0xBD, "ư"}, {0xBE, "□"}, {0xBF, "■"}, {0xC0, "°"}, {0xC1, "ℓ"}, {0xC2, "℗"}, {0xC3, "©"},
+      {0xC4, "♯"}, {0xC5, "¿"}, {0xC6, "¡"}, {0xC7, "ß"}, {0xC8, "€"}, {0xC9, "É"}, {0xCD, "e"},
+      {0xCE, "o"}, {0xCF, "ß"}, {0xD0, "Ð"}, {0xFC, "ü"}, {0xFF, "ÿ"}, {0x80, "€"}, {0x9F, "Ÿ"},
+      {0xA0, "\u00A0"},
   };
-  for (const Case& k : cases) {
-    EXPECT_EQ(Show(AnselToAnsi(Bytes({'x', k.mark, k.letter, 'y'}))), Show(Bytes({'x', k.want, 'y'})))
-        << std::hex << k.mark;
-    // A mark before a spacing ANSEL letter: that letter, converted.
-    EXPECT_EQ(Show(AnselToAnsi(Bytes({k.mark, 0xB1}))), "l") << std::hex << k.mark;
+  for (const auto& r : rows) {
+    EXPECT_EQ(Show(AnselToAnsi(Bytes({r.Byte}))), Show(r.Want)) << std::hex << r.Byte;
+    EXPECT_EQ(Show(AnselToAnsi(Bytes({'x', r.Byte, 'y'}))), Show(std::string("x") + r.Want + "y"))
+        << std::hex << r.Byte;
   }
 }
 
-TEST(AnselConversion, NamesFromRealFiles) {
-  // "Michał /Łódź/", "Żabrze", "Trần" (with a dot below as well).
-  EXPECT_EQ(Show(AnselToAnsi(Bytes({'M', 'i', 'c', 'h', 'a', 0xB1, ' ', '/', 0xA1, 0xE2, 'o', 'd', 0xE2, 'z', '/'}))),
-            Show(Bytes({'M', 'i', 'c', 'h', 'a', 'l', ' ', '/', 'L', 243, 'd', 'z', '/'})));
-  EXPECT_EQ(AnselToAnsi(Bytes({0xE7, 'Z', 'a', 'b', 'r', 'z', 'e'})), "Zabrze");
-  EXPECT_EQ(Show(AnselToAnsi(Bytes({'T', 'r', 0xF2, 0xE3, 'a', 'n'}))), Show(Bytes({'T', 'r', 226, 'n'})));
+TEST(AnselTable, EveryMarkAfterItsLetterComposed) {
+  // Each mark stands before its letter; in Unicode it follows, composed
+  // where a composed letter exists and left as a combining mark where not.
+  const struct {
+    int Mark;
+    const char* Letter;
+    const char* Want;
+  } rows[] = {
+      {0xE0, "a", "ả"}, {0xE1, "a", "à"}, {0xE1, "E", "È"}, {0xE2, "e", "é"}, {0xE2, "s", "ś"},
+      {0xE2, "z", "ź"}, {0xE2, "n", "ń"}, {0xE2, "c", "ć"}, {0xE2, "Y", "Ý"}, {0xE3, "o", "ô"},
+      {0xE4, "n", "ñ"}, {0xE5, "a", "ā"}, {0xE6, "g", "ğ"}, {0xE6, "a", "ă"}, {0xE7, "Z", "Ż"},
+      {0xE7, "z", "ż"}, {0xE8, "u", "ü"}, {0xE8, "Y", "Ÿ"}, {0xE9, "r", "ř"}, {0xE9, "s", "š"},
+      {0xE9, "C", "Č"}, {0xEA, "u", "ů"}, {0xEA, "A", "Å"}, {0xEB, "t", "t\uFE20"},
+      {0xEC, "s", "s\uFE21"}, {0xED, "g", "g\u0315"}, {0xEE, "o", "ő"}, {0xEF, "a", "a\u0310"},
+      {0xF0, "c", "ç"}, {0xF0, "s", "ş"}, {0xF1, "a", "ą"}, {0xF1, "e", "ę"}, {0xF2, "t", "ṭ"},
+      {0xF3, "u", "ṳ"}, {0xF4, "a", "ḁ"}, {0xF5, "a", "a\u0333"}, {0xF6, "b", "b\u0332"},
+      {0xF7, "s", "ș"}, {0xF8, "e", "e\u031C"}, {0xF9, "h", "ḫ"}, {0xFA, "n", "n\uFE22"},
+      {0xFB, "g", "g\uFE23"}, {0xFE, "c", "c\u0313"},
+      // ANSEL's own letters as the base; the dotless i under a mark is i.
+      {0xE2, "\xB8", "í"}, {0xE8, "\xB8", "ï"}, {0xE2, "\xA2", "Ǿ"}, {0xE2, "\xB1", "ł\u0301"},
+      {0xE1, "\xAC", "Ờ"}, {0xE9, "\xB3", "đ\u030C"},
+  };
+  for (const auto& r : rows) {
+    const std::string in = "x" + Bytes({r.Mark}) + r.Letter + "y";
+    EXPECT_EQ(Show(AnselToAnsi(in)), Show(std::string("x") + r.Want + "y")) << std::hex << r.Mark;
+  }
 }
 
-TEST(Utf8Conversion, LatinLettersKeepTheirBaseOtherScriptsAreMarked) {
-  struct Case {
-    const char* in;
-    std::string want;
-  } cases[] = {
-      {"T\xC5\xABnis", "Tunis"},
-      {"Micha\xC5\x82 \xC5\x81\xC3\xB3""d\xC5\xBA", Bytes({'M', 'i', 'c', 'h', 'a', 'l', ' ', 'L', 243, 'd', 'z'})},
-      {"Dvo\xC5\x99\xC3\xA1k", Bytes({'D', 'v', 'o', 'r', 225, 'k'})},
-      {"\xC5\xA0" "ar\xC5\xAB" "nas", Bytes({138, 'a', 'r', 'u', 'n', 'a', 's'})}, // S caron is in the code page
-      {"Nguy\xE1\xBB\x85n", "Nguyen"},
-      {"\xC4\x90\xC6\xA1n \xC4\x91\xC6\xB0\xE1\xBB\x9Dng", "Don duong"},
-      {"\xC4\x80\xC4\x8C\xC4\x99\xC5\xBB\xC8\x98\xC8\x9B", "ACeZSt"},
-      {"\xC7\x85ord\xC4\xB3", "Dzordij"},         // letters made of two
-      {"\xC7\xBC", Bytes({198})},                 // AE with acute keeps the AE
-      {"\xE1\xBA\x9E", Bytes({223})},             // capital sharp s
-      {"\xCA\xBB" "okina \xCA\xBC", Bytes({145, 'o', 'k', 'i', 'n', 'a', ' ', 146})},
-      {"\xCE\xB1\xD0\x96\xE4\xB8\xAD", "???"},    // Greek, Cyrillic, Chinese
-      {"\xC9\x99", "?"},                          // schwa has no base letter
-      // Decomposed letters: the mark merges where the code page can, else goes.
-      {"e\xCC\x81n\xCC\x83z\xCC\x81", Bytes({233, 241, 'z'})},
-      {"\xCC\x81" "a", "a"},
-      {"A\xCC\x8A\xCC\x81", Bytes({197})},
+TEST(AnselTable, StackedMarksNamesAndEnds) {
+  const struct {
+    std::string In;
+    const char* Want;
+  } rows[] = {
+      // Two marks keep their order; NFC orders a mark below before one above.
+      {Bytes({'N', 'g', 'u', 'y', 0xE3, 0xE4, 'e', 'n'}), "Nguyễn"},
+      {Bytes({'T', 'r', 0xE3, 0xF2, 'a', 'n'}), "Trận"},
+      {Bytes({0xA1, 'u', 'k', 'a', 's', 'z', ' ', '/', 'W', 'i', 0xE2, 's', 'n', 'i', 'e', 'w', 's', 'k', 'i', '/'}),
+       "Łukasz /Wiśniewski/"},
+      {Bytes({0xA1, 0xE2, 'o', 'd', 0xE2, 'z'}), "Łódź"},
+      {Bytes({'D', 'v', 'o', 0xE9, 'r', 0xE2, 'a', 'k'}), "Dvořák"},
+      {Bytes({0xAC, 0xE1, 'a', 'n', 'h', ' ', 0xE2, 0xBD}), "Ơành ứ"},
+      // Marks with no letter after them go; a zero byte ends the text.
+      {Bytes({'e', 0xE2}), "e"},
+      {Bytes({'a', 0xE2, 0xE8}), "a"},
+      {Bytes({'a', 0xE2, 0x00, 'e'}), "a"},
+      {Bytes({'a', 0x00, 0xA1}), "a"},
+      {"plain text", "plain text"},
+      {"", ""},
   };
-  for (const Case& k : cases) EXPECT_EQ(Show(Utf8ToAnsi(k.in)), Show(k.want)) << k.in;
+  for (const auto& r : rows)
+    EXPECT_EQ(Show(AnselToAnsi(r.In)), Show(r.Want)) << Show(r.In);
+}
+
+TEST(Windows1252Table, TheLettersOf0x80To0x9F) {
+  // The five codes the code page leaves free stand for the C1 controls of
+  // the same number.
+  const char* const want[32] = {
+      "€", "\u0081", "‚", "ƒ", "„", "…", "†", "‡", "ˆ", "‰", "Š", "‹", "Œ", "\u008D", "Ž", "\u008F",
+      "\u0090", "‘", "’", "“", "”", "•", "–", "—", "˜", "™", "š", "›", "œ", "\u009D", "ž", "Ÿ",
+  };
+  for (int b = 0x80; b <= 0x9F; ++b)
+    EXPECT_EQ(Show(AnsiToUtf8(Bytes({b}))), Show(want[b - 0x80])) << std::hex << b;
+  EXPECT_EQ(AnsiToUtf8(Bytes({'W', 'i', 0x9A, 'n', 'i', 'e', 'w', 's', 'k', 'i', ' ', 0xC9, 0xFF, 0xA0})),
+            "Wišniewski Éÿ\u00A0");
+  EXPECT_EQ(AnsiToUtf8("ascii"), "ascii");
+}
+
+TEST(Utf8Validation, MalformedSequencesBecomeReplacementsAndTextIsComposed) {
+  const std::string r = "\uFFFD";
+  const struct {
+    std::string In, Want;
+  } rows[] = {
+      {"ascii", "ascii"},
+      {"Łukasz Иван Γιώργος 毛泽东 פלונסק Nguyễn", "Łukasz Иван Γιώργος 毛泽东 פלונסק Nguyễn"},
+      {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},
+      // Each malformed piece (stray byte, or the start of a sequence that
+      // breaks off) is one U+FFFD; nothing else changes.
+      {"a\x80z", "a" + r + "z"},
+      {"a\xFFz", "a" + r + "z"},
+      {"\xC0\xAF", r + r},
+      {"\xE0\x80\xAF", r + r + r},
+      {"\xED\xA0\x80", r + r + r},
+      {"\xF4\x90\x80\x80", r + r + r + r},
+      {"\xE2\x82", r},
+      {"\xE2\x82z", r + "z"},
+      {"\xC3\xA9\xE9t\xC3\xA9", "é" + r + "té"},
+      {std::string("a\0b", 3), std::string("a\0b", 3)},
+      // Decomposed letters composed; a mark with nothing to compose with stays.
+      {"Dvor\xCC\x8C" "a\xCC\x81k", "Dvořák"},
+      {"A\xCC\x8A\xCC\x81", "Ǻ"},
+      {"t\xCC\x81", "t\xCC\x81"},
+  };
+  for (const auto& row : rows) {
+    EXPECT_EQ(Show(Utf8ToAnsi(row.In)), Show(row.Want)) << Show(row.In);
+    EXPECT_TRUE(IsValidUtf8(Utf8ToAnsi(row.In))) << Show(row.In);
+  }
+  EXPECT_FALSE(IsValidUtf8("a\xE9z"));
+  EXPECT_TRUE(IsValidUtf8("a" + r + "z"));
+}
+
+TEST(UnicodeTables, UpperCaseAccentsAndSoundexBeyondWindows1252) {
+  const struct {
+    const char* Text;
+    const char* Upper;
+    const char* Stripped;
+  } rows[] = {
+      {"Łukasz Wiśniewski", "ŁUKASZ WIŚNIEWSKI", "Lukasz Wisniewski"},
+      {"Łódź", "ŁÓDŹ", "Lodz"},
+      {"Antonín Dvořák", "ANTONÍN DVOŘÁK", "Antonin Dvorak"},
+      {"Иван Петров, Москва", "ИВАН ПЕТРОВ, МОСКВА", "Иван Петров, Москва"},
+      {"Йосиф", "ЙОСИФ", "Иосиф"},
+      {"Γιώργος Παπαδόπουλος", "ΓΙΏΡΓΟΣ ΠΑΠΑΔΌΠΟΥΛΟΣ", "Γιωργος Παπαδοπουλος"},
+      {"毛泽东", "毛泽东", "毛泽东"},
+      {"פלונסק", "פלונסק", "פלונסק"},
+      {"한국", "한국", "한국"},
+      {"Nguyễn Đức", "NGUYỄN ĐỨC", "Nguyen Duc"},
+      {"đħıŧ", "ĐĦIŦ", "dhit"},
+      {"ǿ t\u0301", "Ǿ T\u0301", "o t"},
+      {"straße µ ƒ", "STRAßE µ ƒ", "straBe µ ƒ"},
+  };
+  for (const auto& row : rows) {
+    EXPECT_EQ(UpperCaseByTable(row.Text), row.Upper) << row.Text;
+    EXPECT_EQ(StripAccents(row.Text), row.Stripped) << row.Text;
+  }
+  const struct {
+    const char* Name;
+    const char* Code;
+  } codes[] = {
+      {"Łukasz", "L220"}, {"łukasz", "L220"}, {"Wiśniewski", "W252"}, {"Dvořák", "D162"},
+      {"Petrov", "P361"}, {"Петров", "П000"}, {"毛泽东", "毛000"},   {"Ñúñez", "Ñ200"},
+  };
+  for (const auto& c : codes)
+    EXPECT_EQ(SoundexCode(c.Name), c.Code) << c.Name;
+}
+
+TEST(CharacterCounts, LengthsCountCharactersAndNeverCutOne) {
+  EXPECT_EQ(CharCount("Łódź"), 4u);
+  EXPECT_EQ(CharCount("毛泽东"), 3u);
+  EXPECT_EQ(CharCount(""), 0u);
+  EXPECT_EQ(CharsPrefixSize("Łódź", 2), 4u);
+  EXPECT_EQ(CharsPrefixSize("Łódź", 9), 7u);
+  EXPECT_EQ(FirstChars("毛泽东", 2), "毛泽");
+  EXPECT_EQ(FirstChars("ab", 5), "ab");
+  EXPECT_EQ(FirstChars("a\xF0\x9F\x98\x80z", 2), "a\xF0\x9F\x98\x80");
+  EXPECT_EQ(NextCharEnd("Łx", 0), 2u);
+  EXPECT_EQ(NextCharEnd("Łx", 2), 3u);
+  EXPECT_EQ(NextCharEnd("Łx", 3), 3u);
+}
+
+TEST(CodePages, TablesInOtherCodePages) {
+  EXPECT_EQ(CodePageToUtf8(Bytes({0xA3, 0xF3, 'd', 0x9F}), 1250), "Łódź");
+  EXPECT_EQ(CodePageToUtf8(Bytes({0xCF, 0xE5, 0xF2, 0xF0, 0xEE, 0xE2}), 1251), "Петров");
+  EXPECT_EQ(CodePageToUtf8(Bytes({0x8F, 0xA5, 0xE2, 0xE0, 0xAE, 0xA2}), 866), "Петров");
+  EXPECT_EQ(CodePageToUtf8(Bytes({0xE9, 0x80}), 1252), "é€");
+  // A code page not known here reads as Windows-1252.
+  EXPECT_FALSE(IsKnownCodePage(9999));
+  EXPECT_TRUE(IsKnownCodePage(1250));
+  EXPECT_EQ(CodePageToUtf8(Bytes({0xE9, 0x80}), 9999), "é€");
 }
 
 } // namespace

@@ -256,14 +256,14 @@ TEST_P(IslandExport, IslandsReopenWithTheSameRecords) {
   CollectionAnalysis(again).CalcIslands();
   EXPECT_EQ(CollectionAnalysis(again).GetIslandCount(), 1);
   EXPECT_EQ(FullNames(again), before);
-  EXPECT_TRUE(before.count("Ren\xE9 /Smith/")) << "the accent converts in both files";
+  EXPECT_TRUE(before.count("René /Smith/")) << "the accent converts in both files";
   const std::int32_t tom = again.FindIndividualByID("I3");
   auto ind = again.GetIndividual(tom);
   ASSERT_TRUE(ind);
   EXPECT_EQ(ind->GetParentFamilyCount(), 2);
   auto note = again.GetNote(again.FindNoteByID("N1"));
   ASSERT_TRUE(note) << "the family's note is exported";
-  EXPECT_EQ(note->GetNoteText(), "Caf\xE9 note\r\nsecond line");
+  EXPECT_EQ(note->GetNoteText(), "Café note\r\nsecond line");
   auto s2 = again.GetSource(again.FindSourceByID("S2"));
   ASSERT_TRUE(s2) << "the family's source is exported";
   EXPECT_EQ(s2->GetSourceRepoNumber(), again.FindRepoByID("R1"));

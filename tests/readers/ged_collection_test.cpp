@@ -107,7 +107,7 @@ TEST_P(GedCollectionTest, IndividualBasics) {
   EXPECT_EQ(john->GetCreateDate(), nullptr);
   std::string raw = john->GetIndividualRecordText();
   EXPECT_EQ(raw.rfind("0 @I1@ INDI", 0), 0u);
-  EXPECT_NE(raw.find("Ren\xE9" "e"), std::string::npos); // converted from ANSEL
+  EXPECT_NE(raw.find("René" "e"), std::string::npos); // converted from ANSEL
   EXPECT_EQ(raw.find("0 @I2@"), std::string::npos);
   // A second object on the same individual reads the cached distances.
   auto again = c_->GetIndividual(1);
@@ -144,7 +144,7 @@ TEST_P(GedCollectionTest, VitalAndOtherEvents) {
   EXPECT_EQ(john->GetVitalEventCount(1), 1);
   auto birth = john->GetVitalEvent(1, 1);
   EXPECT_EQ(birth->GetEventDateText(), "2 FEB 1851"); // the last BIRT line
-  EXPECT_EQ(birth->GetEventPlaceText(), "Ren\xE9" "e, France");
+  EXPECT_EQ(birth->GetEventPlaceText(), "René" "e, France");
   EXPECT_EQ(birth->GetEventPlace()->GetPlaceCitationCount(), 1);
   EXPECT_FALSE(birth->EventHasNote());
   EXPECT_EQ(john->GetVitalDateText(3, 1), "5 FEB 1851");
@@ -193,7 +193,7 @@ TEST_P(GedCollectionTest, NotesAndCitations) {
 
   ASSERT_EQ(john->GetIndividualCitationCount(), 2);
   auto cit = john->GetIndividualCitation(1);
-  EXPECT_EQ(cit->GetCitationDetail(), "page \xFC"); // converted by the file's set
+  EXPECT_EQ(cit->GetCitationDetail(), "page ü"); // converted by the file's set
   auto source = cit->GetCitationSource();
   ASSERT_TRUE(source);
   EXPECT_EQ(source->GetSourceTitle(), "Parish Register"); // the later TITL wins
@@ -414,11 +414,11 @@ TEST(GedLoadTest, EveryTextIsConverted) {
     auto c = WGEDCollection::FromText(text);
     ASSERT_TRUE(c->Open()) << k.charSet;
     auto ind = c->GetIndividual(1);
-    EXPECT_EQ(ind->GetIndividualName()->GetGivenName(), "Ren\xE9" "e Martin") << k.charSet;
-    EXPECT_EQ(ind->GetVitalDateText(1, 1), "(N\xC9" "E VERS 1850)") << k.charSet;
-    EXPECT_EQ(ind->GetLDSEvent(7)->GetEventDateText(), "PR\xC9" "VU") << k.charSet;
-    EXPECT_EQ(c->GetMarriage(1)->GetMarriageDateText(), "(\xC9T\xC9)") << k.charSet;
-    EXPECT_EQ(c->GetHeaderInfo().at(0).Value, "Caf\xE9") << k.charSet;
+    EXPECT_EQ(ind->GetIndividualName()->GetGivenName(), "René" "e Martin") << k.charSet;
+    EXPECT_EQ(ind->GetVitalDateText(1, 1), "(NÉ" "E VERS 1850)") << k.charSet;
+    EXPECT_EQ(ind->GetLDSEvent(7)->GetEventDateText(), "PRÉ" "VU") << k.charSet;
+    EXPECT_EQ(c->GetMarriage(1)->GetMarriageDateText(), "(ÉTÉ)") << k.charSet;
+    EXPECT_EQ(c->GetHeaderInfo().at(0).Value, "Café") << k.charSet;
   }
 }
 
@@ -439,7 +439,7 @@ TEST(GedLoadTest, HeaderWalksAndNoteRecordsEndWhereTheyShould) {
   auto bom = WGEDCollection::FromText("\xEF\xBB\xBF" "0 @I1@ INDI\n1 NAME Ren\xC3\xA9" "e\n");
   ASSERT_TRUE(bom->Open());
   EXPECT_EQ(bom->GetCharSet(), CharSetUTF8);
-  EXPECT_EQ(bom->GetIndividual(1)->GetIndividualName()->GetGivenName(), "Ren\xE9" "e");
+  EXPECT_EQ(bom->GetIndividual(1)->GetIndividualName()->GetGivenName(), "René" "e");
 }
 
 // Every link as the load left it: "I<n> P<parent families> S<spouse

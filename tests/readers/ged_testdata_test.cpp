@@ -138,16 +138,17 @@ TEST(GedTestDataTest, AnselLetters) {
   EXPECT_EQ(c->GetCharSet(), CharSetANSEL);
   struct Case {
     const char* id;
-    char birthFirst, deathFirst;
-  } cases[] = {{"CHILD5", '\xC0', '\xE0'}, {"CHILD6", '\xC1', '\xE1'}}; // grave and acute A, a
+    const char* birthFirst;
+    const char* deathFirst;
+  } cases[] = {{"CHILD5", "À", "à"}, {"CHILD6", "Á", "á"}}; // grave and acute A, a
   for (const Case& k : cases) {
     auto ind = c->GetIndividual(c->FindIndividualByID(k.id));
     ASSERT_TRUE(ind) << k.id;
     std::string birth = ind->GetVitalPlaceText(1, 1), death = ind->GetVitalPlaceText(2, 1);
     ASSERT_FALSE(birth.empty());
     ASSERT_FALSE(death.empty());
-    EXPECT_EQ(birth[0], k.birthFirst) << k.id;
-    EXPECT_EQ(death[0], k.deathFirst) << k.id;
+    EXPECT_EQ(birth.substr(0, 2), k.birthFirst) << k.id;
+    EXPECT_EQ(death.substr(0, 2), k.deathFirst) << k.id;
   }
 
   auto royal = Load("public/royal92.ged");
@@ -167,16 +168,16 @@ TEST(GedTestDataTest, Utf8AndAnsiLetters) {
   ASSERT_TRUE(c);
   EXPECT_EQ(c->GetCharSet(), CharSetUTF8);
   auto first = c->GetIndividual(1)->GetIndividualName();
-  EXPECT_EQ(first->GetGivenName(), "Fran\xE7ois");
-  EXPECT_EQ(first->GetSurname(), "M\xFCller");
-  EXPECT_EQ(c->GetIndividual(3)->GetIndividualName()->GetGivenName(), "S\xF8ren");
+  EXPECT_EQ(first->GetGivenName(), "François");
+  EXPECT_EQ(first->GetSurname(), "Müller");
+  EXPECT_EQ(c->GetIndividual(3)->GetIndividualName()->GetGivenName(), "Søren");
 
   auto pres = Load("public/pres2020.ged"); // UTF-8 after a byte-order mark
   ASSERT_TRUE(pres);
   EXPECT_EQ(pres->GetCharSet(), CharSetUTF8);
   bool found = false;
   for (std::int32_t i = 1; i <= pres->GetIndividualCount() && !found; ++i)
-    found = pres->GetIndividual(i)->GetIndividualRecordText().find("Saint-Martin-de-R\xE9,") != std::string::npos;
+    found = pres->GetIndividual(i)->GetIndividualRecordText().find("Saint-Martin-de-Ré,") != std::string::npos;
   EXPECT_TRUE(found);
 
   auto ansi = Load("encoding/ansi-cp1252-ftm17.ged");
@@ -184,9 +185,9 @@ TEST(GedTestDataTest, Utf8AndAnsiLetters) {
   EXPECT_EQ(ansi->GetCharSet(), CharSetANSI);
   found = false;
   for (std::int32_t n = 1; n <= ansi->GetNoteCount() && !found; ++n)
-    found = ansi->GetNote(n)->GetNoteText().find("La Coru\xF1" "a, Lugo, Orense") != std::string::npos;
+    found = ansi->GetNote(n)->GetNoteText().find("La Coruñ" "a, Lugo, Orense") != std::string::npos;
   for (std::int32_t i = 1; i <= ansi->GetIndividualCount() && !found; ++i)
-    found = ansi->GetIndividual(i)->GetIndividualNoteText().find("La Coru\xF1" "a, Lugo, Orense") != std::string::npos;
+    found = ansi->GetIndividual(i)->GetIndividualNoteText().find("La Coruñ" "a, Lugo, Orense") != std::string::npos;
   EXPECT_TRUE(found);
 }
 

@@ -57,7 +57,7 @@ TEST_P(PafFamilyTest, MarriageEventSealingCitationsAndNote) {
   ASSERT_TRUE(f);
   EXPECT_EQ(f->GetMarriageDateText(), "10 Jun 1875");
   // PAF 3/4: levels 1 and 3, the accented letter converted from ANSEL once.
-  EXPECT_EQ(f->GetMarriagePlaceText(), V() == 5 ? "Salt Lake City, Utah" : "Salt Lake City, Ut\xE1h");
+  EXPECT_EQ(f->GetMarriagePlaceText(), V() == 5 ? "Salt Lake City, Utah" : "Salt Lake City, Utáh");
   EXPECT_EQ(f->GetMarriageRecordText(), "");
   ASSERT_EQ(f->GetSealingCount(), 1);
   auto sealing = f->GetSealing(1);

@@ -65,9 +65,9 @@ TEST_P(PafIndividualTest, VitalEventsWithPlacesAndCitations) {
   auto birth = john_->GetVitalEvent(EventBirth, 1);
   ASSERT_TRUE(birth);
   EXPECT_EQ(birth->GetEventDateText(), "Abt 5 Mar 1850");
-  EXPECT_EQ(birth->GetEventPlaceText(), "Qu\xE9" "bec, Canada"); // levels 1 and 3, ANSEL or UTF-8
+  EXPECT_EQ(birth->GetEventPlaceText(), "Qué" "bec, Canada"); // levels 1 and 3, ANSEL or UTF-8
   ASSERT_EQ(birth->GetEventCitationCount(), 2);
-  EXPECT_EQ(Detail(birth->GetEventCitation(1)), "Page \xE9");
+  EXPECT_EQ(Detail(birth->GetEventCitation(1)), "Page é");
   EXPECT_EQ(Detail(birth->GetEventCitation(2)), "Second page");
   EXPECT_FALSE(birth->GetEventCitation(3));
   EXPECT_FALSE(birth->EventHasNote());
@@ -77,7 +77,7 @@ TEST_P(PafIndividualTest, VitalEventsWithPlacesAndCitations) {
   EXPECT_FALSE(place->GetPlaceNote());
   auto cit = birth->GetEventCitation(1);
   EXPECT_EQ(Lines(cit->GetCitationNote()), std::vector<std::string>{"Citation note"});
-  EXPECT_EQ(cit->GetCitationSource()->GetSourceAuthor(), "M\xFCller");
+  EXPECT_EQ(cit->GetCitationSource()->GetSourceAuthor(), "Müller");
 
   EXPECT_EQ(john_->GetVitalDateText(EventChristening, 1), "10 Feb 1710/1711");
   EXPECT_EQ(john_->GetVitalDateText(EventDeath, 1), "Bef 1900");
@@ -146,10 +146,10 @@ TEST_P(PafIndividualTest, AdditionalEvents) {
   EXPECT_EQ(first->GetEventPlaceText(), "Ohio");
   EXPECT_EQ(first->GetEventDescription(), "");
   EXPECT_TRUE(first->EventHasNote()); // the description is shown as its note
-  EXPECT_EQ(Lines(first->GetEventNote()), std::vector<std::string>{"Farmer \xE1"});
+  EXPECT_EQ(Lines(first->GetEventNote()), std::vector<std::string>{"Farmer á"});
   auto second = john_->GetVitalEvent(EventOther, 2);
   ASSERT_TRUE(second);
-  EXPECT_EQ(second->GetEventName(), "R\xE9sidence");
+  EXPECT_EQ(second->GetEventName(), "Résidence");
   EXPECT_EQ(second->GetEventDateText(), "1 Jan 1880");
   EXPECT_FALSE(second->EventHasNote());
   EXPECT_FALSE(second->GetEventNote());

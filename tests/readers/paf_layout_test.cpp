@@ -58,7 +58,7 @@ TEST_P(PafLayoutTest, CountsHeaderRowsAndSubmitter) {
   EXPECT_EQ(sub->GetSubmitterAddress1(), "1 Main Street");
   EXPECT_EQ(sub->GetSubmitterAddress2(), "Springfield");
   EXPECT_EQ(sub->GetSubmitterAddress3(), "");
-  EXPECT_EQ(sub->GetSubmitterCountry(), V() == 5 ? "\xC9" "cosse" : "USA");
+  EXPECT_EQ(sub->GetSubmitterCountry(), V() == 5 ? "É" "cosse" : "USA");
   EXPECT_EQ(sub->GetSubmitterPhone(), "555-0100");
   EXPECT_EQ(sub->GetSubmitterEmail(), V() == 3 ? "" : "tom@example.org");
   EXPECT_EQ(sub->GetSubmitterRecordText(), "");

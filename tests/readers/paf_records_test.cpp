@@ -13,7 +13,7 @@ class PafRecordsTest : public PafSampleTest {};
 TEST_P(PafRecordsTest, Sources) {
   auto s = c_->GetSource(1);
   ASSERT_TRUE(s);
-  EXPECT_EQ(s->GetSourceAuthor(), "M\xFCller");
+  EXPECT_EQ(s->GetSourceAuthor(), "Müller");
   EXPECT_EQ(s->GetSourceTitle(), "Title 1");
   EXPECT_EQ(s->GetSourcePublication(), "Publisher");
   EXPECT_EQ(s->GetSourceCallNumber(), "Call 1");
@@ -30,7 +30,7 @@ TEST_P(PafRecordsTest, Sources) {
   } else {
     EXPECT_EQ(text ? text->GetNoteText() : "<none>", "Source text");
   }
-  EXPECT_EQ(s->GetSourceDescription(), "M\xFCller, Title 1, Publisher, Call 1");
+  EXPECT_EQ(s->GetSourceDescription(), "Müller, Title 1, Publisher, Call 1");
 
   auto noRepo = c_->GetSource(2);
   EXPECT_EQ(noRepo->GetSourceRepoNumber(), 0);
@@ -57,12 +57,12 @@ TEST(PafRecords, Paf4SourceWithoutTextRecord) {
 TEST_P(PafRecordsTest, RepositoriesAndAddresses) {
   auto r = c_->GetRepo(1);
   ASSERT_TRUE(r);
-  EXPECT_EQ(r->GetRepoName(), "Biblioth\xE8que");
+  EXPECT_EQ(r->GetRepoName(), "Bibliothèque");
   EXPECT_FALSE(r->GetRepoNote());
   auto a = r->GetRepoAddress();
   ASSERT_TRUE(a);
   EXPECT_EQ(a->GetAddressText(), "Rue 1");
-  EXPECT_EQ(a->GetAddressLine1(), "Qu\xE9" "bec");
+  EXPECT_EQ(a->GetAddressLine1(), "Qué" "bec");
   EXPECT_EQ(a->GetAddressLine2(), "Line 2");
   EXPECT_EQ(a->GetAddressPhone(), "555-0199");
   for (std::string s : {a->GetAddressCity(), a->GetAddressState(), a->GetAddressPostalCode(), a->GetAddressCountry()})

@@ -6,14 +6,18 @@
 #include "output/reports/report_painter.h"
 #include "output/reports/report_runner.h"
 #include "output/reports/report_tables.h"
+#include "output/reports/report_info.h"
 #include "tests/reports/report_test_app.h"
+#include "tests/support/script_people.h"
 
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <cstring>
 #include <gtest/gtest.h>
 
@@ -26,8 +30,8 @@ protected:
       WBand band(20);
       if (i % 2)
         band.Color = ColorLightGrey;
-      band.AddLabel(0, 2, 200, 14, "Row " + std::to_string(i) + " Zo\xEB & <Andr\xE9>", Arial(9));
-      band.AddLabel(200, 2, 200, 14, "\x80 {brace} \\", TimesNewRoman(9, true), WTextAlign::Right);
+      band.AddLabel(0, 2, 200, 14, "Row " + std::to_string(i) + " Zoë & <André>", Arial(9));
+      band.AddLabel(200, 2, 200, 14, "€ {brace} \\", TimesNewRoman(9, true), WTextAlign::Right);
       band.AddBox(420, 2, 100, 14, ColorBlack);
       band.AddLine(0, 19, 720, 19, ColorGray, WPenStyle::Dotted);
       engine.Print(band);
@@ -60,6 +64,32 @@ protected:
     process.waitForFinished(60000);
     code = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
     return process.readAllStandardOutput() + process.readAllStandardError();
+  }
+
+  // The number of pages, a line break, then every text of the file
+  // between '|', as python3's HTML parser reads them; its exit code in
+  // `code` (not 0 when an element is left open or closed twice).
+  static QByteArray HtmlPagesAndText(const QString& path, int& code) {
+    const char* script =
+        "import sys, html.parser\n"
+        "class P(html.parser.HTMLParser):\n"
+        "    def __init__(s):\n"
+        "        super().__init__(); s.stack=[]; s.pages=0; s.text=[]\n"
+        "    def handle_starttag(s, tag, attrs):\n"
+        "        s.stack.append(tag)\n"
+        "        if tag == 'div' and ('class', 'page') in attrs: s.pages += 1\n"
+        "    def handle_endtag(s, tag):\n"
+        "        if tag in ('meta',): return\n"
+        "        if not s.stack or s.stack[-1] != tag: raise SystemExit('unbalanced ' + tag)\n"
+        "        s.stack.pop()\n"
+        "    def handle_startendtag(s, tag, attrs): pass\n"
+        "    def handle_data(s, d): s.text.append(d)\n"
+        "p = P()\n"
+        "doc = open(sys.argv[1], encoding='utf-8').read().replace('<meta charset=\"utf-8\">', '')\n"
+        "p.feed(doc); p.close()\n"
+        "if p.stack: raise SystemExit('unclosed ' + ' '.join(p.stack))\n"
+        "print(p.pages); print('|'.join(p.text))\n";
+    return Run("python3", {"-c", script, path}, code);
   }
 
   QTemporaryDir dir;
@@ -106,31 +136,12 @@ TEST_F(ReportExportTest, ImagesOnePerPageOpenInTheImageLoaders) {
 TEST_F(ReportExportTest, HtmlParsesWithEveryPageAndText) {
   const QString path = Path("r.htm");
   ExportReport(document, ExportHTML, path);
-  const char* script =
-      "import sys, html.parser\n"
-      "class P(html.parser.HTMLParser):\n"
-      "    def __init__(s):\n"
-      "        super().__init__(); s.stack=[]; s.pages=0; s.text=[]\n"
-      "    def handle_starttag(s, tag, attrs):\n"
-      "        s.stack.append(tag)\n"
-      "        if tag == 'div' and ('class', 'page') in attrs: s.pages += 1\n"
-      "    def handle_endtag(s, tag):\n"
-      "        if tag in ('meta',): return\n"
-      "        if not s.stack or s.stack[-1] != tag: raise SystemExit('unbalanced ' + tag)\n"
-      "        s.stack.pop()\n"
-      "    def handle_startendtag(s, tag, attrs): pass\n"
-      "    def handle_data(s, d): s.text.append(d)\n"
-      "p = P()\n"
-      "doc = open(sys.argv[1], encoding='utf-8').read().replace('<meta charset=\"utf-8\">', '')\n"
-      "p.feed(doc); p.close()\n"
-      "if p.stack: raise SystemExit('unclosed ' + ' '.join(p.stack))\n"
-      "print(p.pages); print('|'.join(p.text))\n";
   int code = 0;
-  const QByteArray out = Run("python3", {"-c", script, path}, code);
+  const QByteArray out = HtmlPagesAndText(path, code);
   ASSERT_EQ(code, 0) << out.constData();
   EXPECT_TRUE(out.startsWith("3\n")) << out.left(200).constData();
   EXPECT_TRUE(out.contains("Row 1 Zo\xC3\xAB & <Andr\xC3\xA9>")) << out.left(400).constData();
-  EXPECT_TRUE(out.contains("\xE2\x82\xAC {brace} \\")); // Windows-1252 0x80 is the euro sign
+  EXPECT_TRUE(out.contains("\xE2\x82\xAC {brace} \\"));
 }
 
 TEST_F(ReportExportTest, RtfConvertsWithUnrtf) {
@@ -142,6 +153,55 @@ TEST_F(ReportExportTest, RtfConvertsWithUnrtf) {
   EXPECT_TRUE(out.contains("Row 120")) << out.right(400).constData();
   EXPECT_TRUE(out.contains("{brace} \\")) << out.left(600).constData();
   EXPECT_TRUE(out.contains("Page 3"));
+}
+
+// The Individual report of a person of each script: names and places come
+// back whole from the HTML, the RTF (through unrtf) and the PDF (through
+// pdftotext).
+TEST_F(ReportExportTest, IndividualReportOfEveryScriptReadsBack) {
+  qmtest::DefaultNameOptions names;
+  qmtest::FakeCollection c;
+  qmtest::AddScriptPeople(c);
+  int n = 0;
+  for (const qmtest::ScriptPerson& p : qmtest::ScriptPeople()) {
+    TReportIndForm form;
+    form.SetReportCollection(&c);
+    form.SetReportIndividual(++n);
+    form.SetReportTitle("Individual");
+    form.SetReportFileName("scripts.ged");
+    const WReportDocument report = form.Prepare();
+    // The Name and Birth rows, as the report shows them.
+    const QByteArray name = QByteArray(p.Given) + " /" + p.Surname + "/";
+    const QByteArray birth = QByteArray("1900, ") + p.Place;
+    const QString base = Path(p.Script);
+    int code = 0;
+    ExportReport(report, ExportHTML, base + ".htm");
+    const QByteArray html = HtmlPagesAndText(base + ".htm", code);
+    ASSERT_EQ(code, 0) << html.constData();
+    EXPECT_TRUE(html.contains(name) && html.contains(birth)) << p.Script << ": " << html.constData();
+
+    // unrtf's text output knows only Latin-1; its HTML keeps every \uN.
+    ExportReport(report, ExportRTF, base + ".rtf");
+    const QByteArray converted = Run("unrtf", {"--html", base + ".rtf"}, code);
+    ASSERT_EQ(code, 0) << converted.constData();
+    QTextDocument rtfText;
+    rtfText.setHtml(QString::fromUtf8(converted));
+    const QByteArray rtf = rtfText.toPlainText().toUtf8();
+    EXPECT_TRUE(rtf.contains(name) && rtf.contains(birth)) << p.Script << ": " << rtf.constData();
+
+    // The fonts the build installs for the tests (DejaVu, Liberation) have
+    // no Chinese letters, so its PDF is not read back here.
+    if (std::string(p.Script) == "Chinese")
+      continue;
+    ExportReport(report, ExportPDF, base + ".pdf");
+    // pdftotext gives the order of the page, where a right-to-left word
+    // stands after the slash it follows in the text: each word is looked
+    // for on its own.
+    const QString pdf = QString::fromUtf8(Run("pdftotext", {base + ".pdf", "-"}, code));
+    ASSERT_EQ(code, 0) << pdf.toStdString();
+    for (const QString& word : QString::fromUtf8(name + " " + birth).split(QRegularExpression("[ /,]+"), Qt::SkipEmptyParts))
+      EXPECT_TRUE(pdf.contains(word)) << p.Script << ": " << word.toStdString() << " in " << pdf.toStdString();
+  }
 }
 
 // The records of an enhanced metafile: the header (type 1) with " EMF" and

@@ -109,6 +109,26 @@ TEST_F(TrailerTest, TextFieldsWithoutZeroStayInsideTheirField) {
   EXPECT_EQ(t.Mark, SelfViewerTrailer::GedcomMark);
 }
 
+TEST_F(TrailerTest, TextsLongerThanTheirFieldAreCutBetweenCharacters) {
+  // A title field holds 31 bytes of UTF-8.
+  const struct {
+    std::string text;
+    std::string kept;
+  } cases[] = {
+      {std::string(40, 'a'), std::string(31, 'a')},
+      {"Ивана Петрова семья", "Ивана Петрова се"},       // 2-byte letters: 31 bytes would end inside "м"
+      {"毛泽东的家族历史记录一二", "毛泽东的家族历史记录"}, // 3-byte letters: 10 of them, 30 bytes
+      {"x" + std::string("𝔄𝔄𝔄𝔄𝔄𝔄𝔄𝔄"), "x𝔄𝔄𝔄𝔄𝔄𝔄𝔄"},        // 4-byte letters: 1 + 28 bytes
+      {"Łódź", "Łódź"},
+  };
+  for (const auto& c : cases) {
+    SelfViewerTrailer t = Sound(0, 0);
+    t.Title = c.text;
+    EXPECT_EQ(SelfViewerTrailer::Decode(t.Encode().data()).Title, c.kept) << c.text;
+    EXPECT_EQ(FitTrailerText(c.text, SelfViewerTrailer::TitleSize), c.kept) << c.text;
+  }
+}
+
 TEST_F(TrailerTest, CopyFileRangeCopiesExactlyOrFails) {
   Bytes data(5000);
   for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<std::uint8_t>(i * 31);

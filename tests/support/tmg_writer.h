@@ -135,6 +135,9 @@ struct TmgWriteOptions {
   std::string FirstLine = "TMG Version 4.0";
   std::string LineEnd = "\r\n";
   bool UpperCaseNames = false; // tables and memo files named in upper case
+  // Header byte 29 of every table: the language driver that names the code
+  // page the texts are written in (0 names none). Texts are written as given.
+  std::uint8_t LanguageDriver = 0;
   TmgDamage Damage = TmgDamage::None;
   char DamageLetter = 'G'; // the table or memo file the damage hits
 };

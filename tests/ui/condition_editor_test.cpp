@@ -78,6 +78,9 @@ TEST_F(OptionPanelTest, EachTypeReadsItsDefaultAndWritesBackEveryForm) {
       {HLOptIndGens, "0^0", "12^3"},
       {HLOptText, "1", "4smith"},
       {HLOptText, "1", "2Van der Berg: jr"},
+      {HLOptText, "1", "1петров"}, // UTF-8, whatever the script
+      {HLOptText, "1", "3WIŚNIEWSKI"},
+      {HLOptText, "1", "2毛"},
       {HLOptDate, "24 Aug 1965", "ABT 24 Aug 1965"},
       {HLOptDate, "24 Aug 1965", "BEF Mar 1801"},
       {HLOptDate, "24 Aug 1965", "AFT 1700"},
@@ -157,6 +160,10 @@ TEST_F(OptionPanelTest, TextIsTrimmedAndNeverHoldsASeparator) {
   EXPECT_EQ(changes, 2);
   panel->Edit()->insert(";x;"); // as a paste does
   EXPECT_FALSE(panel->Edit()->text().contains(';'));
+  // What the user types is shown and handed on as the model holds texts:
+  // UTF-8, composed.
+  panel->Edit()->setText(QString::fromUtf8("  Łukasz Dvor\u030Cák "));
+  EXPECT_EQ(panel->ReadHLString(), "1Łukasz Dvořák");
 }
 
 TEST_F(OptionPanelTest, DateQualifierAndCalendar) {

@@ -32,20 +32,38 @@
 
 namespace {
 
-TEST(AnsiText, HighRangeAndRoundTrip) {
-  // 0x80 is the euro sign, 0x8A Š, 0x9F Ÿ: not the Latin-1 controls.
-  const std::string ansi = "\x80\x8A\x9F\xE9 Dubois";
-  const QString text = AnsiToQString(ansi);
-  EXPECT_EQ(text, QString::fromUtf8("€ŠŸé Dubois"));
-  EXPECT_EQ(QStringToAnsi(text), ansi);
-  EXPECT_EQ(QStringToAnsi(QString::fromUtf8("ж")), "?");
+TEST(AnsiText, Utf8BothWaysInEveryScript) {
+  // The model's texts are UTF-8: every script comes through whole, both ways.
+  for (const char* utf8 : {"Łukasz Wiśniewski", "Antonín Dvořák", "Иван Петров", "Γιώργος Παπαδόπουλος",
+                           "דוד כהן", "泽东 毛", "Nguyễn Minh Khai", "€ Šárka Œhlenschläger Ÿ", "𝔄 beyond the BMP"}) {
+    const QString text = AnsiToQString(utf8);
+    EXPECT_EQ(text, QString::fromUtf8(utf8)) << utf8;
+    EXPECT_EQ(QStringToAnsi(text), utf8) << utf8;
+  }
+  // A malformed sequence shows as U+FFFD, and nothing else changes.
+  EXPECT_EQ(AnsiToQString("Ren\xE9 \xC5"), QString::fromUtf8("Ren\uFFFD \uFFFD"));
+  // A decomposed text typed in is composed, as the model's texts are.
+  EXPECT_EQ(QStringToAnsi(QString::fromUtf8("L\u0301o\u0301dz\u0301")), "Ĺódź");
 }
 
-TEST(QtTextMeasure, FitsWindows1252TextToAColumn) {
+TEST(AnsiText, SavedTextsOfEarlierRunsKeepTheirLetters) {
+  const struct {
+    std::string bytes;
+    const char* shown; // UTF-8
+  } cases[] = {
+      {"Łukasz Wiśniewski", "Łukasz Wiśniewski"}, // UTF-8 as it is
+      {"Ren\xE9 \x80 \x8A\x9F", "René € ŠŸ"},    // Windows-1252 bytes, not valid UTF-8
+      {"plain", "plain"},
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(SavedTextToQString(c.bytes), QString::fromUtf8(c.shown)) << c.shown;
+}
+
+TEST(QtTextMeasure, FitsUtf8TextToAColumn) {
   TestApp();
   const QFont font = GridFont(8);
   const WQtTextMeasure measure(font);
-  const std::string text = "H\xE9l\xE8ne /Dubois/";
+  const std::string text = "Hélène /Dvořák/ Иван";
   EXPECT_EQ(measure.TextWidth(text), QFontMetrics(font).horizontalAdvance(AnsiToQString(text)));
   const int full = measure.TextWidth(text);
   EXPECT_EQ(FitTextToWidth(text, full + 1, measure), text);
@@ -53,6 +71,7 @@ TEST(QtTextMeasure, FitsWindows1252TextToAColumn) {
   EXPECT_LT(measure.TextWidth(cut), full / 2);
   EXPECT_EQ(text.rfind(cut, 0), 0u);
   EXPECT_GT(cut.size(), 1u);
+  EXPECT_EQ(AnsiToQString(cut).toStdString(), cut) << "cut between characters";
 }
 
 class TableSource : public WGridSource {

@@ -10,6 +10,7 @@
 #include "model/analysis/sorted_lists.h"
 #include "model/settings.h"
 #include "tests/support/fake_collection.h"
+#include "tests/support/script_people.h"
 #include "tests/ui/qt_app.h"
 #include "ui/controls/ind_info_panel.h"
 #include "ui/dialogs/find_dialog.h"
@@ -83,6 +84,32 @@ TEST_F(FindDialogTest, FiveModesAndTheirSearches) {
   EXPECT_EQ(d->SearchEdit()->text(), "Brown, Mary");
   const QModelIndex birth = d->IndGrid()->Model().index(d->CurrentRow() - 1, 3);
   EXPECT_EQ(birth.data().toString(), "[1800]"); // no birth: the christening in brackets
+}
+
+TEST(FindDialogScripts, ANameTypedInAnyCaseIsFoundInEveryScript) {
+  WTestEnvironment env;
+  FakeCollection c;
+  qmtest::AddScriptPeople(c);
+  WColSortIterator custom{"", &c, 8}, surname{"", &c, 8}, full{"", &c, 8}, id{"", &c, 8};
+  TWFindDlg d(nullptr, WFindLists{&custom, &surname, &full, &id}, nullptr, &c);
+  d.SetSelectedIndex(2);
+  d.FormShow();
+  const struct {
+    int mode;
+    const char* typed; // UTF-8
+    int individual;
+  } cases[] = {
+      {FindModeGiven, "łuk", 1},           {FindModeGiven, "ŁUK", 1},       {FindModeGiven, "Łuk", 1},
+      {FindModeSurname, "wiśniewski", 1},  {FindModeSurname, "DVOŘÁK, antonín", 2},
+      {FindModeSurname, "петров", 3},      {FindModeGiven, "ИВАН", 3},      {FindModeSurname, "ΠΑΠΑΔΌΠΟΥΛΟΣ", 4},
+      {FindModeSurname, "כהן", 5},         {FindModeGiven, "泽东", 6},      {FindModeSurname, "nguyễn", 7},
+      {FindModeSurname, "œhlenschläger", 8}, {FindModeGiven, "šárka", 8},
+  };
+  for (const auto& k : cases) {
+    d.SetFindMode(k.mode);
+    d.SearchEdit()->setText(QString::fromUtf8(k.typed));
+    EXPECT_EQ(d.FindDlgList()->IndividualAt(d.CurrentRow()), k.individual) << k.typed;
+  }
 }
 
 TEST_F(FindDialogTest, StartIndividualParentsAndMarriages) {

@@ -65,7 +65,7 @@ protected:
   void SetUp() override {
     people.Person("John Henry /Smith/", 'M').Born("12 MAR 1850").Died("1901");
     people.Person("Ann /Lee/", 'F').Died("4 JAN 1871");
-    people.Person("Zo\xEB /M\xFCller & Co/", 'F');
+    people.Person("Zoë /Müller & Co/", 'F');
     SetShell(&shell);
     SetBrowserFactory([this](QWidget* parent) {
       auto b = std::make_unique<FakeBrowser>(parent);

@@ -10,6 +10,7 @@
 #include "model/analysis/sorted_lists.h"
 #include "model/islands.h"
 #include "tests/support/fake_collection.h"
+#include "tests/support/script_people.h"
 #include "tests/ui/qt_app.h"
 #include "ui/controls/selection_button.h"
 #include "ui/dialogs/find_dialog.h"
@@ -175,6 +176,28 @@ TEST_F(QuickFindFieldTest, GivenNameModeAndTheFieldFollowingTheNavigator) {
   Mode(1);
   EXPECT_EQ(w->FindField()->text(), "2");
   EXPECT_EQ(WOptions::GetOptionInt(WOptions::QFind), 1);
+}
+
+TEST_F(QuickFindFieldTest, NamesOfEveryScriptAreFoundWhateverTheCaseTyped) {
+  ASSERT_TRUE(w->OpenGenealogyFile(env.WriteFile("scripts.ged", QByteArray::fromStdString(qmtest::ScriptPeopleGedcom())), 0));
+  const struct {
+    int mode;
+    const char* typed; // UTF-8
+    int expected;
+  } cases[] = {
+      {4, "łuk", 1},         {4, "ŁUK", 1},          {4, "Łuk", 1},      {4, "antonín", 2},
+      {4, "ИВАН", 3},        {4, "γιώργος", 4},      {4, "דוד", 5},       {4, "泽", 6},
+      {4, "minh", 7},        {4, "šár", 8},          {4, "ŠÁRKA", 8},    {3, "wiś", 1},
+      {3, "WIŚNIEWSKI", 1},  {3, "dvořák, ant", 2},  {3, "петров", 3},   {3, "ΠΑΠΑΔΌΠΟΥΛΟΣ", 4},
+      {3, "כהן", 5},         {3, "毛", 6},           {3, "NGUYỄN", 7},   {3, "œhlen", 8},
+  };
+  for (const auto& c : cases) {
+    Mode(c.mode);
+    Type("");
+    w->IndScroll()->SetActiveIndividual(c.expected == 1 ? 2 : 1);
+    Type(QString::fromUtf8(c.typed));
+    EXPECT_EQ(Active(), c.expected) << c.typed;
+  }
 }
 
 TEST_F(QuickFindFieldTest, TheListsFollowAChosenIsland) {

@@ -132,6 +132,24 @@ TEST_F(SelfViewingWizard, OutputNameFollowsTheNamingChoice) {
   EXPECT_EQ(again->NamingGroup()->checkedId(), 0);
 }
 
+TEST_F(SelfViewingWizard, SenderTextsInEveryScriptAndThoseSavedAsWindows1252) {
+  // Saved by an earlier version: Windows-1252 bytes, which are not UTF-8.
+  WOptions::SetOption(WOptions::Name, "Ren\xE9 \x8A");
+  WOptions::SetOption(WOptions::Title, "Łódź");
+  auto w = Wizard();
+  EXPECT_EQ(w->NameEdit()->text(), QString::fromUtf8("René Š"));
+  EXPECT_EQ(w->TitleEdit()->text(), QString::fromUtf8("Łódź"));
+  // The title's field holds 31 bytes of UTF-8: typing stops at the first
+  // letter that would not fit (two bytes each here), so nothing typed is
+  // lost in the file.
+  w->TitleEdit()->clear();
+  for (QChar c : QString::fromUtf8("Ивана Петрова семья")) w->TitleEdit()->insert(QString(c));
+  EXPECT_EQ(w->TitleEdit()->text(), QString::fromUtf8("Ивана Петрова се"));
+  w->ActNextExecute();
+  EXPECT_EQ(WOptions::GetOption(WOptions::Title), "Ивана Петрова се");
+  EXPECT_EQ(WOptions::GetOption(WOptions::Name), "René Š"); // saved again as UTF-8
+}
+
 TEST_F(SelfViewingWizard, PagesStoreTheirOptions) {
   WOptions::SetOption(WOptions::Dir, (root_ / "out").string());
   auto w = Wizard();

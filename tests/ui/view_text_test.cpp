@@ -15,6 +15,7 @@
 #include "platform/errors.h"
 #include "tests/support/fake_collection.h"
 #include "tests/support/scratch_dir.h"
+#include "tests/support/script_people.h"
 #include "tests/ui/qt_app.h"
 #include "ui/views/char_screen.h"
 #include "ui/views/view_text.h"
@@ -54,6 +55,10 @@ TEST(CharScreen, WritesOnlyInsideTheUsableArea) {
       {31, 1, 40, "row R", 0, ""},
       {7, 0, 40, "column 0", 0, ""},
       {7, 80, 40, "column C", 0, ""},
+      // One column per character, however many bytes it takes in UTF-8.
+      {8, 1, 3, "Łódź", 8, "Łód" + std::string(77, ' ')},
+      {9, 75, 40, "Москва", 9, std::string(74, ' ') + "Москв "},
+      {10, 2, 40, "毛泽东", 10, " 毛泽东" + std::string(76, ' ')},
   };
   for (const Case& c : cases) {
     WCharScreen s(31, 80);
@@ -84,6 +89,11 @@ TEST(ViewText, WriteFixedField) {
       {"abc", 1, ""},
       {"abc", 0, ""},
       {"abc", -4, ""},
+      // Characters, never bytes: a sequence is kept whole or left out.
+      {"Łódź", 4, "Łó "},
+      {"Москва", 20, "Москва" + std::string(13, ' ')},
+      {"Γιώργος Παπαδόπουλος", 20, "Γιώργος Παπαδόπουλ "},
+      {"毛泽东", 3, "毛 "},
   };
   for (const Case& c : cases) {
     std::string buffer = "|";
@@ -245,6 +255,30 @@ TEST(ViewText, ListFixedAndCSV) {
                    "\"3\",\"Cal Cole\""}));
 }
 
+TEST(ViewText, ListOfEveryScriptFixedAndCSV) {
+  WTestEnvironment env;
+  PlainNames names;
+  FakeCollection c;
+  qmtest::AddScriptPeople(c);
+  WListColumns columns(&c, "List");
+  columns.SetColumnSpec("1,6");
+  columns.SetColumnWidth(1, 25);  // 4 characters
+  columns.SetColumnWidth(2, 100); // 19 characters
+  WColSortIterator list("", &c, 8);
+  list.PrepareList();
+  const auto row = [](const std::string& index, const std::string& name, int blanks) {
+    return index + std::string(4 - index.size(), ' ') + name + std::string(static_cast<size_t>(blanks), ' ');
+  };
+  EXPECT_EQ(ListPageText(columns, list, WListTextFormat::Fixed),
+            Lines({row("Ind", "Full Name", 10), row("1", "Łukasz Wiśniewski", 2), row("2", "Antonín Dvořák", 5),
+                   row("3", "Иван Петров", 8), row("4", "Γιώργος Παπαδόπουλ", 1), row("5", "דוד כהן", 12),
+                   row("6", "泽东 毛", 15), row("7", "Minh Khai Nguyễn", 3), row("8", "Šárka Œhlenschläge", 1)}));
+  EXPECT_EQ(ListPageText(columns, list, WListTextFormat::CSV),
+            Lines({"\"Index\",\"Full Name\"", "\"1\",\"Łukasz Wiśniewski\"", "\"2\",\"Antonín Dvořák\"",
+                   "\"3\",\"Иван Петров\"", "\"4\",\"Γιώργος Παπαδόπουλος\"", "\"5\",\"דוד כהן\"",
+                   "\"6\",\"泽东 毛\"", "\"7\",\"Minh Khai Nguyễn\"", "\"8\",\"Šárka Œhlenschläger\""}));
+}
+
 TEST(ViewText, IndividualRowsWithSexAndModifyDate) {
   WTestEnvironment env;
   PlainNames names;
@@ -279,10 +313,12 @@ TEST(ViewText, GeneralPage) {
 TEST(ViewText, SaveListTextWritesUtf8WithAFinalLineEnd) {
   WTestEnvironment env;
   const std::string path = QDir(env.Path()).filePath("list.csv").toStdString();
-  SaveListText(path, "\"Ren\xe9\"\r\n\"2\"\r\n");
+  // The list's text is UTF-8 already: written as it is, every script whole.
+  SaveListText(path, "\"René\",\"Łódź\"\r\n\"Москва\",\"毛\"\r\n");
   QFile file(QString::fromStdString(path));
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-  EXPECT_EQ(file.readAll().toStdString(), "\"Ren\xc3\xa9\"\r\n\"2\"\r\n\r\n");
+  EXPECT_EQ(file.readAll().toStdString(), "\"Ren\xc3\xa9\",\"\xc5\x81\xc3\xb3" "d\xc5\xba\"\r\n"
+                                          "\"\xd0\x9c\xd0\xbe\xd1\x81\xd0\xba\xd0\xb2\xd0\xb0\",\"\xe6\xaf\x9b\"\r\n\r\n");
   file.close();
   // Only the text up to a NUL is written; an existing file is replaced.
   SaveListText(path, std::string("ab\0cd", 5));

@@ -2,7 +2,7 @@
 // The option panels of the condition rows: a small panel under a row's kind
 // list that edits the condition's parameter and renders it as the parameter
 // text of the kind's option type (see model/analysis/highlight_consts.h).
-// Parameter texts are Windows-1252 bytes, as the engine reads them.
+// Parameter texts are UTF-8, as the engine reads them.
 #include <QWidget>
 #include <memory>
 #include <string>

@@ -51,7 +51,7 @@ private:
   std::int32_t before_;
 };
 
-// An individual's full name (Windows-1252 text of the file) as part of a
+// An individual's full name (UTF-8 text of the file) as part of a
 // native file name.
 std::string NativeName(WABSCollection& collection, std::int32_t individual) {
   return QStringToPath(AnsiToQString(collection.GetFullNameOf(individual)));

@@ -5,7 +5,7 @@
 #include "ui/ansi_text.h"
 
 QStringList NewsLines(const QByteArray& bytes) {
-  QString text = AnsiToQString(bytes.toStdString());
+  QString text = SavedTextToQString(bytes.toStdString());
   text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
   QStringList lines = text.split(QLatin1Char('\n'));

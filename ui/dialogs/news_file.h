@@ -25,7 +25,7 @@ struct WNews {
   std::vector<WNewsGroup> Groups;
 };
 
-// The lines of a news file's bytes (Windows-1252; CR LF, LF or CR).
+// The lines of a news file's bytes (UTF-8, or Windows-1252 as older ones are; CR LF, LF or CR).
 QStringList NewsLines(const QByteArray& bytes);
 // The value of the first line whose text before its first '=' is the name.
 QString NewsValue(const QStringList& lines, const QString& name);

@@ -16,6 +16,7 @@
 #include <QRadioButton>
 #include <QStackedWidget>
 #include <QToolButton>
+#include <QValidator>
 #include <QVBoxLayout>
 
 #include <exception>
@@ -45,14 +46,30 @@ const char* const kStepTitles[4] = {
     "Step 1/4 - Your Information (What you want to give to others)", "Step 2/4 - Viewing Options",
     "Step 3/4 - Select a File Name", "Step 4/4 - Results"};
 
+// The self-viewing file keeps each text in a field of so many bytes of
+// UTF-8: a letter beyond ASCII takes two to four of them, so the edit
+// refuses what the field could not hold instead of its end being lost.
+class WUtf8Limit : public QValidator {
+public:
+  WUtf8Limit(int maxBytes, QObject* parent) : QValidator(parent), maxBytes_(maxBytes) {}
+  State validate(QString& input, int&) const override {
+    return QStringToAnsi(input).size() <= static_cast<size_t>(maxBytes_) ? Acceptable : Invalid;
+  }
+
+private:
+  int maxBytes_;
+};
+
 QLineEdit* Edit(QWidget* parent, const char* name, int maxLength) {
   auto* e = new QLineEdit(parent);
   e->setObjectName(QString::fromLatin1(name));
   e->setMaxLength(maxLength);
+  e->setValidator(new WUtf8Limit(maxLength, e));
   return e;
 }
 
-QString OptionText(int option) { return AnsiToQString(WOptions::GetOption(option)); }
+// Values saved before texts were UTF-8 come back as they were typed.
+QString OptionText(int option) { return SavedTextToQString(WOptions::GetOption(option)); }
 void SetOptionText(int option, const QString& text) { WOptions::SetOption(option, QStringToAnsi(text)); }
 
 } // namespace
@@ -234,7 +251,7 @@ void TdlgCreateSelfX::FormShow() {
   phone_->setText(OptionText(WOptions::Phone));
   try {
     std::optional<std::string> text = WOptions::ReadOptionTextFile(WOptions::sendmsg);
-    QString message = text ? AnsiToQString(*text) : QString();
+    QString message = text ? SavedTextToQString(*text) : QString();
     message.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     if (message.endsWith(QLatin1Char('\n'))) message.chop(1);
     message_->setPlainText(message);

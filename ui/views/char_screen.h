@@ -5,6 +5,7 @@
 // holds rows 1..R-1 of C-1 usable characters each (and C characters in
 // all, the last one a blank). Writes and reads outside the usable area do
 // nothing; text that runs past the last usable column is cut there.
+// Characters are UTF-8 sequences, each taking one column.
 #include <string>
 #include <vector>
 
@@ -27,5 +28,5 @@ public:
 private:
   int rows_;
   int columns_;
-  std::vector<std::string> lines_; // rows 1..R at 0..R-1
+  std::vector<std::vector<std::string>> lines_; // rows 1..R at 0..R-1, one UTF-8 character per cell
 };

@@ -126,9 +126,10 @@ std::string DoubleQuotes(const std::string& text) {
 
 void WriteFixedField(std::string& buffer, const std::string& text, int width) {
   if (width <= 1) return;
-  const size_t keep = std::min(text.size(), static_cast<size_t>(width - 2));
-  buffer.append(text, 0, keep);
-  buffer.append(static_cast<size_t>(width - 1) - keep, ' ');
+  // Counted in characters: a UTF-8 sequence is kept whole or left out.
+  const size_t end = CharsPrefixSize(text, static_cast<size_t>(width - 2));
+  buffer.append(text, 0, end);
+  buffer.append(static_cast<size_t>(width - 1) - CharCount(std::string_view(text).substr(0, end)), ' ');
 }
 
 std::string QuoteCSV(const std::string& text) { return "\"" + DoubleQuotes(text) + "\""; }
@@ -332,7 +333,7 @@ std::string IslandsPageText(WABSCollection& c, WListTextFormat format) {
 
 void SaveListText(const std::string& fileName, const std::string& buffer, const std::string& openFile) {
   if (fileName.empty()) return;
-  const std::string text = AnsiToUtf8(buffer.substr(0, buffer.find('\0'))) + kEOL;
+  const std::string text = buffer.substr(0, buffer.find('\0')) + kEOL;
   const std::string reason = SaveUserFile(std::filesystem::path(fileName), text, {openFile});
   if (!reason.empty()) throw EInOutError("Cannot write " + fileName + ": " + reason);
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The views as plain text, for the clipboard and for list files: one pure
 // function per page, over the abstract collection (no Qt). Texts are
-// Windows-1252 bytes like every text read from a family file; each line
-// ends with CR LF. A page that cannot give a text answers no value.
+// UTF-8 like every text read from a family file; each line ends with CR LF.
+// A page that cannot give a text answers no value.
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -22,7 +22,7 @@ enum class WListTextFormat { Fixed, CSV };
 using WTextPump = std::function<void()>;
 
 // Appends one fixed-width field of `width` characters minus one: the text
-// cut to width - 2 characters and padded with blanks. Nothing for a width
+// cut to width - 2 characters (never inside one) and padded with blanks. Nothing for a width
 // of 1 or less.
 void WriteFixedField(std::string& buffer, const std::string& text, int width);
 
