@@ -60,6 +60,8 @@ public:
   char GetFieldChar(std::int32_t record, std::int32_t field) const;
   std::int64_t GetFileSize() const { return view_.GetSize(); }
   const std::string& GetFileName() const { return view_.GetStoreFileName(); }
+  // Whether the table was cut or rewritten on disk since it was opened.
+  bool CheckChanged() { return view_.CheckChanged(); }
 
 private:
   void ReadFieldDescriptors();
@@ -90,6 +92,8 @@ public:
   // past the end of the file.
   std::string ReadMemo(std::int32_t block) const;
   std::int64_t GetFileSize() const { return view_.GetSize(); }
+  // Whether the memo file was cut or rewritten on disk since it was opened.
+  bool CheckChanged() { return view_.CheckChanged(); }
 
 private:
   WMMFReadOnly view_;
