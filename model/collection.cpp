@@ -24,9 +24,15 @@ WABSCollection::WABSCollection() = default;
 
 WABSCollection::~WABSCollection() = default;
 
+std::string FileChangedText(const std::string& fileName) {
+  return "The file " + fileName + " has changed on disk since it was opened.";
+}
+
 void WABSCollection::Flush() {}
 
 void WABSCollection::AfterOpen() {}
+
+bool WABSCollection::CheckFileChanged() { return false; }
 
 std::int32_t WABSCollection::IndexToRIN(std::int32_t individual) { return individual; }
 

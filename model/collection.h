@@ -13,6 +13,10 @@
 #include <string>
 #include <vector>
 
+// What every program says of a family file that was cut or rewritten on
+// disk while it was open (WABSCollection::CheckFileChanged).
+std::string FileChangedText(const std::string& fileName);
+
 // One row of header information for the General view and the reports.
 struct HeaderRec {
   std::string Label;
@@ -73,6 +77,12 @@ public:
   virtual std::string GetFileDateText() = 0;
   // Called by the main window right after a successful Open.
   virtual void AfterOpen();
+  // Whether a file of the collection was cut or rewritten on disk since it
+  // was opened: one stat of each file, for a caller to make before a batch
+  // of reads (a view's fill, a sort, the end of a load), never per record.
+  // Once true it stays true, and the records then read as empty rather than
+  // as whatever the file holds now.
+  virtual bool CheckFileChanged();
   virtual std::unique_ptr<WABSIndividual> GetIndividual(std::int32_t n) = 0;
   virtual std::unique_ptr<WABSMarriage> GetMarriage(std::int32_t n) = 0;
   virtual std::unique_ptr<WABSSubmitter> GetSubmitter() = 0;

@@ -1,10 +1,12 @@
 #include "model/settings.h"
 
+#include "model/host.h"
 #include "platform/fd_io.h"
 #include "platform/ini_file.h"
 #include "platform/user_dirs.h"
 
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -162,7 +164,25 @@ constexpr int kLastRecent = WOptions::File10;
 struct OptionCache {
   std::array<std::string, WOptions::OptionCount> values;
   std::array<unsigned char, WOptions::OptionCount> flags{}; // 1 once read or set
+  // What the ini object was last given for each option: an option whose
+  // value has not changed since costs no search of a large ini.
+  std::array<std::string, WOptions::OptionCount> handed;
+  std::array<bool, WOptions::OptionCount> wasHanded{};
 };
+
+// How the settings file's writes went this run.
+struct IniWriteState {
+  std::chrono::steady_clock::time_point lastWrite{};
+  bool failed = false;   // a write failed: the next try is at the end
+  bool reported = false; // and the user was told
+};
+
+IniWriteState& WriteState() {
+  static IniWriteState state;
+  return state;
+}
+
+enum class IniFlush { Now, WhenDue, AtEnd };
 
 OptionCache& Cache() {
   static OptionCache cache;
@@ -216,13 +236,45 @@ std::filesystem::path OptionFileName(int n) { return std::filesystem::path(kOpti
 
 // --- The ini layer -----------------------------------------------------------
 
+namespace {
+
+// Writes the held content when it changed and the time has come.
+void FlushIniFile(IniFlush when) {
+  WIniFile* ini = IniObject().get();
+  if (!ini || !ini->HasUnwrittenChanges()) return;
+  IniWriteState& state = WriteState();
+  if (state.failed && when != IniFlush::AtEnd) return;
+  const auto now = std::chrono::steady_clock::now();
+  if (when == IniFlush::WhenDue && state.lastWrite != std::chrono::steady_clock::time_point{} &&
+      now - state.lastWrite < std::chrono::milliseconds(WOptions::IniWriteInterval))
+    return;
+  try {
+    ini->UpdateFile();
+    state.lastWrite = now;
+  } catch (const EIniFileError& e) {
+    state.failed = true;
+    if (state.reported) return;
+    state.reported = true;
+    Host().ShowMessage(e.Message() + "\r\nThe settings are kept until the program ends, and written then if they can be.");
+  }
+}
+
+} // namespace
+
 void OpenIniFile(const std::string& fileName) {
   CloseIniFile();
   IniName() = fileName;
+  WriteState() = IniWriteState{};
   IniObject() = std::make_unique<WIniFile>(UserIniPath(fileName));
+  // Held: the flushes write the file, never each single change.
+  IniObject()->BeginUpdate();
 }
 
-void CloseIniFile() { IniObject().reset(); }
+void CloseIniFile() {
+  FlushIniFile(IniFlush::AtEnd);
+  IniObject().reset();
+  Cache().wasHanded.fill(false);
+}
 
 WIniFile& CurrentIniFile() {
   if (!IniObject()) OpenIniFile(IniName());
@@ -304,19 +356,28 @@ void WOptions::SetOptionDate(int n, const WCalendarDay& date) {
   SetOption(n, text);
 }
 
-void WOptions::WriteOptionsToIni() {
+namespace {
+void HandOptionsToIni() {
   WIniFile& ini = CurrentIniFile();
-  const OptionCache& cache = Cache();
-  // One file write for the whole flush, and none when nothing changed.
-  ini.BeginUpdate();
-  try {
-    for (size_t i = 0; i < kOptions.size(); ++i)
-      if (cache.flags[i] == 1) ini.WriteString(kOptions[i].section, kOptions[i].key, cache.values[i]);
-  } catch (...) {
-    ini.EndUpdate();
-    throw;
+  OptionCache& cache = Cache();
+  for (size_t i = 0; i < kOptions.size(); ++i) {
+    if (cache.flags[i] != 1 || (cache.wasHanded[i] && cache.handed[i] == cache.values[i])) continue;
+    ini.WriteString(kOptions[i].section, kOptions[i].key, cache.values[i]);
+    cache.handed[i] = cache.values[i];
+    cache.wasHanded[i] = true;
   }
-  ini.EndUpdate();
+}
+} // namespace
+
+void WOptions::WriteOptionsToIni() {
+  HandOptionsToIni();
+  FlushIniFile(IniFlush::Now);
+}
+
+bool WOptions::WriteOptionsToIniWhenDue() {
+  HandOptionsToIni();
+  FlushIniFile(IniFlush::WhenDue);
+  return !WriteState().failed && IniObject() && IniObject()->HasUnwrittenChanges();
 }
 
 void WOptions::AddRecentFile(const std::string& fileName) {

@@ -20,6 +20,13 @@ class WIniFile;
 // name; the self-viewing viewer opens "QMSE.ini". OpenIniFile frees any file
 // object there is first. The access functions open the last named file
 // ("quillomar.ini" unless another was opened) when none is open.
+//
+// The writes are held in memory and the file is written only when its
+// content changed, by the options' flushes below and by CloseIniFile (the
+// program's end). A write that fails is shown once per run, through the
+// host's message, with the file's name and the system's reason; the
+// settings stay in memory and the file is tried again only at the end (a
+// second failure then is not shown).
 void OpenIniFile(const std::string& fileName = "quillomar.ini");
 void CloseIniFile();
 std::string IniReadString(const std::string& section, const std::string& key,
@@ -203,8 +210,14 @@ public:
   // Stored as "yyyymmdd"; no date (or an impossible one) is stored as "".
   static void SetOptionDate(int n, const WCalendarDay& date);
 
-  // Writes every option read or set since InitOptions, in number order.
+  // Writes every option read or set since InitOptions, in number order,
+  // and the file at once when its content changed. Never raises.
   static void WriteOptionsToIni();
+  // The flush of the idle moments: the same, but the file is written at
+  // most once every IniWriteInterval milliseconds. True when a change waits
+  // for a later call (or the end) to be written.
+  static bool WriteOptionsToIniWhenDue();
+  static constexpr int IniWriteInterval = 1000;
 
   // The recent-files list, options File1..File10, most recent first. Names
   // are native paths on a case-sensitive file system, so they match only

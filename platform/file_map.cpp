@@ -1,6 +1,7 @@
 #include "platform/file_map.h"
 
 #include "platform/fd_io.h"
+#include "platform/mapped_file_guard.h"
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -120,7 +121,37 @@ bool WFileMap::Map(std::uint64_t length) {
   if (view == MAP_FAILED) return Fail("Cannot map");
   data_ = static_cast<std::uint8_t*>(view);
   length_ = length;
+  changed_ = false;
+  if (!writable_) {
+    // Another program may cut the file while it is mapped: the guard turns
+    // the fault of a read past its new end into zero pages.
+    guardSlot_ = GuardMappedView(view, static_cast<std::size_t>(length));
+    struct stat st;
+    if (::fstat(fd_, &st) == 0) {
+      mappedSize_ = static_cast<std::int64_t>(st.st_size);
+      mappedTimeNs_ = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    }
+  }
   return true;
+}
+
+bool WFileMap::LostPages() const { return changed_ || MappedViewLostPages(guardSlot_); }
+
+bool WFileMap::CheckChanged() {
+  if (changed_ || data_ == nullptr || writable_) return changed_;
+  bool changed = MappedViewLostPages(guardSlot_);
+  struct stat st;
+  if (!changed && ::fstat(fd_, &st) == 0) {
+    const std::int64_t timeNs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    changed = static_cast<std::int64_t>(st.st_size) != mappedSize_ || timeNs != mappedTimeNs_;
+  }
+  if (changed) {
+    changed_ = true;
+    // A rewrite in place shows its new bytes through the shared view:
+    // from now on the view reads as zeros instead.
+    (void)BlankMappedView(data_, static_cast<std::size_t>(length_));
+  }
+  return changed_;
 }
 
 bool WFileMap::Flush() {
@@ -131,6 +162,8 @@ bool WFileMap::Flush() {
 
 bool WFileMap::Unmap() {
   if (data_ == nullptr) return true;
+  UnguardMappedView(guardSlot_);
+  guardSlot_ = -1;
   const int rc = ::munmap(data_, static_cast<std::size_t>(length_));
   data_ = nullptr;
   length_ = 0;

@@ -42,6 +42,18 @@ public:
   bool Flush();
   // Releases the view; the descriptor stays open.
   bool Unmap();
+  // Whether the file under a read-only view was cut or rewritten since it
+  // was mapped: a read went past its new end (those pages read as zero), or
+  // its size or modification time differs now. One fstat, for a caller to
+  // make before a batch of reads, never per read. Once true it stays true,
+  // and the whole view then reads as zero bytes, so nothing the file holds
+  // now is taken for what it held. False for a writable view.
+  bool CheckChanged();
+  // The answer of the last CheckChanged, without asking the file again.
+  bool Changed() const { return changed_; }
+  // Whether a read went past the file's new end since it was mapped: no
+  // system call, cheap enough to ask before each record is read.
+  bool LostPages() const;
   // Flushes a writable view, releases it, and closes an owned descriptor.
   bool Close();
 
@@ -64,6 +76,11 @@ private:
   bool writable_ = false;
   std::uint8_t* data_ = nullptr;
   std::uint64_t length_ = 0;
+  // The guard of a read-only view, and the file as it was when mapped.
+  int guardSlot_ = -1;
+  std::int64_t mappedSize_ = 0;
+  std::int64_t mappedTimeNs_ = 0;
+  bool changed_ = false;
   std::string path_;
   std::string error_;
   std::string openFailure_;

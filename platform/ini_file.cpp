@@ -234,8 +234,9 @@ void WIniFile::Changed() {
 void WIniFile::UpdateFile() {
   if (!dirty_) return;
   const std::string failure = "Unable to write to " + fileName_.string();
+  const auto fail = [&failure](int err) { throw EIniFileError(failure + ": " + std::strerror(err)); };
   // Replacing a file we could not read would throw away whatever it holds.
-  if (unreadable_) throw EIniFileError(failure);
+  if (unreadable_) throw EIniFileError(failure + ": it is there but cannot be read, so it is not replaced");
 
   std::string content;
   for (const Line& line : lines_) content += line.text + lineBreak_;
@@ -250,14 +251,17 @@ void WIniFile::UpdateFile() {
   }
   std::string tempName = target.string() + ".XXXXXX";
   int fd = ::mkstemp(tempName.data());
-  if (fd < 0) throw EIniFileError(failure);
+  if (fd < 0) fail(errno);
   struct stat old {};
   if (::stat(target.c_str(), &old) == 0) ::fchmod(fd, old.st_mode & 07777);
-  bool ok = WriteAllToFd(fd, content.data(), content.size()) && ::fsync(fd) == 0;
-  ok = (::close(fd) == 0) && ok;
-  if (!ok || ::rename(tempName.c_str(), target.c_str()) != 0) {
+  int err = 0;
+  errno = 0;
+  if (!WriteAllToFd(fd, content.data(), content.size()) || ::fsync(fd) != 0) err = errno != 0 ? errno : EIO;
+  if (::close(fd) != 0 && err == 0) err = errno;
+  if (err == 0 && ::rename(tempName.c_str(), target.c_str()) != 0) err = errno;
+  if (err != 0) {
     ::unlink(tempName.c_str());
-    throw EIniFileError(failure);
+    fail(err);
   }
   dirty_ = false;
 }

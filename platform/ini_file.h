@@ -57,7 +57,10 @@ public:
   void BeginUpdate();
   void EndUpdate();
   // Writes the file now when the content differs from what is on disk.
+  // Raises EIniFileError, with the system's reason, when it cannot.
   void UpdateFile();
+  // Whether the content held differs from what was last written.
+  bool HasUnwrittenChanges() const { return dirty_; }
 
 private:
   struct Line {

@@ -12,15 +12,19 @@ std::filesystem::path& ExecutableDirOverride() {
   return folder;
 }
 
+// A home folder of "/" is what a service account gets without one: the
+// settings do not go into the root folder.
+bool UsableHome(const char* folder) { return folder != nullptr && folder[0] == '/' && folder[1] != 0; }
+
 std::filesystem::path HomeDir() {
   const char* home = std::getenv("HOME");
-  if (home != nullptr && home[0] == '/') return home;
-  if (const passwd* entry = ::getpwuid(::getuid()); entry != nullptr && entry->pw_dir != nullptr &&
-                                                   entry->pw_dir[0] == '/')
+  if (UsableHome(home)) return home;
+  if (const passwd* entry = ::getpwuid(::getuid()); entry != nullptr && UsableHome(entry->pw_dir))
     return entry->pw_dir;
-  // No home at all (a stripped service account): keep the files with the
-  // working folder rather than in a folder shared by every user.
-  return std::filesystem::current_path();
+  // No home at all: the folder the system gives accounts without one, which
+  // is never made (below). The settings then go nowhere, and the first write
+  // says so; never into the working folder or the root folder.
+  return "/nonexistent";
 }
 
 // The XDG base folder from the variable, or home + fallback; only an
@@ -31,26 +35,28 @@ std::filesystem::path BaseDir(const char* variable, const char* fallback) {
   return HomeDir() / fallback;
 }
 
-std::filesystem::path MadeDir(std::filesystem::path folder) {
+// Makes the folder when it is missing, but never a home folder that does not
+// exist: a base folder under a missing home is left missing, and the first
+// file written there fails with the reason.
+std::filesystem::path MadeDir(const char* variable, const char* fallback) {
+  const std::filesystem::path base = BaseDir(variable, fallback);
+  std::filesystem::path folder = base / "quillomar";
   std::error_code ec;
-  if (!std::filesystem::is_directory(folder, ec)) {
-    std::filesystem::create_directories(folder, ec);
-    // Settings may hold the sender's name, address and telephone.
-    if (!ec) ::chmod(folder.c_str(), 0700);
-  }
-  // A failure shows up as an error when the first file is written there.
+  if (std::filesystem::is_directory(folder, ec)) return folder;
+  const char* value = std::getenv(variable);
+  const bool fromVariable = value != nullptr && value[0] == '/';
+  if (!fromVariable && !std::filesystem::is_directory(HomeDir(), ec)) return folder;
+  std::filesystem::create_directories(folder, ec);
+  // Settings may hold the sender's name, address and telephone.
+  if (!ec) ::chmod(folder.c_str(), 0700);
   return folder;
 }
 
 } // namespace
 
-std::filesystem::path UserConfigDir() {
-  return MadeDir(BaseDir("XDG_CONFIG_HOME", ".config") / "quillomar");
-}
+std::filesystem::path UserConfigDir() { return MadeDir("XDG_CONFIG_HOME", ".config"); }
 
-std::filesystem::path UserDataDir() {
-  return MadeDir(BaseDir("XDG_DATA_HOME", ".local/share") / "quillomar");
-}
+std::filesystem::path UserDataDir() { return MadeDir("XDG_DATA_HOME", ".local/share"); }
 
 std::filesystem::path XdgConfigHome() { return BaseDir("XDG_CONFIG_HOME", ".config"); }
 

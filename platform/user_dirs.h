@@ -7,7 +7,10 @@
 #include <string>
 
 // $XDG_CONFIG_HOME/quillomar/ (default ~/.config/quillomar/), created when
-// first asked for. A relative or empty XDG_CONFIG_HOME is ignored.
+// first asked for. A relative or empty XDG_CONFIG_HOME is ignored. The home
+// folder is $HOME, else the account's; without one (or one that does not
+// exist) nothing is created and the folder stays missing, so writes there
+// fail with their reason: never the working folder or the root folder.
 std::filesystem::path UserConfigDir();
 // $XDG_DATA_HOME/quillomar/ (default ~/.local/share/quillomar/), created when
 // first asked for.

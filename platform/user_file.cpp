@@ -13,6 +13,27 @@ namespace {
 
 std::string SystemWords(int error) { return std::strerror(error); }
 
+// Why `target` cannot be replaced by a save, empty when it can; `renamed`
+// becomes the file to rename over (the file a symbolic link names).
+std::string TargetRefusal(const std::filesystem::path& target, const std::vector<std::filesystem::path>& inputs,
+                          std::filesystem::path& renamed) {
+  std::string refusal = SameFileAsInputRefusal(target, inputs);
+  if (!refusal.empty()) return refusal;
+  // Only a regular file is replaced: a device or pipe of that name is not
+  // the user's file, and renaming over it would remove it.
+  struct stat st {};
+  if (::stat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+    return target.string() + ": " + NotARegularFileReason(st.st_mode);
+  // A symbolic link stays: the file it names is the one replaced.
+  renamed = target;
+  std::error_code ec;
+  if (std::filesystem::is_symlink(target, ec)) {
+    const std::filesystem::path real = std::filesystem::canonical(target, ec);
+    if (!ec) renamed = real;
+  }
+  return {};
+}
+
 } // namespace
 
 std::string SameFileAsInputRefusal(const std::filesystem::path& target,
@@ -44,20 +65,8 @@ WUserFileSave::~WUserFileSave() { Abandon(); }
 
 std::string WUserFileSave::Open() {
   Abandon();
-  error_ = SameFileAsInputRefusal(target_, inputs_);
+  error_ = TargetRefusal(target_, inputs_, renamed_);
   if (!error_.empty()) return error_;
-  // Only a regular file is replaced: a device or pipe of that name is not
-  // the user's file, and renaming over it would remove it.
-  struct stat st {};
-  if (::stat(target_.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
-    return error_ = target_.string() + ": " + NotARegularFileReason(st.st_mode);
-  // A symbolic link stays: the file it names is the one replaced.
-  renamed_ = target_;
-  std::error_code ec;
-  if (std::filesystem::is_symlink(target_, ec)) {
-    const std::filesystem::path real = std::filesystem::canonical(target_, ec);
-    if (!ec) renamed_ = real;
-  }
   std::string pattern = renamed_.string() + ".XXXXXX";
   const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
   if (fd < 0) return error_ = SystemWords(errno);
@@ -105,6 +114,64 @@ void WUserFileSave::Abandon() {
   fd_ = -1;
   if (!temp_.empty()) ::unlink(temp_.c_str());
   temp_.clear();
+}
+
+WUserFilesSave::WUserFilesSave(std::vector<std::filesystem::path> targets, std::vector<std::filesystem::path> inputs)
+    : targets_(std::move(targets)), inputs_(std::move(inputs)) {}
+
+WUserFilesSave::~WUserFilesSave() { Abandon(); }
+
+std::string WUserFilesSave::Open() {
+  Abandon();
+  if (targets_.empty()) return "No file to write.";
+  renamed_.assign(targets_.size(), {});
+  for (std::size_t i = 0; i < targets_.size(); ++i)
+    if (std::string refusal = TargetRefusal(targets_[i], inputs_, renamed_[i]); !refusal.empty()) return refusal;
+  // Beside the file renamed over, so that the rename stays on its disk.
+  std::filesystem::path folder = renamed_[0].parent_path();
+  if (folder.empty()) folder = ".";
+  std::string pattern = (folder / ("." + renamed_[0].filename().string() + ".XXXXXX")).string();
+  if (::mkdtemp(pattern.data()) == nullptr) return SystemWords(errno);
+  scratch_ = pattern;
+  return {};
+}
+
+std::filesystem::path WUserFilesSave::WritePath(const std::filesystem::path& target) const {
+  return scratch_ / target.filename();
+}
+
+std::string WUserFilesSave::Commit() {
+  if (scratch_.empty()) return "The file is not open.";
+  const unsigned mode = UserFileMode(false);
+  std::string reason;
+  for (std::size_t i = 0; i < targets_.size() && reason.empty(); ++i) {
+    const std::filesystem::path written = WritePath(targets_[i]);
+    // The writer's own report aside, a file that is missing or empty is
+    // one it could not write.
+    const int fd = ::open(written.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    struct stat st {};
+    if (fd < 0) {
+      reason = targets_[i].string() + ": " + SystemWords(errno);
+      break;
+    }
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size == 0)
+      reason = targets_[i].string() + ": the file was not written.";
+    else if (::fsync(fd) != 0 || ::fchmod(fd, mode) != 0)
+      reason = targets_[i].string() + ": " + SystemWords(errno);
+    ::close(fd);
+  }
+  for (std::size_t i = 0; i < targets_.size() && reason.empty(); ++i)
+    if (::rename(WritePath(targets_[i]).c_str(), renamed_[i].c_str()) != 0)
+      reason = targets_[i].string() + ": " + SystemWords(errno);
+  Abandon();
+  return reason;
+}
+
+void WUserFilesSave::Abandon() {
+  if (scratch_.empty()) return;
+  std::error_code ec;
+  std::filesystem::remove_all(scratch_, ec);
+  scratch_.clear();
 }
 
 std::string SaveUserFile(const std::filesystem::path& target, std::string_view text,

@@ -62,6 +62,36 @@ private:
   std::string error_;
 };
 
+// A save of files made by a writer that opens them by name (a PDF, the page
+// files of an image report): each target is written under its own name into
+// a scratch folder made beside the first target, and all are renamed into
+// place only once every one is there, not empty and flushed to the disk. A
+// failure removes the scratch folder and leaves every target as it was. The
+// targets are refused, and symbolic links followed, as above.
+class WUserFilesSave {
+public:
+  WUserFilesSave(std::vector<std::filesystem::path> targets, std::vector<std::filesystem::path> inputs = {});
+  ~WUserFilesSave();
+  WUserFilesSave(const WUserFilesSave&) = delete;
+  WUserFilesSave& operator=(const WUserFilesSave&) = delete;
+
+  // Refuses the targets, then makes the scratch folder. Answers why it
+  // cannot, empty on success.
+  std::string Open();
+  // Where the writer writes a target: its file name in the scratch folder.
+  std::filesystem::path WritePath(const std::filesystem::path& target) const;
+  // Checks, flushes and renames every file into place. Answers why it could
+  // not, empty on success; nothing is left behind either way.
+  std::string Commit();
+  void Abandon();
+
+private:
+  std::vector<std::filesystem::path> targets_;
+  std::vector<std::filesystem::path> inputs_;
+  std::vector<std::filesystem::path> renamed_;
+  std::filesystem::path scratch_;
+};
+
 // Saves `text` as the user's file `target` (as above). Answers why it
 // could not, empty on success.
 std::string SaveUserFile(const std::filesystem::path& target, std::string_view text,

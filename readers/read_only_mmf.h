@@ -36,6 +36,11 @@ public:
   const std::string& GetStoreFileName() const { return fileName_; }
   // Nothing to write back from a read-only view.
   void FlushView() {}
+  // Whether the file was cut or rewritten since it was mapped (one fstat);
+  // once true the whole view reads as zero bytes (platform/file_map.h).
+  bool CheckChanged() { return map_.CheckChanged(); }
+  // Whether it is known to have changed, without asking the file.
+  bool KnownChanged() const { return map_.LostPages(); }
 
 private:
   WFileMap map_;

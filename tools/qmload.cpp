@@ -23,6 +23,11 @@
 // load and after ordering the spouse families. --digest prints "links" and a digest of every family
 // link (each individual's parent and spouse families, each family's
 // husband, wife and children, in order), to compare two builds' loads.
+// A file cut or rewritten on disk during the load or the work after it
+// prints its error line (the file has changed on disk) and makes the exit
+// status 1. --wait-before-sort prints "waiting" and reads one line from
+// standard input before each sort, so that a test can change the file at
+// that moment without guessing at times.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -180,7 +185,7 @@ int main(int argc, char** argv) {
   bool islands = false;
   std::vector<std::int32_t> sorts;
   std::int32_t relative = 1;
-  bool phases = false, digest = false;
+  bool phases = false, digest = false, waitBeforeSort = false;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--phases") {
@@ -191,6 +196,8 @@ int main(int argc, char** argv) {
       dump = static_cast<std::int32_t>(std::strtol(argv[++i], nullptr, 10));
     } else if (a == "--highlight" && i + 1 < argc) {
       highlights.push_back(argv[++i]);
+    } else if (a == "--wait-before-sort") {
+      waitBeforeSort = true;
     } else if (a == "--islands") {
       islands = true;
     } else if (a == "--sort" && i + 1 < argc) {
@@ -198,14 +205,14 @@ int main(int argc, char** argv) {
     } else if (a == "--relative" && i + 1 < argc) {
       relative = static_cast<std::int32_t>(std::strtol(argv[++i], nullptr, 10));
     } else if (a.size() > 1 && a[0] == '-') {
-      std::cerr << "usage: qmload FILE... [--phases] [--digest] [--dump N] [--highlight CONDITIONS]... [--islands] [--sort KIND]... [--relative N]\n";
+      std::cerr << "usage: qmload FILE... [--phases] [--digest] [--dump N] [--highlight CONDITIONS]... [--islands] [--sort KIND]... [--relative N] [--wait-before-sort]\n";
       return 2;
     } else {
       files.push_back(a);
     }
   }
   if (files.empty()) {
-    std::cerr << "usage: qmload FILE... [--phases] [--digest] [--dump N] [--highlight CONDITIONS]... [--islands] [--sort KIND]... [--relative N]\n";
+    std::cerr << "usage: qmload FILE... [--phases] [--digest] [--dump N] [--highlight CONDITIONS]... [--islands] [--sort KIND]... [--relative N] [--wait-before-sort]\n";
     return 2;
   }
   WToolHost host("qmload");
@@ -227,9 +234,16 @@ int main(int argc, char** argv) {
         status = 1;
         continue;
       }
+      // A file cut while it was read has read as zeros past the cut: its
+      // counts are not the file's.
+      const auto failIfChanged = [&c, &file] {
+        if (c->CheckFileChanged()) throw EQMError(FileChangedText(file));
+      };
+      failIfChanged();
       auto opened = std::chrono::steady_clock::now();
       const long openedPeak = StatusKB("VmHWM");
       c->AfterOpen();
+      failIfChanged();
       auto after = std::chrono::steady_clock::now();
       double seconds = std::chrono::duration<double>(after - start).count();
       char secs[32];
@@ -251,8 +265,16 @@ int main(int argc, char** argv) {
         RunHighlight(*c, conditions);
       if (islands)
         RunIslands(*c, digest);
-      for (std::int32_t kind : sorts)
+      failIfChanged();
+      for (std::int32_t kind : sorts) {
+        if (waitBeforeSort) {
+          std::cout << "waiting" << std::endl;
+          std::string line;
+          std::getline(std::cin, line);
+        }
         RunSort(*c, kind, relative);
+        failIfChanged();
+      }
     } catch (const EQMError& e) {
       std::cout << file << "\terror\t" << Printable(OneLine(e.Message())) << "\n";
       status = 1;

@@ -37,6 +37,7 @@ std::string RefusalOfSource(const std::string& file) {
     std::unique_ptr<WABSCollection> c = OpenCollectionForFile(file, reason, FileKindGEDCOM);
     if (!c) return file + ": " + reason;
     if (!c->Open()) return file + ": the reading was cancelled";
+    if (c->CheckFileChanged()) return FileChangedText(file);
     if (c->GetIndividualCount() + c->GetMarriageCount() + c->GetNoteCount() + c->GetSourceCount() +
             c->GetRepoCount() + c->GetObjectCount() <= 0)
       return file + " is not a GEDCOM file with any records";

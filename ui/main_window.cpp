@@ -1,5 +1,6 @@
 // The main window's life cycle: creation, first showing, closing and
 // destruction, in the order the rest of the window relies on.
+#include "ui/open_file_check.h"
 #include "ui/main_window.h"
 #include "ui/panels/file_search_panel.h"
 
@@ -62,9 +63,13 @@ TDiziAppForm::TDiziAppForm(const WViewerProfile& profile, const QStringList& arg
     if (!destroyed_) RunGuarded([this] { IdleUpdate(); });
   });
   RequestIdleUpdate();
+  SetOpenFileCheck([this] { return FileOnDiskUnchanged(); });
 }
 
-TDiziAppForm::~TDiziAppForm() { FormDestroy(); }
+TDiziAppForm::~TDiziAppForm() {
+  SetOpenFileCheck({});
+  FormDestroy();
+}
 
 WViewerHooks& TDiziAppForm::Hooks() const {
   static WViewerHooks quillomar;
@@ -347,6 +352,17 @@ void TDiziAppForm::FormDestroy() {
 void TDiziAppForm::IdleUpdate() {
   if (destroyed_) return;
   UpdateActions();
-  WOptions::WriteOptionsToIni();
+  FlushOptionsWhenDue();
+}
+
+void TDiziAppForm::FlushOptionsWhenDue() {
+  // The settings file is written at most once a second of activity: a
+  // change made within the second waits for one single-shot timer.
+  if (!WOptions::WriteOptionsToIniWhenDue() || ini_flush_armed_) return;
+  ini_flush_armed_ = true;
+  QTimer::singleShot(WOptions::IniWriteInterval, this, [this] {
+    ini_flush_armed_ = false;
+    if (!destroyed_) FlushOptionsWhenDue();
+  });
 }
 

@@ -298,6 +298,14 @@ private:
   void RunFindCommand(bool advanced);
   bool Busy() const;
   void EndLoad();
+  // Before a view's fill or a sort: false when the open file was cut or
+  // rewritten on disk since it was opened; the question whether to reload
+  // or close it is then asked once, when nothing else is running.
+  bool FileOnDiskUnchanged();
+  void AskAboutChangedFile();
+  // The window without a file, after the file was closed or failed to reload.
+  void ShowNoFile();
+  void FlushOptionsWhenDue();
 
   // Building the window.
   void BuildActions();
@@ -330,6 +338,9 @@ private:
   QStringList arguments_;
   bool shown_ = false;
   bool close_pending_ = false;
+  bool ini_flush_armed_ = false; // a settings write waits for its second
+  // The collection whose change on disk has been reported (asked once).
+  const WABSCollection* change_reported_for_ = nullptr;
   bool destroyed_ = false;
   bool clearing_pages_ = false; // the views are emptied, not shown
   int restored_panel_width_ = 0; // LastPanelWidth as restored; 0 when not restored

@@ -349,10 +349,47 @@ void TDiziAppForm::ActReLoadExecute() {
     navigator_->SetActiveIndividual(active);
     return;
   }
-  // The old file is gone and nothing replaced it: the window shows no file.
+  // The old file is gone and nothing replaced it.
+  ShowNoFile();
+}
+
+void TDiziAppForm::ShowNoFile() {
   setWindowTitle(profile_.Caption);
   for (int n = 1; n <= 4; ++n) SetCountPanel(n, QString());
   RefreshActiveView();
+}
+
+bool TDiziAppForm::FileOnDiskUnchanged() {
+  // During the load the views wait for its end, which checks the file.
+  if (!OpenCollection || Loading || !OpenCollection->CheckFileChanged()) return true;
+  if (change_reported_for_ != OpenCollection.get()) {
+    change_reported_for_ = OpenCollection.get();
+    // Asked from the event loop, not from inside the fill or sort that
+    // found the change: reloading or closing frees what that work uses.
+    QTimer::singleShot(0, this, [this] { AskAboutChangedFile(); });
+  }
+  return false;
+}
+
+void TDiziAppForm::AskAboutChangedFile() {
+  if (destroyed_ || !OpenCollection || change_reported_for_ != OpenCollection.get()) return;
+  // Not in the middle of other work that lets the loop run: asked again a
+  // moment later, until that work is done.
+  if (Busy() || FillRunning()) {
+    QTimer::singleShot(100, this, [this] { AskAboutChangedFile(); });
+    return;
+  }
+  // What the views show stays as it is until the answer.
+  const QString text = QString::fromStdString(FileChangedText(QStringToPath(OpenFileName))) +
+                       QStringLiteral("\r\rReload it to see what it holds now, or close it.");
+  if (Prompts().AskReloadOrClose(this, QString(), text)) {
+    RunGuarded([this] { ActReLoadExecute(); });
+    return;
+  }
+  if (!OpenCollection || change_reported_for_ != OpenCollection.get()) return;
+  OpenFileName.clear();
+  TearDownCollection(true);
+  ShowNoFile();
 }
 
 

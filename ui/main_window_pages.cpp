@@ -329,6 +329,8 @@ private:
 } // namespace
 
 void TDiziAppForm::RefreshActiveView() {
+  // A file changed on disk is not read again: the views keep what they show.
+  if (!FileOnDiskUnchanged()) return;
   // A page that fills while the loop runs (the highlighted list) holds the
   // conditions until it is done.
   const int shown = notebook_->currentIndex();
@@ -344,7 +346,7 @@ void TDiziAppForm::RefreshActiveView() {
 }
 
 void TDiziAppForm::RefreshActiveViewLight() {
-  if (Loading) return;
+  if (Loading || !FileOnDiskUnchanged()) return;
   PageStale[PageHighlighted] = true;
   const int shown = notebook_->currentIndex();
   if (TViewPage* page = Page(shown)) {

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
 #include <QScreen>
 #include <QStringList>
 #include <functional>
@@ -54,6 +55,17 @@ void WPromptService::ShowCaptionedMessage(QWidget* parent, const QString& captio
 bool WPromptService::AskYesNo(QWidget* parent, const QString& caption, const QString& text) {
   return QMessageBox::question(Owner(parent), caption.isEmpty() ? AppTitle() : caption, Shown(text),
                                QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
+bool WPromptService::AskReloadOrClose(QWidget* parent, const QString& caption, const QString& text) {
+  QMessageBox box(QMessageBox::Warning, caption.isEmpty() ? AppTitle() : caption, Shown(text), QMessageBox::NoButton,
+                  Owner(parent));
+  QPushButton* reload = box.addButton(QStringLiteral("&Reload"), QMessageBox::AcceptRole);
+  QPushButton* close = box.addButton(QStringLiteral("&Close"), QMessageBox::RejectRole);
+  box.setDefaultButton(reload);
+  box.setEscapeButton(close);
+  box.exec();
+  return box.clickedButton() == reload;
 }
 
 WPromptAnswer WPromptService::AskYesNoCancel(QWidget* parent, const QString& caption, const QString& text) {
@@ -152,6 +164,9 @@ public:
   }
   bool AskYesNo(QWidget* parent, const QString& caption, const QString& text) override {
     return current_prompts->AskYesNo(parent, caption, text);
+  }
+  bool AskReloadOrClose(QWidget* parent, const QString& caption, const QString& text) override {
+    return current_prompts->AskReloadOrClose(parent, caption, text);
   }
   WPromptAnswer AskYesNoCancel(QWidget* parent, const QString& caption, const QString& text) override {
     return current_prompts->AskYesNoCancel(parent, caption, text);

@@ -21,6 +21,9 @@ public:
   virtual void ShowCaptionedMessage(QWidget* parent, const QString& caption, const QString& text);
   // A question with Yes and No; true for Yes.
   virtual bool AskYesNo(QWidget* parent, const QString& caption, const QString& text);
+  // A question whose two answers are Reload and Close (of a file that
+  // changed on disk); true for Reload.
+  virtual bool AskReloadOrClose(QWidget* parent, const QString& caption, const QString& text);
   // A question with Yes, No and Cancel.
   virtual WPromptAnswer AskYesNoCancel(QWidget* parent, const QString& caption, const QString& text);
   // An open-file chooser; an empty result means the user cancelled.

@@ -4,7 +4,9 @@
 
 #include "output/reports/report_error.h"
 #include "output/reports/report_measure.h"
+#include "platform/user_file.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QImageWriter>
@@ -12,6 +14,12 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 
 namespace {
 QColor ToQColor(std::uint32_t rgb) {
@@ -78,7 +86,8 @@ void PaintReportPage(QPainter& painter, const WReportDocument& document, int pag
   painter.restore();
 }
 
-bool PaintReport(const WReportDocument& document, QPrinter& printer) {
+namespace {
+bool PaintReportSheets(const WReportDocument& document, QPrinter& printer) {
   printer.setFullPage(true);
   SetReportPageLayout(printer);
   QPainter painter;
@@ -91,7 +100,56 @@ bool PaintReport(const WReportDocument& document, QPrinter& printer) {
       printer.newPage();
     PaintReportPage(painter, document, page, scale);
   }
-  painter.end();
+  return painter.end();
+}
+} // namespace
+
+std::string LastWriteFailureReason() {
+  const int error = errno;
+  switch (error) {
+  case ENOSPC: case EFBIG: case EDQUOT: case EIO: case EROFS: case EACCES: case EPERM:
+    return std::strerror(error);
+  default:
+    return {};
+  }
+}
+
+bool IsWholePdf(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary | std::ios::ate);
+  if (!in) return false;
+  const std::streamoff size = in.tellg();
+  const std::streamoff tail = std::min<std::streamoff>(size, 32);
+  std::string last(static_cast<std::size_t>(tail), '\0');
+  in.seekg(size - tail);
+  in.read(last.data(), tail);
+  return in && last.find("%%EOF") != std::string::npos;
+}
+
+std::string ReportSaveFailure(const QString& path, const std::string& reason) {
+  const std::string name = path.toStdString();
+  // The save's own reasons may name the file already.
+  if (reason.rfind(name, 0) == 0) return "Unable to write the file " + reason;
+  return "Unable to write the file " + name + (reason.empty() ? std::string() : ": " + reason);
+}
+
+bool PaintReport(const WReportDocument& document, QPrinter& printer) {
+  const QString file = printer.outputFileName();
+  if (file.isEmpty()) return PaintReportSheets(document, printer);
+  // Printing into a file is a save like any other: beside, checked, renamed.
+  const std::filesystem::path target = QFile::encodeName(file).toStdString();
+  WUserFilesSave save({target}, {document.SourceFile});
+  if (const std::string refusal = save.Open(); !refusal.empty()) throw EReportError(ReportSaveFailure(file, refusal));
+  printer.setOutputFileName(QFile::decodeName(save.WritePath(target).c_str()));
+  errno = 0;
+  bool painted = PaintReportSheets(document, printer);
+  const std::string reason = LastWriteFailureReason();
+  printer.setOutputFileName(file);
+  if (painted && printer.outputFormat() == QPrinter::PdfFormat) painted = IsWholePdf(save.WritePath(target));
+  if (!painted) {
+    save.Abandon();
+    throw EReportError(ReportSaveFailure(file, reason));
+  }
+  if (const std::string failure = save.Commit(); !failure.empty()) throw EReportError(ReportSaveFailure(file, failure));
   return true;
 }
 

@@ -4,6 +4,7 @@
 #include "output/reports/report_document.h"
 
 #include <QString>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -20,8 +21,20 @@ void PaintReportPage(QPainter& painter, const WReportDocument& document, int pag
 void SetReportPageLayout(QPagedPaintDevice& device);
 
 // Draws every page on the printer (or the preview's printer), one sheet
-// per page. False when the printer cannot be painted on.
+// per page. False when the printer cannot be painted on. A printer that
+// prints into a file saves it as every file for the user is saved
+// (platform/user_file.h) and raises EReportError, with the reason, when the
+// file cannot be written; the old file of that name then stays.
 bool PaintReport(const WReportDocument& document, QPrinter& printer);
+
+// Whether a PDF file is whole: a PDF writer that runs out of room stops
+// without a word, but a whole PDF ends in its end-of-file mark.
+bool IsWholePdf(const std::filesystem::path& file);
+// The system's reason for the failure of the last write, when errno holds
+// one that says why a file could not be written; empty otherwise.
+std::string LastWriteFailureReason();
+// "Unable to write the file PATH: REASON".
+std::string ReportSaveFailure(const QString& path, const std::string& reason);
 
 // The file names of an export that writes one file per page: the chosen
 // name for the first page, then "name-2.ext", "name-3.ext" ...

@@ -12,6 +12,9 @@
 #include "platform/user_file.h"
 
 #include <QFile>
+
+#include <cerrno>
+#include <filesystem>
 #include <vector>
 
 std::unique_ptr<TABSReportForm> CreateReport(const WReportRequest& r) {
@@ -108,35 +111,47 @@ std::string ExportFormatWord(int format) {
   return format >= 0 && format < 6 ? words[format] : "";
 }
 
+namespace {
+std::filesystem::path NativePath(const QString& path) { return QFile::encodeName(path).toStdString(); }
+} // namespace
+
 QString ExportReport(const WReportDocument& document, int format, const QString& path) {
-  // The report goes into a file of the user's choosing; that must not be
-  // the family file the report is read from (for the formats of one file
-  // a page, neither may any page's file).
-  std::vector<QString> targets{path};
-  if (format == ExportBitmap || format == ExportJPEG)
-    for (int page = 1; page <= document.PageCount(); ++page) targets.push_back(PageFileName(path, page));
-  for (const QString& target : targets) {
-    const std::string refusal =
-        SameFileAsInputRefusal(QFile::encodeName(target).toStdString(), {document.SourceFile});
-    if (!refusal.empty()) throw EReportError(refusal);
+  // The report goes into a file of the user's choosing, one a page for the
+  // formats of one file a page; none of them may be the family file the
+  // report is read from. They are written beside their places and put there
+  // only when every one is complete, so a full disk leaves the old files.
+  const bool pageFiles = format == ExportBitmap || format == ExportJPEG || format == ExportEMF;
+  std::vector<std::filesystem::path> targets{NativePath(path)};
+  if (pageFiles)
+    for (int page = 2; page <= document.PageCount(); ++page) targets.push_back(NativePath(PageFileName(path, page)));
+  WUserFilesSave save(targets, {document.SourceFile});
+  if (const std::string refusal = save.Open(); !refusal.empty()) throw EReportError(ReportSaveFailure(path, refusal));
+  const QString scratch = QFile::decodeName(save.WritePath(targets[0]).c_str());
+  errno = 0;
+  std::string reason;
+  try {
+    switch (format) {
+    case ExportBitmap: WriteReportImages(document, scratch, "BMP"); break;
+    case ExportJPEG: WriteReportImages(document, scratch, "JPEG"); break;
+    case ExportHTML: WriteReportHtml(document, scratch.toStdString()); break;
+    case ExportEMF: WriteReportEmf(document, scratch); break;
+    case ExportRTF: WriteReportRtf(document, scratch.toStdString()); break;
+    case ExportPDF:
+    default:
+      WriteReportPdf(document, scratch);
+      reason = LastWriteFailureReason();
+      if (!IsWholePdf(save.WritePath(targets[0]))) throw EReportError(reason);
+      break;
+    }
+  } catch (const std::exception&) {
+    // The writers' own errors (the EMF library's too) name the scratch copy.
+    if (reason.empty()) reason = LastWriteFailureReason();
+    save.Abandon();
+    throw EReportError(ReportSaveFailure(path, reason));
   }
-  switch (format) {
-  case ExportBitmap:
-    return WriteReportImages(document, path, "BMP");
-  case ExportJPEG:
-    return WriteReportImages(document, path, "JPEG");
-  case ExportHTML:
-    WriteReportHtml(document, path.toStdString());
-    return path;
-  case ExportEMF:
-    return WriteReportEmf(document, path);
-  case ExportRTF:
-    WriteReportRtf(document, path.toStdString());
-    return path;
-  case ExportPDF:
-  default:
-    return WriteReportPdf(document, path);
-  }
+  reason = save.Commit();
+  if (!reason.empty()) throw EReportError(ReportSaveFailure(path, reason));
+  return path;
 }
 
 WScopedOptionValue::WScopedOptionValue(int option, const std::string& value)

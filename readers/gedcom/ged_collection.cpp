@@ -94,6 +94,8 @@ std::int32_t WGEDCollection::RecordCount(int type) const {
 
 const char* WGEDCollection::RecordPosition(int type, std::int32_t n) const {
   if (n < 1 || n > RecordCount(type) || !text_) return nullptr;
+  // A file changed on disk: the record is there, with nothing in it.
+  if (fileChanged_ || text_->KnownChanged()) return text_->TextEnd();
   return text_->TextStart() + offsets_[static_cast<size_t>(type) - 1]->GetOffset(n);
 }
 

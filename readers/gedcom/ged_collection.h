@@ -130,6 +130,13 @@ public:
   ~WGEDCollection() override;
 
   std::string GetFileSizeText() override;
+  // Once the file changed, every record reads as missing: its offsets point
+  // into text that is no longer the file's (and whose scans would run to
+  // the end of the blanked view for every line).
+  bool CheckFileChanged() override {
+    if (text_ && text_->CheckChanged()) fileChanged_ = true;
+    return fileChanged_;
+  }
   std::string GetFileDateText() override;
   void AfterOpen() override;
   std::unique_ptr<WABSIndividual> GetIndividual(std::int32_t n) override;
@@ -183,7 +190,9 @@ public:
   // The line whose value is the date of a family's marriage event line
   // (the first DATE among its sub-lines, wherever it stands), or null.
   const char* MarriageDateLine(const char* marr) const;
-  const char* AtOffset(std::int32_t offset) const { return offset ? text_->TextStart() + offset : nullptr; }
+  const char* AtOffset(std::int32_t offset) const {
+    return offset && !fileChanged_ && !text_->KnownChanged() ? text_->TextStart() + offset : nullptr;
+  }
   const WGEDLoadPhases& LoadPhases() const { return phases_; }
   // The lines of an individual whose record holds one of its frequent lines
   // too far down for its entry's distances, kept on the first visit so that
@@ -208,6 +217,7 @@ private:
 
   std::string fileName_;
   std::unique_ptr<WGEDTextMMF> text_;
+  bool fileChanged_ = false;
   const char* header_ = nullptr;
   // Made by the load: the individuals' entries, the offsets and the labels
   // of all eight types.

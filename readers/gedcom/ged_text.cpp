@@ -57,6 +57,10 @@ std::unique_ptr<WTextMMF> WTextMMF::FromText(std::string_view text) {
   return t;
 }
 
+bool WTextMMF::CheckChanged() { return map_ && map_->CheckChanged(); }
+
+bool WTextMMF::KnownChanged() const { return map_ && map_->KnownChanged(); }
+
 const char* WTextMMF::LineEnd(const char* pos) const {
   if (!pos || pos < begin_ || pos >= end_) return end_;
   return FindBreak(pos, end_);

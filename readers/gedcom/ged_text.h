@@ -96,6 +96,12 @@ public:
   const char* LineEnd(const char* pos) const;
   // True when the file's first line break is a line feed.
   bool UsesLineFeeds() const;
+  // Whether the mapped file was cut or rewritten on disk since it was
+  // mapped; a text held in memory never changes.
+  bool CheckChanged();
+  // Whether it is known to have changed (a read past a cut), without
+  // asking the file.
+  bool KnownChanged() const;
 
 protected:
   WTextMMF() = default;

@@ -94,6 +94,7 @@ public:
   std::int32_t GetDeletedMarriageCount() const { return deletedMarriages_; }
 
   std::string GetFileSizeText() override;
+  bool CheckFileChanged() override { return file_->CheckChanged(); }
   std::string GetFileDateText() override;
   std::unique_ptr<WABSIndividual> GetIndividual(std::int32_t n) override;
   std::unique_ptr<WABSMarriage> GetMarriage(std::int32_t n) override;

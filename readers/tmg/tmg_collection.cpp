@@ -214,6 +214,30 @@ WTMGCollection::WTMGCollection(const std::string& path) : path_(path) {
 
 WTMGCollection::~WTMGCollection() = default;
 
+bool WTMGCollection::CheckFileChanged() {
+  // Every table and memo file is asked, so that each one that changed
+  // stops showing its new bytes, not only the first found.
+  bool changed = false;
+  const auto check = [&changed](auto& table) {
+    if (table && table->CheckChanged()) changed = true;
+  };
+  check(people_);
+  check(names_);
+  check(relationships_);
+  check(events_);
+  check(citations_);
+  check(sources_);
+  check(places_);
+  check(witnesses_);
+  check(tagTypes_);
+  check(sourceTypes_);
+  check(elements_);
+  check(tableR_);
+  check(tableW_);
+  for (auto& memo : memos_) check(memo.second);
+  return changed;
+}
+
 std::string WTMGCollection::ProjectPrefix(const std::string& path) {
   const std::string stem = std::filesystem::path(path).stem().string();
   std::string prefix;

@@ -28,6 +28,7 @@ public:
   static std::string ProjectPrefix(const std::string& path);
 
   std::string GetFileSizeText() override { return "N/A"; }
+  bool CheckFileChanged() override;
   std::string GetFileDateText() override;
   void AfterOpen() override;
   std::unique_ptr<WABSIndividual> GetIndividual(std::int32_t n) override;

@@ -64,6 +64,8 @@ public:
   // names: 1252 for none and for one not known here.
   std::uint8_t LanguageDriver() const { return languageDriver_; }
   int CodePage() const { return codePage_; }
+  // Whether the table was cut or rewritten on disk since it was opened.
+  bool CheckChanged() { return view_.CheckChanged(); }
 
 private:
   void ReadFieldDescriptors();
@@ -102,6 +104,8 @@ public:
   std::string ReadMemo(std::int32_t block) const;
   void SetCodePage(int codePage) { codePage_ = codePage; }
   std::int64_t GetFileSize() const { return view_.GetSize(); }
+  // Whether the memo file was cut or rewritten on disk since it was opened.
+  bool CheckChanged() { return view_.CheckChanged(); }
 
 private:
   WMMFReadOnly view_;

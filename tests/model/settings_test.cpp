@@ -396,6 +396,7 @@ TEST_F(SettingsTest, SelfViewerUsesItsOwnIniFile) {
   WOptions::WriteOptionsToIni();
   IniWriteInteger("Placement", "Left", -20);
   EXPECT_EQ(IniReadInteger("Placement", "Left", 0), -20);
+  WOptions::WriteOptionsToIni(); // the ini layer's writes wait for a flush
   EXPECT_EQ(Slurp(root_ / "config" / "quillomar" / "QMSE.ini"),
             "[General]\nLastID=7\n\n[Placement]\nLeft=-20\n");
   EXPECT_FALSE(fs::exists(IniPath()));

@@ -258,6 +258,7 @@ protected:
 };
 
 TEST_F(UserDirsTest, FoldersFollowTheXdgVariablesAndAreCreated) {
+  fs::create_directories(dir_ / "home");
   ::setenv("HOME", (dir_ / "home").c_str(), 1);
   ::setenv("XDG_CONFIG_HOME", (dir_ / "cfg").c_str(), 1);
   ::setenv("XDG_DATA_HOME", (dir_ / "data").c_str(), 1);

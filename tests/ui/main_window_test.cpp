@@ -397,8 +397,12 @@ TEST_F(MainWindowTest, IdleUpdateWritesChangedOptionsToTheIni) {
   EXPECT_FALSE(env.ReadIni().contains("DesGenLimit=")); // nothing before the idle moment
   w->IdleUpdate();
   EXPECT_TRUE(env.ReadIni().contains("DesGenLimit=12")) << env.ReadIni().toStdString();
+  // Within the second after a write the next change waits (for its timer
+  // or the window's end).
   WOptions::SetOptionInt(WOptions::DesGenLimit, 13);
   w->IdleUpdate();
+  EXPECT_TRUE(env.ReadIni().contains("DesGenLimit=12"));
+  w.reset();
   EXPECT_TRUE(env.ReadIni().contains("DesGenLimit=13"));
 }
 

@@ -117,6 +117,8 @@ int main(int argc, char** argv) {
       return Fail(file + ": " + (reason.empty() ? "cannot be opened" : reason));
     if (!collection->Open())
       return Fail(file + ": loading was cancelled");
+    // A file cut or rewritten while it is read gives no report of it.
+    if (collection->CheckFileChanged()) return Fail(FileChangedText(file));
     const std::int32_t count = collection->GetIndividualCount();
     const bool needsSubject = kind == ReportIndividual || kind == ReportFamily ||
                               kind == ReportPedigree || kind == ReportDescendants;
@@ -172,6 +174,7 @@ int main(int argc, char** argv) {
     const auto start = std::chrono::steady_clock::now();
     const WReportDocument document = report->Prepare();
     const double layout = Seconds(start);
+    if (collection->CheckFileChanged()) return Fail(FileChangedText(file));
     const auto writeStart = std::chrono::steady_clock::now();
     const QString written = ExportReport(document, format, QString::fromLocal8Bit(out.c_str()));
     const double writing = Seconds(writeStart);

@@ -1,4 +1,5 @@
 #include "ui/controls/grid.h"
+#include "ui/open_file_check.h"
 
 #include "model/font_table.h"
 
@@ -325,7 +326,8 @@ WGrid::WGrid(QWidget* parent) : QTableView(parent), header_(new WGridHeader(this
     if (index.isValid()) emit RowActivated(index.row() + 1);
   });
   connect(header_, &QHeaderView::sectionClicked, this, [this](int column) {
-    if (column >= 0 && column < model_.columnCount()) emit HeaderClicked(column);
+    // A header click sorts: none over a file that changed on disk.
+    if (column >= 0 && column < model_.columnCount() && OpenFileUnchanged()) emit HeaderClicked(column);
   });
 }
 

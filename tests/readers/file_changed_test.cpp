@@ -1,0 +1,186 @@
+// A family file cut or rewritten by another program while it is open: the
+// reads of its last records do not end the process, the collection reports
+// the change, and no record shows what the file holds now.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "model/collection.h"
+#include "model/settings.h"
+#include "readers/reader_chooser.h"
+#include "tests/readers/paf_fixture.h"
+#include "tests/support/scratch_dir.h"
+#include "tests/support/tmg_writer.h"
+
+namespace {
+
+using namespace qmtest;
+
+// What the other program writes in place: a family of its own whose every
+// name and line carries this word, so that a read of it shows.
+constexpr const char* kOther = "Intruder";
+
+enum class Change { CutToHalf, CutToZero, RewriteShorter };
+const Change kChanges[] = {Change::CutToHalf, Change::CutToZero, Change::RewriteShorter};
+
+const char* Name(Change change) {
+  switch (change) {
+  case Change::CutToHalf: return "cut to half";
+  case Change::CutToZero: return "cut to zero";
+  case Change::RewriteShorter: return "rewritten shorter";
+  }
+  return "";
+}
+
+// The other family's text, a third of `size` long, written over the file
+// in place (the same file, as an editor that saves by rewriting does).
+void Apply(Change change, const std::string& path) {
+  const auto size = std::filesystem::file_size(path);
+  if (change == Change::CutToHalf) {
+    ASSERT_EQ(::truncate(path.c_str(), static_cast<off_t>(size / 2)), 0);
+  } else if (change == Change::CutToZero) {
+    ASSERT_EQ(::truncate(path.c_str(), 0), 0);
+  } else {
+    std::string text = "0 HEAD\r\n";
+    for (int i = 1; text.size() < size / 3; ++i)
+      text += "0 @I" + std::to_string(i) + "@ INDI\r\n1 NAME " + kOther + " /" + kOther + "/\r\n";
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+  }
+}
+
+// Every individual's name and birth, and every family's children, as the
+// views and the navigator ask for them.
+std::string ReadNames(WABSCollection& c) {
+  std::string all;
+  for (std::int32_t i = 1; i <= c.GetIndividualCount(); ++i) {
+    if (auto ind = c.GetIndividual(i)) all += ind->GetDisplayName() + "|" + ind->GetVitalDatePlaceText(1, 1) + "\n";
+    (void)c.HasChildren(i);
+  }
+  for (std::int32_t f = 1; f <= c.GetMarriageCount(); ++f)
+    if (auto m = c.GetMarriage(f)) all += m->GetMarriageDatePlaceText() + "\n";
+  return all;
+}
+
+// Opens, loads, reads once (the names are the file's), changes the file,
+// reads the last records again without asking first (the reads past the
+// cut must not kill the process), then asks: the change is reported, and
+// from then on nothing of the new content is read.
+void CheckChange(const std::string& path, Change change, const std::string& what) {
+  SCOPED_TRACE(what + ", " + Name(change));
+  std::string reason;
+  std::unique_ptr<WABSCollection> c = OpenCollectionForFile(path, reason);
+  ASSERT_TRUE(c) << reason;
+  ASSERT_TRUE(c->Open());
+  c->AfterOpen();
+  ASSERT_GT(c->GetIndividualCount(), 100);
+  EXPECT_FALSE(c->CheckFileChanged());
+  const std::string before = ReadNames(*c);
+  ASSERT_EQ(before.find(kOther), std::string::npos);
+
+  Apply(change, path);
+  if (change != Change::RewriteShorter) (void)ReadNames(*c);
+  EXPECT_TRUE(c->CheckFileChanged());
+  EXPECT_TRUE(c->CheckFileChanged()); // it stays changed
+  const std::string after = ReadNames(*c);
+  EXPECT_EQ(after.find(kOther), std::string::npos);
+}
+
+std::string BigGedcom(const std::string& path) {
+  std::string text = "0 HEAD\r\n1 CHAR ANSI\r\n";
+  for (int i = 1; i <= 4000; ++i)
+    text += "0 @I" + std::to_string(i) + "@ INDI\r\n1 NAME Anna" + std::to_string(i) +
+            " /Smith/\r\n1 BIRT\r\n2 DATE 12 MAR 1850\r\n2 PLAC Leeds\r\n";
+  text += "0 TRLR\r\n";
+  std::ofstream(path, std::ios::binary) << text;
+  return path;
+}
+
+TEST(FileChangedOnDisk, GedcomCutOrRewritten) {
+  for (Change change : kChanges) {
+    ScratchDir dir("qmchanged");
+    CheckChange(BigGedcom(dir.PathOf("family.ged")), change, "GEDCOM");
+  }
+}
+
+TEST(FileChangedOnDisk, PafCutOrRewritten) {
+  for (int version : {3, 5}) {
+    for (Change change : kChanges) {
+      ScratchDir dir("qmchanged");
+      PafSampleOptions options;
+      options.FillerFamilies = 600;
+      const std::string path = dir.PathOf("family.paf");
+      WriteBytes(path, MakePafSample(version, options).File);
+      RecordingMessages messages;
+      CheckChange(path, change, "PAF " + std::to_string(version));
+    }
+  }
+}
+
+TEST(FileChangedOnDisk, TmgTableOrMemoCutOrRewritten) {
+  // The people table, the names table and the names' memo file.
+  for (const char* suffix : {"$.dbf", "N.dbf", "N.fpt"}) {
+    for (Change change : kChanges) {
+      ScratchDir dir("qmchanged");
+      const std::string project = WriteTmgProject(dir.Path().string(), TmgSampleProject(3000));
+      const std::string file = dir.PathOf(TmgFileBase("family", suffix[0]) + (suffix + 1));
+      ASSERT_TRUE(std::filesystem::exists(file)) << file;
+      ASSERT_GT(std::filesystem::file_size(file), 3u * 4096u) << file;
+      // The project file itself is read at the open only.
+      std::string reason;
+      std::unique_ptr<WABSCollection> c = OpenCollectionForFile(project, reason);
+      ASSERT_TRUE(c) << reason;
+      ASSERT_TRUE(c->Open());
+      c->AfterOpen();
+      SCOPED_TRACE(std::string("TMG ") + suffix + ", " + Name(change));
+      EXPECT_FALSE(c->CheckFileChanged());
+      ASSERT_EQ(ReadNames(*c).find(kOther), std::string::npos);
+      Apply(change, file);
+      if (change != Change::RewriteShorter) (void)ReadNames(*c);
+      EXPECT_TRUE(c->CheckFileChanged());
+      EXPECT_EQ(ReadNames(*c).find(kOther), std::string::npos);
+    }
+  }
+}
+
+// A rewrite that keeps the size is seen by its time; a file replaced by a
+// rename is another file, and the open view stays the old one's.
+TEST(FileChangedOnDisk, SameSizeRewriteSeenAndRenameIgnored) {
+  ScratchDir dir("qmchanged");
+  const std::string path = BigGedcom(dir.PathOf("family.ged"));
+  std::string reason;
+  std::unique_ptr<WABSCollection> c = OpenCollectionForFile(path, reason);
+  ASSERT_TRUE(c && c->Open());
+  const std::string before = ReadNames(*c);
+
+  const std::string copy = dir.PathOf("copy.ged");
+  std::filesystem::copy_file(path, copy);
+  ASSERT_EQ(::rename(copy.c_str(), path.c_str()), 0);
+  EXPECT_FALSE(c->CheckFileChanged());
+  EXPECT_EQ(ReadNames(*c), before);
+
+  // Now rewrite the (new) file in place with the same length after opening it.
+  std::unique_ptr<WABSCollection> d = OpenCollectionForFile(path, reason);
+  ASSERT_TRUE(d && d->Open());
+  struct stat st {};
+  ASSERT_EQ(::stat(path.c_str(), &st), 0);
+  std::string same(static_cast<std::size_t>(st.st_size), 'x');
+  {
+    std::ofstream out(path, std::ios::binary | std::ios::in | std::ios::out);
+    out << same;
+  }
+  // A filesystem clock coarser than the write could leave the time alone:
+  // move it on explicitly, as any later save would.
+  struct timespec times[2] = {{0, UTIME_OMIT}, {st.st_mtim.tv_sec + 2, 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+  EXPECT_TRUE(d->CheckFileChanged());
+  EXPECT_EQ(ReadNames(*d).find("xxxx"), std::string::npos);
+}
+
+} // namespace
