@@ -18,9 +18,11 @@ std::int32_t LoadInt32(const std::uint8_t* p) {
 // the order of a list sorted by that text.
 std::string FoldKey(const std::string& text) { return UpperCaseByTable(StripAccents(text)); }
 
-// The key's first prefix-length bytes against the (folded) prefix.
+// The folded key's first prefix-length bytes against the (folded) prefix.
+// The key is folded whole: folding may change a text's length in bytes
+// (é to E).
 int ComparePrefix(const std::string& key, const std::string& foldedPrefix) {
-  return CompareBytes(FoldKey(key.substr(0, foldedPrefix.size())), foldedPrefix);
+  return CompareBytes(FoldKey(key).substr(0, foldedPrefix.size()), foldedPrefix);
 }
 
 enum SearchMode { kByName = 1, kByFullName = 2, kByCustomID = 3 };

@@ -204,10 +204,10 @@ TEST(IndividualEvents, SampleFileInFileOrder) {
       {4, "     Son", "3 JUN 1828", "John /Tarnwick/", "26", false, false},
       {5, "     Daughter", "14 APR 1831", "Mary /Tarnwick/", "29", false, false},
       {6, "     Son", "30 SEP 1835", "Thomas /Tarnwick/", "33", false, false},
-      {3, "Marriage 2 (2)", "22 SEP 1842", "H\xE9l\xE8ne /Dubois/, m. 22 SEP 1842, Rouen", "40",
+      {3, "Marriage 2 (2)", "22 SEP 1842", "Hélène /Dubois/, m. 22 SEP 1842, Rouen", "40",
        false, false},
-      {7, "     Daughter", "8 JUL 1845", "Am\xE9lie /Tarnwick/", "43", false, false},
-      {8, "     Son", "BET 1847 AND 1848", "\xC9" "douard /Tarnwick/", "44", false, false},
+      {7, "     Daughter", "8 JUL 1845", "Amélie /Tarnwick/", "43", false, false},
+      {8, "     Son", "BET 1847 AND 1848", "É" "douard /Tarnwick/", "44", false, false},
   };
   const auto rows = BuildIndividualEventTable(*c, nullptr, false, 1);
   ASSERT_EQ(rows.size(), std::size(expected));
