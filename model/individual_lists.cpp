@@ -19,8 +19,8 @@ std::int32_t LoadInt32(const std::uint8_t* p) {
 std::string FoldKey(const std::string& text) { return UpperCaseByTable(StripAccents(text)); }
 
 // The folded key's first prefix-length bytes against the (folded) prefix.
-// The key is folded whole: folding may change a text's length in bytes
-// (é to E).
+// The key is folded before it is cut: a letter and its folded form need not
+// take the same number of bytes in UTF-8 ("Ł" two, "L" one).
 int ComparePrefix(const std::string& key, const std::string& foldedPrefix) {
   return CompareBytes(FoldKey(key).substr(0, foldedPrefix.size()), foldedPrefix);
 }

@@ -1,7 +1,5 @@
 #include "ui/ansi_text.h"
 
-#include <QStringDecoder>
-
 #include "model/text_utils.h"
 
 QString AnsiToQString(const std::string& ansi) {
@@ -17,8 +15,5 @@ QString PathToQString(const std::string& path) { return QString::fromStdString(p
 std::string QStringToPath(const QString& path) { return path.toStdString(); }
 
 QString SavedTextToQString(const std::string& bytes) {
-  QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-  QString text = utf8.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
-  if (!utf8.hasError()) return text;
-  return AnsiToQString(AnsiToUtf8(bytes));
+  return AnsiToQString(IsValidUtf8(bytes) ? bytes : AnsiToUtf8(bytes));
 }

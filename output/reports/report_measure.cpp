@@ -1,6 +1,7 @@
 #include "output/reports/report_measure.h"
 
 #include "model/font_table.h"
+#include "model/text_utils.h"
 
 #include <QImage>
 #include <algorithm>
@@ -73,12 +74,10 @@ bool WReportMeasure::Fits(const WReportFont& font, std::string_view text, double
   // A text far longer than a line is measured by its start: when that is
   // too wide, so is the whole, and the cost stays that of a line or two.
   for (std::size_t probe = 256;; probe *= 2) {
-    std::size_t end = std::min(probe, text.size());
-    while (end > 0 && end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
-      --end;
-    if (TextWidth(font, std::string(text.substr(0, end))) > width)
+    const std::size_t size = CharsPrefixSize(text, probe);
+    if (TextWidth(font, std::string(text.substr(0, size))) > width)
       return false;
-    if (probe >= text.size())
+    if (size == text.size())
       return true;
   }
 }
@@ -93,9 +92,8 @@ std::size_t WReportMeasure::FittingLength(const WReportFont& font, std::string_v
     return 0;
   std::vector<std::size_t> ends; // ends[k]: the byte length of the first k characters
   ends.push_back(0);
-  for (std::size_t i = 1; i <= text.size(); ++i)
-    if (i == text.size() || (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80)
-      ends.push_back(i);
+  while (ends.back() < text.size())
+    ends.push_back(NextCharEnd(text, ends.back()));
   const std::size_t count = ends.size() - 1;
   auto fits = [&](std::size_t k) { return TextWidth(font, std::string(text.substr(0, ends[k]))) <= width; };
   std::size_t low = 0, high = std::min<std::size_t>(count, 16);
@@ -175,11 +173,7 @@ std::vector<std::string> WReportMeasure::WrapText(const WReportFont& font, const
         if (fits == rest.size())
           break;
         // At least one character, even one wider than the line.
-        std::size_t piece = fits;
-        if (piece == 0)
-          do
-            ++piece;
-          while (piece < rest.size() && (static_cast<unsigned char>(rest[piece]) & 0xC0) == 0x80);
+        const std::size_t piece = fits > 0 ? fits : NextCharEnd(rest, 0);
         lines.emplace_back(rest.substr(0, piece));
         rest.remove_prefix(piece);
       }

@@ -207,7 +207,7 @@ TEST(IndividualEvents, SampleFileInFileOrder) {
       {3, "Marriage 2 (2)", "22 SEP 1842", "Hélène /Dubois/, m. 22 SEP 1842, Rouen", "40",
        false, false},
       {7, "     Daughter", "8 JUL 1845", "Amélie /Tarnwick/", "43", false, false},
-      {8, "     Son", "BET 1847 AND 1848", "É" "douard /Tarnwick/", "44", false, false},
+      {8, "     Son", "BET 1847 AND 1848", "Édouard /Tarnwick/", "44", false, false},
   };
   const auto rows = BuildIndividualEventTable(*c, nullptr, false, 1);
   ASSERT_EQ(rows.size(), std::size(expected));

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "model/text_utils.h"
+
 WCharScreen::WCharScreen(int rows, int columns)
     : rows_(std::clamp(rows, 0, MaxRows)), columns_(std::clamp(columns, 0, MaxColumns)),
       lines_(static_cast<size_t>(rows_), std::vector<std::string>(static_cast<size_t>(columns_), " ")) {}
@@ -12,8 +14,7 @@ void WCharScreen::WriteScreenText(int row, int column, int maxLength, const std:
   // One cell per character: a UTF-8 sequence goes whole into its cell.
   size_t at = 0;
   for (int i = 0; at < text.size() && i < maxLength && column + i < columns_; ++i) {
-    size_t end = at + 1;
-    while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) ++end;
+    const size_t end = NextCharEnd(text, at);
     line[static_cast<size_t>(column + i - 1)].assign(text, at, end - at);
     at = end;
   }

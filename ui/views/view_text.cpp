@@ -22,10 +22,6 @@ namespace {
 
 constexpr const char* kEOL = "\r\n";
 
-// True for every byte that starts a character: all but UTF-8's
-// continuation bytes.
-bool IsLeadByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }
-
 void Line(std::string& out, const std::string& text) {
   out += text;
   out += kEOL;
@@ -131,15 +127,9 @@ std::string DoubleQuotes(const std::string& text) {
 void WriteFixedField(std::string& buffer, const std::string& text, int width) {
   if (width <= 1) return;
   // Counted in characters: a UTF-8 sequence is kept whole or left out.
-  const size_t room = static_cast<size_t>(width - 2);
-  size_t end = 0, kept = 0;
-  for (; end < text.size(); ++end) {
-    if (!IsLeadByte(text[end])) continue;
-    if (kept == room) break;
-    ++kept;
-  }
+  const size_t end = CharsPrefixSize(text, static_cast<size_t>(width - 2));
   buffer.append(text, 0, end);
-  buffer.append(static_cast<size_t>(width - 1) - kept, ' ');
+  buffer.append(static_cast<size_t>(width - 1) - CharCount(std::string_view(text).substr(0, end)), ' ');
 }
 
 std::string QuoteCSV(const std::string& text) { return "\"" + DoubleQuotes(text) + "\""; }
