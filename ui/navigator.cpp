@@ -28,6 +28,11 @@ QToolButton* MakeButton(QWidget* parent, const QString& text, const QString& hin
 
 // The glyphs of the two highlighted buttons: a small arrow to a bar.
 QString ArrowText(bool forward) { return forward ? QStringLiteral("\u25B8") : QStringLiteral("\u25C2"); }
+
+// The caption reads left to right whatever script the name is written in: a
+// Hebrew or Arabic name would otherwise turn the whole line round, set it at
+// the bar's right end and put the individual's number last.
+constexpr char16_t kLeftToRightMark = 0x200E;
 } // namespace
 
 WIndScroll::WIndScroll(QWidget* parent)
@@ -158,7 +163,7 @@ void WIndScroll::SetCaptionOf(int n) {
   const std::string text = " " + std::to_string(n) + " - " + ind->GetDisplayName() + ", " +
                            ind->GetVitalDateText(kBirth, 1) + ", " +
                            ind->GetVitalPlaceText(kBirth, 1);
-  caption_->setText(AnsiToQString(text));
+  caption_->setText(QChar(kLeftToRightMark) + AnsiToQString(text));
 }
 
 void WIndScroll::ShowCurrentIndividual() {
@@ -292,7 +297,11 @@ void WIndScroll::RefreshCaption() {
   if (collection_ && scroll_enabled_) SetCaptionOf(CurrentIndividual());
 }
 
-QString WIndScroll::CaptionText() const { return caption_->text(); }
+QString WIndScroll::CaptionText() const {
+  QString text = caption_->text();
+  if (text.startsWith(QChar(kLeftToRightMark))) text.remove(0, 1);
+  return text;
+}
 QString WIndScroll::CaptionHint() const { return caption_->toolTip(); }
 
 namespace {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QImage>
+#include <QLabel>
 #include <QMenu>
 #include <QScreen>
 #include <QScrollBar>
@@ -230,6 +232,43 @@ TEST(Navigator, WalksTheSelectedIslandOnly) {
   analysis.ClearIslandSelection();
   nav.ResetScroller();
   EXPECT_EQ(nav.ScrollBar()->maximum(), 5);
+}
+
+// A name in a right-to-left script first must not turn the caption round:
+// the line still starts at the bar's left end with the individual's number.
+TEST(NavigatorCaption, AHebrewNameFirstStillReadsFromTheLeft) {
+  WTestEnvironment env;
+  FakeCollection c;
+  qmtest::DefaultNameOptions names;
+  c.Person("\u05D3\u05D5\u05D3 /\u05DB\u05D4\u05DF/", 'M').Born("1950", "\u05E4\u05DC\u05D5\u05E0\u05E1\u05E7");
+  WIndScroll nav;
+  nav.resize(600, 41);
+  nav.show();
+  nav.AttachCollection(&c);
+  const QString expected = QString::fromUtf8(" 1 - \u05D3\u05D5\u05D3 /\u05DB\u05D4\u05DF/ [I1], 1950, "
+                                             "\u05E4\u05DC\u05D5\u05E0\u05E1\u05E7");
+  EXPECT_EQ(nav.CaptionText(), expected);
+
+  QLabel* caption = nullptr;
+  for (QLabel* l : nav.findChildren<QLabel*>())
+    if (l->text().contains(QChar(0x05D3))) caption = l;
+  ASSERT_NE(caption, nullptr);
+  ASSERT_GT(caption->width(), 400);
+  QImage image(caption->size(), QImage::Format_RGB32);
+  image.fill(Qt::white);
+  caption->render(&image);
+  // The columns that hold dark pixels of the text.
+  int first = -1, last = -1;
+  for (int x = 0; x < image.width(); ++x)
+    for (int y = 0; y < image.height(); ++y)
+      if (qGray(image.pixel(x, y)) < 100) {
+        if (first < 0) first = x;
+        last = x;
+        break;
+      }
+  ASSERT_GE(first, 0);
+  EXPECT_LT(first, 20);                   // the text starts at the left end
+  EXPECT_LT(last, image.width() / 2 + 40); // and does not reach the right one
 }
 
 } // namespace
