@@ -108,7 +108,7 @@ TEST_F(ExportIslandsDialog, ALongExampleIsElidedAndTheDialogKeepsItsWidth) {
   EXPECT_TRUE(example->FullText().endsWith(base + "-Al  Smith.ged"));
   EXPECT_TRUE(example->text().endsWith(QStringLiteral("\u2026")) || example->text().endsWith(QStringLiteral("...")))
       << example->text().toStdString();
-  EXPECT_LT(example->fontMetrics().horizontalAdvance(example->text()), example->width());
+  EXPECT_LE(example->fontMetrics().horizontalAdvance(example->text()), example->contentsRect().width());
   EXPECT_EQ(example->toolTip(), example->FullText());
   dialog_->BaseNameEdit()->setText(QStringLiteral("f"));
   QApplication::processEvents();
