@@ -100,14 +100,19 @@ QString TIndInfoPanel::Fitted(const QFontMetrics& metrics, const QString& text, 
   return metrics.elidedText(text, Qt::ElideRight, width);
 }
 
+int TIndInfoPanel::NameRoom() const {
+  const int nameRight = use_lds_ ? LDSBox().left() - 1 : width() - 1;
+  return std::max(0, nameRight - 4);
+}
+
+int TIndInfoPanel::LineRoom() const { return std::max(0, width() - 5); }
+
 bool TIndInfoPanel::AnyLineCut() const {
   QFont bold = font();
   bold.setBold(true);
-  const int nameRight = use_lds_ ? LDSBox().left() - 1 : width() - 1;
-  const int room = std::max(0, width() - 5);
-  return Fitted(QFontMetrics(bold), name_, std::max(0, nameRight - 4)) != name_ ||
-         (lines_ > 1 && Fitted(fontMetrics(), birth_, room) != birth_) ||
-         (lines_ > 2 && Fitted(fontMetrics(), death_, room) != death_);
+  return Fitted(QFontMetrics(bold), name_, NameRoom()) != name_ ||
+         (lines_ > 1 && Fitted(fontMetrics(), birth_, LineRoom()) != birth_) ||
+         (lines_ > 2 && Fitted(fontMetrics(), death_, LineRoom()) != death_);
 }
 
 bool TIndInfoPanel::event(QEvent* event) {
@@ -134,7 +139,7 @@ void TIndInfoPanel::paintEvent(QPaintEvent*) {
   p.setPen(text_);
   auto drawLine = [&](int line, const QString& text) {
     const QRect r = LineRect(line);
-    const QRect room(4, r.top(), std::max(0, width() - 5), r.height());
+    const QRect room(4, r.top(), LineRoom(), r.height());
     p.drawText(room, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, Fitted(p.fontMetrics(), text, room.width()));
   };
   if (lines_ > 1) drawLine(2, birth_);
@@ -143,10 +148,8 @@ void TIndInfoPanel::paintEvent(QPaintEvent*) {
   QFont bold = font();
   bold.setBold(true);
   p.setFont(bold);
-  const int nameRight = use_lds_ ? LDSBox().left() - 1 : width() - 1;
-  const int nameRoom = std::max(0, nameRight - 4);
-  p.drawText(QRect(4, 0, nameRoom, LineRect(1).height()), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
-             Fitted(p.fontMetrics(), name_, nameRoom));
+  p.drawText(QRect(4, 0, NameRoom(), LineRect(1).height()), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+             Fitted(p.fontMetrics(), name_, NameRoom()));
   p.setFont(font());
   if (use_lds_) {
     const QRect box = LDSBox();

@@ -60,6 +60,10 @@ protected:
 private:
   void Layout();
   static QString Fitted(const QFontMetrics& metrics, const QString& text, int width);
+  // The widths the name (line 1, left of the LDS box when there is one) and
+  // the date lines are drawn in, from the left inset of 4 pixels.
+  int NameRoom() const;
+  int LineRoom() const;
 
   int lines_ = 3;
   int font_size_ = 8;
