@@ -10,15 +10,17 @@
 #                         with "Sex Type" chosen in its first row, as a user
 #                         picks it with the mouse and the keyboard
 # With --manual, the user manual's pictures instead (docs/manual/images): the
-# main window, each tab, the quick help of the first run, and the dialogs
-# the manual explains, each opened as a user opens it.
+# main window, each tab, the quick help of the first run, the dialogs the
+# manual explains, each opened as a user opens it, and a self-viewing file
+# of the sample on its Sender tab.
 #
 # usage: tools/screenshots.sh [--manual] [--build DIR] [--out DIR] [--display :N]
 #   --manual   the manual's pictures (default out: docs/manual/images)
 #   --build    the build tree whose bin/ holds quillomar (default: build)
 #   --out      where the pictures go (default: docs)
 #   --display  an X server to use; without it an Xvfb of its own is started
-# Needs Xvfb (unless --display is given), xdotool and ImageMagick's import.
+# Needs Xvfb (unless --display is given), xdotool and ImageMagick's import;
+# optipng, when installed, makes the pictures smaller.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -134,6 +136,14 @@ shot_window() {
   if [ -z "${SHOT_WINDOW:-}" ]; then main_window "$1"; else find_window "$1" "^$SHOT_WINDOW\$"; fi
 }
 
+# The picture of a window. Eight-bit colour keeps it small (the window has
+# few colours), optipng, when installed, smaller still.
+snap() {
+  timeout 30 import -window "$1" -colors 256 "PNG8:$out/$2.png"
+  if command -v optipng >/dev/null; then optipng -quiet -o5 "$out/$2.png"; fi
+  echo "$out/$2.png"
+}
+
 # A case: the picture's name, what to do in the window first (or ""), then
 # the ini lines.
 shoot() {
@@ -158,9 +168,7 @@ shoot() {
   fi
   window=$(shot_window "$viewer_pid")
   [ -n "$window" ] || exit 1
-  # Eight-bit colour keeps the pictures small; the window has few colours.
-  timeout 30 import -window "$window" -colors 256 "PNG8:$out/$name.png"
-  echo "$out/$name.png"
+  snap "$window" "$name"
   kill -- "-$viewer_pid" 2>/dev/null || true
   wait "$viewer_pid" 2>/dev/null || true
   viewer_pid=""
@@ -216,3 +224,19 @@ SHOT_WINDOW="Options" shoot options open_options "LastTab=1" "LastID=1" "LastPan
 SHOT_WINDOW="Print Dialog" shoot print open_print "LastTab=1" "LastID=1" "LastPanelState=F"
 SHOT_WINDOW="List Columns" shoot list-columns open_columns "LastTab=5" "LastID=1" "LastPanelState=F"
 SHOT_WINDOW="Create a Self-Viewing GEDCOM Executable" shoot wizard open_wizard "LastTab=1" "LastID=1" "LastPanelState=F"
+
+# A self-viewing file of the sample, made by qmmakese, as its recipient
+# first sees it: the Sender tab.
+selfview="$scratch/QM-tarnwick.ged.run"
+"$build/bin/qmmakese" "$sample" "$selfview" --title "The Tarnwicks of Yorkshire" --from "Ann Example" \
+  --email ann@tarnwick.example --first 1 --allow-extract \
+  --message "Here is the family as far as I have it. Tell me what you know about the Kjær side!" >/dev/null
+mkdir -p "$scratch/secfg/quillomar"
+printf '[General]\nShowCmd=1\nLeft=0\nTop=0\nRight=1000\nBottom=700\n[Help]\nDispInitHelp=F\n' \
+  >"$scratch/secfg/quillomar/QMSE.ini"
+XDG_CONFIG_HOME="$scratch/secfg" XDG_DATA_HOME="$scratch/sedata" setsid "$selfview" >"$scratch/qmse.log" 2>&1 &
+viewer_pid=$!
+find_window "$viewer_pid" '^Tarnwick Quillomar Self-Viewing GEDCOM' >/dev/null
+wait_for_rest "$viewer_pid"
+window=$(find_window "$viewer_pid" '^Tarnwick Quillomar Self-Viewing GEDCOM')
+snap "$window" sender
