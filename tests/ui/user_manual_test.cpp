@@ -303,6 +303,11 @@ TEST_F(HelpServiceTest, AMissingPageIsNamedAndOddTopicNamesOpenTheContents) {
             missing)
       << message.toStdString();
   EXPECT_TRUE(message.startsWith("The Quillomar user manual has no page for this topic: "));
+  // The link of a quick-help dialog tells the user the same.
+  TInitHelpDialog dialog(nullptr, QStringLiteral("Islands Tab|1700"), QString(), QStringLiteral("Islands Tab"));
+  dialog.HelpLinkClick(1700);
+  ASSERT_FALSE(env.prompts.Messages.isEmpty());
+  EXPECT_EQ(env.prompts.Messages.back(), message);
   // A topic name that could name a path is never used as one.
   for (const char* topic : {"../secret", "a/b", "", "MainTopic"})
     EXPECT_EQ(WHelpService::TopicPage(QString::fromLatin1(topic)), "index.html") << topic;
