@@ -9,21 +9,29 @@
 #   docs/highlighted.png  the Highlighted tab beside the Highlighting panel,
 #                         with "Sex Type" chosen in its first row, as a user
 #                         picks it with the mouse and the keyboard
+# With --manual, the user manual's pictures instead (docs/manual/images): the
+# main window, each tab, the quick help of the first run, the dialogs the
+# manual explains, each opened as a user opens it, and a self-viewing file
+# of the sample on its Sender tab.
 #
-# usage: tools/screenshots.sh [--build DIR] [--out DIR] [--display :N]
+# usage: tools/screenshots.sh [--manual] [--build DIR] [--out DIR] [--display :N]
+#   --manual   the manual's pictures (default out: docs/manual/images)
 #   --build    the build tree whose bin/ holds quillomar (default: build)
 #   --out      where the pictures go (default: docs)
 #   --display  an X server to use; without it an Xvfb of its own is started
-# Needs Xvfb (unless --display is given), xdotool and ImageMagick's import.
+# Needs Xvfb (unless --display is given), xdotool and ImageMagick's import;
+# optipng, when installed, makes the pictures smaller.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
 project=$(dirname "$here")
 build="$project/build"
-out="$project/docs"
+out=""
 display=""
+manual=""
 while [ $# -gt 0 ]; do
   case "$1" in
+    --manual) manual=1; shift ;;
     --build) build=$2; shift 2 ;;
     --out) out=$2; shift 2 ;;
     --display) display=$2; shift 2 ;;
@@ -36,6 +44,9 @@ for p in xdotool import; do
   command -v "$p" >/dev/null || { echo "screenshots.sh: $p is needed" >&2; exit 1; }
 done
 sample="$project/samples/tarnwick.ged"
+if [ -z "$out" ]; then
+  if [ -n "$manual" ]; then out="$project/docs/manual/images"; else out="$project/docs"; fi
+fi
 mkdir -p "$out"
 
 scratch=$(mktemp -d /tmp/qmshots.XXXXXX)
@@ -68,8 +79,13 @@ write_ini() {
     printf '[General]\nMailingList=F\nGEDAssoc=F\nCheckUpdates=F\nOpenLastFile=T\n'
     printf 'LoadLastFile=T\nFile1=%s\n' "$sample"
     printf 'ShowCmd=1\nLeft=0\nTop=0\nRight=1000\nBottom=700\n'
-    for line in "$@"; do printf '%s\n' "$line"; done
-    printf '[Help]\nDispInitHelp=F\n'
+    local help=F
+    for line in "$@"; do
+      if [ "$line" = "QuickHelp=T" ]; then help=T; else printf '%s\n' "$line"; fi
+    done
+    # With quick help on, only the welcome of the first run is due.
+    printf '[Help]\nDispInitHelp=%s\n' "$help"
+    if [ "$help" = T ]; then for n in $(seq 2 16); do printf 'IH%s=F\n' "$n"; done; fi
   } >"$file"
 }
 
@@ -88,18 +104,22 @@ wait_for_rest() {
   echo "screenshots.sh: the viewer is still busy after 30 s" >&2
 }
 
-# The main window with the sample open (its caption names the file; the
-# splash before it does not).
-main_window() {
+# The visible window of the process whose title matches a pattern, waited
+# for up to 30 s.
+find_window() {
   local window=""
   for _ in $(seq 300); do
-    window=$(xdotool search --onlyvisible --pid "$1" --name '^Tarnwick Quillomar 1[.0-9]* - ' 2>/dev/null | tail -1 || true)
+    window=$(xdotool search --onlyvisible --pid "$1" --name "$2" 2>/dev/null | tail -1 || true)
     [ -n "$window" ] && break
     sleep 0.1
   done
-  [ -n "$window" ] || { echo "screenshots.sh: no window after 30 s" >&2; exit 1; }
+  [ -n "$window" ] || { echo "screenshots.sh: no window \"$2\" after 30 s" >&2; exit 1; }
   echo "$window"
 }
+
+# The main window with the sample open (its caption names the file; the
+# splash before it does not).
+main_window() { find_window "$1" '^Tarnwick Quillomar 1[.0-9]* - '; }
 
 # Row 0 of the Highlighting panel: its condition box opened with a click,
 # "Sex Type" chosen by typing, as qmidle does it.
@@ -110,6 +130,20 @@ apply_condition() {
   xdotool key Return
 }
 
+# The window a case photographs: the main window, or with SHOT_WINDOW set
+# the first visible window of that title (a dialog the case opened).
+shot_window() {
+  if [ -z "${SHOT_WINDOW:-}" ]; then main_window "$1"; else find_window "$1" "^$SHOT_WINDOW\$"; fi
+}
+
+# The picture of a window. Eight-bit colour keeps it small (the window has
+# few colours), optipng, when installed, smaller still.
+snap() {
+  timeout 30 import -window "$1" -colors 256 "PNG8:$out/$2.png"
+  if command -v optipng >/dev/null; then optipng -quiet -o5 "$out/$2.png"; fi
+  echo "$out/$2.png"
+}
+
 # A case: the picture's name, what to do in the window first (or ""), then
 # the ini lines.
 shoot() {
@@ -118,7 +152,12 @@ shoot() {
   write_ini "$@"
   XDG_CONFIG_HOME="$scratch/cfg" XDG_DATA_HOME="$scratch/data" setsid "$viewer" >"$scratch/viewer.log" 2>&1 &
   viewer_pid=$!
-  main_window "$viewer_pid" >/dev/null
+  if [ -n "${SHOT_WINDOW:-}" ] && [ -z "$then" ]; then
+    # A dialog of the start-up stands before the main window is drawn.
+    window=$(shot_window "$viewer_pid")
+  else
+    main_window "$viewer_pid" >/dev/null
+  fi
   wait_for_rest "$viewer_pid"
   # Asked for again once the window is at rest: a native window may have
   # been made anew while it settled.
@@ -126,16 +165,78 @@ shoot() {
   if [ -n "$then" ]; then
     $then "$window"
     wait_for_rest "$viewer_pid"
-    window=$(main_window "$viewer_pid")
   fi
-  # Eight-bit colour keeps the pictures small; the window has few colours.
-  timeout 30 import -window "$window" -colors 256 "PNG8:$out/$name.png"
-  echo "$out/$name.png"
+  window=$(shot_window "$viewer_pid")
+  [ -n "$window" ] || exit 1
+  snap "$window" "$name"
   kill -- "-$viewer_pid" 2>/dev/null || true
   wait "$viewer_pid" 2>/dev/null || true
   viewer_pid=""
 }
 
+# The manual's dialogs, opened from the menus and buttons as a user does.
+# Keys go to the window that has the focus: a click on the status bar
+# gives it to the main window first.
+keys() {
+  xdotool mousemove --window "$1" 300 689 click 1
+  sleep 0.3
+  shift
+  xdotool key --delay 150 "$@"
+}
+open_options() { keys "$1" alt+f Right Right Right Return; }
+open_wizard() { keys "$1" alt+f Right Right Right Down Return; }
+open_print() { keys "$1" ctrl+p; }
+# The List tab's Columns button.
+open_columns() { xdotool mousemove --window "$1" 130 130 click 1; }
+# The File Search panel: Add, "Surname" typed into the new row's list,
+# "Kj" into its text, then Find.
+start_search() {
+  xdotool mousemove --window "$1" 27 183 click 1
+  sleep 0.5
+  xdotool type --delay 50 "Sur"
+  xdotool key Return
+  sleep 0.5
+  xdotool mousemove --window "$1" 200 234 click 1
+  xdotool type --delay 50 "Kj"
+  xdotool mousemove --window "$1" 35 85 click 1
+}
+
+if [ -z "$manual" ]; then
+  shoot individual "" "LastTab=1" "LastID=1" "LastPanelState=F"
+  shoot pedigree "" "LastTab=3" "LastID=19" "LastPanelState=F"
+  shoot highlighted apply_condition "LastTab=6" "LastID=1" "LastPanelState=T" "LastPanel=3" "LastPanelWidth=330"
+  exit 0
+fi
+
+shoot main-window "" "LastTab=1" "LastID=1" "LastPanelState=T" "LastPanel=0" "LastPanelWidth=230" "LastDir=$project/samples"
+shoot general "" "LastTab=0" "LastID=1" "LastPanelState=F"
 shoot individual "" "LastTab=1" "LastID=1" "LastPanelState=F"
+shoot family "" "LastTab=2" "LastID=4" "LastPanelState=F"
 shoot pedigree "" "LastTab=3" "LastID=19" "LastPanelState=F"
+shoot descendants "" "LastTab=4" "LastID=1" "LastPanelState=F"
+shoot list "" "LastTab=5" "LastID=1" "LastPanelState=F"
 shoot highlighted apply_condition "LastTab=6" "LastID=1" "LastPanelState=T" "LastPanel=3" "LastPanelWidth=330"
+shoot islands "" "LastTab=7" "LastID=1" "LastPanelState=F"
+shoot sources "" "LastTab=8" "LastID=1" "LastPanelState=F"
+shoot file-search start_search "LastTab=5" "LastID=1" "LastPanelState=T" "LastPanel=1" "LastPanelWidth=330" "Finddir=$project/samples"
+SHOT_WINDOW="Quick Help" shoot quick-help "" "LastTab=1" "LastID=1" "LastPanelState=F" "QuickHelp=T"
+SHOT_WINDOW="Options" shoot options open_options "LastTab=1" "LastID=1" "LastPanelState=F"
+SHOT_WINDOW="Print Dialog" shoot print open_print "LastTab=1" "LastID=1" "LastPanelState=F"
+SHOT_WINDOW="List Columns" shoot list-columns open_columns "LastTab=5" "LastID=1" "LastPanelState=F"
+SHOT_WINDOW="Create a Self-Viewing GEDCOM Executable" shoot wizard open_wizard "LastTab=1" "LastID=1" "LastPanelState=F"
+
+# A self-viewing file of the sample, made by qmmakese, as its recipient
+# first sees it: the Sender tab.
+selfview="$scratch/QM-tarnwick.ged.run"
+"$build/bin/qmmakese" "$sample" "$selfview" --title "The Tarnwicks of Yorkshire" --from "Ann Example" \
+  --email ann@tarnwick.example --first 1 --allow-extract \
+  --message "Here is the family as far as I have it. Tell me what you know about the Kjær side!" >/dev/null
+mkdir -p "$scratch/secfg/quillomar"
+printf '[General]\nShowCmd=1\nLeft=0\nTop=0\nRight=1000\nBottom=700\n[Help]\nDispInitHelp=F\n' \
+  >"$scratch/secfg/quillomar/QMSE.ini"
+XDG_CONFIG_HOME="$scratch/secfg" XDG_DATA_HOME="$scratch/sedata" setsid "$selfview" >"$scratch/qmse.log" 2>&1 &
+viewer_pid=$!
+find_window "$viewer_pid" '^Tarnwick Quillomar Self-Viewing GEDCOM' >/dev/null
+wait_for_rest "$viewer_pid"
+window=$(find_window "$viewer_pid" '^Tarnwick Quillomar Self-Viewing GEDCOM')
+snap "$window" sender

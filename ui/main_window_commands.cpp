@@ -548,8 +548,10 @@ void TDiziAppForm::ActToolClipBoardExecute() {
 void TDiziAppForm::ActMenuCheckUpdatesExecute() { CheckForUpdates(this, *net_direct_); }
 
 void TDiziAppForm::MenuUserManualClick() {
-  const WHelpResult result = Help().ShowTopic(QStringLiteral("MainTopic"));
-  if (result != WHelpResult::Opened) Prompts().ShowMessage(this, HelpResultMessage(result));
+  const QString topic = QStringLiteral("MainTopic");
+  const WHelpResult result = Help().ShowTopic(topic);
+  if (result != WHelpResult::Opened)
+    Prompts().ShowMessage(this, HelpResultMessage(result, WHelpService::TopicPage(topic)));
 }
 
 void TDiziAppForm::ResetQuickHelpDialogBoxes1Click() {

@@ -1,6 +1,8 @@
 #include "platform/qt/help_service.h"
 
 #include <QUrl>
+#include <cstdlib>
+#include <string_view>
 
 #include "platform/qt/shell_open.h"
 #include "platform/user_dirs.h"
@@ -9,31 +11,68 @@ namespace {
 
 WHelpService* g_installed = nullptr;
 
-WHelpResult OpenPage(const std::filesystem::path& folder, const std::string& page) {
+constexpr const char* kContents = "index.html";
+
+std::filesystem::path ManualIn(const std::filesystem::path& dataDir) { return dataDir / "quillomar" / "manual"; }
+
+bool HasContents(const std::filesystem::path& folder) {
   std::error_code ec;
-  const std::filesystem::path contents = folder / "index.html";
-  if (!std::filesystem::is_regular_file(contents, ec)) return WHelpResult::NoManual;
-  std::filesystem::path target = folder / page;
-  if (page.empty() || !std::filesystem::is_regular_file(target, ec)) target = contents;
-  return Shell().OpenUrl(QUrl::fromLocalFile(QString::fromStdString(target.string()))) ? WHelpResult::Opened
-                                                                                         : WHelpResult::OpenFailed;
+  return !folder.empty() && std::filesystem::is_regular_file(folder / kContents, ec);
 }
 
 } // namespace
 
-WHelpResult WHelpService::ShowContext(int context) {
-  return OpenPage(ManualFolder(), context > 0 ? std::to_string(context) + ".html" : std::string());
+std::vector<std::filesystem::path> WHelpService::ManualFolders() {
+  std::vector<std::filesystem::path> folders;
+  const std::filesystem::path exe = ExecutableDir();
+  if (!exe.empty()) folders.push_back(ManualIn(exe.parent_path() / "share"));
+  const std::filesystem::path dataHome = XdgDataHome();
+  if (!dataHome.empty()) folders.push_back(ManualIn(dataHome));
+  // Relative entries are ignored, as the desktop's own lookups do.
+  const char* dirs = std::getenv("XDG_DATA_DIRS");
+  std::string_view list = dirs && *dirs ? dirs : "/usr/local/share:/usr/share";
+  while (!list.empty()) {
+    const size_t colon = list.find(':');
+    const std::string_view entry = list.substr(0, colon);
+    if (!entry.empty() && entry.front() == '/') folders.push_back(ManualIn(std::filesystem::path(entry)));
+    if (colon == std::string_view::npos) break;
+    list.remove_prefix(colon + 1);
+  }
+  return folders;
 }
 
-WHelpResult WHelpService::ShowTopic(const QString& topic) {
-  // Topic names are the program's own; anything else than letters and
-  // digits could name a path.
+std::filesystem::path WHelpService::ManualFolder() const {
+  for (const std::filesystem::path& folder : ManualFolders())
+    if (HasContents(folder)) return folder;
+  return {};
+}
+
+std::string WHelpService::ContextPage(int context) {
+  return context > 0 ? std::to_string(context) + ".html" : std::string(kContents);
+}
+
+std::string WHelpService::TopicPage(const QString& topic) {
+  // Topic names are the program's own; anything but letters and digits
+  // could name a path.
+  if (topic.isEmpty() || topic == QLatin1String("MainTopic")) return kContents;
   for (QChar c : topic)
-    if (!c.isLetterOrNumber()) return OpenPage(ManualFolder(), {});
-  return OpenPage(ManualFolder(), topic == QLatin1String("MainTopic") ? std::string() : topic.toStdString() + ".html");
+    if (c.unicode() > 0x7F || !c.isLetterOrNumber()) return kContents;
+  return topic.toStdString() + ".html";
 }
 
-std::filesystem::path WHelpService::ManualFolder() const { return ExecutableDir() / "qmguide"; }
+WHelpResult WHelpService::OpenPage(const std::string& page) {
+  const std::filesystem::path folder = ManualFolder();
+  if (folder.empty()) return WHelpResult::NoManual;
+  const std::filesystem::path target = folder / page;
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(target, ec)) return WHelpResult::NoPage;
+  return Shell().OpenUrl(QUrl::fromLocalFile(QString::fromStdString(target.string()))) ? WHelpResult::Opened
+                                                                                         : WHelpResult::OpenFailed;
+}
+
+WHelpResult WHelpService::ShowContext(int context) { return OpenPage(ContextPage(context)); }
+
+WHelpResult WHelpService::ShowTopic(const QString& topic) { return OpenPage(TopicPage(topic)); }
 
 WHelpService& Help() {
   static WHelpService manual;
@@ -42,13 +81,19 @@ WHelpService& Help() {
 
 void SetHelp(WHelpService* service) { g_installed = service; }
 
-QString HelpResultMessage(WHelpResult result) {
+QString HelpResultMessage(WHelpResult result, const std::string& page) {
+  const auto inManual = [&page] {
+    const std::filesystem::path folder = Help().ManualFolder();
+    return QString::fromStdString((folder.empty() ? std::filesystem::path(page) : folder / page).string());
+  };
   switch (result) {
   case WHelpResult::Opened: return {};
   case WHelpResult::NoManual:
     return QStringLiteral("The Quillomar user manual is not installed on this computer.");
+  case WHelpResult::NoPage:
+    return QStringLiteral("The Quillomar user manual has no page for this topic: %1 is missing.").arg(inManual());
   case WHelpResult::OpenFailed:
-    return QStringLiteral("The Quillomar user manual could not be opened in your web browser.");
+    return QStringLiteral("The Quillomar user manual could not be opened in your web browser: %1").arg(inManual());
   }
   return {};
 }

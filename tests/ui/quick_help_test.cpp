@@ -171,12 +171,16 @@ TEST_F(QuickHelpTest, ALinkOpensTheManualAtItsContextOrSaysNoneIsInstalled) {
   EXPECT_EQ(help.Contexts, std::vector<int>{1700});
   EXPECT_TRUE(prompts.Messages.isEmpty());
   SetHelp(nullptr);
-  // The real service without a manual beside the program.
-  SetExecutableDir(env.Path().toStdString());
+  // The real service with no manual installed anywhere it looks.
+  const QByteArray dataDirs = qgetenv("XDG_DATA_DIRS");
+  qputenv("XDG_DATA_DIRS", QDir(env.Path()).filePath("none").toLocal8Bit());
+  SetExecutableDir(QDir(env.Path()).filePath("bin").toStdString());
   d.HelpLinkClick(1700);
   ASSERT_EQ(prompts.Messages.size(), 1);
   EXPECT_EQ(prompts.Messages[0], "The Quillomar user manual is not installed on this computer.");
   SetExecutableDir({});
+  if (dataDirs.isNull()) qunsetenv("XDG_DATA_DIRS");
+  else qputenv("XDG_DATA_DIRS", dataDirs);
 }
 
 TEST_F(QuickHelpTest, RequestsDuringAFillWaitUntilItEndsAndKeepTheirOrder) {

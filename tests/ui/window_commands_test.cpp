@@ -188,15 +188,20 @@ TEST_F(WindowCommandsTest, EveryOtherCommandRunsItsFeature) {
                                          "required for this check.\rYou can disable this feature by going to the "
                                          "Options Dialog Box");
   // The manual: said plainly when none is installed, opened when it is.
-  SetExecutableDir(env.Path().toStdString());
+  const QByteArray dataDirs = qgetenv("XDG_DATA_DIRS");
+  qputenv("XDG_DATA_DIRS", QDir(env.Path()).filePath("none").toLocal8Bit());
+  SetExecutableDir(QDir(env.Path()).filePath("bin").toStdString());
   Run("MenuUserManual");
   EXPECT_EQ(env.prompts.Messages.back(), "The Quillomar user manual is not installed on this computer.");
-  QDir().mkpath(QDir(env.Path()).filePath("qmguide"));
-  QFile index(QDir(env.Path()).filePath("qmguide/index.html"));
+  QDir().mkpath(QDir(env.Path()).filePath("share/quillomar/manual"));
+  QFile index(QDir(env.Path()).filePath("share/quillomar/manual/index.html"));
   ASSERT_TRUE(index.open(QIODevice::WriteOnly));
   index.close();
   Run("MenuUserManual");
   EXPECT_EQ(shell.opened, QStringList{QUrl::fromLocalFile(index.fileName()).toString()});
+  SetExecutableDir({});
+  if (dataDirs.isNull()) qunsetenv("XDG_DATA_DIRS");
+  else qputenv("XDG_DATA_DIRS", dataDirs);
   // Reset quick help switches every topic on again.
   WOptions::SetOptionBool(WOptions::IH3, false);
   WOptions::SetOptionBool(WOptions::DispInitHelp, false);

@@ -126,7 +126,8 @@ void TInitHelpDialog::BuildHelpLinks(const QString& links) {
 
 void TInitHelpDialog::HelpLinkClick(int context) {
   const WHelpResult result = Help().ShowContext(context);
-  if (result != WHelpResult::Opened) Prompts().ShowMessage(this, HelpResultMessage(result));
+  if (result != WHelpResult::Opened)
+    Prompts().ShowMessage(this, HelpResultMessage(result, WHelpService::ContextPage(context)));
 }
 
 void TInitHelpDialog::CBStopClick() { stop_ = stop_box_->isChecked(); }
