@@ -1,8 +1,5 @@
 #include "platform/install_layout.h"
 
-#ifndef QM_BIN_TO_PREFIX
-#define QM_BIN_TO_PREFIX ".."
-#endif
 #ifndef QM_BIN_TO_STUB
 #define QM_BIN_TO_STUB "../libexec/quillomar"
 #endif
@@ -39,14 +36,6 @@ std::filesystem::path InstalledDataFolder(const std::filesystem::path& programFo
 bool IsInstalledProgramFolder(const std::filesystem::path& programFolder) {
   std::error_code ec;
   return !programFolder.empty() && std::filesystem::is_directory(InstalledDataFolder(programFolder), ec);
-}
-
-std::filesystem::path InstallPrefix(const std::filesystem::path& programFolder) {
-  if (!IsInstalledProgramFolder(programFolder)) return programFolder;
-  std::filesystem::path prefix = Beside(programFolder, QM_BIN_TO_PREFIX);
-  // "/usr/bin/.." is "/usr/", without the trailing separator.
-  if (prefix.has_relative_path() && prefix.filename().empty()) prefix = prefix.parent_path();
-  return prefix;
 }
 
 std::filesystem::path ProgramIconPath(const std::filesystem::path& programFolder) {

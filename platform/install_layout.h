@@ -22,10 +22,6 @@ std::filesystem::path InstalledDataFolder(const std::filesystem::path& programFo
 // its data folder exists. A build tree has none.
 bool IsInstalledProgramFolder(const std::filesystem::path& programFolder);
 
-// The prefix an installed program folder belongs to (<prefix>/bin gives
-// <prefix>); for a build tree, the program folder itself.
-std::filesystem::path InstallPrefix(const std::filesystem::path& programFolder);
-
 // The viewer's scalable icon: the installed one in the hicolor theme of the
 // tree, or the source tree's for a build tree (whose desktop entry names it
 // by its path).

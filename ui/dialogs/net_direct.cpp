@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include "model/settings.h"
@@ -24,7 +25,14 @@
 #include "ui/dialogs/news_file.h"
 #include "ui/prompt_service.h"
 
-const char* const kNewsFileUrl = "http://www.tarnwick.com/quillomar/qmnews.inf";
+const char* const kNewsFileUrl = "https://www.tarnwick.example/quillomar/qmnews.inf";
+
+QString NewsFileUrl() {
+  const QString set = QString::fromStdString(IniReadString("Internet", "NewsURL", kNewsFileUrl)).trimmed();
+  const QUrl url(set, QUrl::StrictMode);
+  if (url.isValid() && url.scheme() == QLatin1String("https") && !url.host().isEmpty()) return set;
+  return QString::fromLatin1(kNewsFileUrl);
+}
 
 namespace {
 
@@ -237,7 +245,7 @@ void CheckForUpdates(QWidget* parent, TNetDirect& netDirect) {
                                          "going to the Options Dialog Box")))
     return;
   netDirect.SetTitle(QStringLiteral("Tarnwick Quillomar Updates"));
-  netDirect.URL = QString::fromLatin1(kNewsFileUrl);
+  netDirect.URL = NewsFileUrl();
   netDirect.ShowNews(QStringLiteral("QMVER"), QStringLiteral("1.07"), QStringLiteral("Quillomar"));
 }
 
