@@ -38,6 +38,10 @@ bool IsInstalledProgramFolder(const std::filesystem::path& programFolder) {
   return !programFolder.empty() && std::filesystem::is_directory(InstalledDataFolder(programFolder), ec);
 }
 
+std::filesystem::path ShippedFilesFolder(const std::filesystem::path& programFolder) {
+  return IsInstalledProgramFolder(programFolder) ? InstalledDataFolder(programFolder) : programFolder;
+}
+
 std::filesystem::path ProgramIconPath(const std::filesystem::path& programFolder) {
   if (IsInstalledProgramFolder(programFolder)) return Beside(programFolder, QM_BIN_TO_ICON);
   return QM_SOURCE_ICON;

@@ -18,6 +18,11 @@ std::filesystem::path StubProgramPath(const std::filesystem::path& programFolder
 // (<prefix>/share/quillomar); it may not exist.
 std::filesystem::path InstalledDataFolder(const std::filesystem::path& programFolder);
 
+// Where the copies of files the program ships are read when the user has
+// none (the sender message, the news file): the installed data folder, or
+// the program folder itself in a build tree.
+std::filesystem::path ShippedFilesFolder(const std::filesystem::path& programFolder);
+
 // True when the program folder is the bin/ folder of an installed tree:
 // its data folder exists. A build tree has none.
 bool IsInstalledProgramFolder(const std::filesystem::path& programFolder);

@@ -17,6 +17,7 @@
 #include "model/settings.h"
 #include "model/wait.h"
 #include "platform/fd_io.h"
+#include "platform/install_layout.h"
 #include "platform/qt/shell_open.h"
 #include "platform/qt/url_download.h"
 #include "platform/temp_files.h"
@@ -55,7 +56,7 @@ std::filesystem::path NewsFileUserCopy(const QString& url) {
 }
 
 std::filesystem::path NewsFileProgramCopy(const QString& url) {
-  return std::filesystem::path(WOptions::GetProgramDir()) / QStringToPath(LastSegment(url));
+  return ShippedFilesFolder(WOptions::GetProgramDir()) / QStringToPath(LastSegment(url));
 }
 
 TNetDialog::TNetDialog(QWidget* parent) : QDialog(parent) {
