@@ -34,6 +34,9 @@ void ShowMailingListOnFirstRun() {
   WOptions::SetOptionBool(WOptions::MailingList, false);
 }
 
+namespace {
+
+// What "--help" and a refused option print.
 const char* const kQuillomarUsage =
     "quillomar [FILE]\n"
     "       quillomar -- FILE\n"
@@ -41,6 +44,8 @@ const char* const kQuillomarUsage =
     "FILE the viewer starts empty. Give a FILE whose name begins with \"-\" after \"--\".\n"
     "  --help     show this help and exit\n"
     "  --version  show the version and exit\n";
+
+} // namespace
 
 int RunQuillomar(int argc, char** argv) {
   const WCommandLine line = ParseCommandLine(argc, argv);

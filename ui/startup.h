@@ -24,6 +24,3 @@ int RunMainWindow(const std::function<void()>& createAndRun);
 // and the application object gets none of it, so that a file given after
 // "--" is never taken for one of Qt's own options.
 int RunQuillomar(int argc, char** argv);
-
-// The usage text both "--help" and a refused option print.
-extern const char* const kQuillomarUsage;

@@ -44,12 +44,16 @@ int RunSelfViewer() {
   return status;
 }
 
+namespace {
+
 const char* const kQmseUsage =
     "qmse\n"
     "The viewer of a self-viewing GEDCOM file: a copy of qmse with a family file\n"
     "appended shows that file when it is run. qmse on its own holds no file.\n"
     "  --help     show this help and exit\n"
     "  --version  show the version and exit\n";
+
+} // namespace
 
 int RunQmse(int argc, char** argv) {
   const WCommandLine line = ParseCommandLine(argc, argv);
