@@ -19,6 +19,11 @@ set(QM_INSTALL_FULL_STUBDIR "${CMAKE_INSTALL_FULL_LIBEXECDIR}/quillomar")
 set(QM_INSTALL_FULL_DATADIR "${CMAKE_INSTALL_FULL_DATADIR}/quillomar")
 set(QM_APP_ID "example.tarnwick.Quillomar")
 
+# What the package needs built (scripts/package.sh builds only this); a
+# folder whose installed files are made at build time adds its target:
+#   add_dependencies(qm_installed my_generated_files)
+add_custom_target(qm_installed)
+
 # A developer tool: built into bin/ of the build tree, installed only with
 # the devtools component.
 function(qm_install_devtool target)

@@ -1,8 +1,8 @@
 # The programs' install rules and the Debian package (scripts/package.sh):
 #   cmake --build build --target qm_installed
 #   (cd build && cpack -G DEB)      ->  build/quillomar_1.07_amd64.deb
-# qm_installed builds what the install rules install and nothing else; a
-# folder whose installed files are made at build time adds its target to it.
+# qm_installed (cmake/install_dirs.cmake) builds what the install rules
+# install and nothing else.
 # The package holds every component but the developer tools; its Depends
 # come from the programs' own libraries (dpkg-shlibdeps), and the programs
 # in it are stripped.
@@ -14,7 +14,6 @@ if(TARGET qmse)
   install(TARGETS qmmakese RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()
 install(TARGETS dislink RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-add_custom_target(qm_installed)
 add_dependencies(qm_installed dislink qm_data_files)
 if(TARGET quillomar)
   add_dependencies(qm_installed quillomar qmse qmmakese)
