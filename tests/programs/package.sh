@@ -1,6 +1,7 @@
 #!/bin/sh
 # Makes the Debian package of a build tree in a scratch folder, unpacks it,
-# and checks it as an installed copy:   package.sh BUILD_DIR SOURCE_DIR
+# and checks it as an installed copy, then installs the tree under another
+# prefix as cmake --install does:   package.sh BUILD_DIR SOURCE_DIR
 # every file the package lists is unpacked; the files a desktop needs are
 # there; lintian finds no error; the unpacked programs answer without a
 # display and the unpacked qmmakese builds a self-viewing file from the
@@ -51,6 +52,18 @@ $noscreen "$root/usr/libexec/quillomar/qmse" --help | head -n 1 | grep -q "^usag
   fail "unpacked qmmakese: $(cat "$scratch/make.log")"
 size=$(stat -c %s "$scratch/family.run" 2>/dev/null || echo 0)
 [ "$size" -gt 0 ] && [ "$size" -lt 4000000 ] || fail "self-viewing file of the sample: $size bytes"
+
+# The same tree under any prefix (DESTDIR honoured); the programs find each
+# other through the folders relative to bin/.
+DESTDIR="$scratch/dest" cmake --install "$build" --prefix /opt/qm >"$scratch/install.log" 2>&1 ||
+  fail "cmake --install: $(cat "$scratch/install.log")"
+prefix=$scratch/dest/opt/qm
+for f in bin/quillomar libexec/quillomar/qmse share/applications/$id.desktop share/man/man1/qmse.1.gz; do
+  [ -e "$prefix/$f" ] || fail "cmake --install made no $f"
+done
+[ -d "$prefix/share/quillomar" ] || fail "cmake --install made no share/quillomar"
+"$prefix/bin/qmmakese" "$source/samples/tarnwick.ged" "$scratch/prefix.run" >"$scratch/make.log" 2>&1 ||
+  fail "qmmakese under /opt/qm: $(cat "$scratch/make.log")"
 
 lintian --fail-on error --tag-display-limit 0 "$deb" >"$scratch/lintian.log" 2>&1 ||
   { grep -v "root privileges" "$scratch/lintian.log"; fail "lintian reports an error"; }
