@@ -27,7 +27,8 @@ function(qm_add_layer name)
 endfunction()
 
 # One test program per *_test.cpp in a folder of tests/, named <folder>_<file>,
-# so that a test that does not build holds back only itself.
+# so that a test that does not build holds back only itself. Its tests carry
+# the folder's name as their label: ctest -L readers runs the readers' tests.
 function(qm_add_tests prefix dir)
   cmake_parse_arguments(T "" "" "LINKS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*_test.cpp)
@@ -37,6 +38,6 @@ function(qm_add_tests prefix dir)
     add_executable(${name} ${src})
     target_link_libraries(${name} PRIVATE ${T_LINKS} qm_test_support GTest::gtest GTest::gtest_main)
     # Listing a sanitized test program can take seconds on a busy machine.
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 300)
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 300 PROPERTIES LABELS ${prefix})
   endforeach()
 endfunction()

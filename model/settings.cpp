@@ -2,6 +2,7 @@
 
 #include "model/host.h"
 #include "platform/fd_io.h"
+#include "platform/install_layout.h"
 #include "platform/ini_file.h"
 #include "platform/user_dirs.h"
 
@@ -409,7 +410,7 @@ std::optional<std::string> WOptions::ReadOptionTextFile(int n) {
   if (!ValidOption(n)) return std::nullopt;
   std::filesystem::path name = OptionFileName(n);
   std::filesystem::path userCopy = UserDataDir() / name;
-  std::filesystem::path shippedCopy = std::filesystem::path(GetProgramDir()) / name;
+  std::filesystem::path shippedCopy = ShippedFilesFolder(GetProgramDir()) / name;
   std::error_code ec;
   std::filesystem::path chosen;
   if (std::filesystem::is_regular_file(userCopy, ec))

@@ -1,5 +1,6 @@
 #include "platform/desktop_association.h"
 
+#include <cstdlib>
 #include <optional>
 
 #include "platform/fd_io.h"
@@ -97,6 +98,19 @@ void RefreshDesktopDatabase() { RunProgram("update-desktop-database", {(XdgDataH
 
 } // namespace
 
+std::filesystem::path PackageDesktopEntryPath() {
+  const char* dirs = std::getenv("XDG_DATA_DIRS");
+  const std::string list = dirs && *dirs ? dirs : "/usr/local/share/:/usr/share/";
+  for (const std::string& dir : SplitAt(list, ':')) {
+    // Relative folders are no base folders of the desktop's.
+    if (dir.empty() || dir[0] != '/') continue;
+    const std::filesystem::path entry = std::filesystem::path(dir) / "applications" / kPackageDesktopFile;
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(entry, ec)) return entry;
+  }
+  return {};
+}
+
 std::filesystem::path ViewerDesktopEntryPath() { return XdgDataHome() / "applications" / kViewerDesktopFile; }
 std::filesystem::path ViewerMimePackagePath() { return XdgDataHome() / "mime" / "packages" / "quillomar.xml"; }
 std::filesystem::path UserMimeAppsPath() { return XdgConfigHome() / "mimeapps.list"; }
@@ -124,47 +138,101 @@ std::string DesktopExecLine(const std::filesystem::path& program) {
   return value + " %f";
 }
 
-void InstallViewerDesktopEntry(const std::filesystem::path& program) {
+std::filesystem::path DesktopExecProgram(std::string_view exec) {
+  // First the escapes of a string value, then the quoting of the command.
+  std::string line;
+  for (size_t i = 0; i < exec.size(); ++i) {
+    if ((exec[i] == '\\' || exec[i] == '%') && i + 1 < exec.size() && exec[i + 1] == exec[i]) ++i;
+    line += exec[i];
+  }
+  size_t i = 0;
+  while (i < line.size() && line[i] == ' ') ++i;
+  std::string program;
+  if (i < line.size() && line[i] == '"') {
+    for (++i; i < line.size() && line[i] != '"'; ++i) {
+      if (line[i] == '\\' && i + 1 < line.size()) ++i;
+      program += line[i];
+    }
+  } else {
+    while (i < line.size() && line[i] != ' ') program += line[i++];
+  }
+  return program;
+}
+
+std::filesystem::path ViewerDesktopEntryProgram() {
+  const std::optional<std::string> text = ReadWholeFile(ViewerDesktopEntryPath());
+  if (!text) return {};
+  for (const std::string& line : SplitLines(*text))
+    if (line.rfind("Exec=", 0) == 0) return DesktopExecProgram(std::string_view(line).substr(5));
+  return {};
+}
+
+void InstallViewerDesktopEntry(const std::filesystem::path& program, const std::filesystem::path& icon) {
+  std::error_code ec;
+  const bool hasIcon = !icon.empty() && std::filesystem::is_regular_file(icon, ec);
   WriteWholeFile(ViewerDesktopEntryPath(),
                  "[Desktop Entry]\n"
                  "Type=Application\n"
                  "Name=Quillomar\n"
                  "GenericName=Genealogy Viewer\n"
                  "Comment=View GEDCOM, PAF and TMG genealogy files\n"
-                 "Exec=" + DesktopExecLine(program) + "\n"
-                 "MimeType=" + std::string(kGedcomMimeType) + ";\n"
+                 "Exec=" + DesktopExecLine(program) + "\n" +
+                 (hasIcon ? "Icon=" + icon.string() + "\n" : std::string()) +
+                 "MimeType=" + std::string(kGedcomMimeType) + ";application/x-paf;application/x-tmg;\n"
                  "Terminal=false\n"
-                 "Categories=Utility;\n");
+                 "Categories=Office;Viewer;\n");
+  // GEDCOM files are the system's own type; only PAF and TMG are added.
   WriteWholeFile(ViewerMimePackagePath(),
                  "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                  "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
-                 "  <mime-type type=\"" + std::string(kGedcomMimeType) + "\">\n"
-                 "    <comment>GEDCOM genealogy file</comment>\n"
-                 "    <glob pattern=\"*.ged\"/>\n"
+                 "  <mime-type type=\"application/x-paf\">\n"
+                 "    <comment>Personal Ancestral File database</comment>\n"
+                 "    <glob pattern=\"*.paf\"/>\n"
+                 "  </mime-type>\n"
+                 "  <mime-type type=\"application/x-tmg\">\n"
+                 "    <comment>The Master Genealogist project</comment>\n"
+                 "    <glob pattern=\"*.tmg\"/>\n"
                  "  </mime-type>\n"
                  "</mime-info>\n");
   RefreshMimeDatabase();
   RefreshDesktopDatabase();
 }
 
-void MakeViewerDefaultForGedcom() {
+void MakeViewerDefaultForGedcom(std::string_view desktop) {
   const std::filesystem::path file = UserMimeAppsPath();
   const std::string before = ReadWholeFile(file).value_or(std::string());
-  const std::string after = MimeAppsWithDefault(before, kGedcomMimeType, kViewerDesktopFile);
+  const std::string after = MimeAppsWithDefault(before, kGedcomMimeType, desktop);
   if (after != before) WriteWholeFile(file, after);
+}
+
+std::string GedcomDefaultApplication() {
+  return MimeAppsFirstDefault(ReadWholeFile(UserMimeAppsPath()).value_or(std::string()), kGedcomMimeType);
 }
 
 std::vector<std::string> RemoveViewerDesktopAssociation() {
   std::vector<std::string> done;
   const std::filesystem::path list = UserMimeAppsPath();
   if (auto before = ReadWholeFile(list)) {
-    bool changed = false;
-    const std::string after = MimeAppsWithoutDefault(*before, kGedcomMimeType, kViewerDesktopFile, changed);
-    if (changed) {
-      WriteWholeFile(list, after);
-      done.push_back("Removed " + std::string(kViewerDesktopFile) + " as the default for " + kGedcomMimeType +
-                     " from " + list.string());
+    std::string text = *before;
+    for (const char* desktop : {kViewerDesktopFile, kPackageDesktopFile}) {
+      bool changed = false;
+      text = MimeAppsWithoutDefault(text, kGedcomMimeType, desktop, changed);
+      if (changed)
+        done.push_back("Removed " + std::string(desktop) + " as the default for " + kGedcomMimeType + " from " +
+                       list.string());
     }
+    if (text != *before) WriteWholeFile(list, text);
+  }
+  // An entry left by a copy that is gone (a deleted build tree) would only
+  // offer a program that cannot start.
+  const std::filesystem::path program = ViewerDesktopEntryProgram();
+  std::error_code ec;
+  if (!program.empty() && !std::filesystem::exists(program, ec)) {
+    const std::filesystem::path entry = ViewerDesktopEntryPath();
+    if (!std::filesystem::remove(entry, ec) && ec)
+      throw EDesktopAssociationError("Unable to remove " + entry.string() + ": " + ec.message());
+    RefreshDesktopDatabase();
+    done.push_back("Removed " + entry.string() + ": its program " + program.string() + " no longer exists");
   }
   return done;
 }
@@ -190,6 +258,15 @@ std::string MimeAppsWithDefault(std::string_view text, std::string_view mimeType
     }
   }
   return JoinLines(lines);
+}
+
+std::string MimeAppsFirstDefault(std::string_view text, std::string_view mimeType) {
+  const std::vector<std::string> lines = SplitLines(text);
+  const EntryPlace place = FindDefaultEntry(lines, mimeType);
+  if (place.entry < 0) return {};
+  const std::string& line = lines[static_cast<size_t>(place.entry)];
+  const std::vector<std::string> items = SplitList(std::string_view(line).substr(line.find('=') + 1));
+  return items.empty() ? std::string() : items.front();
 }
 
 std::string MimeAppsWithoutDefault(std::string_view text, std::string_view mimeType, std::string_view desktop,

@@ -18,7 +18,11 @@ public:
 };
 
 inline constexpr const char* kGedcomMimeType = "application/x-gedcom";
+// The desktop entry a copy run from a build tree (or from a prefix the
+// desktop does not search) writes for itself in the user's data folder.
 inline constexpr const char* kViewerDesktopFile = "quillomar.desktop";
+// The entry the package installs in a system data folder.
+inline constexpr const char* kPackageDesktopFile = "example.tarnwick.Quillomar.desktop";
 
 // $XDG_DATA_HOME/applications/quillomar.desktop
 std::filesystem::path ViewerDesktopEntryPath();
@@ -26,31 +30,49 @@ std::filesystem::path ViewerDesktopEntryPath();
 std::filesystem::path ViewerMimePackagePath();
 // $XDG_CONFIG_HOME/mimeapps.list
 std::filesystem::path UserMimeAppsPath();
+// The package's desktop entry in the first folder of $XDG_DATA_DIRS
+// (default /usr/local/share:/usr/share) that holds one; empty when no
+// package is installed where the desktop looks.
+std::filesystem::path PackageDesktopEntryPath();
 
 // The Exec value that starts `program` with one file: the path as it
 // stands, or in double quotes with the desktop entry's escapes when it holds
 // a character the format reserves; then " %f".
 std::string DesktopExecLine(const std::filesystem::path& program);
 
-// Writes the desktop entry (starting `program`) and the MIME package, and
-// refreshes the desktop's caches. Raises EDesktopAssociationError when a
-// file cannot be written.
-void InstallViewerDesktopEntry(const std::filesystem::path& program);
-// Makes the viewer the first default application for GEDCOM files in the
-// user's mimeapps.list; applications listed there before follow it.
-void MakeViewerDefaultForGedcom();
+// The program a desktop entry's Exec line starts (the inverse of
+// DesktopExecLine); empty when the line names none.
+std::filesystem::path DesktopExecProgram(std::string_view exec);
+// The program the user's own desktop entry starts; empty without one.
+std::filesystem::path ViewerDesktopEntryProgram();
 
-// Undoes the default: the viewer leaves the default list (the others stay,
-// in order). The desktop entry and the MIME package stay, as the file type
-// and its open command stay in the registry store: the viewer can still be
-// chosen for a file by hand. Answers a line for each thing it changed;
-// raises EDesktopAssociationError on failure.
+// Writes the desktop entry (starting `program`, showing `icon` when there is
+// one) and the MIME package of the types the system lacks, and refreshes
+// the desktop's caches. Raises EDesktopAssociationError when a file cannot
+// be written.
+void InstallViewerDesktopEntry(const std::filesystem::path& program, const std::filesystem::path& icon = {});
+// Makes `desktop` (the user's own entry unless told) the first default
+// application for GEDCOM files in the user's mimeapps.list; applications
+// listed there before follow it.
+void MakeViewerDefaultForGedcom(std::string_view desktop = kViewerDesktopFile);
+// The first default application for GEDCOM files in mimeapps.list; empty
+// when there is none.
+std::string GedcomDefaultApplication();
+
+// Undoes the default: the viewer (its own entry and the package's) leaves
+// the default list (the others stay, in order). The desktop entry and the
+// MIME package stay, as the file type and its open command stay in the
+// registry store: the viewer can still be chosen for a file by hand; only
+// an entry whose program no longer exists is removed. Answers a line for
+// each thing it changed; raises EDesktopAssociationError on failure.
 std::vector<std::string> RemoveViewerDesktopAssociation();
 
 // The mimeapps.list text with `desktop` first in the [Default Applications]
 // list of `mimeType` (the section and entry are added when missing); every
 // other line is kept as it stands.
 std::string MimeAppsWithDefault(std::string_view text, std::string_view mimeType, std::string_view desktop);
+// The first application of that list; empty when there is none.
+std::string MimeAppsFirstDefault(std::string_view text, std::string_view mimeType);
 // The text with `desktop` taken out of that list (the entry goes when
 // nothing is left in it); `changed` tells whether anything was removed.
 std::string MimeAppsWithoutDefault(std::string_view text, std::string_view mimeType, std::string_view desktop,

@@ -2,9 +2,17 @@
 
 #include "platform/desktop_association.h"
 #include "platform/errors.h"
+#include "platform/install_layout.h"
 #include "platform/registry_store.h"
 
 namespace {
+
+// A program of an installed copy that can still start.
+bool IsInstalledProgram(const std::filesystem::path& program) {
+  std::error_code ec;
+  return !program.empty() && std::filesystem::is_regular_file(program, ec) &&
+         IsInstalledProgramFolder(program.parent_path());
+}
 
 std::string ProgramPath(const std::filesystem::path& folder) {
   std::string path = folder.string();
@@ -20,10 +28,25 @@ std::string AssociationOpenCommand(const std::filesystem::path& folder) {
 
 std::string AssociationIcon(const std::filesystem::path& folder) { return "\"" + ProgramPath(folder) + ",1\""; }
 
-WAssociationOutcome RegisterGedcomAssociation(WRegistryStore& store, const std::filesystem::path& programFolder,
+std::filesystem::path AssociationCommandProgram(const std::string& command) {
+  if (command.size() < 2 || command[0] != '"') return {};
+  const size_t end = command.find('"', 1);
+  return end == std::string::npos ? std::filesystem::path() : std::filesystem::path(command.substr(1, end - 1));
+}
+
+WViewerCopy ViewerCopyIn(const std::filesystem::path& programFolder) {
+  WViewerCopy copy;
+  copy.Installed = IsInstalledProgramFolder(programFolder);
+  copy.Program = ProgramPath(programFolder);
+  copy.Icon = ProgramIconPath(programFolder);
+  return copy;
+}
+
+WAssociationOutcome RegisterGedcomAssociation(WRegistryStore& store, const WViewerCopy& self,
                                               const std::function<WAssociationAnswer()>& ask) {
   WAssociationOutcome outcome;
   try {
+    bool agreed = false;
     if (store.ReadString(WRegRoot::ClassesRoot, kGedExtensionKey) != kGedFileType) {
       outcome.Asked = true;
       outcome.Answer = ask ? ask() : WAssociationAnswer::Cancel;
@@ -33,19 +56,32 @@ WAssociationOutcome RegisterGedcomAssociation(WRegistryStore& store, const std::
       }
       if (outcome.Answer == WAssociationAnswer::Cancel) return outcome;
       store.WriteString(WRegRoot::ClassesRoot, kGedExtensionKey, "", kGedFileType);
-      MakeViewerDefaultForGedcom();
+      agreed = true;
     }
-    // Nobody on this system writes the install path: the program's own
-    // folder stands in for it.
-    std::filesystem::path folder = store.ReadString(WRegRoot::LocalMachine, kInstallKey, "InstallPath");
-    if (folder.empty()) folder = programFolder;
-    if (folder.empty()) return outcome;
-    const std::string command = AssociationOpenCommand(folder);
+    const bool packaged = !PackageDesktopEntryPath().empty();
+    if (!self.Installed) {
+      const std::filesystem::path registered =
+          AssociationCommandProgram(store.ReadString(WRegRoot::ClassesRoot, kOpenCommandKey));
+      if (packaged || IsInstalledProgram(registered)) {
+        // The association stays with the installed copy.
+        if (agreed) MakeViewerDefaultForGedcom(packaged ? kPackageDesktopFile : kViewerDesktopFile);
+        return outcome;
+      }
+    }
+    if (self.Program.empty()) return outcome;
+    const std::string command = AssociationOpenCommand(self.Program.parent_path());
     store.WriteString(WRegRoot::ClassesRoot, kOpenCommandKey, "", command);
-    store.WriteString(WRegRoot::ClassesRoot, kDefaultIconKey, "", AssociationIcon(folder));
+    store.WriteString(WRegRoot::ClassesRoot, kDefaultIconKey, "", AssociationIcon(self.Program.parent_path()));
     if (store.KeyExists(WRegRoot::ClassesRoot, kPafOpenCommandKey))
       store.WriteString(WRegRoot::ClassesRoot, kPafVerbCommandKey, "", command);
-    InstallViewerDesktopEntry(ProgramPath(folder));
+    if (self.Installed && packaged) {
+      // The package's entry stands for this copy; one that a build tree
+      // made the default before gives way to it.
+      if (agreed || GedcomDefaultApplication() == kViewerDesktopFile) MakeViewerDefaultForGedcom(kPackageDesktopFile);
+      return outcome;
+    }
+    InstallViewerDesktopEntry(self.Program, self.Icon);
+    if (agreed) MakeViewerDefaultForGedcom();
   } catch (const std::exception& e) {
     outcome.Error = e.what();
   }

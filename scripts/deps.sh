@@ -3,7 +3,10 @@ qm_packages=(build-essential cmake ninja-build pkg-config libgtest-dev googletes
              qt6-base-dev qt6-webengine-dev fonts-liberation2 bzip2 xdg-utils
              libemf-dev poppler-utils unrtf python3 libclang-rt-14-dev libicu-dev
              # Latin, Greek, Cyrillic and Hebrew letters for the screen and report tests.
-             fonts-dejavu-core)
+             fonts-dejavu-core
+             # The Debian package and the desktop files: made, checked with their
+             # standard tools, and their manual pages formatted.
+             dpkg-dev file lintian desktop-file-utils appstream shared-mime-info man-db)
 
 qm_install_deps() {
   local missing=()

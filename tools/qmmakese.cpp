@@ -1,5 +1,6 @@
 // Builds a self-viewing file without a window, with the same builder the
-// wizard uses and the qmse stub found beside this tool.
+// wizard uses and the qmse stub the wizard uses (beside this tool in a
+// build tree, the installed stub otherwise).
 //   qmmakese GEDCOM [OUT] [--title T] [--from NAME] [--email E] [--message M]
 //            [--first N] [--allow-extract]
 // Without OUT the file is built beside the GEDCOM file under the wizard's
@@ -19,6 +20,7 @@
 #include "output/selfview/self_viewer_name.h"
 #include "platform/errors.h"
 #include "platform/fd_io.h"
+#include "platform/install_layout.h"
 #include "platform/user_dirs.h"
 #include "readers/reader_chooser.h"
 #include "tools/tool_host.h"
@@ -93,7 +95,7 @@ int main(int argc, char** argv) {
   if (files.empty() || files.size() > 2) return Usage();
   if (files.size() == 1) files.push_back(DefaultSelfViewerFileName(files[0]));
   const std::filesystem::path gedcom = files[0];
-  const std::filesystem::path stub = ExecutableDir() / "qmse";
+  const std::filesystem::path stub = StubProgramPath(ExecutableDir());
   WToolHost host("qmmakese");
   std::error_code ec;
   if (const std::string refusal = RefusalOfSource(gedcom.string()); !refusal.empty()) {
@@ -101,7 +103,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (!std::filesystem::is_regular_file(stub, ec)) {
-    std::fprintf(stderr, "qmmakese: the qmse stub is not beside this tool: %s\n", stub.c_str());
+    std::fprintf(stderr, "qmmakese: the qmse stub is missing: %s\n", stub.c_str());
     return 1;
   }
   if (title.empty()) title = gedcom.stem().string();

@@ -8,7 +8,18 @@
 #include "ui/idle_moments.h"
 #include "ui/prompt_service.h"
 
-WApplication::WApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+QIcon ProgramIcon() {
+  QIcon icon;
+  for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
+    icon.addFile(QStringLiteral(":/icons/hicolor/%1x%1/apps/example.tarnwick.Quillomar.png").arg(size), QSize(size, size));
+  return icon;
+}
+
+WApplication::WApplication(int& argc, char** argv) : QApplication(argc, argv) {
+  setWindowIcon(ProgramIcon());
+  // The desktop entry names the program, so a window is matched to its menu entry.
+  setDesktopFileName(QStringLiteral("example.tarnwick.Quillomar"));
+}
 
 bool WApplication::notify(QObject* receiver, QEvent* event) {
   // Only the window's own thread has idle moments; Qt's worker threads

@@ -3,8 +3,13 @@
 // loop: one that leaves an event handler is shown in a message box with its
 // text, and the loop goes on.
 #include <QApplication>
+#include <QIcon>
 #include <functional>
 
+// The program's icon, in every size the resources hold.
+QIcon ProgramIcon();
+
+// Also gives every window of the program its icon.
 class WApplication : public QApplication {
   Q_OBJECT
 public:

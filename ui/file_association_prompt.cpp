@@ -10,7 +10,7 @@ void RegisterFileAssociation(QWidget* parent) {
   WAssociationOutcome outcome;
   try {
     WRegistryStore store(WRegistryStore::DefaultPath());
-    outcome = RegisterGedcomAssociation(store, WOptions::GetProgramDir(), [parent] {
+    outcome = RegisterGedcomAssociation(store, ViewerCopyIn(WOptions::GetProgramDir()), [parent] {
       switch (Prompts().AskYesNoCancel(
           parent, QStringLiteral("Tarnwick Quillomar"),
           QStringLiteral("Do you want Quillomar to be the default viewer of GEDCOM files?\rThis means that when you "

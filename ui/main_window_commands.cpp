@@ -1,6 +1,7 @@
 // Commands: the actions with their handlers and enabling rules, the menus,
 // the toolbar and the status bar.
 #include "ui/main_window.h"
+#include "platform/install_layout.h"
 #include "ui/dialogs/export_islands_dialog.h"
 
 #include <QAbstractSpinBox>
@@ -497,7 +498,7 @@ void TDiziAppForm::ActMenuSelfXExecute() {
   if (!OpenCollection || OpenCollection->GetFileKind() != FileKindGEDCOM || Busy()) return;
   ShowQuickHelp(12);
   std::error_code ec;
-  const std::filesystem::path stub = std::filesystem::path(WOptions::GetProgramDir()) / "qmse";
+  const std::filesystem::path stub = StubProgramPath(WOptions::GetProgramDir());
   if (!std::filesystem::is_regular_file(stub, ec)) {
     Prompts().ShowError(nullptr, QStringLiteral("ERROR: Not all components found for creating a Self-Viewing "
                                                 "GEDCOM file.\n\rPlease re-install Quillomar on your computer."));

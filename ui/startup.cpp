@@ -10,6 +10,7 @@
 #include "platform/user_dirs.h"
 #include "ui/ansi_text.h"
 #include "ui/application.h"
+#include "ui/command_line.h"
 #include "ui/dialogs/mailing_list_dialog.h"
 #include "ui/main_window.h"
 #include "ui/prompt_service.h"
@@ -20,14 +21,8 @@
 QStringList AbsoluteArguments(const QStringList& arguments) {
   QStringList out;
   for (const QString& a : arguments)
-    out << (a.startsWith(QLatin1Char('-')) || a.isEmpty() ? a : QFileInfo(a).absoluteFilePath());
+    out << (a.isEmpty() ? a : QFileInfo(a).absoluteFilePath());
   return out;
-}
-
-QStringList ProgramArguments() {
-  QStringList arguments = QApplication::arguments();
-  if (!arguments.isEmpty()) arguments.removeFirst();
-  return AbsoluteArguments(arguments);
 }
 
 bool ShouldShowSplash(const QStringList& arguments) { return arguments.isEmpty(); }
@@ -39,17 +34,37 @@ void ShowMailingListOnFirstRun() {
   WOptions::SetOptionBool(WOptions::MailingList, false);
 }
 
+namespace {
+
+// What "--help" and a refused option print.
+const char* const kQuillomarUsage =
+    "quillomar [FILE]\n"
+    "       quillomar -- FILE\n"
+    "Opens a genealogy file (GEDCOM, PAF or TMG) in the Quillomar viewer; without\n"
+    "FILE the viewer starts empty. Give a FILE whose name begins with \"-\" after \"--\".\n"
+    "  --help     show this help and exit\n"
+    "  --version  show the version and exit\n";
+
+} // namespace
+
 int RunQuillomar(int argc, char** argv) {
-  WApplication app(argc, argv);
+  const WCommandLine line = ParseCommandLine(argc, argv);
+  if (const int status = AnswerCommandLine(line, {"quillomar", "1.07", kQuillomarUsage}); status >= 0) return status;
+  QStringList given;
+  for (int i = 1; i < argc; ++i) given << QString::fromLocal8Bit(argv[i]);
+  QStringList files;
+  for (const std::string& f : line.Files) files << QString::fromLocal8Bit(f.c_str());
+  int appArgc = argc > 0 ? 1 : 0;
+  WApplication app(appArgc, argv);
   QApplication::setApplicationName(QStringLiteral("Quillomar"));
   // Made absolute first, before anything could change the directory.
-  const QStringList arguments = ProgramArguments();
+  const QStringList arguments = AbsoluteArguments(files);
   InstallQtHooks();
   InstallSelfViewingWizard();
 
   OpenIniFile("quillomar.ini");
   WOptions::InitOptions();
-  if (ShouldShowSplash(arguments)) ShowSplash(QStringLiteral("Quillomar"));
+  if (ShouldShowSplash(given)) ShowSplash(QStringLiteral("Quillomar"));
   ShowMailingListOnFirstRun();
   std::string folder = ExecutableDir().string();
   if (!folder.empty() && folder.back() != '/') folder += '/';

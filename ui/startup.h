@@ -4,13 +4,10 @@
 
 #include <functional>
 
-// The command line after Qt has taken its own options, without the program
-// name, with every file argument (one not beginning with "-") made absolute
-// against the folder the program was started in.
+// The files of the command line, each made absolute against the folder the
+// program was started in (so that one named "-x", given after "--", no
+// longer reads as an option).
 QStringList AbsoluteArguments(const QStringList& arguments);
-// The application's command line (Qt's own options already taken out by the
-// application object), without the program name, made absolute.
-QStringList ProgramArguments();
 // The splash shows only when there are no arguments at all.
 bool ShouldShowSplash(const QStringList& arguments);
 // Shows the mailing-list dialog on the first run and marks it shown.
@@ -22,5 +19,8 @@ void ShowMailingListOnFirstRun();
 // without that write. Returns the process exit status.
 int RunMainWindow(const std::function<void()>& createAndRun);
 
-// Quillomar's main routine; returns the process exit status.
+// Quillomar's main routine; returns the process exit status. The command
+// line is read first (see ui/command_line.h): the files it names are opened,
+// and the application object gets none of it, so that a file given after
+// "--" is never taken for one of Qt's own options.
 int RunQuillomar(int argc, char** argv);

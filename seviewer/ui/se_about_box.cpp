@@ -8,6 +8,7 @@
 #include <QStyle>
 
 #include "seviewer/ui/se_links.h"
+#include "ui/application.h"
 #include "ui/dialogs/mailing_list_dialog.h"
 
 TSEAboutBox::TSEAboutBox(QWidget* parent) : QDialog(parent) {
@@ -15,7 +16,8 @@ TSEAboutBox::TSEAboutBox(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("About"));
   auto* grid = new QGridLayout(this);
   auto* icon = new QLabel(this);
-  icon->setPixmap(style()->standardIcon(QStyle::SP_ComputerIcon).pixmap(32, 32));
+  icon->setObjectName(QStringLiteral("ProgramIcon"));
+  icon->setPixmap(ProgramIcon().pixmap(32, 32));
   grid->addWidget(icon, 0, 0, 3, 1, Qt::AlignTop);
   auto* product = new QLabel(QStringLiteral("Tarnwick Quillomar"), this);
   QFont f = product->font();

@@ -8,6 +8,7 @@
 #include "seviewer/ui/se_splash.h"
 #include "seviewer/ui/se_window.h"
 #include "ui/application.h"
+#include "ui/command_line.h"
 #include "ui/main_window.h"
 #include "ui/prompt_service.h"
 #include "ui/qt_host.h"
@@ -43,8 +44,23 @@ int RunSelfViewer() {
   return status;
 }
 
+namespace {
+
+const char* const kQmseUsage =
+    "qmse\n"
+    "The viewer of a self-viewing GEDCOM file: a copy of qmse with a family file\n"
+    "appended shows that file when it is run. qmse on its own holds no file.\n"
+    "  --help     show this help and exit\n"
+    "  --version  show the version and exit\n";
+
+} // namespace
+
 int RunQmse(int argc, char** argv) {
-  WApplication app(argc, argv);
+  const WCommandLine line = ParseCommandLine(argc, argv);
+  if (const int status = AnswerCommandLine(line, {"qmse", "1.07", kQmseUsage}); status >= 0) return status;
+  // Nothing else of the command line is looked at, not even by Qt.
+  int appArgc = argc > 0 ? 1 : 0;
+  WApplication app(appArgc, argv);
   QApplication::setApplicationName(QStringLiteral("Quillomar"));
   InstallQtHooks();
   return RunSelfViewer();

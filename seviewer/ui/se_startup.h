@@ -12,5 +12,6 @@ bool HasEmbeddedGedcom(const std::filesystem::path& self);
 // written back. Returns the process exit status.
 int RunSelfViewer();
 
-// qmse's main routine (no command line is read).
+// qmse's main routine: only "--help" and "--version" are answered (and any
+// other option refused); no other argument is looked at.
 int RunQmse(int argc, char** argv);

@@ -375,7 +375,16 @@ TEST_F(SettingsTest, OptionTextFilePrefersTheUsersCopy) {
   WOptions::WriteOptionTextFile(n, {});
   EXPECT_EQ(WOptions::ReadOptionTextFile(n).value_or("?"), "");
 
+  // Installed, the shipped copy is in the tree's data folder, not in bin/.
   fs::remove(DataFile("sendmsg.txt"));
+  const fs::path installed = root_ / "usr" / "bin";
+  fs::create_directories(installed);
+  Spit(installed / "sendmsg.txt", "beside");
+  Spit(root_ / "usr" / "share" / "quillomar" / "sendmsg.txt", "shipped");
+  WOptions::SetProgramDir(installed.string());
+  EXPECT_EQ(WOptions::ReadOptionTextFile(n).value_or("?"), "shipped\r\n");
+  WOptions::SetProgramDir((root_ / "program").string());
+
   fs::create_directory(DataFile("sendmsg.txt")); // cannot be created as a file
   EXPECT_THROW(WOptions::WriteOptionTextFile(n, {"x"}), EInOutError);
 }

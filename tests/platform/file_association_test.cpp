@@ -15,6 +15,7 @@
 #include <sys/wait.h>
 
 #include "platform/desktop_association.h"
+#include "platform/install_layout.h"
 #include "platform/registry_store.h"
 #include "platform/user_dirs.h"
 #include "tests/support/scratch_dir.h"
@@ -61,25 +62,51 @@ protected:
   qmtest::ScratchDir dir{"qm-assoc"};
   fs::path config = dir.Path() / "config";
   fs::path data = dir.Path() / "data";
+  // A build tree's bin/ and an installed tree under a prefix (its data
+  // folder is what makes it one).
   fs::path program = dir.Path() / "bin";
+  fs::path installed = dir.Path() / "usr" / "bin";
+  // The desktop's system data folder, where a package's entry would be; its
+  // MIME database is the system's.
+  fs::path system = dir.Path() / "share";
 
   void SetUp() override {
     setenv("XDG_CONFIG_HOME", config.c_str(), 1);
     setenv("XDG_DATA_HOME", data.c_str(), 1);
+    setenv("XDG_DATA_DIRS", system.c_str(), 1);
     unsetenv("XDG_CURRENT_DESKTOP");
-    // A stand-in viewer: xdg-mime only names a default whose program exists.
-    WriteText(program / "quillomar", "#!/bin/sh\nexit 0\n");
-    ::chmod((program / "quillomar").c_str(), 0755);
+    fs::create_directories(system);
+    fs::create_directory_symlink("/usr/share/mime", system / "mime");
+    // Stand-in viewers: xdg-mime only names a default whose program exists.
+    for (const fs::path& folder : {program, installed}) {
+      WriteText(folder / "quillomar", "#!/bin/sh\nexit 0\n");
+      ::chmod((folder / "quillomar").c_str(), 0755);
+    }
+    fs::create_directories(installed.parent_path() / "share" / "quillomar");
     WriteText(dir.Path() / "family.ged", "0 HEAD\n1 CHAR ASCII\n0 TRLR\n");
   }
 
-  WAssociationOutcome Register(WAssociationAnswer answer, int* asked = nullptr) {
+  WAssociationOutcome Register(WAssociationAnswer answer, int* asked = nullptr, const fs::path* from = nullptr) {
     WRegistryStore store(WRegistryStore::DefaultPath());
-    return RegisterGedcomAssociation(store, program, [&] {
+    return RegisterGedcomAssociation(store, ViewerCopyIn(from ? *from : program), [&] {
       if (asked) ++*asked;
       return answer;
     });
   }
+  WAssociationOutcome RegisterInstalled(WAssociationAnswer answer, int* asked = nullptr) {
+    return Register(answer, asked, &installed);
+  }
+  // What the package puts in the system data folder.
+  void InstallPackageEntry() {
+    WriteText(system / "applications" / kPackageDesktopFile,
+              "[Desktop Entry]\nType=Application\nName=Quillomar\nExec=" + (installed / "quillomar").string() +
+                  " %f\nMimeType=application/x-gedcom;\n");
+  }
+  static std::string OpenCommand() {
+    return WRegistryStore(WRegistryStore::DefaultPath())
+        .ReadString(WRegRoot::ClassesRoot, "\\Quillomar.GED\\Shell\\Open\\command");
+  }
+  static std::string Quoted(const fs::path& folder) { return "\"" + (folder / "quillomar").string() + "\" \"%1\""; }
   std::string DefaultForGedFile() {
     const std::string type = Trim(RunCommand("xdg-mime query filetype " + (dir.Path() / "family.ged").string()).out);
     EXPECT_EQ(type, kGedcomMimeType);
@@ -116,17 +143,87 @@ TEST_F(FileAssociationTest, YesWritesTheKeysFromTheProgramFolder) {
   // No PAF program registered: no verb.
   EXPECT_FALSE(store.KeyExists(WRegRoot::ClassesRoot, "\\PersonalAncestralFile"));
 
-  // Associated already: no question, and an install path wins over the
-  // program folder; the PAF verb joins once the PAF program is registered.
-  store.WriteString(WRegRoot::LocalMachine, "\\software\\tarnwick\\Quillomar", "InstallPath", "/apps/q");
+  // The desktop entry starts this copy and shows its icon.
+  const std::string entry = ReadText(ViewerDesktopEntryPath());
+  EXPECT_NE(entry.find("Exec=" + program.string() + "/quillomar %f\n"), std::string::npos) << entry;
+  const fs::path icon = ProgramIconPath(program);
+  EXPECT_TRUE(fs::is_regular_file(icon)) << icon;
+  EXPECT_NE(entry.find("Icon=" + icon.string() + "\n"), std::string::npos) << entry;
+  // GEDCOM is the system's type: the MIME package adds only the others.
+  const std::string mime = ReadText(ViewerMimePackagePath());
+  EXPECT_EQ(mime.find("x-gedcom"), std::string::npos) << mime;
+  EXPECT_NE(mime.find("application/x-paf"), std::string::npos) << mime;
+
+  // Associated already: no question; the PAF verb joins once the PAF
+  // program is registered.
   store.CreateKey(WRegRoot::ClassesRoot, "\\PersonalAncestralFile\\Shell\\Open\\command");
   EXPECT_TRUE(Register(WAssociationAnswer::No, &asked).Error.empty());
   EXPECT_EQ(asked, 1);
   WRegistryStore after(WRegistryStore::DefaultPath());
-  EXPECT_EQ(after.ReadString(WRegRoot::ClassesRoot, "\\Quillomar.GED\\Shell\\Open\\command"),
-            "\"/apps/q/quillomar\" \"%1\"");
   EXPECT_EQ(after.ReadString(WRegRoot::ClassesRoot, "\\PersonalAncestralFile\\Shell\\View with Quillomar\\command"),
-            "\"/apps/q/quillomar\" \"%1\"");
+            Quoted(program));
+}
+
+TEST_F(FileAssociationTest, AnInstalledCopyWithItsPackageOnlyMakesThePackageEntryTheDefault) {
+  InstallPackageEntry();
+  ASSERT_TRUE(RegisterInstalled(WAssociationAnswer::Yes).Error.empty());
+  EXPECT_EQ(DefaultForGedFile(), kPackageDesktopFile);
+  EXPECT_EQ(ReadText(UserMimeAppsPath()), "[Default Applications]\napplication/x-gedcom=" +
+                                              std::string(kPackageDesktopFile) + ";\n");
+  EXPECT_FALSE(fs::exists(ViewerDesktopEntryPath()));
+  EXPECT_FALSE(fs::exists(ViewerMimePackagePath()));
+  // The install path is the installed copy's.
+  EXPECT_EQ(OpenCommand(), Quoted(installed));
+
+  // A build tree neither takes the association over nor writes an entry:
+  // started while associated, and after a Yes to the question again.
+  const std::string registry = ReadText(WRegistryStore::DefaultPath());
+  const std::string list = ReadText(UserMimeAppsPath());
+  int asked = 0;
+  ASSERT_TRUE(Register(WAssociationAnswer::Yes, &asked).Error.empty());
+  WRegistryStore(WRegistryStore::DefaultPath()).WriteString(WRegRoot::ClassesRoot, "\\.ged", "", "");
+  ASSERT_TRUE(Register(WAssociationAnswer::Yes, &asked).Error.empty());
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(ReadText(WRegistryStore::DefaultPath()), registry);
+  EXPECT_EQ(ReadText(UserMimeAppsPath()), list);
+  EXPECT_FALSE(fs::exists(ViewerDesktopEntryPath()));
+}
+
+TEST_F(FileAssociationTest, TheAssociationMovesFromABuildTreeToAnInstalledCopyAndNotBack) {
+  ASSERT_TRUE(Register(WAssociationAnswer::Yes).Error.empty());
+  ASSERT_EQ(OpenCommand(), Quoted(program));
+  // Installed in a prefix the desktop does not search: an entry of its own.
+  ASSERT_TRUE(RegisterInstalled(WAssociationAnswer::Cancel).Error.empty());
+  EXPECT_EQ(OpenCommand(), Quoted(installed));
+  const std::string entry = ReadText(ViewerDesktopEntryPath());
+  EXPECT_NE(entry.find("Exec=" + installed.string() + "/quillomar %f\n"), std::string::npos) << entry;
+  EXPECT_EQ(DefaultForGedFile(), kViewerDesktopFile);
+  // The build tree started again leaves the installed copy's association.
+  ASSERT_TRUE(Register(WAssociationAnswer::Cancel).Error.empty());
+  EXPECT_EQ(OpenCommand(), Quoted(installed));
+  EXPECT_EQ(ReadText(ViewerDesktopEntryPath()), entry);
+
+  // Once the package's entry is there, the installed copy makes it the
+  // default in place of the entry of its own.
+  InstallPackageEntry();
+  ASSERT_TRUE(RegisterInstalled(WAssociationAnswer::Cancel).Error.empty());
+  EXPECT_EQ(DefaultForGedFile(), kPackageDesktopFile);
+  EXPECT_EQ(ReadText(UserMimeAppsPath()), "[Default Applications]\napplication/x-gedcom=" +
+                                              std::string(kPackageDesktopFile) + ";" + kViewerDesktopFile + ";\n");
+}
+
+TEST_F(FileAssociationTest, DislinkRemovesAnEntryWhoseProgramIsGone) {
+  ASSERT_TRUE(Register(WAssociationAnswer::Yes).Error.empty());
+  ASSERT_TRUE(fs::exists(ViewerDesktopEntryPath()));
+  fs::remove_all(program); // the build tree deleted
+  const RunResult r = Dislink();
+  EXPECT_EQ(r.status, 0) << Stderr();
+  EXPECT_NE(r.out.find("Removed " + ViewerDesktopEntryPath().string() + ": its program " + program.string() +
+                       "/quillomar no longer exists\n"),
+            std::string::npos)
+      << r.out;
+  EXPECT_FALSE(fs::exists(ViewerDesktopEntryPath()));
+  EXPECT_EQ(Dislink().out, "Nothing to undo: Quillomar is not associated with GEDCOM files.\n");
 }
 
 TEST_F(FileAssociationTest, AFailedWriteIsReportedWithItsReason) {
@@ -224,10 +321,20 @@ TEST_F(FileAssociationTest, DislinkFailsLoudly) {
       << Stderr();
 }
 
-TEST(DesktopExecLine, QuotesOnlyWhatTheFormatReserves) {
-  EXPECT_EQ(DesktopExecLine("/opt/q/quillomar"), "/opt/q/quillomar %f");
-  EXPECT_EQ(DesktopExecLine("/my apps/q$1/quillomar"), "\"/my apps/q\\\\$1/quillomar\" %f");
-  EXPECT_EQ(DesktopExecLine("/100%/quillomar"), "/100%%/quillomar %f");
+TEST(DesktopExecLine, QuotesOnlyWhatTheFormatReservesAndReadsBack) {
+  const struct {
+    const char* Program;
+    const char* Exec;
+  } cases[] = {
+      {"/opt/q/quillomar", "/opt/q/quillomar %f"},
+      {"/my apps/q$1/quillomar", "\"/my apps/q\\\\$1/quillomar\" %f"},
+      {"/100%/quillomar", "/100%%/quillomar %f"},
+      {"/a\\b \"c\"/quillomar", "\"/a\\\\\\\\b \\\\\"c\\\\\"/quillomar\" %f"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(DesktopExecLine(c.Program), c.Exec);
+    EXPECT_EQ(DesktopExecProgram(c.Exec), fs::path(c.Program)) << c.Exec;
+  }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // and a failed write reported once.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "platform/file_association.h"
@@ -22,6 +23,8 @@ protected:
   void SetUp() override {
     WOptions::SetOptionBool(WOptions::GEDAssoc, true);
     WOptions::SetProgramDir(QDir(env.Path()).filePath("bin").toStdString());
+    // No package of the machine's may decide where the association goes.
+    setenv("XDG_DATA_DIRS", QDir(env.Path()).filePath("share").toLocal8Bit().constData(), 1);
   }
   std::string GedType() {
     return WRegistryStore(WRegistryStore::DefaultPath()).ReadString(WRegRoot::ClassesRoot, kGedExtensionKey);

@@ -23,7 +23,9 @@
 #include "ui/controls/selection_button.h"
 #include "model/analysis/list_columns.h"
 #include "ui/highlighter.h"
+#include "ui/command_line.h"
 #include "ui/main_window.h"
+#include "ui/startup.h"
 #include "ui/navigator.h"
 #include "ui/viewer_profile.h"
 #include "ui/views/individual_view.h"
@@ -143,6 +145,23 @@ TEST_F(MainWindowTest, StartUpTable) {
     EXPECT_EQ(w->IndScroll()->GetActiveIndividual(), c.active);
   }
   EXPECT_TRUE(env.prompts.Messages.isEmpty()) << env.prompts.Messages.join("|").toStdString();
+}
+
+TEST_F(MainWindowTest, AFileNamedWithADashOpensAfterTheEndOfOptions) {
+  const QString dashed = CopyOfSample("-x.ged");
+  const QString before = QDir::currentPath();
+  ASSERT_TRUE(QDir::setCurrent(env.Path()));
+  const char* argv[] = {"quillomar", "--", "-x.ged"};
+  const WCommandLine line = ParseCommandLine(3, argv);
+  QStringList files;
+  for (const std::string& f : line.Files) files << QString::fromStdString(f);
+  const QStringList args = AbsoluteArguments(files);
+  QDir::setCurrent(before);
+  ASSERT_EQ(line.What, WCommandLine::Action::Run);
+  auto w = Window(args);
+  w->FormShow();
+  EXPECT_EQ(w->OpenFileName, dashed);
+  EXPECT_NE(w->OpenCollection, nullptr);
 }
 
 TEST_F(MainWindowTest, MissingLastFileIsReportedAndLeavesTheRecentList) {

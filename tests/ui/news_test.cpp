@@ -246,6 +246,30 @@ TEST_F(NewsWindowTest, TheCommandAsksAndTheStartCheckRecordsTheDay) {
   SetHost(nullptr);
 }
 
+TEST_F(NewsWindowTest, TheCheckAsksTheAddressOfTheSettingOnlyOverHttps) {
+  const QString fallback = QStringLiteral("https://www.tarnwick.example/quillomar/qmnews.inf");
+  const struct {
+    const char* Set; // nullptr: not in the ini file
+    QString Asked;
+  } cases[] = {
+      {nullptr, fallback},
+      {"https://mirror.tarnwick.example/news/qmnews.inf", "https://mirror.tarnwick.example/news/qmnews.inf"},
+      {"http://www.tarnwick.com/quillomar/qmnews.inf", fallback},
+      {"ftp://www.tarnwick.example/qmnews.inf", fallback},
+      {"https://", fallback},
+      {"", fallback},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Set ? c.Set : "unset");
+    env.Reopen();
+    if (c.Set) IniWriteString("Internet", "NewsURL", c.Set);
+    net.URL.clear();
+    env.prompts.YesNoAnswers = {true};
+    CheckForUpdates(&owner, net);
+    EXPECT_EQ(net.URL, c.Asked);
+  }
+}
+
 // The network downloader against a server on this machine.
 TEST(UrlDownload, FetchesTheBodyAndReportsTheStatus) {
   TestApp();

@@ -13,6 +13,7 @@
 #include "ui/application.h"
 #include "tests/ui/qt_app.h"
 #include "ui/splash.h"
+#include "ui/command_line.h"
 #include "ui/startup.h"
 
 namespace {
@@ -21,19 +22,38 @@ TEST(StartUp, ArgumentsAreMadeAbsoluteAndCounted) {
   TestApp();
   const QString cwd = QDir::currentPath();
   EXPECT_EQ(AbsoluteArguments({"a.ged", "-x", "/abs/b.ged", "sub/../c.ged"}),
-            (QStringList{cwd + "/a.ged", "-x", "/abs/b.ged", cwd + "/c.ged"}));
+            (QStringList{cwd + "/a.ged", cwd + "/-x", "/abs/b.ged", cwd + "/c.ged"}));
   EXPECT_TRUE(ShouldShowSplash({}));
-  EXPECT_FALSE(ShouldShowSplash({"-x"})); // dash arguments still count
+  EXPECT_FALSE(ShouldShowSplash({"--"})); // the end of options still counts
   EXPECT_FALSE(ShouldShowSplash({"/abs/b.ged"}));
 }
 
-TEST(StartUp, QtsOwnOptionsDoNotCountAsArguments) {
-  // The shared test application is started as "quillomar-test -platform
-  // offscreen": Qt takes its option, so the program sees no arguments.
-  TestApp();
-  EXPECT_EQ(QCoreApplication::arguments(), QStringList{"quillomar-test"});
-  EXPECT_TRUE(ProgramArguments().isEmpty());
-  EXPECT_TRUE(ShouldShowSplash(ProgramArguments()));
+TEST(StartUp, CommandLineOptions) {
+  using A = WCommandLine::Action;
+  struct Case {
+    std::vector<const char*> argv;
+    A what;
+    std::vector<std::string> files;
+    std::string refused;
+  };
+  const Case cases[] = {
+      {{"quillomar"}, A::Run, {}, ""},
+      {{"quillomar", "family.ged"}, A::Run, {"family.ged"}, ""},
+      {{"quillomar", "--help"}, A::Help, {}, ""},
+      {{"quillomar", "a.ged", "--version"}, A::Version, {"a.ged"}, ""},
+      {{"quillomar", "-x"}, A::Refuse, {}, "-x"},
+      {{"quillomar", "-"}, A::Refuse, {}, "-"},
+      {{"quillomar", "--help", "-platform", "xcb"}, A::Refuse, {"xcb"}, "-platform"},
+      {{"quillomar", "--", "-x", "--help"}, A::Run, {"-x", "--help"}, ""},
+  };
+  for (const Case& c : cases) {
+    const WCommandLine line = ParseCommandLine(static_cast<int>(c.argv.size()), c.argv.data());
+    SCOPED_TRACE(c.argv.size() > 1 ? c.argv[1] : "none");
+    EXPECT_EQ(line.What, c.what);
+    EXPECT_EQ(line.Files, c.files);
+    EXPECT_EQ(line.Refused, c.refused);
+    EXPECT_EQ(line.ArgumentCount, static_cast<int>(c.argv.size()) - 1);
+  }
 }
 
 TEST(StartUp, ErrorsEscapingTheMainWindow) {

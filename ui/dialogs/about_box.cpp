@@ -8,6 +8,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include "ui/application.h"
 #include "platform/qt/shell_open.h"
 #include "ui/dialogs/mailing_list_dialog.h"
 #include "ui/dialogs/maker_links.h"
@@ -29,9 +30,8 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("About"));
   setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
   auto* icon = new QLabel(this);
-  const QIcon appIcon = QApplication::windowIcon().isNull() ? style()->standardIcon(QStyle::SP_ComputerIcon)
-                                                            : QApplication::windowIcon();
-  icon->setPixmap(appIcon.pixmap(48, 48));
+  icon->setObjectName(QStringLiteral("ProgramIcon"));
+  icon->setPixmap(ProgramIcon().pixmap(48, 48));
   ProductName = new QLabel(QStringLiteral("Tarnwick Quillomar"), this);
   QFont big = ProductName->font();
   big.setPointSize(big.pointSize() + 6);

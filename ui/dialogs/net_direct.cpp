@@ -11,11 +11,13 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include "model/settings.h"
 #include "model/wait.h"
 #include "platform/fd_io.h"
+#include "platform/install_layout.h"
 #include "platform/qt/shell_open.h"
 #include "platform/qt/url_download.h"
 #include "platform/temp_files.h"
@@ -24,7 +26,14 @@
 #include "ui/dialogs/news_file.h"
 #include "ui/prompt_service.h"
 
-const char* const kNewsFileUrl = "http://www.tarnwick.com/quillomar/qmnews.inf";
+const char* const kNewsFileUrl = "https://www.tarnwick.example/quillomar/qmnews.inf";
+
+QString NewsFileUrl() {
+  const QString set = QString::fromStdString(IniReadString("Internet", "NewsURL", kNewsFileUrl)).trimmed();
+  const QUrl url(set, QUrl::StrictMode);
+  if (url.isValid() && url.scheme() == QLatin1String("https") && !url.host().isEmpty()) return set;
+  return QString::fromLatin1(kNewsFileUrl);
+}
 
 namespace {
 
@@ -47,7 +56,7 @@ std::filesystem::path NewsFileUserCopy(const QString& url) {
 }
 
 std::filesystem::path NewsFileProgramCopy(const QString& url) {
-  return std::filesystem::path(WOptions::GetProgramDir()) / QStringToPath(LastSegment(url));
+  return ShippedFilesFolder(WOptions::GetProgramDir()) / QStringToPath(LastSegment(url));
 }
 
 TNetDialog::TNetDialog(QWidget* parent) : QDialog(parent) {
@@ -237,7 +246,7 @@ void CheckForUpdates(QWidget* parent, TNetDirect& netDirect) {
                                          "going to the Options Dialog Box")))
     return;
   netDirect.SetTitle(QStringLiteral("Tarnwick Quillomar Updates"));
-  netDirect.URL = QString::fromLatin1(kNewsFileUrl);
+  netDirect.URL = NewsFileUrl();
   netDirect.ShowNews(QStringLiteral("QMVER"), QStringLiteral("1.07"), QStringLiteral("Quillomar"));
 }
 

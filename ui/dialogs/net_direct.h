@@ -15,8 +15,12 @@ class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 
-// The news file's address on the maker's site.
+// The news file's address on the maker's site, the default of the setting.
 extern const char* const kNewsFileUrl;
+// The address the update check downloads: the setting NewsURL of section
+// [Internet] in the ini file, when it is an https:// address with a host,
+// else the default. The check never asks over plain http.
+QString NewsFileUrl();
 
 class TNetDialog : public QDialog {
   Q_OBJECT

@@ -30,6 +30,7 @@
 #include "output/export/island_file_names.h"
 #include "output/selfview/qm_make_se.h"
 #include "output/selfview/self_viewer_name.h"
+#include "platform/install_layout.h"
 #include "ui/ansi_text.h"
 #include "ui/dialogs/directory_locator.h"
 #include "ui/navigator.h"
@@ -383,7 +384,7 @@ void TdlgCreateSelfX::butMakeSEClick() {
   builder.SetViewOptions(navigator_->GetActiveIndividual(), extract_->isChecked());
   builder.SetSourceFile(QStringToPath(request_.FileName));
   builder.SetOutputFile(QStringToPath(output_name_));
-  builder.SetStubFile((std::filesystem::path(WOptions::GetProgramDir()) / "qmse").string());
+  builder.SetStubFile(StubProgramPath(WOptions::GetProgramDir()).string());
   results_->clear();
   WSelfViewerReport report;
   report.AddLine = [this](const std::string& line) { results_->addItem(PathToQString(line)); };

@@ -1,0 +1,48 @@
+#include "platform/install_layout.h"
+
+#ifndef QM_BIN_TO_STUB
+#define QM_BIN_TO_STUB "../libexec/quillomar"
+#endif
+#ifndef QM_BIN_TO_DATA
+#define QM_BIN_TO_DATA "../share/quillomar"
+#endif
+
+#ifndef QM_BIN_TO_ICON
+#define QM_BIN_TO_ICON "../share/icons/hicolor/scalable/apps/example.tarnwick.Quillomar.svg"
+#endif
+#ifndef QM_SOURCE_ICON
+#define QM_SOURCE_ICON ""
+#endif
+
+namespace {
+
+std::filesystem::path Beside(const std::filesystem::path& folder, const char* relative) {
+  return (folder / relative).lexically_normal();
+}
+
+} // namespace
+
+std::filesystem::path StubProgramPath(const std::filesystem::path& programFolder) {
+  std::error_code ec;
+  const std::filesystem::path beside = programFolder / "qmse";
+  if (std::filesystem::is_regular_file(beside, ec)) return beside;
+  return Beside(programFolder, QM_BIN_TO_STUB) / "qmse";
+}
+
+std::filesystem::path InstalledDataFolder(const std::filesystem::path& programFolder) {
+  return Beside(programFolder, QM_BIN_TO_DATA);
+}
+
+bool IsInstalledProgramFolder(const std::filesystem::path& programFolder) {
+  std::error_code ec;
+  return !programFolder.empty() && std::filesystem::is_directory(InstalledDataFolder(programFolder), ec);
+}
+
+std::filesystem::path ShippedFilesFolder(const std::filesystem::path& programFolder) {
+  return IsInstalledProgramFolder(programFolder) ? InstalledDataFolder(programFolder) : programFolder;
+}
+
+std::filesystem::path ProgramIconPath(const std::filesystem::path& programFolder) {
+  if (IsInstalledProgramFolder(programFolder)) return Beside(programFolder, QM_BIN_TO_ICON);
+  return QM_SOURCE_ICON;
+}
