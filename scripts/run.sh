@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 qm_install_deps
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQM_REQUIRE_UI=ON >/dev/null
-cmake --build build -j "$(qm_jobs)" --target quillomar qmse dislink
+cmake --build build -j "$(qm_jobs)" --target quillomar qmse dislink qm_manual
 
 if [ ! -x build/bin/quillomar ]; then
   echo "The viewer is not built yet: the core libraries and tools are ready in build/."
