@@ -173,7 +173,8 @@ public:
   std::int32_t GetRepoCount() override { return RecordCount(GedTypeRepo); }
   std::int32_t GetObjectCount() override { return RecordCount(GedTypeObject); }
 
-  // Text converted by the file's character set (ANSEL, UTF-8 or none).
+  // Text converted by the file's character set (ANSEL, UTF-8, code page
+  // 437 or Windows-1252).
   std::string ConvertText(const std::string& text) const;
   const WGEDTextMMF& Text() const { return *text_; }
   WIndLinks* GetIndividualLinks() { return indLinks_.get(); }
@@ -213,7 +214,6 @@ private:
   // The label of a level-0 line (empty when none), in place in the text.
   static std::string_view RecordLabel(const char* line, const char* lineEnd);
   void BuildLinks();
-  std::uint8_t CharSetFromHeader() const;
 
   std::string fileName_;
   std::unique_ptr<WGEDTextMMF> text_;

@@ -440,4 +440,13 @@ TEST(CodePages, TablesInOtherCodePages) {
   EXPECT_EQ(CodePageToUtf8(Bytes({0xE9, 0x80}), 9999), "é€");
 }
 
+TEST(CodePages, DosCodePage437) {
+  EXPECT_EQ(Cp437ToUtf8(Bytes({'F', 'r', 0x82, 'm', 'o', 'n', 't'})), "Frémont");
+  EXPECT_EQ(Cp437ToUtf8(Bytes({0x9A, 0xE1, 0xF8, 0xC9, 0xFF})), "Üß°╔\u00A0");
+  EXPECT_EQ(Cp437ToUtf8("plain"), "plain");
+  // Every upper byte as ICU's own table of the code page reads it.
+  for (int b = 0x80; b <= 0xFF; ++b)
+    EXPECT_EQ(Cp437ToUtf8(Bytes({b})), CodePageToUtf8(Bytes({b}), 437)) << b;
+}
+
 } // namespace
