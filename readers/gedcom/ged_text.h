@@ -220,7 +220,9 @@ public:
     return c == ' ' || c == '\t' || ged_text::IsBreak(c);
   }
   // A line that gives a note: NOTE (text or pointer) or SNOTE (pointer).
-  bool IsNoteLine(const char* line) const { return TagIs(line, "NOTE") || IsSharedNoteLine(line); }
+  bool IsNoteLine(const char* line) const {
+    return TagIs(line, "NOTE") || (TagIs(line, "SNOT") && IsSharedNoteLine(line));
+  }
   // The label a note line points to (empty when its value is no pointer).
   std::string GetNotePointer(const char* line) const { return GetPointer(line, IsSharedNoteLine(line) ? 7 : 6); }
 

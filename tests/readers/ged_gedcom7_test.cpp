@@ -117,7 +117,9 @@ TEST(GedDualYearTest, ADualYearAloneIsItsFirstYear) {
   c->AfterOpen();
   auto ind = c->GetIndividual(1);
   EXPECT_EQ(ind->GetVitalDateText(EventBirth, 1), "1693/94");
-  const WDate* born = ind->GetVitalEvent(EventBirth, 1)->GetEventDate();
+  auto birth = ind->GetVitalEvent(EventBirth, 1);
+  ASSERT_TRUE(birth);
+  const WDate* born = birth->GetEventDate();
   ASSERT_TRUE(born);
   EXPECT_EQ(born->GetYear(), 1693);
   EXPECT_EQ(born->GetMonth(), 0);
