@@ -281,6 +281,7 @@ bool WGEDCollection::Open() {
   // One entry for every individual the scan found, even a cancelled one.
   indIndex_->ExtendTo(RecordCount(GedTypeIndividual));
   if (!WaitCancelled()) BuildLinks();
+  CharSet = CharSetFromHeader();
   return !WaitCancelled();
 }
 
@@ -342,7 +343,7 @@ void WGEDCollection::Scan() {
   if (!first) {
     WGEDUtf8Check bytes(data, true);
     bytes.Upto(end);
-    CharSet = GedCharSetOf(GedCharClaim(t, nullptr), bytes);
+    scannedCharSet_ = GedCharSetOf(GedCharClaim(t, nullptr), bytes);
     return;
   }
   // One pass over the text visits the level-0 lines and the level-1 lines
@@ -466,7 +467,7 @@ void WGEDCollection::Scan() {
   }
   keepFound();
   bytes.Upto(end);
-  CharSet = GedCharSetOf(claim, bytes);
+  scannedCharSet_ = GedCharSetOf(claim, bytes);
   phases_.Scan = SecondsSince(clock);
   if (WaitCancelled()) return;
   // A record's label is found again on its level-0 line when needed: the
