@@ -40,6 +40,7 @@ enum : std::uint8_t {
   CharSetANSI = 0,
   CharSetANSEL = 1,
   CharSetUTF8 = 2,
+  CharSetIBMPC = 3, // DOS code page 437
 };
 
 class WCollectionAnalysis;

@@ -21,14 +21,27 @@ struct Token {
 
 bool IsSeparator(char c) { return c == ' ' || c == '/' || c == '-'; }
 
+// The calendar escape ("@#DJ" ...) that a calendar word of GEDCOM 7 stands
+// for ("JULIAN 1401" is "@#DJULIAN@ 1401"); null for any other word.
+const char* CalendarWordEscape(std::string_view word) {
+  if (word == "GREGORIAN") return "@#DG";
+  if (word == "JULIAN") return "@#DJ";
+  if (word == "HEBREW") return "@#DH";
+  if (word == "FRENCH_R") return "@#DF";
+  return nullptr;
+}
+
 // Splits the text at blanks, "/" and "-" (runs of separators count as one;
 // separators at the ends open no empty token). A calendar escape such as
-// "@#DFRENCH R@" is one token up to its closing "@", blanks included.
+// "@#DFRENCH R@" is one token up to its closing "@", blanks included, and
+// so is a calendar word.
 std::vector<Token> Tokenize(const std::string& text) {
   std::vector<Token> tokens;
   Token current;
   bool open = false;
-  auto append = [&](char c) {
+  std::size_t start = 0; // where the open token starts in the text
+  auto append = [&](char c, std::size_t at) {
+    if (!open) start = at;
     open = true;
     if (c < '0' || c > '9') current.Numeric = false;
     if (current.Chars.size() < kMaxTokenChars)
@@ -36,7 +49,12 @@ std::vector<Token> Tokenize(const std::string& text) {
     else
       current.Truncated = true;
   };
-  auto close = [&]() {
+  auto close = [&](std::size_t at) {
+    if (open && !current.Numeric)
+      if (const char* escape = CalendarWordEscape(std::string_view(text).substr(start, at - start))) {
+        current.Chars = escape;
+        current.Truncated = false;
+      }
     if (open && tokens.size() < kMaxTokens) tokens.push_back(current);
     current = Token();
     open = false;
@@ -46,17 +64,17 @@ std::vector<Token> Tokenize(const std::string& text) {
     if (!open && c == '@' && i + 1 < text.size() && text[i + 1] == '#') {
       const std::size_t end = text.find('@', i + 2);
       if (end != std::string::npos) {
-        for (std::size_t k = i; k <= end; ++k) append(text[k]);
+        for (std::size_t k = i; k <= end; ++k) append(text[k], k);
         i = end;
         continue;
       }
     }
     if (IsSeparator(c))
-      close();
+      close(i);
     else
-      append(c);
+      append(c, i);
   }
-  close();
+  close(text.size());
   return tokens;
 }
 
@@ -174,6 +192,18 @@ public:
     }
     if (Remaining() >= 2 && IsNumber(tokens_[pos_]) &&
         IsNumber(tokens_[pos_ + 1])) {
+      // A year and its dual year as in 1693/94: the year alone, the dual
+      // year left to the second part (as after a day and a month).
+      if (NumberOf(tokens_[pos_]) >= 32) {
+        const long year = NumberOf(tokens_[pos_]);
+        if (year > kMaxFieldValue) {
+          notParsed_ = true;
+          return;
+        }
+        part.Year = static_cast<std::uint16_t>(year);
+        ++pos_;
+        return;
+      }
       // Month and year as in 5 1900.
       const long month = NumberOf(tokens_[pos_]);
       const long year = NumberOf(tokens_[pos_ + 1]);

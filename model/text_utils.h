@@ -42,6 +42,10 @@ std::string AnselToAnsi(const std::string& text);
 // tables that name that code page, settings written by older versions.
 std::string AnsiToUtf8(const std::string& text);
 
+// DOS code page 437 to UTF-8 (its every character is one code point, each
+// already composed).
+std::string Cp437ToUtf8(const std::string& text);
+
 // A text in a Windows or DOS code page (1250, 1251, 437, 866, 932 ...) to
 // UTF-8 (NFC); a code page not known here reads as Windows-1252.
 std::string CodePageToUtf8(const std::string& text, int codePage);

@@ -99,9 +99,12 @@ bool IsPlainlyNotGedcom(std::string_view data) {
 
 bool IsUnicodeTextFile(const std::string& fileName) {
   std::vector<unsigned char> b;
-  if (!ReadFirstBytes(fileName, 3, b) || b.size() < 2) return false;
-  // Both byte orders of UTF-16 are refused alike.
-  return (b[0] == 0xFF && b[1] == 0xFE) || (b[0] == 0xFE && b[1] == 0xFF);
+  if (!ReadFirstBytes(fileName, 4, b) || b.size() < 2) return false;
+  // Both byte orders of UTF-16 are refused alike, with their mark or
+  // without it (a file then starts with "0 " of two bytes each).
+  if ((b[0] == 0xFF && b[1] == 0xFE) || (b[0] == 0xFE && b[1] == 0xFF)) return true;
+  static const unsigned char kLittle[] = {0x30, 0x00, 0x20, 0x00}, kBig[] = {0x00, 0x30, 0x00, 0x20};
+  return b.size() == 4 && (std::memcmp(b.data(), kLittle, 4) == 0 || std::memcmp(b.data(), kBig, 4) == 0);
 }
 
 int DetectPafVersion(const std::string& fileName) {

@@ -41,7 +41,8 @@ std::string LowerCaseExtension(const std::string& fileName);
 // can hold trips it: a byte-order mark, blank or indented lines, any line
 // breaks, any letter case. Data without a visible byte is left to the reader.
 bool IsPlainlyNotGedcom(std::string_view data);
-// True when the file starts with a UTF-16 byte-order mark (FF FE or FE FF).
+// True when the file is UTF-16: it starts with a byte-order mark (FF FE or
+// FE FF), or with "0 " in two bytes a character (30 00 20 00, 00 30 00 20).
 bool IsUnicodeTextFile(const std::string& fileName);
 // 300, 400, 500, or 1 when unrecognised or unreadable.
 int DetectPafVersion(const std::string& fileName);

@@ -17,6 +17,8 @@
 #include "model/wait.h"
 #include "readers/file_date.h"
 #include "readers/gedcom/ged_blocks.h"
+#include "readers/gedcom/ged_encoding.h"
+#include "readers/gedcom/ged_functions.h"
 #include "readers/gedcom/ged_individual.h"
 #include "readers/gedcom/ged_records.h"
 #include "readers/ind_links.h"
@@ -35,17 +37,6 @@ double SecondsSince(LoadClock::time_point& start) {
 // Record type of each GetRecordKind result.
 constexpr int kTypeOfKind[9] = {GedTypeIndividual, GedTypeFamily,  GedTypeObject, GedTypeNote, GedTypeRepo,
                                 GedTypeSource,     GedTypeSubmission, GedTypeOther, 0};
-
-std::string Trim(const std::string& s) {
-  size_t a = s.find_first_not_of(" \t");
-  if (a == std::string::npos) return {};
-  size_t b = s.find_last_not_of(" \t");
-  return s.substr(a, b - a + 1);
-}
-
-bool StartsWithUtf8Bom(const WGEDTextMMF& t) {
-  return t.TextSize() >= 3 && std::memcmp(t.TextStart(), "\xEF\xBB\xBF", 3) == 0;
-}
 
 } // namespace
 
@@ -186,7 +177,7 @@ const WGEDFamScan* WGEDCollection::FamilyScan(std::int32_t n) {
         famCitations_.push_back(offset(l));
         ++scan.CitationCount;
       }
-    } else if (t.TagIs(l, "NOTE")) {
+    } else if (t.IsNoteLine(l)) {
       if (!scan.Note) scan.Note = offset(l);
     }
   });
@@ -233,7 +224,7 @@ bool WGEDCollection::ReadMarriageDate(std::int32_t f, WDate& date) {
   }
   const char* line = MarriageDateLine(marr);
   if (!line) return false;
-  date.SetDateText(ConvertText(text_->GetValueAt(line, 6)));
+  date.SetDateText(ConvertText(GedDateLineText(*text_, line)));
   return date.HasDate();
 }
 
@@ -244,13 +235,14 @@ const char* WGEDCollection::FamilyCitation(const WGEDFamScan& scan, std::int32_t
 
 std::int32_t WGEDCollection::Find(int type, const std::string& id) const {
   const auto& table = labels_[static_cast<size_t>(type) - 1];
-  return id.empty() || !table ? 0 : table->Find(id);
+  return id.empty() || !table || ged_text::IsVoidLabel(id) ? 0 : table->Find(id);
 }
 
 std::string WGEDCollection::ConvertText(const std::string& text) const {
   switch (CharSet) {
   case CharSetANSEL: return AnselToAnsi(text);
   case CharSetUTF8: return Utf8ToAnsi(text);
+  case CharSetIBMPC: return Cp437ToUtf8(text);
   default: return AnsiToUtf8(text);
   }
 }
@@ -348,7 +340,12 @@ void WGEDCollection::Scan() {
   const char* data = t.TextStart();
   const char* end = t.TextEnd();
   const char* first = static_cast<const char*>(std::memchr(data, '0', t.TextSize()));
-  if (!first) return;
+  if (!first) {
+    WGEDUtf8Check bytes(data, true);
+    bytes.Upto(end);
+    scannedCharSet_ = GedCharSetOf(GedCharClaim(t, nullptr), bytes);
+    return;
+  }
   // One pass over the text visits the level-0 lines and the level-1 lines
   // that can be links, and keeps where each link line of an individual or a
   // family starts, so that the link passes read no record again. A record's
@@ -411,6 +408,11 @@ void WGEDCollection::Scan() {
   bool going = true;
   if (t.GetRecordKind(first) == GED_KIND_UNLABELLED) header_ = first;
   else going = level0(first);
+  // Where the header does not say reliably which character set the texts
+  // are in, their bytes are checked as the pass goes: each run of blocks
+  // just before it is classified, the bytes after a trailer at the end.
+  const WGEDCharClaim claim = GedCharClaim(t, header_);
+  WGEDUtf8Check bytes(data, GedClaimNeedsCheck(claim));
   // Whether the byte before the block is a break, and the two bytes before
   // it white.
   std::uint64_t breakBefore = 0, whiteBefore = 0, whiteTwoBefore = 0;
@@ -423,6 +425,7 @@ void WGEDCollection::Scan() {
       if (left >= GedBlockReach) {
         runSize = std::min(GedBlocksPerRun, (left - GedBlockReach) / 64 + 1);
         classifyRun(p, runSize, run.data());
+        if (bytes.Active()) bytes.Upto(p + 64 * runSize);
       } else {
         // The last bytes, padded with a byte that is neither white, a digit
         // nor a tag's first letter.
@@ -431,6 +434,7 @@ void WGEDCollection::Scan() {
         std::memcpy(tail, p, left);
         GedPortableClassifier()(tail, 1, run.data());
         runSize = 1;
+        bytes.Upto(end);
       }
       runNext = 0;
     }
@@ -462,6 +466,8 @@ void WGEDCollection::Scan() {
     }
   }
   keepFound();
+  bytes.Upto(end);
+  scannedCharSet_ = GedCharSetOf(claim, bytes);
   phases_.Scan = SecondsSince(clock);
   if (WaitCancelled()) return;
   // A record's label is found again on its level-0 line when needed: the
@@ -547,7 +553,7 @@ void WGEDCollection::BuildLinks() {
   batch.reserve(kLinkBatch);
   auto queue = [&](const WGEDLabelTable& table, std::int32_t from, int which, const char* line) {
     std::string_view label = LinkLabel(t, line);
-    if (label.empty()) return;
+    if (label.empty() || ged_text::IsVoidLabel(label)) return;
     std::uint64_t h = WGEDLabelTable::Hash(label, t.TextEnd());
     table.PrefetchSlot(h);
     batch.push_back({from, which, label, h});
@@ -624,19 +630,6 @@ std::string_view WGEDCollection::RecordLabel(const char* line, const char* lineE
   const char* close = static_cast<const char*>(std::memchr(open + 1, '@', static_cast<size_t>(lineEnd - open - 1)));
   if (!close) return {};
   return std::string_view(open + 1, static_cast<size_t>(close - open - 1));
-}
-
-std::uint8_t WGEDCollection::CharSetFromHeader() const {
-  const WGEDTextMMF& t = *text_;
-  for (const char* l = header_ ? t.FirstSubLine(header_) : nullptr; l; l = t.NextRecordLine(l)) {
-    if (*l != '1' || !t.TagIs(l, "CHAR")) continue;
-    std::string v = UpperCaseByTable(Trim(t.GetValueAt(l, 6)));
-    if (v == "ANSEL") return CharSetANSEL;
-    if (v == "UTF-8") return CharSetUTF8;
-    return CharSetANSI;
-  }
-  // A byte-order mark says UTF-8 when the header does not say otherwise.
-  return StartsWithUtf8Bom(t) ? CharSetUTF8 : CharSetANSI;
 }
 
 std::vector<HeaderRec> WGEDCollection::GetHeaderInfo() {
@@ -733,8 +726,8 @@ WRecordRefs WGEDCollection::GetRecordRefs(WRecordKind kind, std::int32_t n) {
     if (number > 0 && seen.insert(std::int64_t(kindTag) << 32 | std::uint32_t(number)).second) list.push_back(number);
   };
   t.ForEachRecordLine(record, [&](const char* l) {
-    if (t.TagIs(l, "NOTE")) {
-      const std::string label = t.GetPointer(l, 6);
+    if (t.IsNoteLine(l)) {
+      const std::string label = t.GetNotePointer(l);
       if (!label.empty()) add(1, refs.Notes, Find(GedTypeNote, label));
     } else if (t.TagIs(l, "SOUR")) {
       const std::string label = t.GetPointer(l, 6);

@@ -173,7 +173,8 @@ public:
   std::int32_t GetRepoCount() override { return RecordCount(GedTypeRepo); }
   std::int32_t GetObjectCount() override { return RecordCount(GedTypeObject); }
 
-  // Text converted by the file's character set (ANSEL, UTF-8 or none).
+  // Text converted by the file's character set (ANSEL, UTF-8, code page
+  // 437 or Windows-1252).
   std::string ConvertText(const std::string& text) const;
   const WGEDTextMMF& Text() const { return *text_; }
   WIndLinks* GetIndividualLinks() { return indLinks_.get(); }
@@ -213,12 +214,15 @@ private:
   // The label of a level-0 line (empty when none), in place in the text.
   static std::string_view RecordLabel(const char* line, const char* lineEnd);
   void BuildLinks();
-  std::uint8_t CharSetFromHeader() const;
+  // The character set the header gives, and where it leaves it open, the
+  // bytes the scan checked (Windows-1252 before a scan).
+  std::uint8_t CharSetFromHeader() const { return scannedCharSet_; }
 
   std::string fileName_;
   std::unique_ptr<WGEDTextMMF> text_;
   bool fileChanged_ = false;
   const char* header_ = nullptr;
+  std::uint8_t scannedCharSet_ = CharSetANSI;
   // Made by the load: the individuals' entries, the offsets and the labels
   // of all eight types.
   std::unique_ptr<WGEDIndIndex> indIndex_;

@@ -12,11 +12,13 @@ std::unique_ptr<WABSNote> ReadNote(WGEDCollection& collection, const WGEDTextMMF
                                    bool stopAtSibling, const char** walkEnd) {
   if (walkEnd) *walkEnd = text.NextLine(noteLine, true);
   if (!text.Contains(noteLine)) return nullptr;
-  std::string label = text.GetPointer(noteLine, 6);
+  std::string label = text.GetNotePointer(noteLine);
   if (!label.empty()) {
     std::int32_t n = collection.FindNoteByID(label);
     return n ? collection.GetNote(n) : nullptr;
   }
+  // A shared note's value is a pointer or nothing.
+  if (text.IsSharedNoteLine(noteLine)) return nullptr;
   auto note = std::make_unique<WABSNote>();
   int level = text.GetLineLevel(noteLine);
   for (const std::string& line : text.GetContinuedLines(text.At(noteLine, 6)))
@@ -52,6 +54,22 @@ std::unique_ptr<WDate> GedDate(const WGEDCollection& collection, const std::stri
   return std::make_unique<WDate>(collection.ConvertText(text));
 }
 
+std::string GedDateLineText(const WGEDTextMMF& text, const char* dateLine) {
+  std::string value = text.GetValueAt(dateLine, 6);
+  const char* phrase = nullptr;
+  text.ForEachSubLine(dateLine, [&](const char* l) {
+    if (!phrase && text.WholeTagIs(l, "PHRASE")) phrase = l;
+  });
+  if (!phrase) return value;
+  const std::string words = text.GetValueAt(phrase, 8);
+  if (words.empty()) return value;
+  return value.empty() ? "(" + words + ")" : "INT " + value + " (" + words + ")";
+}
+
+std::unique_ptr<WDate> GedDateOfLine(const WGEDCollection& collection, const char* dateLine) {
+  return GedDate(collection, GedDateLineText(collection.Text(), dateLine));
+}
+
 std::unique_ptr<WABSSource> GetCitedSource(WGEDCollection& collection, const WGEDTextMMF& text, const char* sourLine) {
   if (!text.Contains(sourLine)) return nullptr;
   std::string label = text.GetPointer(sourLine, 6);
@@ -69,9 +87,9 @@ bool CollectNoteSourceRefs(WGEDCollection& collection, const WGEDTextMMF& text, 
   notes.clear();
   if (!text.Contains(record)) return false;
   text.ForEachRecordLine(record, [&](const char* l) {
-    bool isNote = text.TagIs(l, "NOTE");
+    bool isNote = text.IsNoteLine(l);
     if (!isNote && !text.TagIs(l, "SOUR")) return;
-    std::string label = text.GetPointer(l, 6);
+    std::string label = isNote ? text.GetNotePointer(l) : text.GetPointer(l, 6);
     if (label.empty()) return;
     if (isNote) {
       std::int32_t n = collection.FindNoteByID(label);

@@ -28,7 +28,13 @@ std::unique_ptr<WABSSource> GetCitedSource(WGEDCollection& collection, const WGE
 // conversion, so that a date phrase with accented letters reads like every
 // other text.
 std::unique_ptr<WDate> GedDate(const WGEDCollection& collection, const std::string& text);
-// Every NOTE and SOUR line of the record, at any level, that points to a
+// The text of a DATE line: its value, or where a PHRASE line stands beneath
+// it (GEDCOM 7), the interpreted date it stands for: "INT value (phrase)",
+// or "(phrase)" when the line has no value. Not yet converted.
+std::string GedDateLineText(const WGEDTextMMF& text, const char* dateLine);
+// The date of a DATE line (GedDateLineText, converted).
+std::unique_ptr<WDate> GedDateOfLine(const WGEDCollection& collection, const char* dateLine);
+// Every NOTE (or SNOTE) and SOUR line of the record, at any level, that points to a
 // record the collection knows, appended in file order while the list has room.
 bool CollectNoteSourceRefs(WGEDCollection& collection, const WGEDTextMMF& text, const char* record,
                            std::vector<std::int32_t>& sources, std::size_t sourceCapacity,

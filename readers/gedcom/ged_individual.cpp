@@ -111,7 +111,7 @@ void WGEDIndividual::FillLines() {
     if (*l != '1') return;
     if (text_.TagIs(l, "NAME")) {
       if (!lines_.Name) lines_.Name = l;
-    } else if (text_.TagIs(l, "NOTE")) {
+    } else if (text_.IsNoteLine(l)) {
       if (!lines_.Note) lines_.Note = l;
       else flags |= GedEntryManyNotes;
     } else if (text_.TagIs(l, "SEX ")) {
@@ -178,7 +178,7 @@ WDate* WGEDIndividual::GetChangeDate() {
       for (const char* l = text_.NextLine(lines_.Chan, true); l; l = text_.NextLine(l, true)) {
         if (text_.GetLineLevel(l) <= level) break;
         if (text_.TagIs(l, "DATE")) {
-          changeDate_ = GedDate(coll_, text_.GetValueAt(l, 6));
+          changeDate_ = GedDateOfLine(coll_, l);
           break;
         }
       }
@@ -282,7 +282,7 @@ std::unique_ptr<WABSNote> WGEDIndividual::GetIndividualNote() {
   std::unique_ptr<WABSNote> note = ReadOneOfSeveralNotes(coll_, text_, lines_.Note, next);
   if (!note) return nullptr;
   for (const char* l = next; l && *l != '0';) {
-    if (*l != '1' || !text_.TagIs(l, "NOTE")) {
+    if (*l != '1' || !text_.IsNoteLine(l)) {
       l = text_.NextRecordLine(l);
       continue;
     }
@@ -328,7 +328,7 @@ WGEDMarriage::~WGEDMarriage() = default;
 void WGEDMarriage::LoadMarriageDate() {
   if (MarriageDate || !marr_) return;
   const char* date = coll_.MarriageDateLine(marr_);
-  if (date) MarriageDate = GedDate(coll_, text_.GetValueAt(date, 6));
+  if (date) MarriageDate = GedDateOfLine(coll_, date);
 }
 
 std::int32_t WGEDMarriage::GetHusband() {

@@ -1,5 +1,7 @@
 #include "readers/gedcom/ged_records.h"
 
+#include <cstring>
+
 #include "model/date.h"
 #include "model/text_utils.h"
 #include "readers/gedcom/ged_collection.h"
@@ -96,7 +98,7 @@ WGEDEventKind GedEventKindOf(const WGEDTextMMF& text, const char* eventLine) {
 WGEDName::WGEDName(WGEDCollection& collection, const char* nameLine)
     : coll_(collection), text_(collection.Text()), line_(nameLine) {
   text_.ForEachSubLine(line_, [&](const char* l) {
-    if (text_.TagIs(l, "NOTE")) note_ = l;
+    if (text_.IsNoteLine(l)) note_ = l;
     else if (text_.TagIs(l, "SURN")) surn_ = l;
     else if (text_.TagIs(l, "SPFX")) spfx_ = l;
     else if (text_.TagIs(l, "GIVN")) givn_ = l;
@@ -184,7 +186,7 @@ WGEDPlace::WGEDPlace(WGEDCollection& collection, const char* placeLine)
     : coll_(collection), text_(collection.Text()), line_(placeLine) {
   text_.ForEachSubLine(line_, [&](const char* l) {
     if (text_.TagIs(l, "SOUR")) AddCitation(citations_, l);
-    else if (text_.TagIs(l, "NOTE")) note_ = l;
+    else if (text_.IsNoteLine(l)) note_ = l;
   });
   CitationCount = static_cast<std::int32_t>(citations_.size());
 }
@@ -212,7 +214,7 @@ WGEDVitEvent::WGEDVitEvent(WGEDCollection& collection, const char* eventLine)
     if (text_.TagIs(l, "PLAC")) place_ = l;
     else if (text_.TagIs(l, "TYPE")) Description = coll_.ConvertText(text_.GetValueAt(l, 6));
     else if (text_.TagIs(l, "DATE")) date_ = l;
-    else if (text_.TagIs(l, "NOTE")) note_ = l;
+    else if (text_.IsNoteLine(l)) note_ = l;
     else if (text_.TagIs(l, "QUAL")) qual_ = l;
     else if (text_.TagIs(l, "ADDR")) addr_ = l;
     else if (text_.TagIs(l, "SOUR")) AddCitation(citations_, l);
@@ -222,7 +224,7 @@ WGEDVitEvent::WGEDVitEvent(WGEDCollection& collection, const char* eventLine)
 
 void WGEDVitEvent::LoadEventDate() {
   if (FirstDate) return;
-  if (date_) FirstDate = GedDate(coll_, text_.GetValueAt(date_, 6));
+  if (date_) FirstDate = GedDateOfLine(coll_, date_);
   else if (qual_) FirstDate = GedDate(coll_, GetTrimmedText(text_, text_.At(qual_, 2)));
 }
 
@@ -254,7 +256,7 @@ WGEDLDSEvent::WGEDLDSEvent(WGEDCollection& collection, const char* ordinanceLine
       TempleFlag = true;
     } else if (text_.TagIs(l, "TYPE")) Description = coll_.ConvertText(text_.GetValueAt(l, 7));
     else if (text_.TagIs(l, "DATE")) date_ = l;
-    else if (text_.TagIs(l, "NOTE")) note_ = l;
+    else if (text_.IsNoteLine(l)) note_ = l;
     else if (text_.TagIs(l, "QUAL")) qual_ = l;
     else if (text_.TagIs(l, "ADDR")) addr_ = l;
     else if (text_.TagIs(l, "SOUR")) AddCitation(citations_, l);
@@ -265,7 +267,7 @@ WGEDLDSEvent::WGEDLDSEvent(WGEDCollection& collection, const char* ordinanceLine
 
 void WGEDLDSEvent::LoadEventDate() {
   if (FirstDate) return;
-  if (date_) FirstDate = GedDate(coll_, text_.GetValueAt(date_, 6));
+  if (date_) FirstDate = GedDateOfLine(coll_, date_);
   else if (stat_) FirstDate = GedDate(coll_, GetTrimmedText(text_, text_.At(stat_, 7)));
   else if (qual_) FirstDate = GedDate(coll_, GetTrimmedText(text_, text_.At(qual_, 2)));
 }
@@ -287,7 +289,7 @@ WGEDCitation::WGEDCitation(WGEDCollection& collection, const char* sourLine)
     : coll_(collection), text_(collection.Text()), line_(sourLine) {
   text_.ForEachSubLine(line_, [&](const char* l) {
     if (text_.TagIs(l, "PAGE")) page_ = l;
-    else if (text_.TagIs(l, "NOTE")) note_ = l;
+    else if (text_.IsNoteLine(l)) note_ = l;
   });
 }
 
@@ -316,7 +318,7 @@ std::unique_ptr<WGEDSource> WGEDSource::FromRecord(WGEDCollection& collection, c
     else if (text.TagIs(l, "CALN")) s->callNumber_ = l;
     else if (text.TagIs(l, "ABBR")) s->abbreviation_ = l;
     else if (text.TagIs(l, "REPO")) s->repo_ = l;
-    else if (text.TagIs(l, "NOTE")) s->note_ = l;
+    else if (text.IsNoteLine(l)) s->note_ = l;
     else if (text.TagIs(l, "TEXT")) s->textLine_ = l;
   });
   return s;
@@ -327,7 +329,7 @@ std::unique_ptr<WGEDSource> WGEDSource::Inline(WGEDCollection& collection, const
   s->title_ = sourLine;
   const WGEDTextMMF& text = s->text_;
   text.ForEachSubLine(sourLine, [&](const char* l) {
-    if (text.TagIs(l, "NOTE")) s->note_ = l;
+    if (text.IsNoteLine(l)) s->note_ = l;
     else if (text.TagIs(l, "TEXT")) s->textLine_ = l;
   });
   return s;
@@ -370,7 +372,10 @@ WGEDNote::WGEDNote(WGEDCollection& collection, const char* record) : coll_(colle
     }
   }
   if (!close) return;
-  const char* start = text.At(close, 6); // the blank and the tag NOTE
+  // After the blank and the tag NOTE (or SNOTE, a shared note).
+  const char* tag = close + 1;
+  while (tag < end && (*tag == ' ' || *tag == '\t')) ++tag;
+  const char* start = text.At(close, end - tag >= 5 && std::memcmp(tag, "SNOTE", 5) == 0 ? 7 : 6);
   if (start == end) {
     // An empty first line: the text is the continuation lines, if any.
     const char* next = text.NextLine(end, true);
@@ -410,7 +415,7 @@ WGEDRepo::WGEDRepo(WGEDCollection& collection, const char* record)
   text_.ForEachRecordLine(record, [&](const char* l) {
     if (text_.TagIs(l, "NAME")) name_ = l;
     else if (text_.TagIs(l, "ADDR")) addr_ = l;
-    else if (text_.TagIs(l, "NOTE")) note_ = l;
+    else if (text_.IsNoteLine(l)) note_ = l;
   });
 }
 

@@ -219,6 +219,8 @@ int WGEDTextMMF::RecordKindAfterLabel(const char* close, const char* end) {
   if (tag == "INDI") return GED_KIND_INDI;
   if (tag == "OBJE") return GED_KIND_OBJE;
   if (tag == "NOTE") return GED_KIND_NOTE;
+  // A shared note (GEDCOM 7) is a note record.
+  if (tag == "SNOT" && end - t >= 5 && t[4] == 'E' && (end - t == 5 || IsSeparator(t[5]))) return GED_KIND_NOTE;
   if (tag == "REPO") return GED_KIND_REPO;
   if (tag == "SOUR") return GED_KIND_SOUR;
   if (tag == "SUBN") return GED_KIND_SUBN;

@@ -23,6 +23,8 @@ class WMMFReadOnly;
 
 namespace ged_text {
 inline bool IsBreak(char c) { return c == '\r' || c == '\n'; }
+// GEDCOM 7's pointer to nothing (@VOID@): no record answers to it.
+inline bool IsVoidLabel(std::string_view label) { return label == "VOID"; }
 inline bool IsWhite(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 // The first CR or LF in [p, end), or end: sixteen bytes at a time.
 inline const char* FindBreak(const char* p, const char* end) {
@@ -204,6 +206,26 @@ public:
     }
     return TagIsNearEnd(line, tag);
   }
+  // A GEDCOM 7 shared-note line: the tag SNOTE, its value a pointer to a
+  // note record read from position 7.
+  bool IsSharedNoteLine(const char* line) const { return WholeTagIs(line, "SNOTE"); }
+  // The tag from position 2 is exactly `tag`, of any length: a blank, a tab,
+  // a line break or the end of the data follows it.
+  bool WholeTagIs(const char* line, std::string_view tag) const {
+    if (!Contains(line)) return false;
+    const size_t room = static_cast<size_t>(TextEnd() - line);
+    if (room < 2 + tag.size() || std::memcmp(line + 2, tag.data(), tag.size()) != 0) return false;
+    if (room == 2 + tag.size()) return true;
+    const char c = line[2 + tag.size()];
+    return c == ' ' || c == '\t' || ged_text::IsBreak(c);
+  }
+  // A line that gives a note: NOTE (text or pointer) or SNOTE (pointer).
+  bool IsNoteLine(const char* line) const {
+    return TagIs(line, "NOTE") || (TagIs(line, "SNOT") && IsSharedNoteLine(line));
+  }
+  // The label a note line points to (empty when its value is no pointer).
+  std::string GetNotePointer(const char* line) const { return GetPointer(line, IsSharedNoteLine(line) ? 7 : 6); }
+
   // The first line of the record after its level-0 line, and the walk to
   // the next line whose first character is '0' (null when the record ends).
   const char* FirstSubLine(const char* record) const;

@@ -85,8 +85,13 @@ TEST(Date, ParsesTextsIntoPartsAndDisplayForm) {
       {"15", true, 0, 0, 0, 15, 0, 0, 0, "15 "},
       {"40", true, 0, 0, 0, 0, 0, 40, 0, "40"},
       {"5 1900", true, 0, 0, 0, 0, 5, 1900, 0, "May 1900"},
-      {"1750/51", true, 0, 0, 0, 0, 0, 0, 0, ""},
+      // A dual year, after a day and month or alone: the year, and the
+      // dual year as the second part's.
       {"1 JAN 1750/51", true, 0, 0, 0, 1, 1, 1750, 51, "1 Jan 1750/51"},
+      {"1750/51", true, 0, 0, 0, 0, 0, 1750, 51, "1750/51"},
+      {"1693/94", true, 0, 0, 0, 0, 0, 1693, 94, "1693/94"},
+      {"1693/4", true, 0, 0, 0, 0, 0, 1693, 0, "1693"},
+      {"12/1900", true, 0, 0, 0, 0, 12, 1900, 0, "Dec 1900"},
       {"12/25/1900", true, 0, 0, 0, 25, 12, 1900, 0, "25 Dec 1900"},
       {"25/12/1900", true, 0, 0, 0, 0, 0, 0, 0, ""},
       {"12-25-1900", true, 0, 0, 0, 25, 12, 1900, 0, "25 Dec 1900"},
@@ -107,6 +112,19 @@ TEST(Date, ParsesTextsIntoPartsAndDisplayForm) {
       {"@#DJULIAN@ 5 MAR 1700", true, 0, 0, 1, 5, 3, 1700, 0, "5 Mar 1700"},
       {"@#DFRENCH R@ 1 VEND 10", true, 0, 0, 3, 1, 1, 10, 0, "1 Jan 10"},
       {"@#DHEBREW@ 1 ELL 5760", true, 0, 0, 2, 1, 13, 5760, 0, "1 5760"},
+      // The calendar words of GEDCOM 7 read as the escapes; a word that only
+      // begins like one (or shares its first seven letters) is no calendar.
+      {"JULIAN 1401", true, 0, 0, 1, 0, 0, 1401, 0, "1401"},
+      {"HEBREW 8 NSN 5760", true, 0, 0, 2, 8, 8, 5760, 0, "8 Aug 5760"},
+      {"FRENCH_R 1 VEND 10", true, 0, 0, 3, 1, 1, 10, 0, "1 Jan 10"},
+      {"gregorian 2 feb 1900", true, 0, 0, 0, 2, 2, 1900, 0, "2 Feb 1900"},
+      {"BET JULIAN 1400 AND GREGORIAN 1600", true, 3, 11, 1, 0, 0, 1400, 1600, "1400/1600"},
+      {"JULIANA 1401", false, 0, 0, 0, 0, 0, 0, 0, "JULIANA 1401"},
+      {"GREGORIANS 1900", false, 0, 0, 0, 0, 0, 0, 0, "GREGORIANS 1900"},
+      // Before the common era, as GEDCOM 7 (BCE) and 5.5.1 (B.C.) write it:
+      // the year read, the date not parsed.
+      {"1401 BCE", false, 0, 0, 0, 0, 0, 1401, 0, "1401 BCE"},
+      {"1401 B.C.", false, 0, 0, 0, 0, 0, 1401, 0, "1401 B.C."},
       // A month word the calendar does not know: not parsed, and the second
       // part starts on that word again under the default calendar.
       {"@#DHEBREW@ 1 JAN 5760", false, 0, 0, 2, 1, 0, 0, 5760, "@#DHEBREW@ 1 JAN 5760"},

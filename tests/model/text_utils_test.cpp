@@ -440,4 +440,15 @@ TEST(CodePages, TablesInOtherCodePages) {
   EXPECT_EQ(CodePageToUtf8(Bytes({0xE9, 0x80}), 9999), "é€");
 }
 
+TEST(CodePages, DosCodePage437) {
+  EXPECT_EQ(Cp437ToUtf8(Bytes({'F', 'r', 0x82, 'm', 'o', 'n', 't'})), "Frémont");
+  EXPECT_EQ(Cp437ToUtf8(Bytes({0x9A, 0xE1, 0xF8, 0xC9, 0xFF})), "Üß°╔\u00A0");
+  EXPECT_EQ(Cp437ToUtf8("plain"), "plain");
+  // Every other upper byte as ICU's table of the code page reads it; ICU
+  // reads 0xE6 as the Greek mu, DOS and Windows as the micro sign.
+  EXPECT_EQ(Cp437ToUtf8(Bytes({0xE6})), "µ");
+  for (int b = 0x80; b <= 0xFF; ++b)
+    if (b != 0xE6) EXPECT_EQ(Cp437ToUtf8(Bytes({b})), CodePageToUtf8(Bytes({b}), 437)) << b;
+}
+
 } // namespace

@@ -341,7 +341,7 @@ TEST(GedLoadTest, SmallAndDamagedFiles) {
   } cases[] = {
       {"0 HEAD\n0 TRLR\n", 0, 0, CharSetANSI},
       {"\xEF\xBB\xBF" "0 HEAD\n0 @I1@ INDI\n1 NAME A\n", 1, 0, CharSetUTF8}, // no trailer, BOM without CHAR
-      {"\xEF\xBB\xBF" "0 HEAD\n1 CHAR ANSI\n0 @I1@ INDI\n", 1, 0, CharSetANSI},
+      {"\xEF\xBB\xBF" "0 HEAD\n1 CHAR ANSI\n0 @I1@ INDI\n", 1, 0, CharSetUTF8}, // the mark is believed
       {"no zero digit here", 0, 0, CharSetANSI},
       {"0 HEAD\n1 CHAR UTF-8\n0 @I10@ INDI\n0 @I2@ INDI\n0 @F1@ FAM\n1 HUSB @I2@\n1 WIFE @X@\n0 @F2@ FAM", 2, 2,
        CharSetUTF8},

@@ -191,4 +191,33 @@ TEST(GedTestDataTest, Utf8AndAnsiLetters) {
   EXPECT_TRUE(found);
 }
 
+// Whether any individual's note or any note record holds the text.
+bool AnyNoteHolds(WABSCollection& c, const std::string& text) {
+  for (std::int32_t i = 1; i <= c.GetIndividualCount(); ++i)
+    if (c.GetIndividual(i)->GetIndividualNoteText().find(text) != std::string::npos) return true;
+  for (std::int32_t n = 1; n <= c.GetNoteCount(); ++n)
+    if (c.GetNote(n)->GetNoteText().find(text) != std::string::npos) return true;
+  return false;
+}
+
+TEST(GedTestDataTest, FilesWithoutAReliableCharLine) {
+  // No CHAR line, every byte UTF-8: read as UTF-8.
+  auto gods = Load("corpus/WikipediaGods.ged");
+  ASSERT_TRUE(gods);
+  EXPECT_EQ(gods->GetCharSet(), CharSetUTF8);
+  EXPECT_EQ(gods->GetIndividualCount(), 2374);
+  EXPECT_TRUE(AnyNoteHolds(*gods, "ÅSGARD, GODHEIM"));
+  EXPECT_TRUE(AnyNoteHolds(*gods, "BARON-CIMETIÈRE"));
+  EXPECT_TRUE(AnyNoteHolds(*gods, "STYMPHALIAN-BIRDS…"));
+  // CHAR IBMPC with a DOS byte: code page 437.
+  auto dos = Load("encoding/ibmpc-cp437-broskeep.ged");
+  ASSERT_TRUE(dos);
+  EXPECT_EQ(dos->GetCharSet(), CharSetIBMPC);
+  EXPECT_TRUE(AnyNoteHolds(*dos, "John C. Frémont and Millard Fillmore"));
+  // CHAR ANSI with Windows-1252 bytes stays Windows-1252.
+  auto ansi = Load("encoding/ansi-cp1252-ftm17.ged");
+  ASSERT_TRUE(ansi);
+  EXPECT_EQ(ansi->GetCharSet(), CharSetANSI);
+}
+
 } // namespace

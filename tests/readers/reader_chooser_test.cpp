@@ -55,8 +55,10 @@ TEST_F(ChooserTest, GedcomByFirstBytes) {
   EXPECT_TRUE(date.find(" AM") != std::string::npos || date.find(" PM") != std::string::npos) << date;
 
   EXPECT_TRUE(OpenCollectionForFile(Write("bom.ged", "\xEF\xBB\xBF" "0 HEAD\n0 TRLR\n"), reason));
-  for (const char* bom : {"\xFF\xFE", "\xFE\xFF"}) {
-    std::string path = Write("Wide.Ged", std::string(bom) + std::string("0\0 \0", 4));
+  // UTF-16 in either byte order, with its mark or without it.
+  for (const std::string wide : {std::string("\xFF\xFE" "0\0 \0", 6), std::string("\xFE\xFF" "\0" "0\0 ", 6),
+                                 std::string("0\0 \0H\0", 6), std::string("\0" "0\0 \0H", 6)}) {
+    std::string path = Write("Wide.Ged", wide);
     reason.clear();
     EXPECT_FALSE(OpenCollectionForFile(path, reason));
     EXPECT_EQ(reason, "Error: Cannot read unicode GEDCOM file\r" + path);

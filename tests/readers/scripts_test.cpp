@@ -123,8 +123,9 @@ TEST(Scripts, AnselGedcomLatinScripts) {
 const std::array<std::string, 3> kWindows1252Person = {"\x8A\xE1rka", "\x8Chlenschl\xE4ger", "Stra\xDF" "e"};
 
 TEST(Scripts, AnsiGedcomWindows1252Letters) {
-  // Every character set but ANSEL and UTF-8 reads as Windows-1252.
-  for (const char* charSet : {"ANSI", "ASCII", "IBMPC", "WINDOWS-1252"}) {
+  // Every other character set than ANSEL, UTF-8 and the DOS code page
+  // reads as Windows-1252 where its bytes are no UTF-8.
+  for (const char* charSet : {"ANSI", "ASCII", "WINDOWS-1252", "LATIN1"}) {
     auto c = OpenGedcom(Gedcom(charSet, {kWindows1252Person}));
     SCOPED_TRACE(charSet);
     ExpectPerson(*c, 1, ScriptPeople()[7]);

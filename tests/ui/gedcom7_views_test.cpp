@@ -1,0 +1,75 @@
+// A GEDCOM 7 file in the Individual view and the List: shared notes beside
+// their events, date phrases and calendar words as dates, names in UTF-8.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "model/analysis/list_columns.h"
+#include "model/analysis/sorted_lists.h"
+#include "model/settings.h"
+#include "readers/reader_chooser.h"
+#include "tests/support/fake_collection.h"
+#include "tests/ui/qt_app.h"
+#include "ui/views/individual_events.h"
+#include "ui/views/view_text.h"
+
+namespace {
+
+using qmtest::ScopedOption;
+
+std::unique_ptr<WABSCollection> LoadFixture() {
+  std::string reason;
+  auto c = OpenCollectionForFile(std::string(QM_SOURCE_DIR) + "/tests/fixtures/gedcom/gedcom7.ged", reason);
+  if (c && c->Open()) c->AfterOpen();
+  return c;
+}
+
+const IndInfoRec* Row(const std::vector<IndInfoRec>& rows, const std::string& type) {
+  auto it = std::find_if(rows.begin(), rows.end(), [&](const IndInfoRec& r) { return r.EventType == type; });
+  return it == rows.end() ? nullptr : &*it;
+}
+
+TEST(Gedcom7Views, IndividualViewRows) {
+  WTestEnvironment env;
+  ScopedOption slash(WOptions::NameSlash, "T");
+  auto c = LoadFixture();
+  ASSERT_TRUE(c);
+  const std::vector<IndInfoRec> rows = BuildIndividualEventTable(*c, nullptr, false, 1);
+  struct Expected {
+    const char* type;
+    const char* date;
+    const char* notes;
+  } expected[] = {
+      {"Birth", "JULIAN 1401", "Shared note one\r\nsecond line"},
+      {"Death", "INT HEBREW 8 NSN 5200 (THIS IS SOME TEXT)", ""},
+      {"Burial", "(SOMETIME AFTER THE WAR)", ""},
+  };
+  for (const Expected& e : expected) {
+    const IndInfoRec* r = Row(rows, e.type);
+    ASSERT_TRUE(r) << e.type;
+    EXPECT_EQ(r->DateText, e.date) << e.type;
+    EXPECT_EQ(r->NotesText, e.notes) << e.type;
+  }
+  const IndInfoRec* name = Row(rows, "Name");
+  ASSERT_TRUE(name);
+  EXPECT_EQ(name->InfoText, "Łukasz /Wiśniewski/");
+}
+
+TEST(Gedcom7Views, ListOfNamesNotesAndDates) {
+  WTestEnvironment env;
+  ScopedOption slash(WOptions::NameSlash, "F");
+  ScopedOption upper(WOptions::NameUpper, "F");
+  auto c = LoadFixture();
+  ASSERT_TRUE(c);
+  WListColumns columns(c.get(), "List");
+  columns.SetColumnSpec("6,8,10,14,16");
+  WColSortIterator list("", c.get(), 1);
+  list.PrepareList();
+  EXPECT_EQ(ListPageText(columns, list, WListTextFormat::CSV),
+            "\"Full Name\",\"Note\",\"Birth Date\",\"Death Date\",\"Burial Date\"\r\n"
+            "\"Łukasz Wiśniewski\",\"Zażółć gęślą jaźń\",\"JULIAN 1401\","
+            "\"INT HEBREW 8 NSN 5200 (THIS IS SOME TEXT)\",\"(SOMETIME AFTER THE WAR)\"\r\n"
+            "\"Anna Nowak\",\"\",\"3 MAR 1405 BCE\",\"\",\"\"\r\n");
+}
+
+} // namespace
