@@ -224,3 +224,14 @@ private:
 // The font every grid uses: "Arial" on Windows, its metric-compatible twin
 // here.
 QFont GridFont(int pointSize);
+
+// Draws one line of text at the top of a row, clipped to it. The baseline
+// stands where the painter's font puts it, unless the glyphs that draw the
+// text (from whichever font was found for each script: a Chinese font's
+// line is far taller than its letters) would pass the row's bottom; the
+// line is then raised as far as they need, never above the row's top.
+void DrawRowText(QPainter& painter, const QRect& rect, const QString& text);
+// The height of ink, in pixels, that a row in the font must hold for the
+// letters of every script the installed fonts draw (their accents and
+// descenders included).
+int RowInkHeight(const QFont& font);
