@@ -3,7 +3,11 @@ qm_packages=(build-essential cmake ninja-build pkg-config libgtest-dev googletes
              qt6-base-dev qt6-webengine-dev fonts-liberation2 bzip2 xdg-utils
              libemf-dev poppler-utils unrtf python3 libclang-rt-14-dev libicu-dev
              # Latin, Greek, Cyrillic and Hebrew letters for the screen and report tests.
-             fonts-dejavu-core)
+             fonts-dejavu-core
+             # Chinese letters: Noto's, whose tall line the grid tests set in a
+             # row, and Droid's, whose glyphs a PDF reader maps back to the
+             # letters (the reports' Chinese font).
+             fonts-noto-cjk fonts-droid-fallback)
 
 qm_install_deps() {
   local missing=()
