@@ -466,6 +466,27 @@ TEST(Grid, LettersOfEveryScriptSitOnOneLineInsideTheirRow) {
   }
 }
 
+// A row keeps the height asked for where every script's letters fit in it
+// (8 points in 14 pixels), and grows just enough where they do not (a
+// bigger font left with the small row).
+TEST(Grid, ARowGrowsOnlyWhereTheLettersDoNotFit) {
+  TestApp();
+  WGrid grid;
+  grid.SetGridFont(8);
+  grid.SetRowHeight(14);
+  EXPECT_EQ(grid.RowHeight(), 14);
+  grid.SetGridFont(14);
+  const int grown = grid.RowHeight();
+  EXPECT_GT(grown, 14);
+  // Tall enough for a capital with a ring above and a descender below.
+  EXPECT_GE(grown, QFontMetrics(GridFont(14)).boundingRect(QString::fromUtf8("\u00C5g")).height());
+  grid.SetRowHeight(40);
+  EXPECT_EQ(grid.RowHeight(), 40);
+  grid.SetGridFont(8);
+  grid.SetRowHeight(14);
+  EXPECT_EQ(grid.RowHeight(), 14);
+}
+
 // The same in the info panels' lines: the bold name line and the date lines.
 TEST(IndInfoPanel, ChineseLettersSitOnTheLineOfTheLatinOnes) {
   TestApp();

@@ -476,10 +476,14 @@ void WGrid::SetGridFont(int pointSize) {
   const QFont font = GridFont(pointSize);
   setFont(font);
   header_->setFont(font);
+  SetRowHeight(requested_row_height_);
 }
 
 void WGrid::SetRowHeight(int pixels) {
-  row_height_ = std::max(4, pixels);
+  requested_row_height_ = pixels;
+  // The height asked for, unless the letters of some script would not fit
+  // under the text's 1-pixel inset: then just as much more as they need.
+  row_height_ = std::max({4, pixels, RowInkHeight(font()) + 1});
   verticalHeader()->setMinimumSectionSize(1);
   verticalHeader()->setDefaultSectionSize(row_height_);
   verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);

@@ -174,6 +174,8 @@ public:
   void Refresh();
   // Grid font (family "Arial" through its metric twin) and row height.
   void SetGridFont(int pointSize);
+  // The row height in pixels; taller only where the font's letters of some
+  // script would not fit in it.
   void SetRowHeight(int pixels);
   int RowHeight() const { return row_height_; }
   void SetColumnWidths(const QList<int>& widths);
@@ -215,6 +217,7 @@ private:
   WGridDelegate delegate_;
   WGridHeader* header_;
   int row_height_ = 14;
+  int requested_row_height_ = 14;
   int last_selected_ = 0;
   bool reloading_ = false;
   friend class WGridSource;

@@ -25,6 +25,11 @@ void TIndInfoPanel::SetLinesToShow(int lines) {
 }
 
 void TIndInfoPanel::Layout() {
+  // A line (h + 1 pixels) holds the letters of every script; it grows only
+  // where some would not fit.
+  QFont bold = font();
+  bold.setBold(true);
+  line_height_ = std::max(line_height_, RowInkHeight(bold) - 1);
   const int h = line_height_;
   setFixedHeight(lines_ == 1 ? h + 2 : lines_ == 2 ? 2 * h + 3 : 3 * h + 4);
   update();
