@@ -47,7 +47,7 @@ void ShowWaitDialog(const std::string& message, bool showNow, bool cancellable,
   remembered_window = owner ? owner : display.ActiveWindow();
   display.SetWaitMessage(message);
   if (showNow)
-    display.ShowWaitWindow();
+    display.ShowWaitWindow(remembered_window);
   else
     display.StartShowTimer(WaitShowDelayMs);
 }
@@ -72,7 +72,7 @@ void WaitShowTimerTimer() {
   WWaitDisplay& display = WaitDisplay();
   display.EnableWindow(remembered_window, false);
   display.StopShowTimer();
-  display.ShowWaitWindow();
+  display.ShowWaitWindow(remembered_window);
 }
 
 void CancelWait() { wait_cancelled = true; }

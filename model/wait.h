@@ -29,8 +29,9 @@ public:
     (void)cancellable;
     (void)height;
   }
-  // Show and repaint the wait window now.
-  virtual void ShowWaitWindow() {}
+  // Show and repaint the wait window now, over the window it waits for
+  // (the owner or the window that was active; null when there was none).
+  virtual void ShowWaitWindow(WWindowHandle over) { (void)over; }
   // Start the one-shot show timer; when it fires, call WaitShowTimerTimer.
   virtual void StartShowTimer(std::int32_t milliseconds) { (void)milliseconds; }
   virtual void StopShowTimer() {}

@@ -6,7 +6,11 @@ qm_packages=(build-essential cmake ninja-build pkg-config libgtest-dev googletes
              fonts-dejavu-core
              # The Debian package and the desktop files: made, checked with their
              # standard tools, and their manual pages formatted.
-             dpkg-dev file lintian desktop-file-utils appstream shared-mime-info man-db)
+             dpkg-dev file lintian desktop-file-utils appstream shared-mime-info man-db
+             # Chinese letters: Noto's, whose tall line the grid tests set in a
+             # row, and Droid's, whose glyphs a PDF reader maps back to the
+             # letters (the reports' Chinese font).
+             fonts-noto-cjk fonts-droid-fallback)
 
 qm_install_deps() {
   local missing=()

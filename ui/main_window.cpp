@@ -253,6 +253,15 @@ void TDiziAppForm::showEvent(QShowEvent* event) {
   QTimer::singleShot(0, this, [this] { RunGuarded([this] { FormShow(); }); });
 }
 
+void TDiziAppForm::ShowWhenReady() {
+  QTimer::singleShot(0, this, [this] {
+    // The first showing's help topics wait until the window is on the screen.
+    WQuickHelpHold untilShown;
+    RunGuarded([this] { FormShow(); });
+    if (!destroyed_) show();
+  });
+}
+
 void TDiziAppForm::FormShow() {
   if (shown_) return;
   shown_ = true;

@@ -83,6 +83,10 @@ public:
 
   // --- life cycle
   void FormShow();
+  // Runs the first showing's work (FormShow) from the event loop while the
+  // window is still hidden, then shows it: a window that opens what it
+  // carries appears with it, at its place.
+  void ShowWhenReady();
   void FormClose();
   // Runs the update handlers of the commands and flushes the options, as
   // the idle action does when the application becomes idle after something

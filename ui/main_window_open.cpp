@@ -12,7 +12,9 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMimeData>
+#include <QLineEdit>
 #include <QScopedValueRollback>
+#include <QSignalBlocker>
 #include <QTimer>
 #include <QUrl>
 
@@ -120,6 +122,11 @@ void TDiziAppForm::TearDownCollection(bool forgetSelections) {
     if (forgetSelections) ForgetViewSelections();
   }
   UpdateHighlightText();
+  {
+    // The field named an individual of the file; it starts empty again.
+    const QSignalBlocker detached(ed_find_);
+    ed_find_->clear();
+  }
   // The commands that need a file follow at the next idle moment.
   RequestIdleUpdate();
 }

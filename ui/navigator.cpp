@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "ui/ansi_text.h"
+#include "ui/bidi_text.h"
 #include "ui/controls/grid.h"
 #include "ui/controls/selection_button.h"
 #include "ui/highlighter.h"
@@ -121,6 +122,10 @@ void WIndScroll::AttachCollection(WABSCollection* collection) {
 
 void WIndScroll::ResetScroller() {
   spouse_entries_.clear();
+  // The history is of the file shown: without one there is nothing to go
+  // back or forward to, and Back and Forward are off.
+  back_.clear();
+  forward_.clear();
   if (!collection_) {
     caption_->clear();
     caption_->setToolTip(QString());
@@ -130,8 +135,6 @@ void WIndScroll::ResetScroller() {
     EnableAll(false);
     return;
   }
-  back_.clear();
-  forward_.clear();
   last_recorded_ = 1;
   EnableAll(true);
   const int count = ViewCountOf(collection_);
@@ -160,10 +163,11 @@ void WIndScroll::AttachHighlighter(WHighlightGroup* highlighter) {
 void WIndScroll::SetCaptionOf(int n) {
   auto ind = collection_->GetIndividual(n);
   if (!ind) return;
-  const std::string text = " " + std::to_string(n) + " - " + ind->GetDisplayName() + ", " +
-                           ind->GetVitalDateText(kBirth, 1) + ", " +
-                           ind->GetVitalPlaceText(kBirth, 1);
-  caption_->setText(QChar(kLeftToRightMark) + AnsiToQString(text));
+  // Each field its own run, so that a date after a right-to-left name
+  // stays after it, its day with its month.
+  caption_->setText(QChar(kLeftToRightMark) + QStringLiteral(" %1 - ").arg(n) + IsolatedDisplayName(*ind) +
+                    QStringLiteral(", ") + IsolatedRun(AnsiToQString(ind->GetVitalDateText(kBirth, 1))) +
+                    QStringLiteral(", ") + IsolatedRun(AnsiToQString(ind->GetVitalPlaceText(kBirth, 1))));
 }
 
 void WIndScroll::ShowCurrentIndividual() {
@@ -297,11 +301,7 @@ void WIndScroll::RefreshCaption() {
   if (collection_ && scroll_enabled_) SetCaptionOf(CurrentIndividual());
 }
 
-QString WIndScroll::CaptionText() const {
-  QString text = caption_->text();
-  if (text.startsWith(QChar(kLeftToRightMark))) text.remove(0, 1);
-  return text;
-}
+QString WIndScroll::CaptionText() const { return WithoutDirectionMarks(caption_->text()); }
 QString WIndScroll::CaptionHint() const { return caption_->toolTip(); }
 
 namespace {

@@ -81,7 +81,27 @@ namespace {
 // The filters' names already show their patterns ("PDF (*.pdf)"); the
 // patterns Qt matches with (both cases of each) stay out of the list.
 void ShowFilterNamesOnly(QFileDialog& dialog) { dialog.setOption(QFileDialog::HideNameFilterDetails); }
+
+// A filter as the list shows it with the patterns hidden: "PDF (*.pdf)
+// (*.pdf *.PDF)" -> "PDF (*.pdf)".
+QString ShownFilterName(const QString& filter) {
+  const qsizetype open = filter.lastIndexOf(QLatin1Char('('));
+  if (open <= 0 || !filter.endsWith(QLatin1Char(')'))) return filter;
+  return filter.left(open).simplified();
+}
 } // namespace
+
+int ChosenFilterIndex(const QFileDialog& dialog) {
+  // Some Qt versions answer the chosen filter whole, others (6.4 among
+  // them) as the list shows it, without the patterns hidden from it.
+  const QStringList filters = dialog.nameFilters();
+  const QString chosen = dialog.selectedNameFilter();
+  const qsizetype whole = filters.indexOf(chosen);
+  if (whole >= 0) return static_cast<int>(whole);
+  for (qsizetype i = 0; i < filters.size(); ++i)
+    if (ShownFilterName(filters[i]) == chosen) return static_cast<int>(i);
+  return -1;
+}
 
 QString WPromptService::ChooseOpenFile(QWidget* parent, const QString& caption,
                                        const QString& startDir, const QString& filter,
@@ -102,7 +122,7 @@ QString WPromptService::ChooseSaveFile(QWidget* parent, const QString& caption,
   QFileDialog dialog(parent, caption, QString(), PipeFilterToQtFilter(filter));
   PrepareSaveDialog(dialog, startPath, filter, defaultSuffix, filterIndex);
   if (dialog.exec() != QDialog::Accepted) return {};
-  filterIndex = static_cast<int>(dialog.nameFilters().indexOf(dialog.selectedNameFilter()));
+  filterIndex = ChosenFilterIndex(dialog);
   const QStringList files = dialog.selectedFiles();
   return files.isEmpty() ? QString() : files.first();
 }

@@ -48,6 +48,9 @@ public:
 // with the offered filter's extension, the filter.
 void PrepareSaveDialog(QFileDialog& dialog, const QString& startPath, const QString& filter,
                        const QString& defaultSuffix, int filterIndex);
+// The 0-based index of the filter chosen in a dialog set up as above; -1
+// when none is.
+int ChosenFilterIndex(const QFileDialog& dialog);
 // The extension of a pipe filter's entry ("PDF (*.pdf)|*.pdf", 0 -> "pdf");
 // empty when its pattern has none of its own.
 QString FilterExtension(const QString& filter, int index);

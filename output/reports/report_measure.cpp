@@ -3,7 +3,9 @@
 #include "model/font_table.h"
 #include "model/text_utils.h"
 
+#include <QFontDatabase>
 #include <QImage>
+#include <QRawFont>
 #include <algorithm>
 
 namespace {
@@ -25,8 +27,37 @@ const QPaintDevice& MeasureDevice() {
 }
 } // namespace
 
+QString HanReportFamily() {
+  // The PDF writer tells a reader which letter each glyph stands for from
+  // the font's own map, taking the lowest code point mapped to the glyph. A
+  // font that maps the Kangxi radicals (U+2F00-U+2FD5, below the
+  // ideographs) to the glyphs of the ideographs they look like therefore
+  // makes 毛 read back as the radical U+2F51 and 山 as U+2F2D. A font that
+  // keeps those glyphs to the ideographs alone reads back right.
+  static const QString family = [] {
+    const QString ideographs = QString::fromUtf8("\u6BDB\u5C71\u4EBA\u65E5\u6C34\u5973");
+    const QString radicals = QString::fromUtf8("\u2F51\u2F2D\u2F08\u2F47\u2F54\u2F25");
+    for (const QString& candidate : QFontDatabase::families(QFontDatabase::SimplifiedChinese)) {
+      const QRawFont raw = QRawFont::fromFont(QFont(candidate), QFontDatabase::SimplifiedChinese);
+      if (!raw.isValid() || raw.familyName() != candidate) continue;
+      const QList<quint32> letters = raw.glyphIndexesForString(ideographs);
+      const QList<quint32> shared = raw.glyphIndexesForString(radicals);
+      if (letters.size() != ideographs.size() || shared.size() != radicals.size()) continue;
+      bool apart = true;
+      for (qsizetype i = 0; i < letters.size() && apart; ++i)
+        apart = letters[i] != 0 && (shared[i] == 0 || shared[i] != letters[i]);
+      if (apart) return candidate;
+    }
+    return QString();
+  }();
+  return family;
+}
+
 QFont ReportQFont(const WReportFont& font) {
   QFont q(QString::fromStdString(LocalFontFamily(font.Family)));
+  // Chinese, Japanese and Korean letters from a font whose glyphs a PDF
+  // reader maps back to them; the rest fall back as ever.
+  if (const QString han = HanReportFamily(); !han.isEmpty()) q.setFamilies({q.family(), han});
   q.setPointSizeF(font.Points > 0 ? font.Points : 10);
   q.setBold(font.Bold);
   q.setItalic(font.Italic);

@@ -15,6 +15,9 @@
 
 // The Qt font for a report font (family through the font table).
 QFont ReportQFont(const WReportFont& font);
+// The installed font the reports draw Chinese letters with: one whose
+// glyphs read back in a PDF as the letters drawn; empty when none is.
+QString HanReportFamily();
 // A report's UTF-8 text as the text Qt draws.
 QString ReportQString(const std::string& utf8);
 

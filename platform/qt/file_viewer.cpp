@@ -1,40 +1,27 @@
 #include "platform/qt/file_viewer.h"
 
-#include <QEventLoop>
 #include <QObject>
 #include <QProcess>
-#include <QTimer>
 
-bool OpenInDefaultViewer(const QString& file, const QString& program, int waitMs) {
+QProcess* OpenInDefaultViewer(const QString& file, std::function<void()> failed, const QString& program) {
   // Not owned by anything: a QProcess kills its child when destroyed, and an
-  // opener that shows the viewer itself must outlive this call (and the
-  // program). It deletes itself once the opener ends.
+  // opener that shows the viewer itself must outlive the window that asked
+  // (and the program). It deletes itself once the opener ends.
   auto* process = new QProcess;
   process->setProgram(program);
   process->setArguments({file});
+  process->setStandardInputFile(QProcess::nullDevice());
   process->setStandardOutputFile(QProcess::nullDevice());
   process->setStandardErrorFile(QProcess::nullDevice());
-  enum { Running, Succeeded, Failed } outcome = Running;
-  {
-    QEventLoop loop;
-    QObject scope; // ends the connections below with this block
-    QObject::connect(process, &QProcess::finished, &scope, [&](int code, QProcess::ExitStatus status) {
-      outcome = status == QProcess::NormalExit && code == 0 ? Succeeded : Failed;
-      loop.quit();
-    });
-    QObject::connect(process, &QProcess::errorOccurred, &scope, [&](QProcess::ProcessError error) {
-      if (error != QProcess::FailedToStart) return;
-      outcome = Failed;
-      loop.quit();
-    });
-    QTimer::singleShot(waitMs, &scope, [&loop] { loop.quit(); });
-    process->start();
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
-  }
-  if (outcome != Running || process->state() == QProcess::NotRunning) {
+  QObject::connect(process, &QProcess::finished, process, [process, failed](int code, QProcess::ExitStatus status) {
+    if ((status != QProcess::NormalExit || code != 0) && failed) failed();
+    process->deleteLater();
+  });
+  process->start();
+  if (!process->waitForStarted(-1)) {
     delete process;
-    return outcome == Succeeded;
+    if (failed) failed();
+    return nullptr;
   }
-  QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
-  return true;
+  return process;
 }

@@ -2,12 +2,16 @@
 // Opening a written file in the desktop's viewer for its type, noticing
 // when there is none.
 #include <QString>
+#include <functional>
 
-// Runs `program` (the desktop's opener) on the file and waits up to
-// `waitMs` for its answer, painting meanwhile. False when the opener cannot
-// be started, fails or ends with a non-zero status (no viewer for the
-// type); true when it succeeds or is still running when the wait ends (an
-// opener that runs the viewer itself in the foreground). The viewer is
-// never stopped by this program.
-bool OpenInDefaultViewer(const QString& file, const QString& program = QStringLiteral("xdg-open"),
-                         int waitMs = 3000);
+class QProcess;
+
+// Starts `program` (the desktop's opener) on the file and returns at once.
+// When the opener cannot be started, crashes or ends with a non-zero status
+// (no viewer for the type), `failed` runs from the event loop, however long
+// the opener took to give up. The viewer is never stopped by this program.
+// Answers the opener's process, which deletes itself once it has ended and
+// `failed` has run; null when it could not be started (`failed` has then
+// already run).
+QProcess* OpenInDefaultViewer(const QString& file, std::function<void()> failed,
+                              const QString& program = QStringLiteral("xdg-open"));

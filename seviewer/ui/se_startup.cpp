@@ -34,10 +34,9 @@ int RunSelfViewer() {
   WOptions::SetProgramDir(folder);
   const int status = RunMainWindow([&self] {
     TDiziAppForm window(SelfViewerProfile(std::make_shared<WSEWindowHooks>(self)), QStringList{});
-    window.show();
-    // Shown over the splash: the splash goes back in front (the quick help
-    // that the first show opens still comes above both, so it can be closed).
-    KeepSESplashAbove(window);
+    // Only the splash shows while the file unpacks; the window comes once
+    // it has its file, at its place.
+    window.ShowWhenReady();
     QApplication::exec();
   });
   CloseSESplash();

@@ -27,7 +27,7 @@ public:
     Cancel = cancellable;
     Height = height;
   }
-  void ShowWaitWindow() override {
+  void ShowWaitWindow(WWindowHandle) override {
     Visible = true;
     Calls.push_back("show");
   }

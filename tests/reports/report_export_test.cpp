@@ -7,6 +7,7 @@
 #include "output/reports/report_runner.h"
 #include "output/reports/report_tables.h"
 #include "output/reports/report_info.h"
+#include "output/reports/report_measure.h"
 #include "tests/reports/report_test_app.h"
 #include "tests/support/script_people.h"
 
@@ -189,10 +190,6 @@ TEST_F(ReportExportTest, IndividualReportOfEveryScriptReadsBack) {
     const QByteArray rtf = rtfText.toPlainText().toUtf8();
     EXPECT_TRUE(rtf.contains(name) && rtf.contains(birth)) << p.Script << ": " << rtf.constData();
 
-    // The fonts the build installs for the tests (DejaVu, Liberation) have
-    // no Chinese letters, so its PDF is not read back here.
-    if (std::string(p.Script) == "Chinese")
-      continue;
     ExportReport(report, ExportPDF, base + ".pdf");
     // pdftotext gives the order of the page, where a right-to-left word
     // stands after the slash it follows in the text: each word is looked
@@ -201,6 +198,34 @@ TEST_F(ReportExportTest, IndividualReportOfEveryScriptReadsBack) {
     ASSERT_EQ(code, 0) << pdf.toStdString();
     for (const QString& word : QString::fromUtf8(name + " " + birth).split(QRegularExpression("[ /,]+"), Qt::SkipEmptyParts))
       EXPECT_TRUE(pdf.contains(word)) << p.Script << ": " << word.toStdString() << " in " << pdf.toStdString();
+  }
+}
+
+// Chinese letters come back from the PDF as the letters, not as the Kangxi
+// radicals that many Chinese fonts draw with the same glyphs (毛 as U+2F51,
+// 山 as U+2F2D): the reports draw them in a font whose glyphs map back.
+TEST_F(ReportExportTest, ChineseLettersReadBackFromThePdfAsThemselves) {
+  ASSERT_FALSE(HanReportFamily().isEmpty()) << "no Chinese font whose glyphs read back (fonts-droid-fallback)";
+  qmtest::DefaultNameOptions names;
+  qmtest::FakeCollection c;
+  c.Person("\u6CFD\u4E1C /\u6BDB/", 'M').Born("1893", "\u97F6\u5C71");
+  c.Person("\u4EBA /\u65E5\u6C34/", 'F').Born("1900", "\u5973\u5C71");
+  for (int n = 1; n <= 2; ++n) {
+    TReportIndForm form;
+    form.SetReportCollection(&c);
+    form.SetReportIndividual(n);
+    form.SetReportTitle("Individual");
+    form.SetReportFileName("han.ged");
+    const QString path = Path(n == 1 ? "han1.pdf" : "han2.pdf");
+    ExportReport(form.Prepare(), ExportPDF, path);
+    int code = 0;
+    const QString pdf = QString::fromUtf8(Run("pdftotext", {path, "-"}, code));
+    ASSERT_EQ(code, 0);
+    for (char32_t radical = 0x2E80; radical <= 0x2FDF; ++radical)
+      ASSERT_FALSE(pdf.contains(QString::fromUcs4(&radical, 1))) << pdf.toStdString();
+    const QString name = n == 1 ? QString::fromUtf8("\u6CFD\u4E1C") : QString::fromUtf8("\u65E5\u6C34");
+    const QString place = n == 1 ? QString::fromUtf8("\u97F6\u5C71") : QString::fromUtf8("\u5973\u5C71");
+    EXPECT_TRUE(pdf.contains(name) && pdf.contains(place)) << pdf.toStdString();
   }
 }
 

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTabBar>
+#include <QCoreApplication>
 #include <QTimer>
 #include <QWindow>
 #include <QUrlQuery>
@@ -387,27 +388,33 @@ TEST_F(SelfViewerTest, TheStubSwitchesOffOpeningOtherFiles) {
   EXPECT_EQ(reason, "Unknown file format");
 }
 
-TEST_F(SelfViewerTest, TheSplashStaysInFrontOfTheWindowUntilTheFileIsOpen) {
+// While the file unpacks only the splash is on the screen; the window
+// comes after it, with its file and at its place, never empty behind it.
+TEST_F(SelfViewerTest, TheWindowShowsOnlyAfterTheSplashWithItsFile) {
   const std::string file = Build();
   ShowSESplash(SelfViewerCaption());
   hooks = std::make_shared<WSEWindowHooks>(file);
   w = std::make_unique<TDiziAppForm>(SelfViewerProfile(hooks), QStringList{});
-  w->show();
+  w->ShowWhenReady();
+  EXPECT_FALSE(w->isVisible());
   // Seen from the message loop that the expansion runs.
-  QWindow* above = nullptr;
-  bool visible = false;
-  QTimer::singleShot(0, [&] {
-    if (TSE_SplashScreen* splash = SESplash()) {
-      above = splash->windowHandle()->transientParent();
-      visible = splash->isVisible();
-    }
+  int looks = 0, windowSeen = 0;
+  QTimer watch;
+  watch.setInterval(0);
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    if (!SESplash()) return;
+    ++looks;
+    if (w->isVisible()) ++windowSeen;
   });
-  w->FormShow();
-  ASSERT_NE(w->windowHandle(), nullptr);
-  EXPECT_EQ(above, w->windowHandle());
-  EXPECT_TRUE(visible);
+  watch.start();
+  for (int i = 0; i < 20 && !w->isVisible(); ++i) QCoreApplication::processEvents();
+  watch.stop();
+  ASSERT_TRUE(w->isVisible());
+  EXPECT_GT(looks, 0);
+  EXPECT_EQ(windowSeen, 0);
   EXPECT_FALSE(SESplash());
-  EXPECT_NE(w->OpenCollection, nullptr);
+  ASSERT_NE(w->OpenCollection, nullptr);
+  EXPECT_FALSE(w->OpenFileName.isEmpty());
 }
 
 // The splash names what the file being opened carries in its own trailer,

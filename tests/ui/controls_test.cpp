@@ -2,6 +2,7 @@
 #include <memory>
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <cmath>
 #include <QHelpEvent>
 #include <QToolTip>
 
@@ -11,8 +12,11 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QFontMetrics>
+#include <QGlyphRun>
+#include <QTextLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QApplication>
 #include <QPointer>
 #include <QPushButton>
 #include <memory>
@@ -385,6 +389,132 @@ TEST(IndInfoPanel, TheFrameShowsAtAHalfPixelOnAScaledScreen) {
   }
 }
 
+// The rows of dark pixels in a band of an image: the first and last; -1
+// when there are none.
+std::pair<int, int> InkRows(const QImage& image, int left, int right, int top, int bottom) {
+  int first = -1, last = -1;
+  for (int y = std::max(0, top); y <= std::min(bottom, image.height() - 1); ++y)
+    for (int x = std::max(0, left); x <= std::min(right, image.width() - 1); ++x)
+      if (qGray(image.pixel(x, y)) < 128) {
+        if (first < 0) first = y;
+        last = y;
+        break;
+      }
+  return {first, last};
+}
+
+// True when every letter of the text has a glyph in the fonts found for it.
+bool EveryLetterHasAGlyph(const QString& text, const QFont& font) {
+  QTextLayout layout(text, font);
+  layout.beginLayout();
+  QTextLine line = layout.createLine();
+  line.setLineWidth(10000);
+  layout.endLayout();
+  for (const QGlyphRun& run : layout.glyphRuns())
+    for (quint32 glyph : run.glyphIndexes())
+      if (glyph == 0) return false;
+  return !layout.glyphRuns().isEmpty();
+}
+
+// Chinese letters sit on the same line as Latin ones in a row of the
+// Part's height: a Chinese font's line is taller than the row, and taking
+// its height for the line set its letters about 3 pixels low and cut them
+// off in the last row. Seen on a plain screen and on one scaled by 1.5.
+TEST(Grid, LettersOfEveryScriptSitOnOneLineInsideTheirRow) {
+  TestApp();
+  const QString han = QString::fromUtf8("\u6BDB\u5C71");
+  ASSERT_TRUE(EveryLetterHasAGlyph(han, GridFont(8))) << "no font for Chinese letters (fonts-noto-cjk)";
+  class Rows : public WGridSource {
+  public:
+    QStringList Texts;
+    int GridRowCount() const override { return static_cast<int>(Texts.size()); }
+    int GridColumnCount() const override { return 1; }
+    QString GridHeaderText(int) const override { return "H"; }
+    QString GridCellText(int r, int) const override { return Texts.value(r - 1); }
+  } rows;
+  rows.Texts = {"H", han, "H " + han};
+  for (const qreal scale : {1.0, 1.5}) {
+    WGrid grid;
+    grid.SetGridFont(8);
+    grid.SetRowHeight(14);
+    grid.SetSource(&rows);
+    grid.SetColumnWidths({180});
+    grid.resize(200, grid.RowHeight() + 2 + 3 * grid.RowHeight()); // the last row at the bottom edge
+    grid.show();
+    grid.Refresh();
+    QImage image((grid.size() * scale), QImage::Format_RGB32);
+    image.setDevicePixelRatio(scale);
+    image.fill(Qt::white);
+    grid.viewport()->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    const int h = grid.RowHeight();
+    const auto px = [scale](int y) { return static_cast<int>(std::lround(y * scale)); };
+    std::pair<int, int> ink[3];
+    for (int r = 0; r < 3; ++r) {
+      // Between the row's top and bottom lines (a selected row has both),
+      // left of its right edge.
+      const int top = px(r * h + 1), bottom = px((r + 1) * h - 1) - 1;
+      ink[r] = InkRows(image, px(3), px(170), top, bottom);
+      SCOPED_TRACE("scale " + std::to_string(scale) + " row " + std::to_string(r + 1));
+      ASSERT_GE(ink[r].first, 0);
+      EXPECT_LT(ink[r].second, bottom); // not cut at the bottom
+    }
+    // The Chinese letters' foot stands where the Latin letter's does (a
+    // Chinese letter reaches a little below the baseline).
+    const int latinFoot = ink[0].second;
+    EXPECT_LE(std::abs((ink[1].second - px(h)) - latinFoot), px(2)) << "scale " << scale;
+    EXPECT_LE(std::abs((ink[2].second - px(2 * h)) - latinFoot), px(2)) << "scale " << scale;
+  }
+}
+
+// A row keeps the height asked for where every script's letters fit in it
+// (8 points in 14 pixels), and grows just enough where they do not (a
+// bigger font left with the small row).
+TEST(Grid, ARowGrowsOnlyWhereTheLettersDoNotFit) {
+  TestApp();
+  WGrid grid;
+  grid.SetGridFont(8);
+  grid.SetRowHeight(14);
+  EXPECT_EQ(grid.RowHeight(), 14);
+  grid.SetGridFont(14);
+  const int grown = grid.RowHeight();
+  EXPECT_GT(grown, 14);
+  // Tall enough for a capital with a ring above and a descender below.
+  EXPECT_GE(grown, QFontMetrics(GridFont(14)).boundingRect(QString::fromUtf8("\u00C5g")).height());
+  grid.SetRowHeight(40);
+  EXPECT_EQ(grid.RowHeight(), 40);
+  grid.SetGridFont(8);
+  grid.SetRowHeight(14);
+  EXPECT_EQ(grid.RowHeight(), 14);
+}
+
+// The same in the info panels' lines: the bold name line and the date lines.
+TEST(IndInfoPanel, ChineseLettersSitOnTheLineOfTheLatinOnes) {
+  TestApp();
+  const QString han = QString::fromUtf8("\u6BDB\u5C71");
+  ASSERT_TRUE(EveryLetterHasAGlyph(han, GridFont(8))) << "no font for Chinese letters (fonts-noto-cjk)";
+  const auto drawn = [](const QString& text) {
+    TIndInfoPanel panel;
+    panel.resize(200, panel.height());
+    panel.SetPanelColor(Qt::white);
+    panel.SetNameString(text);
+    panel.SetBirthString(text);
+    QImage image(panel.size(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    panel.render(&image);
+    return std::pair{image, panel.LineRect(2)};
+  };
+  const auto [latin, line2] = drawn("H");
+  const auto [chinese, same] = drawn(han);
+  for (const QRect line : {QRect(QPoint(1, 1), QPoint(150, line2.top() - 1)), line2}) {
+    const auto h = InkRows(latin, 4, line.right(), line.top(), line.bottom());
+    const auto c = InkRows(chinese, 4, line.right(), line.top(), line.bottom());
+    ASSERT_GE(h.first, 0);
+    ASSERT_GE(c.first, 0);
+    EXPECT_LE(std::abs(c.second - h.second), 2) << line.top();
+    EXPECT_LT(c.second, line.bottom()) << line.top(); // not cut by the line below
+  }
+}
+
 TEST(Grid, HeaderClicksNameTheirColumnAndDataClicksNever) {
   TestApp();
   TableSource source;
@@ -552,6 +682,27 @@ TEST(WaitWindow, ShortWorkNeverShowsIt) {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(owner.isEnabled());
   EXPECT_FALSE(dialog); // destroyed without ever showing
+}
+
+// The wait window shows in the middle of the window it waits for (a dialog
+// away from the screen's centre), not wherever another window is.
+TEST(WaitWindow, ShowsCentredOnTheWindowItWaitsFor) {
+  TestApp();
+  QWidget waited;
+  waited.setGeometry(40, 60, 500, 360);
+  waited.show();
+  QWidget other; // the active window when the wait window shows
+  other.setGeometry(600, 400, 300, 200);
+  other.show();
+  QApplication::setActiveWindow(&other);
+  ShowWaitDialog("Saving to File.  Please Wait...", false, false, &waited);
+  WaitShowTimerTimer();
+  TWaitDlg* dialog = QtWaitDisplay().Window();
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_TRUE(dialog->isVisible());
+  const QPoint offset = dialog->frameGeometry().center() - waited.frameGeometry().center();
+  EXPECT_LE(offset.manhattanLength(), 4) << offset.x() << "," << offset.y();
+  HideWaitDialog();
 }
 
 } // namespace

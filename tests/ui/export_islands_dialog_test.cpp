@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QButtonGroup>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -87,6 +88,9 @@ TEST_F(ExportIslandsDialog, TheExampleFollowsTheOptions) {
   EXPECT_EQ(dialog_->DirectoryEdit()->text(), dir);
   EXPECT_EQ(dialog_->BaseNameEdit()->text(), "family");
   EXPECT_EQ(dialog_->ExampleLabel()->FullText(), dir + "/family-Al  Smith.ged");
+  auto* naming = qobject_cast<QGroupBox*>(dialog_->Options()->button(0)->parentWidget());
+  ASSERT_NE(naming, nullptr);
+  EXPECT_EQ(naming->title(), "Make each new GEDCOM unique by");
   dialog_->Options()->button(0)->click();
   EXPECT_EQ(dialog_->ExampleLabel()->FullText(), dir + "/family-1.ged");
   dialog_->IslandList()->setCurrentItem(dialog_->IslandList()->topLevelItem(IslandOf(5) - 1));

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
 #include <QLabel>
 #include <QStackedWidget>
 #include <QPushButton>
@@ -105,6 +106,42 @@ protected:
     return page.FamilyGroupGrid()->Model().index(row - 1, column).data().toString();
   }
 };
+
+// The panels' name line keeps the name first and its number after it,
+// also for a Hebrew name and a number without letters ("[1]"), which would
+// otherwise join the name's right-to-left run and stand in front of it.
+// Where each is drawn shows as the columns that change with it alone.
+TEST(IndInfoPanel, TheNumberStaysAfterARightToLeftName) {
+  WTestEnvironment env;
+  qmtest::DefaultNameOptions names;
+  const auto drawn = [](const std::string& name, const std::string& id) {
+    FakeCollection c;
+    c.Person(name, 'M').Born("16 OCT 1886").ID = id;
+    TIndInfoPanel panel;
+    panel.resize(300, panel.height());
+    FillInfoPanel(panel, &c, nullptr, 1, WInfoPanelStyle::View);
+    QImage image(panel.size(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    panel.render(&image);
+    return image.copy(panel.LineRect(1).adjusted(1, 1, -1, -1));
+  };
+  const auto changed = [](const QImage& a, const QImage& b) {
+    for (int x = 0; x < a.width(); ++x)
+      for (int y = 0; y < a.height(); ++y)
+        if (a.pixel(x, y) != b.pixel(x, y)) return x;
+    return -1;
+  };
+  const std::string hebrew = "\u05D3\u05D5\u05D3 /\u05D1\u05DF-\u05D2\u05D5\u05E8\u05D9\u05D5\u05DF/";
+  const std::string other = "\u05D3\u05D5\u05D3 /\u05D1\u05DF-\u05E6\u05D1\u05D9/";
+  for (const auto& [name, otherName] : {std::pair{hebrew, other}, std::pair{std::string("David /Green/"), std::string("Dov /Green/")}}) {
+    const QImage base = drawn(name, "1");
+    const int nameAt = changed(base, drawn(otherName, "1"));
+    const int numberAt = changed(base, drawn(name, "2"));
+    ASSERT_GE(nameAt, 0);
+    ASSERT_GE(numberAt, 0);
+    EXPECT_LT(nameAt, numberAt) << name;
+  }
+}
 
 TEST_F(FamilyViewTest, SpouseCyclingChildRowsAndPanels) {
   Fill(1, &fam.c);

@@ -149,6 +149,11 @@ TEST_F(FileSearchPanel, ACountOfThousandsShowsWholeAtTheStartingWidth) {
   EXPECT_EQ(count->text(), count->FullText());
   EXPECT_GE(count->width(), count->fontMetrics().horizontalAdvance(count->FullText()));
   EXPECT_LE(count->geometry().right(), count->parentWidget()->width());
+  // "Search sub-directories" (hidden while the search ran) is whole too.
+  QCheckBox* subfolders = panel_.SubfoldersBox();
+  EXPECT_TRUE(subfolders->isVisible());
+  EXPECT_GE(subfolders->width(), subfolders->sizeHint().width());
+  EXPECT_LE(subfolders->geometry().right(), subfolders->parentWidget()->width());
 }
 
 TEST(FileSearchInWindow, ClosingTheWindowStopsTheSearch) {

@@ -271,4 +271,63 @@ TEST(NavigatorCaption, AHebrewNameFirstStillReadsFromTheLeft) {
   EXPECT_LT(last, image.width() / 2 + 40); // and does not reach the right one
 }
 
+// The caption of one person as drawn on the bar.
+QImage DrawnCaption(const std::string& name, const std::string& date, const std::string& place) {
+  FakeCollection c;
+  qmtest::DefaultNameOptions names;
+  c.Person(name, 'M').Born(date, place).ID = "1"; // a number without letters: "[1]" after the name
+  WIndScroll nav;
+  nav.resize(700, 41);
+  nav.show();
+  nav.AttachCollection(&c);
+  QLabel* caption = nullptr;
+  for (QLabel* l : nav.findChildren<QLabel*>())
+    if (!l->text().isEmpty()) caption = l;
+  if (!caption) return {};
+  QImage image(caption->size(), QImage::Format_RGB32);
+  image.fill(Qt::white);
+  caption->render(&image);
+  return image;
+}
+
+// The first and last columns in which two drawings differ; -1 when none.
+std::pair<int, int> ChangedColumns(const QImage& a, const QImage& b) {
+  int first = -1, last = -1;
+  for (int x = 0; x < std::min(a.width(), b.width()); ++x)
+    for (int y = 0; y < std::min(a.height(), b.height()); ++y)
+      if (a.pixel(x, y) != b.pixel(x, y)) {
+        if (first < 0) first = x;
+        last = x;
+        break;
+      }
+  return {first, last};
+}
+
+// Number, name, date and place keep their order on the bar whatever script
+// the name is in: a Hebrew name must not pull the birth day away from its
+// month to the front. Where a field is drawn shows as the columns that
+// change when only that field changes (the digits are all of one width,
+// so a changed day moves nothing else).
+TEST(NavigatorCaption, EachFieldKeepsItsPlaceBesideARightToLeftName) {
+  WTestEnvironment env;
+  const std::string hebrew = "\u05D3\u05D5\u05D3 /\u05D1\u05DF-\u05D2\u05D5\u05E8\u05D9\u05D5\u05DF/";
+  const std::string otherHebrew = "\u05D3\u05D5\u05D3 /\u05D1\u05DF-\u05E6\u05D1\u05D9/";
+  const std::string place = "\u05E4\u05DC\u05D5\u05E0\u05E1\u05E7";
+  for (const std::string& name : {hebrew, std::string("David /Green/")}) {
+    const QImage base = DrawnCaption(name, "16 OCT 1886", place);
+    ASSERT_FALSE(base.isNull());
+    const auto nameAt = ChangedColumns(base, DrawnCaption(name == hebrew ? otherHebrew : "Dov /Green/", "16 OCT 1886", place));
+    const auto dayAt = ChangedColumns(base, DrawnCaption(name, "27 OCT 1886", place));
+    const auto yearAt = ChangedColumns(base, DrawnCaption(name, "16 OCT 1997", place));
+    const auto placeAt = ChangedColumns(base, DrawnCaption(name, "16 OCT 1886", "\u05D7\u05D9\u05E4\u05D4"));
+    ASSERT_GE(nameAt.first, 0);
+    ASSERT_GE(dayAt.first, 0);
+    ASSERT_GE(yearAt.first, 0);
+    ASSERT_GE(placeAt.first, 0);
+    EXPECT_LT(nameAt.first, dayAt.first) << name;     // the name before the date
+    EXPECT_LT(dayAt.second, yearAt.first) << name;    // the day before its year
+    EXPECT_LT(yearAt.second, placeAt.first) << name;  // the date before the place
+  }
+}
+
 } // namespace

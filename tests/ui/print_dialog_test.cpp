@@ -10,10 +10,15 @@
 #include "tests/support/fake_collection.h"
 #include "tests/ui/qt_app.h"
 #include "platform/qt/file_viewer.h"
+#include "ui/ansi_text.h"
 #include "ui/navigator.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
@@ -21,8 +26,15 @@
 #include <QSlider>
 #include <QSpinBox>
 #include <QTabBar>
+#include <QPointer>
+#include <QProcess>
+#include <QPushButton>
+#include <QSignalSpy>
 #include <QTabWidget>
+#include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 class WSavePrompts : public WRecordingPrompts {
@@ -32,8 +44,10 @@ public:
   QString SaveStartPath;
   QString SaveFilterText;
   QString SaveSuffix;
-  QString ChooseSaveFile(QWidget*, const QString&, const QString& startPath, const QString& filter,
+  bool RealChooser = false; // the file dialog itself, driven by the test
+  QString ChooseSaveFile(QWidget* parent, const QString& caption, const QString& startPath, const QString& filter,
                          const QString& suffix, int& filterIndex) override {
+    if (RealChooser) return WPromptService::ChooseSaveFile(parent, caption, startPath, filter, suffix, filterIndex);
     SaveStartPath = startPath;
     SaveFilterText = filter;
     SaveSuffix = suffix;
@@ -52,9 +66,9 @@ protected:
     loner = c.Person("Lone /Wolf/", 'M').Number;
     c.Family(john, mary);
     c.Family(john, ann);
-    TPrintDlg::SetFileOpener([this](const QUrl& url) {
+    TPrintDlg::SetFileOpener([this](const QUrl& url, std::function<void()> noViewer) {
       opened << url;
-      return opener_result;
+      if (!opener_result) noViewer();
     });
   }
   ~PrintDialogTest() override {
@@ -195,6 +209,49 @@ TEST_F(PrintDialogTest, SaveToFileWritesTheChosenFormatAndOpensIt) {
   EXPECT_EQ(WaitDepth(), 0);
 }
 
+// Through the file dialog itself: the filter picked in its list (with the
+// arrow keys, as a user does) decides what the file written is, and its
+// extension follows the filter.
+TEST_F(PrintDialogTest, TheFilterPickedInTheFileDialogDecidesTheFormatWritten) {
+  WOptions::SetOption(WOptions::SaveToFileDir, QStringToPath(env.Path() + "/"));
+  WOptions::SetOptionBool(WOptions::ViewSaved, false);
+  prompts.RealChooser = true;
+  const struct {
+    const char* extension;
+    QByteArray start; // the format's own first bytes
+  } formats[] = {{"pdf", "%PDF-"},
+                 {"htm", "<!DOCTYPE html>"},
+                 {"rtf", "{\\rtf1"},
+                 {"jpg", QByteArray("\xFF\xD8\xFF")},
+                 {"bmp", "BM"},
+                 {"emf", QByteArray("\x01\x00\x00\x00", 4)}}; // the header record
+  for (int i = 0; i < 6; ++i) {
+    auto dialog = Dialog(1, john);
+    QTimer::singleShot(0, [i] {
+      QWidget* modal = QApplication::activeModalWidget();
+      auto* chooser = qobject_cast<QFileDialog*>(modal);
+      auto* types = chooser ? chooser->findChild<QComboBox*>("fileTypeCombo") : nullptr;
+      auto* buttons = chooser ? chooser->findChild<QDialogButtonBox*>("buttonBox") : nullptr;
+      if (!types || !buttons) {
+        ADD_FAILURE() << "no file dialog";
+        if (modal) modal->close();
+        return;
+      }
+      for (int step = 0; step < i; ++step) QTest::keyClick(types, Qt::Key_Down);
+      buttons->button(QDialogButtonBox::Save)->click();
+    });
+    dialog->butSaveClick();
+    const QString path = QDir(env.Path()).filePath(QStringLiteral("John Smith - Individual.") + formats[i].extension);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+    const QByteArray bytes = file.readAll();
+    EXPECT_TRUE(bytes.startsWith(formats[i].start)) << formats[i].extension << ": " << bytes.left(16).toHex().toStdString();
+    if (i == 5) EXPECT_EQ(bytes.mid(40, 4), " EMF");
+    EXPECT_EQ(dialog->LastWrittenFile(), path);
+  }
+  EXPECT_TRUE(prompts.Messages.isEmpty()) << prompts.Messages.join("; ").toStdString();
+}
+
 TEST_F(PrintDialogTest, AFailingViewerAndViewSavedOff) {
   auto dialog = Dialog(0, john);
   prompts.SaveAnswer = QDir(env.Path()).filePath("general.bmp");
@@ -298,6 +355,26 @@ TEST_F(PrintDialogTest, ReportsFollowTheActiveTabAndItsChoices) {
 }
 } // namespace
 
+namespace {
+// A stand-in for the desktop's opener: a script of the test's.
+QString WriteOpener(const QString& folder, const QByteArray& body) {
+  const QString path = QDir(folder).filePath("opener");
+  QFile script(path);
+  script.open(QIODevice::WriteOnly | QIODevice::Truncate);
+  script.write("#!/bin/sh\n" + body + "\n");
+  script.close();
+  script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  return path;
+}
+
+// Waits for the opener's own end (the process goes once it has ended).
+bool Ended(QProcess* process) {
+  if (!process) return true;
+  QSignalSpy gone(process, &QObject::destroyed);
+  return gone.wait(60000);
+}
+} // namespace
+
 // The desktop opener's exit status decides whether the file had a viewer:
 // xdg-open ends with 3 or 4 when no program opens the type.
 TEST(DefaultViewerTest, TheOpenersExitStatusIsNoticed) {
@@ -315,15 +392,49 @@ TEST(DefaultViewerTest, TheOpenersExitStatusIsNoticed) {
       {"kill -9 $$", false},
   };
   for (const Case& k : cases) {
-    const QString opener = QDir(env.Path()).filePath("opener");
-    QFile script(opener);
-    ASSERT_TRUE(script.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    script.write(QByteArray("#!/bin/sh\n") + k.script + "\n");
-    script.close();
-    script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    EXPECT_EQ(OpenInDefaultViewer(file, opener, 60000), k.opened) << k.script;
+    bool failed = false;
+    QProcess* process = OpenInDefaultViewer(file, [&failed] { failed = true; }, WriteOpener(env.Path(), k.script));
+    ASSERT_NE(process, nullptr) << k.script;
+    ASSERT_TRUE(Ended(process)) << k.script;
+    EXPECT_EQ(failed, !k.opened) << k.script;
   }
-  EXPECT_FALSE(OpenInDefaultViewer(file, QDir(env.Path()).filePath("no-such-opener"), 60000));
-  // An opener that shows the viewer itself is still running when the wait ends.
-  EXPECT_TRUE(OpenInDefaultViewer(file, QStringLiteral("sleep"), 0));
+  bool failed = false;
+  EXPECT_EQ(OpenInDefaultViewer(file, [&failed] { failed = true; }, QDir(env.Path()).filePath("no-such-opener")),
+            nullptr);
+  EXPECT_TRUE(failed);
+}
+
+// An opener that takes its time to answer (xdg-open gives up only after
+// seconds): Save to File returns at once with the dialog usable, and the
+// answer is taken when it comes, a failure with the message, a success
+// without.
+TEST_F(PrintDialogTest, ASlowOpenersAnswerIsTakenWhenItComes) {
+  const QString go = QDir(env.Path()).filePath("go");
+  ASSERT_EQ(mkfifo(go.toLocal8Bit().constData(), 0600), 0);
+  for (const char* status : {"3", "0"}) {
+    const QString opener = WriteOpener(env.Path(), "read answer < \"" + go.toLocal8Bit() + "\"; exit " + status);
+    QPointer<QProcess> process;
+    TPrintDlg::SetFileOpener([&](const QUrl& url, std::function<void()> noViewer) {
+      process = OpenInDefaultViewer(url.toLocalFile(), std::move(noViewer), opener);
+    });
+    auto dialog = Dialog(0, john);
+    prompts.SaveAnswer = QDir(env.Path()).filePath("general.pdf");
+    prompts.Messages.clear();
+    dialog->butSaveClick();
+    ASSERT_FALSE(process.isNull()) << status;
+    EXPECT_NE(process->state(), QProcess::NotRunning) << status;
+    EXPECT_TRUE(dialog->isEnabled()) << status;
+    EXPECT_TRUE(prompts.Messages.isEmpty()) << status;
+    {
+      QFile answer(go); // the opener answers once it reads a line
+      ASSERT_TRUE(answer.open(QIODevice::WriteOnly));
+      answer.write("\n");
+    }
+    ASSERT_TRUE(Ended(process)) << status;
+    if (status[0] == '3')
+      EXPECT_EQ(prompts.Messages, QStringList{"Error: There is currently no default viewer set up for the file type "
+                                              "\"PDF\" your computer."});
+    else
+      EXPECT_TRUE(prompts.Messages.isEmpty());
+  }
 }

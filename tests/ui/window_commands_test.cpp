@@ -4,7 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QIcon>
 #include <QImage>
 #include <QListWidget>
@@ -111,6 +115,79 @@ TEST_F(WindowCommandsTest, EnablingFollowsTheFileIslandsAndHistory) {
     EXPECT_FALSE(Enabled("ActExportIslands"));
   }
   w->OpenCollection.reset();
+}
+
+// Once the file has gone, nothing in the window looks as if it could still
+// act on it: Back and Forward are off with its history forgotten, the
+// buttons over its lists are off, the quick-find field is empty. The same
+// whichever way it went: the answer Close to a file changed on disk, or an
+// open refused.
+TEST_F(WindowCommandsTest, AfterTheFileGoesNothingActsOnIt) {
+  class WClosePrompts : public WRecordingPrompts {
+  public:
+    int Asked = 0;
+    bool AskReloadOrClose(QWidget*, const QString&, const QString&) override {
+      ++Asked;
+      return false; // Close
+    }
+  } prompts;
+  UsePrompts(prompts);
+  const QString copy = QDir(env.Path()).filePath("family.ged");
+  ASSERT_TRUE(QFile::copy(kSample, copy));
+  const QString refused = QDir(env.Path()).filePath("family.ftw");
+  QFile(refused).open(QIODevice::WriteOnly);
+  auto* list = static_cast<TListPage*>(w->Page(PageList));
+  auto* descendants = static_cast<TDescendantsPage*>(w->Page(PageDescendants));
+  ASSERT_NE(list, nullptr);
+  ASSERT_NE(descendants, nullptr);
+  const auto showTab = [this](const QString& caption) {
+    for (int i = 0; i < w->TabControl()->count(); ++i)
+      if (w->TabControl()->tabText(i) == caption) w->TabControl()->setCurrentIndex(i);
+  };
+  for (const char* way : {"closed after a change on disk", "another open refused"}) {
+    SCOPED_TRACE(way);
+    ASSERT_TRUE(w->OpenGenealogyFile(copy, 0));
+    showTab("Descendants");
+    showTab("List");
+    w->IndScroll()->SetActiveIndividual(3);
+    w->IndScroll()->SetActiveIndividual(5);
+    w->IndScroll()->GoBack();
+    ASSERT_TRUE(Enabled("GoBack"));
+    ASSERT_TRUE(Enabled("GoForward"));
+    ASSERT_TRUE(list->QuickFindButton()->isEnabled());
+    ASSERT_TRUE(list->ColumnsButton()->isEnabled());
+    ASSERT_TRUE(descendants->ColumnsButton()->isEnabled());
+    ASSERT_FALSE(w->FindField()->text().isEmpty());
+    if (way[0] == 'c') {
+      QFile file(copy);
+      ASSERT_TRUE(file.open(QIODevice::Append));
+      file.write("0 @I99@ INDI\n");
+      file.close();
+      w->RefreshActiveView(); // the page's fill notices the change
+      for (int i = 0; i < 100 && prompts.Asked == 0; ++i) QCoreApplication::processEvents();
+      ASSERT_EQ(prompts.Asked, 1);
+    } else {
+      EXPECT_FALSE(w->OpenGenealogyFile(refused, 0));
+    }
+    ASSERT_EQ(w->OpenCollection, nullptr);
+    EXPECT_FALSE(Enabled("GoBack"));
+    EXPECT_FALSE(Enabled("GoForward"));
+    EXPECT_FALSE(list->QuickFindButton()->isEnabled());
+    EXPECT_FALSE(list->ColumnsButton()->isEnabled());
+    EXPECT_FALSE(descendants->ColumnsButton()->isEnabled());
+    EXPECT_EQ(w->FindField()->text(), "");
+    // Pressing Back then moves nothing.
+    w->IndScroll()->GoBack();
+    EXPECT_EQ(w->IndScroll()->GetActiveIndividual(), 0);
+    // Opened again, the file starts with an empty history.
+    ASSERT_TRUE(w->OpenGenealogyFile(copy, 0));
+    EXPECT_FALSE(Enabled("GoBack"));
+    EXPECT_FALSE(Enabled("GoForward"));
+    EXPECT_TRUE(list->QuickFindButton()->isEnabled());
+    EXPECT_TRUE(list->ColumnsButton()->isEnabled());
+    ASSERT_TRUE(QFile::remove(copy));
+    ASSERT_TRUE(QFile::copy(kSample, copy));
+  }
 }
 
 // A host whose message pump, as the idle update would between the loader's

@@ -4,10 +4,14 @@
 #include "model/font_table.h"
 
 #include <algorithm>
+#include <cmath>
 #include <QHelpEvent>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
+#include <QGlyphRun>
 #include <QPainter>
+#include <QRawFont>
+#include <QTextLayout>
 #include <QPixmap>
 #include <QScrollBar>
 #include <QToolTip>
@@ -58,6 +62,60 @@ const QPixmap& SortDownPixmap() {
   return pixmap;
 }
 
+namespace {
+// One laid-out line and the extent of its glyphs' ink about the baseline
+// (top negative, above it).
+struct WInkLine {
+  QTextLayout Layout;
+  QTextLine Line;
+  qreal InkTop = 0, InkBottom = 0;
+  WInkLine(const QString& text, const QFont& font, QPaintDevice* device) : Layout(text, font, device) {
+    // As the painter draws a line: left to right from the left edge.
+    QTextOption option(Qt::AlignLeft | Qt::AlignAbsolute);
+    option.setWrapMode(QTextOption::NoWrap);
+    option.setTextDirection(Qt::LeftToRight);
+    Layout.setTextOption(option);
+    Layout.setCacheEnabled(true);
+    Layout.beginLayout();
+    Line = Layout.createLine();
+    if (Line.isValid()) Line.setLineWidth(1e6);
+    Layout.endLayout();
+    for (const QGlyphRun& run : Layout.glyphRuns()) {
+      const QRawFont raw = run.rawFont();
+      for (quint32 glyph : run.glyphIndexes()) {
+        const QRectF box = raw.boundingRect(glyph);
+        if (box.isEmpty()) continue;
+        InkTop = std::min(InkTop, box.top());
+        InkBottom = std::max(InkBottom, box.bottom());
+      }
+    }
+  }
+};
+} // namespace
+
+void DrawRowText(QPainter& painter, const QRect& rect, const QString& text) {
+  if (text.isEmpty() || rect.isEmpty()) return;
+  WInkLine ink(text, painter.font(), painter.device());
+  if (!ink.Line.isValid()) return;
+  const qreal top = rect.top();
+  const qreal bottom = rect.top() + rect.height();
+  qreal baseline = top + QFontMetricsF(painter.font(), painter.device()).ascent();
+  baseline = std::min(baseline, std::floor(bottom - ink.InkBottom));
+  baseline = std::max(baseline, std::ceil(top - ink.InkTop));
+  painter.save();
+  painter.setClipRect(rect, Qt::IntersectClip);
+  ink.Line.draw(&painter, QPointF(rect.left(), baseline - ink.Line.ascent()));
+  painter.restore();
+}
+
+int RowInkHeight(const QFont& font) {
+  // Capitals with accents, descenders, and the letters of the scripts the
+  // files hold most often.
+  static const QString probe = QString::fromUtf8("\u00C5\u00C9gjy\u0419\u03A9\u05D3\u6BDB\u5C71\u4E2D");
+  WInkLine ink(probe, font, nullptr);
+  return static_cast<int>(std::ceil(ink.InkBottom - ink.InkTop));
+}
+
 bool ParseTabStops(const std::string& text, std::vector<int>& stops) {
   stops.clear();
   if (text.empty()) return true;
@@ -91,8 +149,7 @@ void DrawTabbedText(QPainter& painter, const QRect& rect, int left, const QStrin
     int x = next;
     if (k == 0) x = rect.left() + left;
     else if (static_cast<size_t>(k) <= stops.size()) x = rect.left() + left + stops[static_cast<size_t>(k - 1)];
-    painter.drawText(QRect(x, rect.top(), std::max(0, rect.right() - x + 1), rect.height()),
-                     Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, parts[k]);
+    DrawRowText(painter, QRect(x, rect.top(), std::max(0, rect.right() - x + 1), rect.height()), parts[k]);
     next = x + metrics.horizontalAdvance(parts[k] + QLatin1Char(' '));
   }
 }
@@ -198,8 +255,7 @@ void WGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
       const QRect runRect(x, r.top(), width, r.height());
       painter->fillRect(runRect.intersected(r), WinColorToQColor(run.Colors.Back));
       painter->setPen(WinColorToQColor(run.Colors.Text));
-      painter->drawText(QRect(x, textRect.top(), width + 1, textRect.height()),
-                        Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, run.Text);
+      DrawRowText(*painter, QRect(x, textRect.top(), width + 1, textRect.height()), run.Text);
       x += width;
     }
   } else {
@@ -209,8 +265,7 @@ void WGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
     if (stops)
       DrawTabbedText(*painter, r.adjusted(0, 1, 0, 0), kTextInset, text.toString(), *stops);
     else
-      painter->drawText(textRect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
-                        CellTextShown(QFontMetrics(option.font), text.toString(), r.width()));
+      DrawRowText(*painter, textRect, CellTextShown(QFontMetrics(option.font), text.toString(), r.width()));
   }
 
   const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
@@ -252,8 +307,7 @@ void WGridHeader::paintSection(QPainter* painter, const QRect& rect, int logical
   painter->setFont(font());
   const WSortMark mark = source_ ? source_->GridSortMark(logicalIndex) : WSortMark::None;
   const QString caption = ShownCaption(logicalIndex, rect.width());
-  painter->drawText(rect.adjusted(kTextInset, 1, -1, -1),
-                    Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, caption);
+  DrawRowText(*painter, rect.adjusted(kTextInset, 1, -1, -1), caption);
   if (mark != WSortMark::None) {
     const int x = rect.left() + kTextInset + QFontMetrics(font()).horizontalAdvance(caption) + kArrowGap;
     painter->drawPixmap(x, rect.top() + 3, mark == WSortMark::Up ? SortUpPixmap() : SortDownPixmap());
@@ -422,10 +476,14 @@ void WGrid::SetGridFont(int pointSize) {
   const QFont font = GridFont(pointSize);
   setFont(font);
   header_->setFont(font);
+  SetRowHeight(requested_row_height_);
 }
 
 void WGrid::SetRowHeight(int pixels) {
-  row_height_ = std::max(4, pixels);
+  requested_row_height_ = pixels;
+  // The height asked for, unless the letters of some script would not fit
+  // under the text's 1-pixel inset: then just as much more as they need.
+  row_height_ = std::max({4, pixels, RowInkHeight(font()) + 1});
   verticalHeader()->setMinimumSectionSize(1);
   verticalHeader()->setDefaultSectionSize(row_height_);
   verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);

@@ -174,6 +174,8 @@ public:
   void Refresh();
   // Grid font (family "Arial" through its metric twin) and row height.
   void SetGridFont(int pointSize);
+  // The row height in pixels; taller only where the font's letters of some
+  // script would not fit in it.
   void SetRowHeight(int pixels);
   int RowHeight() const { return row_height_; }
   void SetColumnWidths(const QList<int>& widths);
@@ -215,6 +217,7 @@ private:
   WGridDelegate delegate_;
   WGridHeader* header_;
   int row_height_ = 14;
+  int requested_row_height_ = 14;
   int last_selected_ = 0;
   bool reloading_ = false;
   friend class WGridSource;
@@ -224,3 +227,14 @@ private:
 // The font every grid uses: "Arial" on Windows, its metric-compatible twin
 // here.
 QFont GridFont(int pointSize);
+
+// Draws one line of text at the top of a row, clipped to it. The baseline
+// stands where the painter's font puts it, unless the glyphs that draw the
+// text (from whichever font was found for each script: a Chinese font's
+// line is far taller than its letters) would pass the row's bottom; the
+// line is then raised as far as they need, never above the row's top.
+void DrawRowText(QPainter& painter, const QRect& rect, const QString& text);
+// The height of ink, in pixels, that a row in the font must hold for the
+// letters of every script the installed fonts draw (their accents and
+// descenders included).
+int RowInkHeight(const QFont& font);

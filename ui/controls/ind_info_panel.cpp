@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "model/text_measure.h"
+#include "ui/bidi_text.h"
 #include "ui/controls/grid.h"
 
 TIndInfoPanel::TIndInfoPanel(QWidget* parent) : QWidget(parent) {
@@ -24,6 +25,11 @@ void TIndInfoPanel::SetLinesToShow(int lines) {
 }
 
 void TIndInfoPanel::Layout() {
+  // A line (h + 1 pixels) holds the letters of every script; it grows only
+  // where some would not fit.
+  QFont bold = font();
+  bold.setBold(true);
+  line_height_ = std::max(line_height_, RowInkHeight(bold) - 1);
   const int h = line_height_;
   setFixedHeight(lines_ == 1 ? h + 2 : lines_ == 2 ? 2 * h + 3 : 3 * h + 4);
   update();
@@ -47,6 +53,8 @@ void TIndInfoPanel::SetNameString(const QString& text) {
   name_ = text;
   update();
 }
+
+QString TIndInfoPanel::NameString() const { return WithoutDirectionMarks(name_); }
 
 void TIndInfoPanel::SetBirthString(const QString& text) {
   birth_ = text;
@@ -140,7 +148,7 @@ void TIndInfoPanel::paintEvent(QPaintEvent*) {
   auto drawLine = [&](int line, const QString& text) {
     const QRect r = LineRect(line);
     const QRect room(4, r.top(), LineRoom(), r.height());
-    p.drawText(room, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, Fitted(p.fontMetrics(), text, room.width()));
+    DrawRowText(p, room, Fitted(p.fontMetrics(), text, room.width()));
   };
   if (lines_ > 1) drawLine(2, birth_);
   if (lines_ > 2) drawLine(3, death_);
@@ -148,8 +156,7 @@ void TIndInfoPanel::paintEvent(QPaintEvent*) {
   QFont bold = font();
   bold.setBold(true);
   p.setFont(bold);
-  p.drawText(QRect(4, 0, NameRoom(), LineRect(1).height()), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
-             Fitted(p.fontMetrics(), name_, NameRoom()));
+  DrawRowText(p, QRect(4, 0, NameRoom(), LineRect(1).bottom() + 1), Fitted(p.fontMetrics(), name_, NameRoom()));
   p.setFont(font());
   if (use_lds_) {
     const QRect box = LDSBox();

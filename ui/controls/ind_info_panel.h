@@ -20,7 +20,8 @@ public:
   void SetNameString(const QString& text);
   void SetBirthString(const QString& text);
   void SetDeathString(const QString& text);
-  QString NameString() const { return name_; }
+  // The name as set, without the marks that keep its runs apart.
+  QString NameString() const;
   QString BirthString() const { return birth_; }
   QString DeathString() const { return death_; }
   void SetUseLDS(bool on);

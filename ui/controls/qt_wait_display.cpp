@@ -33,10 +33,27 @@ void WQtWaitDisplay::SetWaitCancellable(bool cancellable, std::int32_t height) {
   if (dialog_) dialog_->SetCancellable(cancellable, height);
 }
 
-void WQtWaitDisplay::ShowWaitWindow() {
+namespace {
+// The window waited for, when it is still one of the program's windows on
+// the screen (the handle may be stale).
+QWidget* ShownWindow(WWindowHandle handle) {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w == handle) return w->isVisible() ? w : nullptr;
+  return nullptr;
+}
+} // namespace
+
+void WQtWaitDisplay::ShowWaitWindow(WWindowHandle over) {
   if (!dialog_) return;
-  if (QWidget* main = QApplication::activeWindow(); main && main != dialog_) {
-    dialog_->move(main->geometry().center() - QPoint(dialog_->width() / 2, dialog_->height() / 2));
+  // Centred on the window it waits for (a dialog, the main window), not on
+  // whatever happens to be active by the time it shows.
+  QWidget* waited = ShownWindow(over);
+  if (!waited) waited = QApplication::activeWindow();
+  if (waited && waited != dialog_) {
+    if (!dialog_->testAttribute(Qt::WA_Resized)) dialog_->adjustSize();
+    QRect frame = dialog_->frameGeometry();
+    frame.moveCenter(waited->frameGeometry().center());
+    dialog_->move(frame.topLeft());
   }
   dialog_->show();
   dialog_->raise();

@@ -15,7 +15,7 @@ public:
   void DestroyWaitWindow() override;
   void SetWaitMessage(const std::string& message) override;
   void SetWaitCancellable(bool cancellable, std::int32_t height) override;
-  void ShowWaitWindow() override;
+  void ShowWaitWindow(WWindowHandle over) override;
   void StartShowTimer(std::int32_t milliseconds) override;
   void StopShowTimer() override;
   WWindowHandle ActiveWindow() override;

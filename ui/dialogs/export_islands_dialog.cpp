@@ -123,7 +123,7 @@ TExportIslandDialog::TExportIslandDialog(QWidget* owner, const QString& openFile
   base_ = new QLineEdit(options_box_);
   base_->setObjectName(QStringLiteral("editBaseName"));
   grid->addWidget(base_, 1, 1, 1, 2);
-  naming_box_ = new QGroupBox(QStringLiteral("Make each new GEDOM unique by"), options_box_);
+  naming_box_ = new QGroupBox(QStringLiteral("Make each new GEDCOM unique by"), options_box_);
   auto* naming = new QVBoxLayout(naming_box_);
   options_ = new QButtonGroup(this);
   const QString items[2] = {QStringLiteral("Using Island Numbers"),

@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPainter>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -31,11 +32,14 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <exception>
+#include <utility>
 
 namespace {
 // The desktop opener's exit status tells whether a viewer was found; the
 // desktop service only says whether the opener started.
-bool OpenWithViewer(const QUrl& url) { return OpenInDefaultViewer(url.toLocalFile()); }
+void OpenWithViewer(const QUrl& url, std::function<void()> noViewer) {
+  OpenInDefaultViewer(url.toLocalFile(), std::move(noViewer));
+}
 
 TPrintDlg::FileOpener& Opener() {
   static TPrintDlg::FileOpener opener = OpenWithViewer;
@@ -441,7 +445,7 @@ void TPrintDlg::RunBusy(const std::string& message, const std::function<void()>&
   } done{this};
   busy_ = true;
   setEnabled(false);
-  WWaitScope wait(message);
+  WWaitScope wait(message, false, static_cast<QWidget*>(this));
   work();
 }
 
@@ -536,9 +540,13 @@ void TPrintDlg::SaveToFile() {
   }
   view_saved_->setChecked(WOptions::GetOptionBool(WOptions::ViewSaved));
   if (WOptions::GetOptionBool(WOptions::ViewSaved) && !last_written_.isEmpty()) {
-    if (!Opener()(QUrl::fromLocalFile(last_written_)))
-      Prompts().ShowMessage(this, QStringLiteral("Error: There is currently no default viewer set up for the file type ") +
-                                      QLatin1Char('"') + QString::fromStdString(ExportFormatWord(export_format_)) +
-                                      QLatin1Char('"') + QStringLiteral(" your computer."));
+    // The opener may take seconds to say it found no viewer; the window
+    // stays usable meanwhile, and the message comes when it does, over the
+    // dialog while it is still open.
+    const QString message = QStringLiteral("Error: There is currently no default viewer set up for the file type ") +
+                            QLatin1Char('"') + QString::fromStdString(ExportFormatWord(export_format_)) +
+                            QLatin1Char('"') + QStringLiteral(" your computer.");
+    QPointer<QWidget> owner(this);
+    Opener()(QUrl::fromLocalFile(last_written_), [owner, message] { Prompts().ShowMessage(owner.data(), message); });
   }
 }

@@ -35,8 +35,10 @@ struct WReportRequest;
 class TPrintDlg : public QDialog {
   Q_OBJECT
 public:
-  // Opens a saved report in the desktop's viewer; tests replace it.
-  using FileOpener = std::function<bool(const QUrl&)>;
+  // Opens a saved report in the desktop's viewer and returns at once; runs
+  // the second argument, whenever that is, when there is no viewer for it.
+  // Tests replace it.
+  using FileOpener = std::function<void(const QUrl&, std::function<void()>)>;
   static void SetFileOpener(FileOpener opener);
 
   explicit TPrintDlg(QWidget* parent = nullptr);

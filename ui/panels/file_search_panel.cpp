@@ -19,6 +19,7 @@
 #include "ui/ansi_text.h"
 #include "ui/conditions/condition_editor.h"
 #include "ui/controls/elided_label.h"
+#include "ui/controls/grid.h"
 #include "ui/dialogs/directory_locator.h"
 #include "ui/prompt_service.h"
 
@@ -200,4 +201,13 @@ void TFileSearchPanel::resizeEvent(QResizeEvent* event) {
   path_->resize(browse_->x() - path_->x() - 3, path_->height());
   gauge_->resize(wo - 8, gauge_->height());
   count_->resize(std::max(1, wo - count_->x() - 3), count_->height());
+  FitSubfoldersBox(wo - subfolders_->x() - 3);
+}
+
+void TFileSearchPanel::FitSubfoldersBox(int room) {
+  // Whole at every width of the side panel: in the window's font while it
+  // fits, otherwise in the forms' own small font (Arial, 8 points).
+  subfolders_->setFont(options_->font());
+  if (subfolders_->sizeHint().width() > room) subfolders_->setFont(GridFont(8));
+  subfolders_->resize(std::max(1, room), subfolders_->height());
 }

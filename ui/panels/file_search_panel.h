@@ -71,6 +71,7 @@ signals:
 
 protected:
   void resizeEvent(QResizeEvent* event) override;
+  void FitSubfoldersBox(int room);
 
 private:
   void FindInFileComplete();

@@ -32,6 +32,7 @@ TDescendantsPage::TDescendantsPage(QWidget* parent) : TViewPage(parent) {
   columns_ = new QPushButton(QStringLiteral("Columns"), top);
   columns_->setObjectName(QStringLiteral("SpeedButton14"));
   columns_->setToolTip(QStringLiteral("Change the columns displays in the list"));
+  columns_->setEnabled(false); // until a file is shown
   show_grid_ = new QCheckBox(QStringLiteral("Grid"), top);
   show_grid_->setObjectName(QStringLiteral("cbDesShowGrid"));
   repeat_ = new QCheckBox(QStringLiteral("Repeat Individuals"), top);
@@ -140,6 +141,7 @@ void TDescendantsPage::FillPage(const WViewContext& context) {
   lists_ = context.Lists;
   highlighter_ = context.Highlighter;
   loading_ = context.Loading;
+  columns_->setEnabled(context.Collection && !context.Loading);
   if (!context.Collection || context.Loading) {
     collection_ = nullptr;
     FillDescendants(0);

@@ -1,6 +1,7 @@
 #include "ui/views/info_panel_fill.h"
 
 #include "ui/ansi_text.h"
+#include "ui/bidi_text.h"
 #include "ui/controls/grid.h"
 #include "ui/controls/ind_info_panel.h"
 #include "ui/highlighter.h"
@@ -35,7 +36,7 @@ void FillInfoPanel(TIndInfoPanel& panel, WABSCollection* collection, WHighlightG
   if (panel.UseLDS())
     panel.SetLDSMarks(person->HasLDSEvent(7), person->HasLDSEvent(8), person->HasLDSEvent(9),
                       collection->HasLDSSealing(individual, 0));
-  panel.SetNameString(AnsiToQString(person->GetDisplayName()));
+  panel.SetNameString(IsolatedDisplayName(*person));
   if (panel.LinesToShow() > 1) panel.SetBirthString(AnsiToQString(DatePlace(*person, 1)));
   if (panel.LinesToShow() > 2) panel.SetDeathString(AnsiToQString(DatePlace(*person, 2)));
   if (!view || WOptions::GetOptionBool(WOptions::ShowIndHint))

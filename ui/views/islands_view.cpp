@@ -110,6 +110,7 @@ TIslandsPage::TIslandsPage(QWidget* parent)
 
   columns_->setObjectName(QStringLiteral("SpeedButton15"));
   columns_->setToolTip(QStringLiteral("Change the columns displays in the list"));
+  columns_->setEnabled(false); // until a file is shown
   island_individuals_->setObjectName(QStringLiteral("labIslandIndividuals"));
   auto* below = new QLabel(QStringLiteral("Below is a list of Individuals in the selected Island above"));
   QWidget* bottomTop = LabelRow(this, "PanIslandBottomTop", {columns_, below}, island_individuals_);
@@ -205,6 +206,7 @@ void TIslandsPage::FillPage(const WViewContext& context) {
   member_source_.Loading = context.Loading;
   member_source_.Highlighter = context.Highlighter;
   if (lists_) member_source_.Columns = lists_->IslandListColumns.get();
+  columns_->setEnabled(file && lists_);
   if (!file || !lists_) {
     // The member list was freed with the file.
     member_source_.Iterator = nullptr;

@@ -134,6 +134,9 @@ TListPage::TListPage(QWidget* parent) : TViewPage(parent) {
   columns_ = new QPushButton(QStringLiteral("Columns"), top_);
   columns_->setObjectName(QStringLiteral("sbListColumns"));
   columns_->setToolTip(QStringLiteral("Change the columns displays in the list"));
+  // Off until a file is shown.
+  quick_find_->setEnabled(false);
+  columns_->setEnabled(false);
   find_in_list_ = new QCheckBox(QStringLiteral("Move to Active Individual in List"), top_);
   find_in_list_->setObjectName(QStringLiteral("cbFindInList"));
   count_ = new QLabel(top_);
@@ -204,6 +207,9 @@ void TListPage::FillPage(const WViewContext& context) {
   const bool file = context.Collection && !context.Loading && lists_ && lists_->ListColumns;
   source_.HasFile = file;
   source_.Loading = context.Loading;
+  // Both buttons act on the file's list.
+  quick_find_->setEnabled(file);
+  columns_->setEnabled(file);
   if (!file) {
     source_.Iterator = nullptr;
     if (lists_) source_.Columns = lists_->ListColumns.get();
