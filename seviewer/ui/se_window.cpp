@@ -135,6 +135,20 @@ void WSEWindowHooks::CollectionFreed() {
   state_.EmbeddedGedcomFile.clear();
 }
 
+QString WSEWindowHooks::ChangedFileName(const QString& path) {
+  return state_.EmbeddedGedcomFile.isEmpty() ? path : PathToQString(std::filesystem::absolute(file_).string());
+}
+
+bool WSEWindowHooks::ReloadChangedFile(TDiziAppForm& window) {
+  const int active = window.IndScroll()->GetActiveIndividual();
+  window.CloseOpenFile();
+  embedded_.Remove();
+  state_.EmbeddedGedcomFile.clear();
+  LoadEmbeddedGedcom(window);
+  if (window.OpenCollection && active > 0) window.IndScroll()->SetActiveIndividual(active);
+  return true;
+}
+
 WViewerProfile SelfViewerProfile(std::shared_ptr<WSEWindowHooks> hooks) {
   WViewerProfile p = WViewerProfile::Quillomar();
   p.Caption = QStringLiteral("Tarnwick Quillomar Self-Viewing GEDCOM 1.07");
