@@ -118,6 +118,8 @@ void TDiziAppForm::TearDownCollection(bool forgetSelections) {
   HighlightGroup.reset();
   if (OpenCollection) {
     OpenCollection.reset();
+    // The next file may get the freed one's address: its change is its own.
+    change_reported_for_ = nullptr;
     if (forgetSelections) ForgetViewSelections();
   }
   UpdateHighlightText();

@@ -381,6 +381,35 @@ TEST_F(MainWindowTest, AFileCutWhileItLoadsIsAskedAboutAtOnce) {
   }
 }
 
+// Each change of the file is asked about once: Reload reads the file as it
+// now is, and a later change of that file is asked about again.
+TEST_F(MainWindowTest, EveryChangeIsAskedAboutOnceAndReloadReadsTheFileAgain) {
+  const QString path = CopyOfSample();
+  auto w = Window({path});
+  w->FormShow();
+  ASSERT_NE(w->OpenCollection, nullptr);
+  env.prompts.ReloadAnswers = {true, false};
+  const QString question = QString::fromStdString(FileChangedText(QStringToPath(path))) +
+                           "\r\rReload it to see what it holds now, or close it.";
+  // Rewritten shorter: the sample's first 2,000 bytes.
+  QFile sample(kSample);
+  ASSERT_TRUE(sample.open(QIODevice::ReadOnly));
+  const QByteArray start = sample.read(2000);
+  Write("copy.ged", start);
+  w->RefreshActiveView();
+  w->RefreshActiveView();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(env.prompts.Messages, QStringList{question});
+  ASSERT_NE(w->OpenCollection, nullptr);
+  EXPECT_LT(w->OpenCollection->GetIndividualCount(), 31);
+  EXPECT_FALSE(w->OpenCollection->CheckFileChanged());
+  ASSERT_EQ(::truncate(QStringToPath(path).c_str(), 0), 0);
+  w->RefreshActiveView();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(env.prompts.Messages, (QStringList{question, question}));
+  ExpectEmpty(*w);
+}
+
 // A host that cuts the open file at the first pump of the work running.
 class CuttingHost : public WHost {
 public:
