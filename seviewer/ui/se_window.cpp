@@ -136,7 +136,12 @@ void WSEWindowHooks::CollectionFreed() {
 }
 
 QString WSEWindowHooks::ChangedFileName(const QString& path) {
-  return state_.EmbeddedGedcomFile.isEmpty() ? path : PathToQString(std::filesystem::absolute(file_).string());
+  if (state_.EmbeddedGedcomFile.isEmpty()) return path;
+  // The program's own file by its name (not /proc/self/exe).
+  std::error_code ec;
+  std::filesystem::path named = std::filesystem::canonical(file_, ec);
+  if (ec) named = std::filesystem::absolute(file_, ec);
+  return PathToQString(named.string());
 }
 
 bool WSEWindowHooks::ReloadChangedFile(TDiziAppForm& window) {

@@ -190,7 +190,11 @@ TEST_F(SelfViewerTest, OpensTheCarriedFileOnTheSenderPageAtTheSendersIndividual)
 // Reload unpacks the carried file again, on the same individual.
 TEST_F(SelfViewerTest, AChangedCopyIsToldByTheSelfViewingFileAndReloadUnpacksItAgain) {
   const std::string file = Build();
-  Open(file);
+  // Started through a link to it, as the program reads itself through
+  // /proc/self/exe: the question names the file itself.
+  const std::string link = scratch.PathOf("link");
+  fs::create_symlink(file, link);
+  Open(link);
   ASSERT_TRUE(w->OpenCollection);
   w->IndScroll()->SetActiveIndividual(7);
   const fs::path expanded = QStringToPath(hooks->State().EmbeddedGedcomFile);
@@ -199,7 +203,7 @@ TEST_F(SelfViewerTest, AChangedCopyIsToldByTheSelfViewingFileAndReloadUnpacksItA
   w->RefreshActiveView();
   QCoreApplication::processEvents();
   ASSERT_EQ(prompts.Messages.size(), 1);
-  EXPECT_EQ(prompts.Messages[0], QString::fromStdString(FileChangedText(fs::absolute(file).string())) +
+  EXPECT_EQ(prompts.Messages[0], QString::fromStdString(FileChangedText(fs::canonical(file).string())) +
                                      "\r\rReload it to see what it holds now, or close it.");
   ASSERT_TRUE(w->OpenCollection);
   EXPECT_EQ(w->OpenCollection->GetIndividualCount(), 31);
