@@ -577,6 +577,7 @@ void WGEDCollection::BuildLinks() {
     };
     std::int32_t from = 0;
     std::uint32_t visited = 0;
+    const std::atomic<bool>* lost = t.LostPagesFlag();
     lines.ForEach([&](std::uint32_t offset) {
       std::int32_t next = from;
       while (next < count && start(next) < offset) ++next;
@@ -586,12 +587,12 @@ void WGEDCollection::BuildLinks() {
       }
       // Past a cut every line reads as zeros, and finding the label of
       // one would search the rest of the view: the pass ends at once.
-      if (t.KnownChanged()) return false;
+      if (lost && lost->load(std::memory_order_acquire)) return false;
       if (++visited % kLinkPumpLines == 0) Host().PumpMessages();
-      ++phases_.LinkLinesRead;
       visit(from, data + offset);
       return true;
     });
+    phases_.LinkLinesRead += visited;
   };
   enum { kFamc = 1, kFams, kHusb, kWife, kChil };
   // A child is listed in a family exactly when the family is among the

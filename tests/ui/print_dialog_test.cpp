@@ -318,8 +318,12 @@ TEST_F(PrintDialogTest, NothingIsMadeFromAFileChangedOnDisk) {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
-    if (k.save) EXPECT_EQ(bytes.startsWith("%PDF"), k.made);
-    if (!k.made) EXPECT_EQ(bytes, "old report");
+    if (k.save) {
+      EXPECT_EQ(bytes.startsWith("%PDF"), k.made);
+    }
+    if (!k.made) {
+      EXPECT_EQ(bytes, "old report");
+    }
     EXPECT_EQ(prompts.ModalCount, !k.save && k.made ? 1 : 0);
     EXPECT_EQ(opened.size(), k.save && k.made ? 1 : 0);
     // The chooser is not offered over a file already known changed.
