@@ -9,6 +9,7 @@
 #include "model/records.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -189,7 +190,17 @@ public:
   std::uint8_t GetFileKind() const { return FileKind; }
   std::uint8_t GetCharSet() const { return CharSet; }
 
+  // Called with the name of each phase of the load (Open, then AfterOpen)
+  // as it begins ("scan", "labels", "individual links", "family links",
+  // "spouse order" for GEDCOM), so that a caller can act at a known point
+  // of a load: change the file under it, press Cancel.
+  void SetLoadPhaseHook(std::function<void(const std::string& phase)> hook) { LoadPhaseHook = std::move(hook); }
+
 protected:
+  void EnterLoadPhase(const char* phase) {
+    if (LoadPhaseHook) LoadPhaseHook(phase);
+  }
+
   std::uint8_t FileKind = FileKindUnknown; // set by the reader
   std::uint8_t CharSet = CharSetANSEL;     // the GEDCOM reader sets it from the header
 
@@ -197,4 +208,5 @@ private:
   // Freed by the destructor, so nothing outlives the collection it was
   // computed over.
   mutable std::unique_ptr<WCollectionAnalysis> Analysis;
+  std::function<void(const std::string& phase)> LoadPhaseHook;
 };

@@ -444,11 +444,12 @@ std::optional<std::string> WOptions::ReadOptionTextFile(int n) {
 void WOptions::WriteOptionTextFile(int n, const std::vector<std::string>& lines) {
   if (!ValidOption(n)) return;
   std::filesystem::path target = UserDataDir() / OptionFileName(n);
-  std::ofstream out(target, std::ios::binary | std::ios::trunc);
-  if (!out) throw EInOutError("Cannot create " + target.string());
-  for (const std::string& line : lines) out << line << '\n';
-  out.close();
-  if (!out) throw EInOutError("Cannot write " + target.string());
+  std::string text;
+  for (const std::string& line : lines) text += line + '\n';
+  // Written beside and renamed over the old file: a failed write (a full
+  // disk) leaves the old text whole.
+  const std::string reason = ReplaceFileContents(target, text);
+  if (!reason.empty()) throw EInOutError("Cannot write " + target.string() + ": " + reason);
 }
 
 void WOptions::SetProgramDir(const std::string& folder) {

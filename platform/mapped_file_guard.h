@@ -5,6 +5,7 @@
 // guarded instead: such a read finds zero pages mapped over the lost part of
 // the view, and the view is marked as changed for its owner to notice and
 // report at its next check. Any other SIGBUS keeps its usual effect.
+#include <atomic>
 #include <cstddef>
 
 // Registers [start, start + length) as a guarded view, installing the
@@ -15,6 +16,9 @@ int GuardMappedView(void* start, std::size_t length);
 void UnguardMappedView(int slot);
 // True once a read in the slot's view went past the file's end.
 bool MappedViewLostPages(int slot);
+// The flag MappedViewLostPages reads, for a loop over the view to test on
+// every pass without a call; null for no slot.
+const std::atomic<bool>* MappedViewLostFlag(int slot);
 // Maps zero pages over the whole view in place (its address stays valid), so
 // nothing the file now holds can be read through it; false when the system
 // refuses.

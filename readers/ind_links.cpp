@@ -1,5 +1,7 @@
 #include "readers/ind_links.h"
 
+#include "model/wait.h"
+
 #include <memory>
 #include <new>
 #include <type_traits>
@@ -184,10 +186,13 @@ void WIndLinks::SortSpouseFamilies(WABSCollection& collection) {
     // The overflow chain is there exactly when there are two or more.
     return r.SpouseOverflow && !(r.Flags & kSpousesOrdered) && SpouseCountOf(r) > 1;
   };
-  std::int32_t ahead = 0, prefetched = 0;
+  std::int32_t ahead = 0, prefetched = 0, done = 0;
   for (std::int32_t i = 1; i <= Count(); ++i) {
     Row& r = rows_[i - 1];
     if (!needsOrder(r)) continue;
+    // Cancel ends the ordering, and so does a file changed under it (whose
+    // families read as undated from then on).
+    if (++done % 1024 == 0 && (WaitCancelled() || collection.CheckFileChanged())) return;
     if (prefetched > 0) --prefetched;
     for (ahead = ahead > i ? ahead : i; prefetched < kAhead && ahead < Count(); ) {
       const Row& next = rows_[ahead++];

@@ -16,7 +16,7 @@ fi
 
 jobs=$(nproc 2>/dev/null || echo 2)
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DQM_FUZZ=ON >/dev/null
-harnesses=(gedcom archive trailer date condition paf tmg)
+harnesses=(gedcom archive trailer date condition paf tmg text)
 cmake --build build-fuzz -j "$jobs" --target make-fuzz-seeds "${harnesses[@]/#/fuzz-}"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/qmfuzz-run-XXXXXX")
@@ -33,6 +33,8 @@ for h in "${harnesses[@]}"; do
   max_len=65536
   extra=()
   [ "$h" = gedcom ] && max_len=16384
+  # One text of a record (a name, a place, a note's line).
+  [ "$h" = text ] && max_len=4096
   # A PAF database is about 100 KB at the least (its page tables).
   [ "$h" = paf ] && max_len=262144
   # A TMG table is a few KB: new inputs may be as long as the seeds at once

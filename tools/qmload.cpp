@@ -27,7 +27,9 @@
 // prints its error line (the file has changed on disk) and makes the exit
 // status 1. --wait-before-sort prints "waiting" and reads one line from
 // standard input before each sort, so that a test can change the file at
-// that moment without guessing at times.
+// that moment without guessing at times; --wait-at-phase PHASE does the
+// same as the load's phase of that name begins ("scan", "labels",
+// "individual links", "family links", "spouse order" for GEDCOM).
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -54,19 +56,18 @@ namespace {
 // carriage returns go.
 std::string Printable(const std::string& text) { return ReplaceChar(text, '\r', ""); }
 
-void Dump(WABSCollection& c, std::int32_t n) {
+std::string Dump(WABSCollection& c, std::int32_t n) {
   auto ind = c.GetIndividual(n);
-  if (!ind) {
-    std::cout << "individual " << n << ": none\n";
-    return;
-  }
-  std::cout << "name\t" << Printable(ind->GetDisplayName()) << "\n";
-  std::cout << "birth\t" << Printable(ind->GetVitalDatePlaceText(1, 1)) << "\n";
-  std::cout << "death\t" << Printable(ind->GetVitalDatePlaceText(2, 1)) << "\n";
-  std::cout << "father\t" << Printable(c.GetDisplayNameOf(c.GetFather(n))) << "\n";
-  std::cout << "mother\t" << Printable(c.GetDisplayNameOf(c.GetMother(n))) << "\n";
+  if (!ind) return "individual " + std::to_string(n) + ": none\n";
+  std::string out;
+  out += "name\t" + Printable(ind->GetDisplayName()) + "\n";
+  out += "birth\t" + Printable(ind->GetVitalDatePlaceText(1, 1)) + "\n";
+  out += "death\t" + Printable(ind->GetVitalDatePlaceText(2, 1)) + "\n";
+  out += "father\t" + Printable(c.GetDisplayNameOf(c.GetFather(n))) + "\n";
+  out += "mother\t" + Printable(c.GetDisplayNameOf(c.GetMother(n))) + "\n";
   for (std::int32_t k = 1; k <= ind->GetSpouseFamilyCount(); ++k)
-    std::cout << "spouse\t" << Printable(c.GetDisplayNameOf(c.GetSpouse(n, k))) << "\n";
+    out += "spouse\t" + Printable(c.GetDisplayNameOf(c.GetSpouse(n, k))) + "\n";
+  return out;
 }
 
 // A figure of /proc/self/status in KB ("VmHWM" peak, "VmRSS" now), 0 when unknown.
@@ -79,7 +80,7 @@ long StatusKB(const std::string& key) {
 }
 
 // FNV-1a over every family link, read through the abstract records.
-void PrintLinkDigest(WABSCollection& c) {
+std::string LinkDigest(WABSCollection& c) {
   std::uint64_t h = 1469598103934665603ull;
   auto add = [&h](std::int64_t v) {
     for (int i = 0; i < 8; ++i) {
@@ -105,11 +106,11 @@ void PrintLinkDigest(WABSCollection& c) {
   }
   char hex[20];
   std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(h));
-  std::cout << "links\t" << hex << "\n";
+  return std::string("links\t") + hex + "\n";
 }
 
 // Prepares a condition group and asks it about every individual, timed.
-void RunHighlight(WABSCollection& c, const std::string& conditions) {
+std::string RunHighlight(WABSCollection& c, const std::string& conditions) {
   using Clock = std::chrono::steady_clock;
   WHLGroup group(&c);
   group.SetConditionString(conditions);
@@ -124,21 +125,22 @@ void RunHighlight(WABSCollection& c, const std::string& conditions) {
   char times[64];
   std::snprintf(times, sizeof times, "%.3f\t%.3f", std::chrono::duration<double>(prepared - start).count(),
                 std::chrono::duration<double>(asked - prepared).count());
-  std::cout << "highlight\t" << conditions << '\t' << count << '\t' << times << "\n";
+  return "highlight\t" + conditions + '\t' + std::to_string(count) + '\t' + times + "\n";
 }
 
 // Computes the islands, timed; with `digest`, then prints "island digest"
 // and a digest of the islands by position (island number, size, families,
 // first individual) and of every individual's island number.
-void RunIslands(WABSCollection& c, bool digest) {
+std::string RunIslands(WABSCollection& c, bool digest) {
   const auto start = std::chrono::steady_clock::now();
   WCollectionAnalysis& analysis = CollectionAnalysis(c);
   const std::int32_t count = analysis.GetIslandCount();
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   char secs[32];
   std::snprintf(secs, sizeof secs, "%.3f", seconds);
-  std::cout << "islands\t" << count << '\t' << analysis.GetIslandSize(1) << '\t' << secs << "\n";
-  if (!digest) return;
+  std::string out = "islands\t" + std::to_string(count) + '\t' + std::to_string(analysis.GetIslandSize(1)) + '\t' +
+                    secs + "\n";
+  if (!digest) return out;
   std::uint64_t h = 1469598103934665603ull;
   auto add = [&h](std::int64_t v) {
     for (int i = 0; i < 8; ++i) {
@@ -156,16 +158,13 @@ void RunIslands(WABSCollection& c, bool digest) {
   for (std::int32_t i = 1; i <= c.GetIndividualCount(); ++i) add(analysis.GetIslandNumberOf(i));
   char hex[20];
   std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(h));
-  std::cout << "island digest\t" << hex << "\n";
+  return out + "island digest\t" + hex + "\n";
 }
 
 // Sorts a list of the whole file by a column kind, timed.
-void RunSort(WABSCollection& c, std::int32_t kind, std::int32_t reference) {
+std::string RunSort(WABSCollection& c, std::int32_t kind, std::int32_t reference) {
   std::unique_ptr<WAttrib> attribute = CreateAttrib(kind, &c);
-  if (!attribute) {
-    std::cout << "sort\t" << kind << "\tno such kind\n";
-    return;
-  }
+  if (!attribute) return "sort\t" + std::to_string(kind) + "\tno such kind\n";
   attribute->SetAttribReference(reference);
   const auto start = std::chrono::steady_clock::now();
   WColSortIterator list(std::string(), &c, c.GetIndividualCount());
@@ -173,7 +172,7 @@ void RunSort(WABSCollection& c, std::int32_t kind, std::int32_t reference) {
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   char secs[32];
   std::snprintf(secs, sizeof secs, "%.3f", seconds);
-  std::cout << "sort\t" << kind << '\t' << list.IndividualAt(1) << '\t' << secs << "\n";
+  return "sort\t" + std::to_string(kind) + '\t' + std::to_string(list.IndividualAt(1)) + '\t' + secs + "\n";
 }
 
 } // namespace
@@ -186,6 +185,7 @@ int main(int argc, char** argv) {
   std::vector<std::int32_t> sorts;
   std::int32_t relative = 1;
   bool phases = false, digest = false, waitBeforeSort = false;
+  std::string waitAtPhase;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--phases") {
@@ -198,6 +198,8 @@ int main(int argc, char** argv) {
       highlights.push_back(argv[++i]);
     } else if (a == "--wait-before-sort") {
       waitBeforeSort = true;
+    } else if (a == "--wait-at-phase" && i + 1 < argc) {
+      waitAtPhase = argv[++i];
     } else if (a == "--islands") {
       islands = true;
     } else if (a == "--sort" && i + 1 < argc) {
@@ -205,14 +207,14 @@ int main(int argc, char** argv) {
     } else if (a == "--relative" && i + 1 < argc) {
       relative = static_cast<std::int32_t>(std::strtol(argv[++i], nullptr, 10));
     } else if (a.size() > 1 && a[0] == '-') {
-      std::cerr << "usage: qmload FILE... [--phases] [--digest] [--dump N] [--highlight CONDITIONS]... [--islands] [--sort KIND]... [--relative N] [--wait-before-sort]\n";
+      std::cerr << "usage: qmload FILE... [--phases] [--digest] [--dump N] [--highlight CONDITIONS]... [--islands] [--sort KIND]... [--relative N] [--wait-before-sort] [--wait-at-phase PHASE]\n";
       return 2;
     } else {
       files.push_back(a);
     }
   }
   if (files.empty()) {
-    std::cerr << "usage: qmload FILE... [--phases] [--digest] [--dump N] [--highlight CONDITIONS]... [--islands] [--sort KIND]... [--relative N] [--wait-before-sort]\n";
+    std::cerr << "usage: qmload FILE... [--phases] [--digest] [--dump N] [--highlight CONDITIONS]... [--islands] [--sort KIND]... [--relative N] [--wait-before-sort] [--wait-at-phase PHASE]\n";
     return 2;
   }
   WToolHost host("qmload");
@@ -229,15 +231,30 @@ int main(int argc, char** argv) {
         status = 1;
         continue;
       }
+      // Before anything else happens at that point of the load.
+      const auto waitForLine = [] {
+        std::cout << "waiting" << std::endl;
+        std::string line;
+        std::getline(std::cin, line);
+      };
+      if (!waitAtPhase.empty())
+        c->SetLoadPhaseHook([&](const std::string& phase) {
+          if (phase == waitAtPhase) waitForLine();
+        });
       if (!c->Open()) {
         std::cout << file << "\tcancelled\n";
         status = 1;
         continue;
       }
       // A file cut while it was read has read as zeros past the cut: its
-      // counts are not the file's.
+      // counts are not the file's. Every result is checked so before it is
+      // printed.
       const auto failIfChanged = [&c, &file] {
         if (c->CheckFileChanged()) throw EQMError(FileChangedText(file));
+      };
+      const auto print = [&failIfChanged](const std::string& result) {
+        failIfChanged();
+        std::cout << result;
       };
       failIfChanged();
       auto opened = std::chrono::steady_clock::now();
@@ -259,21 +276,15 @@ int main(int argc, char** argv) {
         std::cout << line << "\n";
         std::cout << "peak KB\t" << openedPeak << '\t' << StatusKB("VmHWM") << "\n";
       }
-      if (digest) PrintLinkDigest(*c);
-      if (dump) Dump(*c, dump);
+      if (digest) print(LinkDigest(*c));
+      if (dump) print(Dump(*c, dump));
       for (const std::string& conditions : highlights)
-        RunHighlight(*c, conditions);
+        print(RunHighlight(*c, conditions));
       if (islands)
-        RunIslands(*c, digest);
-      failIfChanged();
+        print(RunIslands(*c, digest));
       for (std::int32_t kind : sorts) {
-        if (waitBeforeSort) {
-          std::cout << "waiting" << std::endl;
-          std::string line;
-          std::getline(std::cin, line);
-        }
-        RunSort(*c, kind, relative);
-        failIfChanged();
+        if (waitBeforeSort) waitForLine();
+        print(RunSort(*c, kind, relative));
       }
     } catch (const EQMError& e) {
       std::cout << file << "\terror\t" << Printable(OneLine(e.Message())) << "\n";

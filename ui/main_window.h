@@ -102,6 +102,8 @@ public:
   // The first local file of a drop.
   void DropFiles(const QList<QUrl>& urls);
   void ActReLoadExecute();
+  // Closes the open file (Reload's first step): the window shows no file.
+  void CloseOpenFile();
 
   // --- tabs and pages
   void BuildTabStrip();

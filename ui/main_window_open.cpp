@@ -4,6 +4,7 @@
 #include "ui/main_window.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QElapsedTimer>
@@ -119,6 +120,8 @@ void TDiziAppForm::TearDownCollection(bool forgetSelections) {
   HighlightGroup.reset();
   if (OpenCollection) {
     OpenCollection.reset();
+    // The next file may get the freed one's address: its change is its own.
+    change_reported_for_ = nullptr;
     if (forgetSelections) ForgetViewSelections();
   }
   UpdateHighlightText();
@@ -249,6 +252,14 @@ bool TDiziAppForm::OpenGenealogyFile(const QString& path, int kind) {
       return false;
     }
     OpenCollection->AfterOpen();
+    if (WaitCancelled()) {
+      // Cancel pressed while the spouse families were put in order.
+      busyOff();
+      failed();
+      EndLoad();
+      RefreshActiveView();
+      return false;
+    }
     Loading = false;
   } catch (...) {
     // A reader's error: nothing half-loaded is kept.
@@ -285,6 +296,9 @@ bool TDiziAppForm::OpenGenealogyFile(const QString& path, int kind) {
   quick_find_type_->SetItemSelected(selected);
   SetQuickFindMode(selected);
   SyncQuickFindText();
+  // A file cut or rewritten while it loaded is told now, not at the next
+  // page filled: what was read of it is not the file.
+  FileOnDiskUnchanged();
   return true;
 }
 
@@ -360,6 +374,12 @@ void TDiziAppForm::ActReLoadExecute() {
   ShowNoFile();
 }
 
+void TDiziAppForm::CloseOpenFile() {
+  OpenFileName.clear();
+  TearDownCollection(false);
+  ShowNoFile();
+}
+
 void TDiziAppForm::ShowNoFile() {
   setWindowTitle(profile_.Caption);
   for (int n = 1; n <= 4; ++n) SetCountPanel(n, QString());
@@ -380,17 +400,21 @@ bool TDiziAppForm::FileOnDiskUnchanged() {
 
 void TDiziAppForm::AskAboutChangedFile() {
   if (destroyed_ || !OpenCollection || change_reported_for_ != OpenCollection.get()) return;
-  // Not in the middle of other work that lets the loop run: asked again a
-  // moment later, until that work is done.
-  if (Busy() || FillRunning()) {
+  // Not in the middle of other work that lets the loop run, nor over a
+  // dialog still open on the file (the print dialog that found the change
+  // closes itself): asked again a moment later, until that is done.
+  if (Busy() || FillRunning() || QApplication::activeModalWidget()) {
     QTimer::singleShot(100, this, [this] { AskAboutChangedFile(); });
     return;
   }
   // What the views show stays as it is until the answer.
-  const QString text = QString::fromStdString(FileChangedText(QStringToPath(OpenFileName))) +
-                       QStringLiteral("\r\rReload it to see what it holds now, or close it.");
+  const QString text =
+      QString::fromStdString(FileChangedText(QStringToPath(Hooks().ChangedFileName(OpenFileName)))) +
+      QStringLiteral("\r\rReload it to see what it holds now, or close it.");
   if (Prompts().AskReloadOrClose(this, QString(), text)) {
-    RunGuarded([this] { ActReLoadExecute(); });
+    RunGuarded([this] {
+      if (!Hooks().ReloadChangedFile(*this)) ActReLoadExecute();
+    });
     return;
   }
   if (!OpenCollection || change_reported_for_ != OpenCollection.get()) return;

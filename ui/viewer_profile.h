@@ -43,6 +43,14 @@ public:
   virtual bool Busy() { return false; }
   // The window has freed its collection on the way out.
   virtual void CollectionFreed() {}
+  // The file the question about a file changed on disk names: the open file.
+  virtual QString ChangedFileName(const QString& path) { return path; }
+  // Reads the open file again after it changed on disk, in place of the
+  // window's Reload; false to leave it to Reload.
+  virtual bool ReloadChangedFile(TDiziAppForm& window) {
+    (void)window;
+    return false;
+  }
 };
 
 struct WViewerProfile {

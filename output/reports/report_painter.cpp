@@ -132,7 +132,7 @@ std::string ReportSaveFailure(const QString& path, const std::string& reason) {
   return "Unable to write the file " + name + (reason.empty() ? std::string() : ": " + reason);
 }
 
-bool PaintReport(const WReportDocument& document, QPrinter& printer) {
+bool PaintReport(const WReportDocument& document, QPrinter& printer, const std::function<bool()>& check) {
   const QString file = printer.outputFileName();
   if (file.isEmpty()) return PaintReportSheets(document, printer);
   // Printing into a file is a save like any other: beside, checked, renamed.
@@ -148,6 +148,10 @@ bool PaintReport(const WReportDocument& document, QPrinter& printer) {
   if (!painted) {
     save.Abandon();
     throw EReportError(ReportSaveFailure(file, reason));
+  }
+  if (check && !check()) {
+    save.Abandon();
+    return false;
   }
   if (const std::string failure = save.Commit(); !failure.empty()) throw EReportError(ReportSaveFailure(file, failure));
   return true;

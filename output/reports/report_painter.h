@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,8 +25,10 @@ void SetReportPageLayout(QPagedPaintDevice& device);
 // per page. False when the printer cannot be painted on. A printer that
 // prints into a file saves it as every file for the user is saved
 // (platform/user_file.h) and raises EReportError, with the reason, when the
-// file cannot be written; the old file of that name then stays.
-bool PaintReport(const WReportDocument& document, QPrinter& printer);
+// file cannot be written; the old file of that name then stays. Such a
+// file is put in place only when `check` (if given) answers true just
+// before: false leaves the old file and answers false.
+bool PaintReport(const WReportDocument& document, QPrinter& printer, const std::function<bool()>& check = {});
 
 // Whether a PDF file is whole: a PDF writer that runs out of room stops
 // without a word, but a whole PDF ends in its end-of-file mark.

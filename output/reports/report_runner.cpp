@@ -115,7 +115,8 @@ namespace {
 std::filesystem::path NativePath(const QString& path) { return QFile::encodeName(path).toStdString(); }
 } // namespace
 
-QString ExportReport(const WReportDocument& document, int format, const QString& path) {
+QString ExportReport(const WReportDocument& document, int format, const QString& path,
+                     const WReportCommitCheck& check) {
   // The report goes into a file of the user's choosing, one a page for the
   // formats of one file a page; none of them may be the family file the
   // report is read from. They are written beside their places and put there
@@ -148,6 +149,10 @@ QString ExportReport(const WReportDocument& document, int format, const QString&
     if (reason.empty()) reason = LastWriteFailureReason();
     save.Abandon();
     throw EReportError(ReportSaveFailure(path, reason));
+  }
+  if (check && !check()) {
+    save.Abandon();
+    return {};
   }
   reason = save.Commit();
   if (!reason.empty()) throw EReportError(ReportSaveFailure(path, reason));

@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -69,10 +70,16 @@ enum : int {
 
 // "BMP", "JPEG", "HTML", "PDF", "EMF", "RTF" by code; empty otherwise.
 std::string ExportFormatWord(int format);
+// Asked once a report's file is written and just before it is put in
+// place: false abandons the save, leaving the target as it was (the family
+// file changed on disk while the report was made, say).
+using WReportCommitCheck = std::function<bool()>;
+
 // Writes the report in the format; answers the name of the file written
-// (the first page's file for the one-file-per-page formats). Raises
-// EReportError when it cannot.
-QString ExportReport(const WReportDocument& document, int format, const QString& path);
+// (the first page's file for the one-file-per-page formats), empty when
+// `check` abandoned it. Raises EReportError when it cannot.
+QString ExportReport(const WReportDocument& document, int format, const QString& path,
+                     const WReportCommitCheck& check = {});
 
 // Sets an option for a print and puts the old value back on every way out.
 class WScopedOptionValue {

@@ -1,12 +1,14 @@
 #include "output/selfview/qm_make_se.h"
 
 #include <cerrno>
+#include <cstring>
 #include <chrono>
 #include <ctime>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "model/collection.h"
 #include "model/host.h"
 #include "model/text_utils.h"
 #include "output/compress/res_compress.h"
@@ -60,17 +62,26 @@ void WQMMakeSE::SetViewOptions(std::int32_t firstIndividual, bool allowExtract) 
   Trailer.AllowExtract = allowExtract ? 1 : 0;
 }
 
-bool WQMMakeSE::AppendFileData(const std::string& path, std::string* why) {
-  const int in = OpenRegularFileForReading(path, why);
-  if (in < 0) return false;
+bool WQMMakeSE::AppendFileData(const std::string& path, std::string& why) {
+  std::string reason;
+  const int in = OpenRegularFileForReading(path, &reason);
+  if (in < 0) {
+    why = path + ": " + reason;
+    return false;
+  }
   std::uint8_t buffer[1024];
   bool ok = true;
   for (;;) {
     const ssize_t got = ::read(in, buffer, sizeof buffer);
     if (got < 0 && errno == EINTR) continue;
-    if (got < 0) ok = false;
+    if (got < 0) {
+      why = path + ": " + std::strerror(errno);
+      ok = false;
+    }
     if (got <= 0) break;
     if (!WriteAllToFd(Output, buffer, static_cast<std::size_t>(got))) {
+      // The output is the file the message names.
+      why = std::strerror(errno);
       ok = false;
       break;
     }
@@ -79,12 +90,29 @@ bool WQMMakeSE::AppendFileData(const std::string& path, std::string* why) {
   return ok;
 }
 
+bool WQMMakeSE::SourceChangedSince(const struct stat& before) const {
+  struct stat after {};
+  if (::stat(SourceFile.c_str(), &after) != 0) return true;
+  if (after.st_dev != before.st_dev || after.st_ino != before.st_ino || after.st_size != before.st_size ||
+      after.st_mtim.tv_sec != before.st_mtim.tv_sec || after.st_mtim.tv_nsec != before.st_mtim.tv_nsec)
+    return true;
+  // Every byte of it was read: a block for each 614,400 bytes begun.
+  return Trailer.BlockCount != WRESCompress::EstimateBlocks(static_cast<std::uint64_t>(before.st_size));
+}
+
 bool WQMMakeSE::CompressToFile(const WSelfViewerReport& report, const std::string& sourcePath,
                                const std::string& archivePath) {
   WRESCompress compress;
+  CompressFailure.clear();
   return compress.CompressFile(
-      [&report](const std::string& line) { Say(report, line); }, sourcePath, Trailer.BlockCount,
-      archivePath);
+      [this, &report](const std::string& line) {
+        // "Error Compressing: source (why)": the why names the failure.
+        const std::string head = "Error Compressing: " + SourceFile + " (";
+        if (line.rfind(head, 0) == 0 && line.size() > head.size() && line.back() == ')')
+          CompressFailure = line.substr(head.size(), line.size() - head.size() - 1);
+        Say(report, line);
+      },
+      sourcePath, Trailer.BlockCount, archivePath);
 }
 
 void WQMMakeSE::CloseOutput() {
@@ -122,12 +150,17 @@ bool WQMMakeSE::BuildSelfViewer(const WSelfViewerReport& report) {
   Say(report, "Creating: " + OutputFile);
 
   std::string why;
-  if (!AppendFileData(StubFile, &why)) return Fail(report, why.empty() ? std::string() : StubFile + ": " + why);
+  if (!AppendFileData(StubFile, why)) return Fail(report, why);
   const off_t archiveOffset = ::lseek(Output, 0, SEEK_CUR);
-  if (archiveOffset < 0 || archiveOffset > off_t(0xFFFFFFFFu)) return Fail(report);
+  if (archiveOffset < 0) return Fail(report, std::strerror(errno));
+  if (archiveOffset > off_t(0xFFFFFFFFu)) return Fail(report, StubFile + " is too large");
   Trailer.ArchiveOffset = static_cast<std::uint32_t>(archiveOffset);
 
   Say(report, "Compressing: " + SourceFile);
+  // The source as it stands before it is read: one of another size, time
+  // or file after the reading was cut or rewritten while it was read.
+  struct stat before {};
+  const bool sourceSeen = ::stat(SourceFile.c_str(), &before) == 0;
   WTempFile archive;
   try {
     archive = WTempFile::Create();
@@ -142,22 +175,28 @@ bool WQMMakeSE::BuildSelfViewer(const WSelfViewerReport& report) {
     std::string reason;
     const int source = OpenRegularFileForReading(SourceFile, &reason);
     if (source >= 0) ::close(source);
-    return Fail(report, source >= 0 ? std::string() : SourceFile + ": " + reason);
+    return Fail(report, source >= 0 ? CompressFailure : SourceFile + ": " + reason);
   }
-  const bool appended = AppendFileData(archive.Path().string());
+  if (sourceSeen && SourceChangedSince(before)) {
+    archive.Remove();
+    Say(report, "Error Compressing: " + SourceFile);
+    return Fail(report, FileChangedText(SourceFile));
+  }
+  const bool appended = AppendFileData(archive.Path().string(), why);
   archive.Remove();
-  if (!appended) return Fail(report);
+  if (!appended) return Fail(report, why);
 
   Trailer.Mark = SelfViewerTrailer::GedcomMark;
   Trailer.Created = Clock ? Clock() : NowAsDateTime();
   const auto bytes = Trailer.Encode();
-  if (!WriteAllToFd(Output, bytes.data(), bytes.size())) return Fail(report);
+  if (!WriteAllToFd(Output, bytes.data(), bytes.size())) return Fail(report, std::strerror(errno));
 
   struct stat st {};
   const bool measured = ::fstat(Output, &st) == 0;
+  const std::string unmeasured = measured ? std::string() : std::strerror(errno);
   Output = -1;
   const std::string committed = save.Commit();
-  if (!committed.empty() || !measured) return Fail(report, committed);
+  if (!committed.empty() || !measured) return Fail(report, committed.empty() ? unmeasured : committed);
   Say(report, "Finished: file size = " + FormatThousands(static_cast<std::int64_t>(st.st_size)) +
                   " bytes");
   return true;

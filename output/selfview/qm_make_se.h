@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <sys/stat.h>
 
 #include "output/compress/self_viewer_trailer.h"
 
@@ -41,8 +42,13 @@ public:
   static double NowAsDateTime();
 
 private:
-  // False when the file cannot be opened (`why` says why) or a write fails.
-  bool AppendFileData(const std::string& path, std::string* why = nullptr);
+  // False when the file cannot be opened or read, or a write fails; `why`
+  // then gives the system's reason (with the file's name when the file
+  // appended is at fault).
+  bool AppendFileData(const std::string& path, std::string& why);
+  // Whether the source, as `before` found it ahead of its compression, was
+  // cut, rewritten or replaced while it was read, or not read whole.
+  bool SourceChangedSince(const struct stat& before) const;
   bool CompressToFile(const WSelfViewerReport& report, const std::string& sourcePath,
                       const std::string& archivePath);
   // Shows the error box, with why on a line of its own when known.
@@ -55,4 +61,6 @@ private:
   std::string SourceFile;
   std::string StubFile;
   std::function<double()> Clock;
+  // Why the last compression failed, as its error line said.
+  std::string CompressFailure;
 };

@@ -26,6 +26,7 @@ WDownloadResult WUrlDownloader::Download(const QUrl& url, const std::filesystem:
   QFile out(QString::fromStdString(file.string()));
   if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
     result.Error = out.errorString();
+    result.WriteFailed = true;
     return result;
   }
   QNetworkAccessManager manager;
@@ -55,6 +56,7 @@ WDownloadResult WUrlDownloader::Download(const QUrl& url, const std::filesystem:
     result.Error = QStringLiteral("The server answered %1").arg(result.HttpStatus);
   } else if (writeFailed) {
     result.Error = out.errorString();
+    result.WriteFailed = true;
   } else {
     result.Ok = true;
   }

@@ -14,6 +14,9 @@ struct WDownloadResult {
   int HttpStatus = 0;
   // Why it failed, for a status line; empty when Ok.
   QString Error;
+  // The file could not be written (Error then says why, in the system's
+  // words).
+  bool WriteFailed = false;
 };
 
 class WUrlDownloader {

@@ -74,8 +74,11 @@ std::string WGEDCollection::GetFileSizeText() {
 std::string WGEDCollection::GetFileDateText() { return FileDateText(fileName_); }
 
 void WGEDCollection::AfterOpen() {
-  if (indLinks_) indLinks_->SortSpouseFamilies(*this);
+  EnterLoadPhase("spouse order");
+  if (indLinks_ && !LoadStopped()) indLinks_->SortSpouseFamilies(*this);
 }
+
+bool WGEDCollection::LoadStopped() const { return WaitCancelled() || (text_ && text_->KnownChanged()); }
 
 std::int32_t WGEDCollection::RecordCount(int type) const {
   if (type < 1 || type > 8) return 0;
@@ -277,10 +280,14 @@ bool WGEDCollection::Open() {
   famLinkLines_.Reserve(size / 32);
   header_ = nullptr;
   phases_ = WGEDLoadPhases();
-  if (!WaitCancelled()) Scan();
+  // A file cut under the load reads as zeros from the cut on: each phase
+  // ends there, and the caller's check of the file then tells the change.
+  EnterLoadPhase("scan");
+  if (!LoadStopped()) Scan();
   // One entry for every individual the scan found, even a cancelled one.
   indIndex_->ExtendTo(RecordCount(GedTypeIndividual));
-  if (!WaitCancelled()) BuildLinks();
+  EnterLoadPhase("individual links");
+  if (!LoadStopped()) BuildLinks();
   CharSet = CharSetFromHeader();
   return !WaitCancelled();
 }
@@ -366,7 +373,7 @@ void WGEDCollection::Scan() {
   // A level-0 line: false ends the scan (the trailer, or Cancel).
   auto level0 = [&](const char* l) {
     owner = kNone;
-    if (WaitCancelled()) return false;
+    if (LoadStopped()) return false;
     if (end - l >= 4 && (l[1] == ' ' || l[1] == '\t') && l[2] == 'T' && l[3] == 'R') return false;
     // The label: the first pair of '@' from the line's third byte on.
     const char* lineEnd = nullptr;
@@ -469,7 +476,8 @@ void WGEDCollection::Scan() {
   bytes.Upto(end);
   scannedCharSet_ = GedCharSetOf(claim, bytes);
   phases_.Scan = SecondsSince(clock);
-  if (WaitCancelled()) return;
+  EnterLoadPhase("labels");
+  if (LoadStopped()) return;
   // A record's label is found again on its level-0 line when needed: the
   // tables keep nothing of it but where it lies.
   for (int type = 1; type <= 8; ++type) {
@@ -520,6 +528,9 @@ struct PendingLink {
   std::int32_t To = 0; // the record found
 };
 constexpr size_t kLinkBatch = 128;
+// The link passes let the wait window redraw and its Cancel button work
+// once in this many lines.
+constexpr std::uint32_t kLinkPumpLines = 32768;
 
 template <typename Touch, typename Apply>
 void ResolveLinks(const WGEDLabelTable& table, std::vector<PendingLink>& batch, Touch&& touch, Apply&& apply) {
@@ -571,6 +582,8 @@ void WGEDCollection::BuildLinks() {
       return static_cast<std::uint32_t>(o);
     };
     std::int32_t from = 0;
+    std::uint32_t visited = 0;
+    const std::atomic<bool>* lost = t.LostPagesFlag();
     lines.ForEach([&](std::uint32_t offset) {
       std::int32_t next = from;
       while (next < count && start(next) < offset) ++next;
@@ -578,9 +591,14 @@ void WGEDCollection::BuildLinks() {
         from = next;
         if (WaitCancelled()) return false;
       }
+      // Past a cut every line reads as zeros, and finding the label of
+      // one would search the rest of the view: the pass ends at once.
+      if (lost && lost->load(std::memory_order_acquire)) return false;
+      if (++visited % kLinkPumpLines == 0) Host().PumpMessages();
       visit(from, data + offset);
       return true;
     });
+    phases_.LinkLinesRead += visited;
   };
   enum { kFamc = 1, kFams, kHusb, kWife, kChil };
   // A child is listed in a family exactly when the family is among the
@@ -599,9 +617,11 @@ void WGEDCollection::BuildLinks() {
     if (batch.size() >= kLinkBatch) ResolveLinks(familyLabels, batch, touchFamily, linkFamily);
     queue(familyLabels, i, l[5] == 'C' ? kFamc : kFams, l);
   });
-  ResolveLinks(familyLabels, batch, touchFamily, linkFamily);
+  if (!LoadStopped()) ResolveLinks(familyLabels, batch, touchFamily, linkFamily);
+  batch.clear();
   indLinkLines_.Clear();
   phases_.IndividualLinks = SecondsSince(clock);
+  EnterLoadPhase("family links");
   auto linkIndividual = [this](const PendingLink& p, std::int32_t i) {
     if (p.Which == kHusb) {
       famLinks_->SetFamHusband(p.From, i);
@@ -617,7 +637,8 @@ void WGEDCollection::BuildLinks() {
     if (batch.size() >= kLinkBatch) ResolveLinks(individualLabels, batch, touchIndividual, linkIndividual);
     queue(individualLabels, f, l[2] == 'H' ? kHusb : (l[2] == 'W' ? kWife : kChil), l);
   });
-  ResolveLinks(individualLabels, batch, touchIndividual, linkIndividual);
+  if (!LoadStopped()) ResolveLinks(individualLabels, batch, touchIndividual, linkIndividual);
+  batch.clear();
   famLinkLines_.Clear();
   phases_.FamilyLinks = SecondsSince(clock);
 }

@@ -113,6 +113,9 @@ struct WGEDLoadPhases {
   double Labels = 0;          // the label tables made ready for lookups
   double IndividualLinks = 0; // FAMC and FAMS lines of every individual
   double FamilyLinks = 0;     // HUSB, WIFE and CHIL lines of every family
+  // The link lines whose labels the link passes read (all of them, unless
+  // the load was cancelled or the file changed under it).
+  std::int64_t LinkLinesRead = 0;
 };
 
 // Record types, the order of the eight index pairs.
@@ -211,6 +214,9 @@ private:
   const char* SubmitterPosition() const;
   const char* RecordOfKind(WRecordKind kind, std::int32_t n) const;
   void Scan();
+  // Whether the load is to end now: Cancel was pressed, or a read went past
+  // the file's new end (no system call).
+  bool LoadStopped() const;
   // The label of a level-0 line (empty when none), in place in the text.
   static std::string_view RecordLabel(const char* line, const char* lineEnd);
   void BuildLinks();

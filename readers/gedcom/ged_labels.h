@@ -141,7 +141,10 @@ inline const char* WGEDLabelTable::LabelStart(std::int32_t record) const {
   // Only records with a label are in the table: the line holds its '@' pair.
   const char* from = text_ + RecordOffset(record) + 2;
   if (*from == '@') return from + 1;
-  return static_cast<const char*>(std::memchr(from, '@', size_ - static_cast<std::size_t>(from - text_))) + 1;
+  const void* at = std::memchr(from, '@', size_ - static_cast<std::size_t>(from - text_));
+  // None where the text was cut under it (the line reads as zeros): the
+  // label then lies at the text's end, where no label matches.
+  return at ? static_cast<const char*>(at) + 1 : text_ + size_;
 }
 
 inline bool WGEDLabelTable::SameLabel(std::int32_t record, std::string_view label) const {

@@ -157,7 +157,12 @@ bool WPAFCollection::Open() {
   marriageCount_ = ClampedCount(h.MarriageCount, PafTypeMarriage);
   noteCount_ = ClampedCount(h.NoteCount, PafTypeNote);
   sourceCount_ = ClampedCount(h.SourceCount, PafTypeSource);
+  // Each walk over the file ends at a zero link, which is what a cut file
+  // reads as from the cut on: a cut ends them, and the caller's check of
+  // the file tells the change.
+  EnterLoadPhase("layout");
   ReadLayout();
+  EnterLoadPhase("deleted records");
   CountDeletedMarriages();
   BuildIndexArrays();
   return true;

@@ -265,7 +265,17 @@ std::string WTMGCollection::GetFileDateText() {
 }
 
 void WTMGCollection::AfterOpen() {
-  if (indLinks_) indLinks_->SortSpouseFamilies(*this);
+  EnterLoadPhase("spouse order");
+  if (indLinks_ && !LoadStopped()) indLinks_->SortSpouseFamilies(*this);
+}
+
+bool WTMGCollection::LoadStopped() const {
+  if (WaitCancelled()) return true;
+  for (const WDBFFile* table : {static_cast<const WDBFFile*>(people_.get()), static_cast<const WDBFFile*>(names_.get()),
+                                static_cast<const WDBFFile*>(relationships_.get()),
+                                static_cast<const WDBFFile*>(events_.get())})
+    if (table && table->KnownChanged()) return true;
+  return false;
 }
 
 std::unique_ptr<WABSIndividual> WTMGCollection::GetIndividual(std::int32_t n) {
@@ -340,6 +350,7 @@ bool WTMGCollection::Open() {
   auto open = [](auto& table, auto make) {
     if (!WaitCancelled()) table = make();
   };
+  EnterLoadPhase("tables");
   open(people_, [&] { return std::make_unique<WTMGTab_>(d, p); });
   open(names_, [&] { return std::make_unique<WTMGTabN>(d, p); });
   open(relationships_, [&] { return std::make_unique<WTMGTabF>(d, p); });
@@ -370,12 +381,16 @@ bool WTMGCollection::Open() {
     default: return nullptr;
     }
   };
+  EnterLoadPhase("memo files");
   for (char letter : {'N', 'G', 'F', 'S', 'E', 'M', 'R', 'P', 'T', 'A'}) {
     if (WaitCancelled()) break;
     auto memo = std::make_unique<WTMGFPT>(d, letter, p);
     if (const WDBFFile* table = tableOf(letter)) memo->SetCodePage(table->CodePage());
     memos_.emplace_back(letter, std::move(memo));
   }
+  // A table cut under the load ends the families' walks (its rows read
+  // as zeros from the cut on); the caller's check of the files tells it.
+  EnterLoadPhase("families");
   if (!WaitCancelled()) ReconstructFamilies();
   if (WaitCancelled()) return false;
   primeEvents_ = std::make_unique<WTMGPrimeEventArray>(GetIndividualCount());
@@ -404,7 +419,7 @@ void WTMGCollection::ReconstructFamilies() {
   for (std::int32_t row = 1, rows = relationships_->RowCount(); row <= rows; ++row) {
     if (row % 1000 == 0) {
       Host().PumpMessages();
-      if (WaitCancelled()) break;
+      if (LoadStopped()) break;
     }
     std::int32_t child = 0, type = 0, parent = 0;
     relationships_->GetRelationship(row, child, type, parent);
@@ -414,7 +429,7 @@ void WTMGCollection::ReconstructFamilies() {
     if (c == 0 || q == 0) continue;
     (father ? fathers : mothers).AddRelLink(c, q, type);
   }
-  if (WaitCancelled()) return;
+  if (LoadStopped()) return;
   fathers.SortRelLinks();
   mothers.SortRelLinks();
 
@@ -422,7 +437,7 @@ void WTMGCollection::ReconstructFamilies() {
   for (std::int32_t row = 1, rows = events_->RowCount(); row <= rows; ++row) {
     if (row % 1000 == 0) {
       Host().PumpMessages();
-      if (WaitCancelled()) return;
+      if (LoadStopped()) return;
     }
     std::int32_t type, per1, per2;
     events_->GetEventPrincipals(row, type, per1, per2);
@@ -454,7 +469,7 @@ void WTMGCollection::ReconstructFamilies() {
   for (std::int32_t j = 1, n = fathers.Count(); j <= n; ++j) {
     if (j % 300 == 0) {
       Host().PumpMessages();
-      if (WaitCancelled()) return;
+      if (LoadStopped()) return;
     }
     std::uint8_t fm = 0, mm = 0;
     std::int32_t child = 0, father = 0, ftype = 0, mchild = 0, mother = 0, mtype = 0;
@@ -486,7 +501,7 @@ void WTMGCollection::ReconstructFamilies() {
     for (std::int32_t j = 1, n = links.Count(); j <= n; ++j) {
       if (j % 1000 == 0) {
         Host().PumpMessages();
-        if (WaitCancelled()) return;
+        if (LoadStopped()) return;
       }
       std::uint8_t mark = 0;
       std::int32_t child = 0, parent = 0, type = 0;

@@ -46,6 +46,9 @@ public:
   std::string GetPlaceholderText() override { return "N/A"; }
   // True when loaded, false when cancelled; open errors of the tables pass on.
   bool Open() override;
+  // Whether the load is to end now: Cancel was pressed, or a read went past
+  // the new end of one of the tables the load walks (no system call).
+  bool LoadStopped() const;
   std::int32_t FindIndividualByID(const std::string&) override { return 0; }
   // Straight from the link tables, as the records read them.
   bool AppendIndividualLinks(std::int32_t i, std::vector<std::int32_t>& parentFamilies,

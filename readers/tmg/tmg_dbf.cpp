@@ -309,7 +309,11 @@ void WTMGDBF::LoadRows(const std::string& keyField) {
   }
   Host().PumpMessages();
   for (std::int32_t r = 1; r <= records; ++r) {
-    if (r % 5000 == 0) Host().PumpMessages();
+    if (r % 5000 == 0) {
+      Host().PumpMessages();
+      // Cancel, or the table cut under the load: the rows end here.
+      if (WaitCancelled() || KnownChanged()) break;
+    }
     if (IsDeleted(r)) continue;
     const std::int32_t row = rows_->AppendInt(r);
     if (key > 0) {

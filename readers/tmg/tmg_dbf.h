@@ -66,6 +66,8 @@ public:
   int CodePage() const { return codePage_; }
   // Whether the table was cut or rewritten on disk since it was opened.
   bool CheckChanged() { return view_.CheckChanged(); }
+  // Whether a read went past its new end (no system call).
+  bool KnownChanged() const { return view_.KnownChanged(); }
 
 private:
   void ReadFieldDescriptors();
@@ -106,6 +108,7 @@ public:
   std::int64_t GetFileSize() const { return view_.GetSize(); }
   // Whether the memo file was cut or rewritten on disk since it was opened.
   bool CheckChanged() { return view_.CheckChanged(); }
+  bool KnownChanged() const { return view_.KnownChanged(); }
 
 private:
   WMMFReadOnly view_;

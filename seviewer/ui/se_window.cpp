@@ -135,6 +135,25 @@ void WSEWindowHooks::CollectionFreed() {
   state_.EmbeddedGedcomFile.clear();
 }
 
+QString WSEWindowHooks::ChangedFileName(const QString& path) {
+  if (state_.EmbeddedGedcomFile.isEmpty()) return path;
+  // The program's own file by its name (not /proc/self/exe).
+  std::error_code ec;
+  std::filesystem::path named = std::filesystem::canonical(file_, ec);
+  if (ec) named = std::filesystem::absolute(file_, ec);
+  return PathToQString(named.string());
+}
+
+bool WSEWindowHooks::ReloadChangedFile(TDiziAppForm& window) {
+  const int active = window.IndScroll()->GetActiveIndividual();
+  window.CloseOpenFile();
+  embedded_.Remove();
+  state_.EmbeddedGedcomFile.clear();
+  LoadEmbeddedGedcom(window);
+  if (window.OpenCollection && active > 0) window.IndScroll()->SetActiveIndividual(active);
+  return true;
+}
+
 WViewerProfile SelfViewerProfile(std::shared_ptr<WSEWindowHooks> hooks) {
   WViewerProfile p = WViewerProfile::Quillomar();
   p.Caption = QStringLiteral("Tarnwick Quillomar Self-Viewing GEDCOM 1.07");

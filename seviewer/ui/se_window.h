@@ -24,6 +24,10 @@ public:
   bool ShowAbout(QWidget* parent) override;
   bool Busy() override { return expanding_; }
   void CollectionFreed() override;
+  // The question names the self-viewing file, and Reload unpacks the copy
+  // it carries again (the scratch copy is what another program cut).
+  QString ChangedFileName(const QString& path) override;
+  bool ReloadChangedFile(TDiziAppForm& window) override;
 
   // Reads the trailer, expands the carried file into a temporary file,
   // shows the sender and opens the file on the sender's first individual.

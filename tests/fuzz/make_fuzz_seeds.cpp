@@ -8,7 +8,10 @@
 // (condition strings of every kind, with surnames and years of the files)
 // OUT/paf (small generated PAF 3, 4 and 5 databases, sound and with
 // chains that loop or ids that point nowhere) and OUT/tmg (each file of the
-// TMG harness's project, after the byte that picks it).
+// TMG harness's project, after the byte that picks it, and each table again
+// under a language driver of every code page the reader knows) and
+// OUT/text (names and places of the files, and letters of many scripts,
+// after a byte that picks each of those language drivers in turn).
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -20,6 +23,7 @@
 
 #include "output/compress/res_compress.h"
 #include "output/compress/self_viewer_trailer.h"
+#include "readers/tmg/tmg_dbf.h"
 #include "tests/fuzz/fuzz_support.h"
 #include "tests/support/paf_sample.h"
 
@@ -59,8 +63,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   fs::path out = argv[1];
-  for (const char* sub : {"gedcom", "archive", "trailer", "date", "condition", "paf", "tmg"}) fs::create_directories(out / sub);
-  std::set<std::string> dates, surnames;
+  for (const char* sub : {"gedcom", "archive", "trailer", "date", "condition", "paf", "tmg", "text"}) fs::create_directories(out / sub);
+  std::set<std::string> dates, surnames, texts;
   int n = 0;
   for (int i = 2; i < argc; ++i) {
     std::string text = ReadFile(argv[i]);
@@ -71,6 +75,8 @@ int main(int argc, char** argv) {
     WriteFile(gedcom, piece);
     CollectValues(text, "DATE", dates, 1000);
     CollectValues(text, "SURN", surnames, 10);
+    CollectValues(text, "NAME", texts, 200);
+    CollectValues(text, "PLAC", texts, 400);
 
     // The archive of the piece, and a self-viewing file around it.
     fs::path archive = out / "archive" / (name + ".kzar");
@@ -118,10 +124,37 @@ int main(int argc, char** argv) {
       WriteFile(out / "paf" / ("paf" + std::to_string(++p) + ".paf"), std::string(bytes.begin(), bytes.end()));
     }
   }
+  // One language driver byte for each code page the drivers name.
+  std::vector<std::uint8_t> drivers;
+  std::set<int> codePages;
+  for (int driver = 0; driver < 256; ++driver)
+    if (codePages.insert(CodePageOfLanguageDriver(static_cast<std::uint8_t>(driver))).second)
+      drivers.push_back(static_cast<std::uint8_t>(driver));
   const auto tmg = FuzzTmgProjectFiles((out / "tmg-project").string());
-  for (std::size_t k = 0; k < tmg.size(); ++k)
-    WriteFile(out / "tmg" / ("tmg" + std::to_string(k + 1)), std::string(1, static_cast<char>(k)) + tmg[k].second);
+  int t = 0;
+  for (std::size_t k = 0; k < tmg.size(); ++k) {
+    const std::string pick(1, static_cast<char>(k));
+    WriteFile(out / "tmg" / ("tmg" + std::to_string(++t)), pick + tmg[k].second);
+    const std::string& name = tmg[k].first;
+    if (name.size() < 4 || name.compare(name.size() - 4, 4, ".dbf") != 0 || tmg[k].second.size() <= 29) continue;
+    for (std::uint8_t driver : drivers) {
+      std::string table = tmg[k].second;
+      table[29] = static_cast<char>(driver);
+      WriteFile(out / "tmg" / ("tmg" + std::to_string(++t)), pick + table);
+    }
+  }
+  // Texts of the files, and letters of other scripts and character sets:
+  // UTF-8 (Latin with accents and strokes, Greek, Cyrillic, Hebrew, CJK,
+  // a combining mark), ANSEL marks before their letters, 8-bit code pages.
+  texts.insert({"\xC5\x81ukasz \xC3\x89mile \xE1\xBA\xAFn O\xCC\x88", "\xCE\x9A\xCF\x8E\xCF\x83\xCF\x84\xCE\xB1\xCF\x82",
+                "\xD0\x98\xD0\xB2\xD0\xB0\xD0\xBD", "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D", "\xE5\xB1\xB1\xE7\x94\xB0",
+                "\xE2" "e\xE8u \xF0" "c", "M\xFCller \xC8\xE5\xE0\xED \x8A\x9E\xFF", "\xC3\x28 \xED\xA0\x80 \xF4\x90\x80\x80"});
+  int x = 0;
+  for (const std::string& value : texts) {
+    const char pick = static_cast<char>(drivers[static_cast<std::size_t>(x) % drivers.size()]);
+    WriteFile(out / "text" / ("text" + std::to_string(++x)), pick + value);
+  }
   fs::remove_all(out / "tmg-project");
-  std::cout << n << " files, " << dates.size() << " dates, " << c << " condition strings, " << p << " PAF databases, " << tmg.size() << " TMG files\n";
+  std::cout << n << " files, " << dates.size() << " dates, " << c << " condition strings, " << p << " PAF databases, " << t << " TMG files, " << x << " texts\n";
   return 0;
 }

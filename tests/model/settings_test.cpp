@@ -2,6 +2,7 @@
 
 #include "platform/ini_file.h"
 #include "platform/user_dirs.h"
+#include "tests/support/process_limits.h"
 
 #include <gtest/gtest.h>
 
@@ -387,6 +388,30 @@ TEST_F(SettingsTest, OptionTextFilePrefersTheUsersCopy) {
 
   fs::create_directory(DataFile("sendmsg.txt")); // cannot be created as a file
   EXPECT_THROW(WOptions::WriteOptionTextFile(n, {"x"}), EInOutError);
+}
+
+// A full disk while the sender message is written: the old message stays
+// whole, and the error names the file and the system's reason.
+TEST_F(SettingsTest, AFailedMessageWriteKeepsTheOldMessage) {
+  const int n = WOptions::sendmsg;
+  const std::string old = std::string(6000, 'o') + "\n";
+  WOptions::WriteOptionTextFile(n, {std::string(6000, 'o')});
+  ASSERT_EQ(Slurp(DataFile("sendmsg.txt")), old);
+  std::string error;
+  {
+    const qmtest::ScopedFileSizeLimit full(4096);
+    try {
+      WOptions::WriteOptionTextFile(n, {std::string(8000, 'n')});
+    } catch (const EInOutError& e) {
+      error = e.Message();
+    }
+  }
+  EXPECT_EQ(error, "Cannot write " + DataFile("sendmsg.txt").string() + ": File too large");
+  EXPECT_EQ(Slurp(DataFile("sendmsg.txt")), old);
+  // Nothing of the failed copy is left beside it.
+  for (const auto& entry : fs::directory_iterator(DataFile("sendmsg.txt").parent_path()))
+    EXPECT_TRUE(entry.path().filename() == "sendmsg.txt" || entry.path().filename().string().rfind("sendmsg", 0) != 0)
+        << entry.path();
 }
 
 TEST_F(SettingsTest, ProgramDirEndsWithASeparator) {

@@ -19,6 +19,7 @@
 #include "seviewer/file_range.h"
 #include "seviewer/trailer_reader.h"
 
+#include "tests/support/process_limits.h"
 #include "tests/support/scratch_dir.h"
 
 namespace {
@@ -256,6 +257,82 @@ TEST_F(BuilderTest, FailuresEndTheBuildAndLeaveNoFile) {
     std::size_t entries = 0;
     for ([[maybe_unused]] const auto& entry : fs::directory_iterator(Dir)) ++entries;
     EXPECT_EQ(entries, 6u); // tmp, qmse, small.ged, folder.ged, pipe.se, out.se
+  }
+}
+
+// The source cut or rewritten while it is compressed (at its first block),
+// and the disk full as the program is written: the build ends with the
+// file's error or the system's reason, no "Finished", and the old file of
+// the output's name left as it was.
+TEST_F(BuilderTest, ACutSourceOrAFullDiskEndsTheBuild) {
+  const std::string source = PathOf("big.ged");
+  const std::string out = PathOf("out.se");
+  const std::string box = "Error creating Self-Viewing GEDCOM.\rCan not create the file " + out + "\r";
+  // Three blocks of 614,400 bytes.
+  const std::string text = [] {
+    std::string t = "0 HEAD\r\n";
+    for (int i = 1; t.size() < 1500000; ++i) t += "0 @I" + std::to_string(i) + "@ INDI\r\n1 NAME Anna /Smith/\r\n";
+    return t;
+  }();
+  enum class Change { CutToHalf, CutToZero, SameSizeRewrite, FullDisk };
+  struct Case {
+    const char* Name;
+    Change What;
+    std::string Why;
+  };
+  const Case cases[] = {
+      {"cut to half", Change::CutToHalf, "The file " + source + " has changed on disk since it was opened."},
+      {"cut to zero", Change::CutToZero, "The file " + source + " has changed on disk since it was opened."},
+      {"rewritten, same size", Change::SameSizeRewrite,
+       "The file " + source + " has changed on disk since it was opened."},
+      {"disk full", Change::FullDisk, "File too large"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    std::ofstream(source, std::ios::binary | std::ios::trunc) << text;
+    Write(out, Bytes{'o', 'l', 'd'});
+    Lines.clear();
+    Boxes.clear();
+    bool changed = false;
+    Report.AddLine = [&](const std::string& line) {
+      Lines.push_back(line);
+      if (changed || line.rfind("   Block 1/", 0) != 0) return;
+      changed = true;
+      if (c.What == Change::CutToHalf || c.What == Change::CutToZero) {
+        ASSERT_EQ(::truncate(source.c_str(), c.What == Change::CutToHalf ? 750000 : 0), 0);
+      }
+      if (c.What == Change::SameSizeRewrite) {
+        std::fstream f(source, std::ios::binary | std::ios::in | std::ios::out);
+        f << std::string(1000, 'x');
+        f.close();
+        struct stat st {};
+        ASSERT_EQ(::stat(source.c_str(), &st), 0);
+        struct timespec times[2] = {{0, UTIME_OMIT}, {st.st_mtim.tv_sec + 2, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, source.c_str(), times, 0), 0);
+      }
+    };
+    WQMMakeSE make;
+    Prepare(make, source, out);
+    bool built = true;
+    if (c.What == Change::FullDisk) {
+      // Room for the archive, not for the whole program.
+      ASSERT_TRUE(make.BuildSelfViewer(Report));
+      const auto whole = fs::file_size(out);
+      Write(out, Bytes{'o', 'l', 'd'});
+      Lines.clear();
+      const qmtest::ScopedFileSizeLimit full(whole - 100);
+      built = make.BuildSelfViewer(Report);
+    } else {
+      built = make.BuildSelfViewer(Report);
+    }
+    EXPECT_FALSE(built);
+    EXPECT_FALSE(Finished());
+    EXPECT_EQ(Boxes, std::vector<std::string>{box + c.Why});
+    EXPECT_EQ(Read(out), (Bytes{'o', 'l', 'd'}));
+    EXPECT_TRUE(fs::is_empty(Dir / "tmp"));
+    std::size_t entries = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(Dir)) ++entries;
+    EXPECT_EQ(entries, 4u); // tmp, qmse, big.ged, out.se
   }
 }
 

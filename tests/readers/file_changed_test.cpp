@@ -13,6 +13,8 @@
 
 #include "model/collection.h"
 #include "model/settings.h"
+#include "model/wait.h"
+#include "readers/gedcom/ged_collection.h"
 #include "readers/reader_chooser.h"
 #include "tests/readers/paf_fixture.h"
 #include "tests/support/scratch_dir.h"
@@ -143,6 +145,146 @@ TEST(FileChangedOnDisk, TmgTableOrMemoCutOrRewritten) {
       ASSERT_EQ(ReadNames(*c).find(kOther), std::string::npos);
       Apply(change, file);
       if (change != Change::RewriteShorter) (void)ReadNames(*c);
+      EXPECT_TRUE(c->CheckFileChanged());
+      EXPECT_EQ(ReadNames(*c).find(kOther), std::string::npos);
+    }
+  }
+}
+
+// A file of couples, each with a child; every husband has a second wife, so
+// that the spouse families are put in order at the load's end. Its link
+// lines: three of individuals and three of families per family.
+std::string LinkedGedcom(const std::string& path, int couples) {
+  std::string text = "0 HEAD\n1 CHAR ANSI\n";
+  auto person = [&text](int n, const std::string& links) {
+    text += "0 @I" + std::to_string(n) + "@ INDI\n1 NAME Anna" + std::to_string(n) + " /Smith/\n" + links;
+  };
+  for (int k = 1; k <= couples; ++k) {
+    const std::string f = "@F" + std::to_string(2 * k - 1) + "@", g = "@F" + std::to_string(2 * k) + "@";
+    person(4 * k, "1 FAMS " + f + "\n1 FAMS " + g + "\n");
+    person(4 * k + 1, "1 FAMS " + f + "\n");
+    person(4 * k + 2, "1 FAMS " + g + "\n");
+    person(4 * k + 3, "1 FAMC " + f + "\n");
+    text += "0 " + f + " FAM\n1 HUSB @I" + std::to_string(4 * k) + "@\n1 WIFE @I" + std::to_string(4 * k + 1) +
+            "@\n1 CHIL @I" + std::to_string(4 * k + 3) + "@\n1 MARR\n2 DATE 1880\n";
+    text += "0 " + g + " FAM\n1 HUSB @I" + std::to_string(4 * k) + "@\n1 WIFE @I" + std::to_string(4 * k + 2) +
+            "@\n1 MARR\n2 DATE 1870\n";
+  }
+  text += "0 TRLR\n";
+  std::ofstream(path, std::ios::binary) << text;
+  return text;
+}
+
+// The link lines of individuals and of families in text[0, end).
+std::pair<std::int64_t, std::int64_t> LinkLinesBefore(const std::string& text, std::size_t end) {
+  std::int64_t individuals = 0, families = 0;
+  for (std::size_t at = text.find("\n1 "); at != std::string::npos && at < end; at = text.find("\n1 ", at + 1)) {
+    const std::string tag = text.substr(at + 3, 4);
+    if (tag == "FAMS" || tag == "FAMC") ++individuals;
+    else if (tag == "HUSB" || tag == "WIFE" || tag == "CHIL") ++families;
+  }
+  return {individuals, families};
+}
+
+const char* const kGedcomPhases[] = {"scan", "labels", "individual links", "family links", "spouse order"};
+
+// The file cut at the start of each phase of its load: the load ends (not
+// as a cancel), the change is reported, and the link passes read no line
+// past the cut but the one that found it (a zeroed line's label would be
+// searched for through the rest of the view, line after line).
+TEST(FileChangedDuringLoad, GedcomCutAtEachPhase) {
+  for (int phase = 0; phase < 5; ++phase) {
+    for (Change change : {Change::CutToHalf, Change::CutToZero}) {
+      SCOPED_TRACE(std::string(kGedcomPhases[phase]) + ", " + Name(change));
+      ScratchDir dir("qmcutload");
+      const std::string path = dir.PathOf("family.ged");
+      const std::string text = LinkedGedcom(path, 1500);
+      const auto [allIndividual, allFamily] = LinkLinesBefore(text, text.size());
+      std::string reason;
+      std::unique_ptr<WABSCollection> c = OpenCollectionForFile(path, reason);
+      ASSERT_TRUE(c) << reason;
+      c->SetLoadPhaseHook([&](const std::string& name) {
+        if (name == kGedcomPhases[phase]) Apply(change, path);
+      });
+      ClearWaitCancelled();
+      EXPECT_TRUE(c->Open());
+      c->AfterOpen();
+      EXPECT_TRUE(c->CheckFileChanged());
+      const std::size_t cut = change == Change::CutToHalf ? text.size() / 2 : 0;
+      const auto [beforeIndividual, beforeFamily] = LinkLinesBefore(text, cut);
+      // A pass done before the cut read all its lines; one after it those
+      // before the cut and one more.
+      const std::int64_t most = (phase >= 3 ? allIndividual : beforeIndividual) +
+                                (phase >= 4 ? allFamily : beforeFamily) + 1;
+      EXPECT_LE(dynamic_cast<WGEDCollection&>(*c).LoadPhases().LinkLinesRead, most);
+      EXPECT_EQ(ReadNames(*c).find("Anna"), std::string::npos);
+    }
+  }
+}
+
+// Cancel pressed as each phase begins ends the load there: the link
+// passes after it read nothing, and the load answers cancelled (the spouse
+// order, after the load proper, leaves the flag for the window to see).
+TEST(FileChangedDuringLoad, CancelEndsEveryPhase) {
+  ScratchDir dir("qmcutload");
+  const std::string path = dir.PathOf("family.ged");
+  const std::string text = LinkedGedcom(path, 300);
+  const auto [individualLines, familyLines] = LinkLinesBefore(text, text.size());
+  const std::int64_t readUpTo[] = {0, 0, 0, individualLines, individualLines + familyLines};
+  for (int phase = 0; phase < 5; ++phase) {
+    SCOPED_TRACE(kGedcomPhases[phase]);
+    std::string reason;
+    std::unique_ptr<WABSCollection> c = OpenCollectionForFile(path, reason);
+    ASSERT_TRUE(c) << reason;
+    c->SetLoadPhaseHook([&](const std::string& name) {
+      if (name == kGedcomPhases[phase]) CancelWait();
+    });
+    ClearWaitCancelled();
+    EXPECT_EQ(c->Open(), phase == 4);
+    if (phase == 4) c->AfterOpen();
+    EXPECT_TRUE(WaitCancelled());
+    ClearWaitCancelled();
+    EXPECT_EQ(dynamic_cast<WGEDCollection&>(*c).LoadPhases().LinkLinesRead, readUpTo[phase]);
+    EXPECT_FALSE(c->CheckFileChanged());
+  }
+}
+
+// The PAF and TMG loads cut as each phase begins: each ends and the change
+// is reported; nothing of the records is read from then on.
+TEST(FileChangedDuringLoad, PafAndTmgCutAtEachPhase) {
+  for (const char* phase : {"layout", "deleted records"}) {
+    SCOPED_TRACE(std::string("PAF, ") + phase);
+    ScratchDir dir("qmcutload");
+    PafSampleOptions options;
+    options.FillerFamilies = 600;
+    const std::string path = dir.PathOf("family.paf");
+    WriteBytes(path, MakePafSample(5, options).File);
+    RecordingMessages messages;
+    std::string reason;
+    std::unique_ptr<WABSCollection> c = OpenCollectionForFile(path, reason);
+    ASSERT_TRUE(c) << reason;
+    c->SetLoadPhaseHook([&](const std::string& name) {
+      if (name == phase) Apply(Change::CutToZero, path);
+    });
+    EXPECT_TRUE(c->Open());
+    c->AfterOpen();
+    EXPECT_TRUE(c->CheckFileChanged());
+  }
+  for (const char* phase : {"memo files", "families", "spouse order"}) {
+    for (const char* suffix : {"$.dbf", "F.dbf", "G.dbf"}) {
+      SCOPED_TRACE(std::string("TMG ") + suffix + ", " + phase);
+      ScratchDir dir("qmcutload");
+      const std::string project = WriteTmgProject(dir.Path().string(), TmgSampleProject(3000));
+      const std::string file = dir.PathOf(TmgFileBase("family", suffix[0]) + (suffix + 1));
+      std::string reason;
+      std::unique_ptr<WABSCollection> c = OpenCollectionForFile(project, reason);
+      ASSERT_TRUE(c) << reason;
+      c->SetLoadPhaseHook([&](const std::string& name) {
+        if (name == phase) Apply(Change::CutToHalf, file);
+      });
+      ClearWaitCancelled();
+      EXPECT_TRUE(c->Open());
+      c->AfterOpen();
       EXPECT_TRUE(c->CheckFileChanged());
       EXPECT_EQ(ReadNames(*c).find(kOther), std::string::npos);
     }

@@ -4,6 +4,8 @@
 // switches off; and that no temporary file outlives the window.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
@@ -182,6 +184,37 @@ TEST_F(SelfViewerTest, OpensTheCarriedFileOnTheSenderPageAtTheSendersIndividual)
   EXPECT_EQ(qmtest::ReadBytes(expanded.string()), qmtest::ReadBytes(kSample));
   w.reset();
   EXPECT_TRUE(TempFiles().empty());
+}
+
+// The unpacked copy cut by another program: the question names the
+// self-viewing file (the scratch copy means nothing to the recipient), and
+// Reload unpacks the carried file again, on the same individual.
+TEST_F(SelfViewerTest, AChangedCopyIsToldByTheSelfViewingFileAndReloadUnpacksItAgain) {
+  const std::string file = Build();
+  // Started through a link to it, as the program reads itself through
+  // /proc/self/exe: the question names the file itself.
+  const std::string link = scratch.PathOf("link");
+  fs::create_symlink(file, link);
+  Open(link);
+  ASSERT_TRUE(w->OpenCollection);
+  w->IndScroll()->SetActiveIndividual(7);
+  const fs::path expanded = QStringToPath(hooks->State().EmbeddedGedcomFile);
+  ASSERT_EQ(::truncate(expanded.c_str(), 100), 0);
+  prompts.ReloadAnswers = {true};
+  w->RefreshActiveView();
+  QCoreApplication::processEvents();
+  ASSERT_EQ(prompts.Messages.size(), 1);
+  EXPECT_EQ(prompts.Messages[0], QString::fromStdString(FileChangedText(fs::canonical(file).string())) +
+                                     "\r\rReload it to see what it holds now, or close it.");
+  ASSERT_TRUE(w->OpenCollection);
+  EXPECT_EQ(w->OpenCollection->GetIndividualCount(), 31);
+  EXPECT_FALSE(w->OpenCollection->CheckFileChanged());
+  EXPECT_EQ(w->IndScroll()->GetActiveIndividual(), 7);
+  EXPECT_EQ(w->windowTitle(), QStringLiteral("Tarnwick Quillomar Self-Viewing GEDCOM 1.07 - Tarnwick Family"));
+  // One scratch copy is left, the new one, whole.
+  const std::vector<fs::path> copies = TempFiles();
+  ASSERT_EQ(copies.size(), 1u);
+  EXPECT_EQ(qmtest::ReadBytes(copies[0].string()), qmtest::ReadBytes(kSample));
 }
 
 TEST_F(SelfViewerTest, TabKeysGoByPositionAndTheSenderPageRefreshes) {

@@ -53,6 +53,19 @@ std::string ReadUntil(int fd, const std::string& word) {
   return text;
 }
 
+// Lets the waiting tool go on, reads the rest of what it prints, and
+// expects it to end by itself with status 1.
+void GoOnToTheEnd(Child& c, std::string& rest) {
+  ASSERT_EQ(::write(c.In, "\n", 1), 1);
+  rest = ReadUntil(c.Out, "\x01");
+  int status = 0;
+  ASSERT_EQ(::waitpid(c.Pid, &status, 0), c.Pid);
+  ::close(c.In);
+  ::close(c.Out);
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+}
+
 // 5000 people over some fifty pages.
 void WriteFamily(const std::string& path) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -74,17 +87,31 @@ TEST(ToolFileChanged, QmloadCutBeforeItsSortEndsWithStatusOne) {
     const std::string loaded = ReadUntil(c.Out, "waiting\n");
     ASSERT_NE(loaded.find(path + "\t1\t5000\t"), std::string::npos) << loaded;
     ASSERT_EQ(::truncate(path.c_str(), cut), 0);
-    ASSERT_EQ(::write(c.In, "\n", 1), 1);
-    const std::string rest = ReadUntil(c.Out, "\x01");
-    int status = 0;
-    ASSERT_EQ(::waitpid(c.Pid, &status, 0), c.Pid);
-    ::close(c.In);
-    ::close(c.Out);
-    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
-    EXPECT_EQ(WEXITSTATUS(status), 1);
+    std::string rest;
+    GoOnToTheEnd(c, rest);
     EXPECT_NE(rest.find(path + "\terror\tThe file " + path + " has changed on disk since it was opened."),
               std::string::npos)
         << rest;
+    // The sort read the cut file: its result is not printed.
+    EXPECT_EQ(rest.find("sort\t"), std::string::npos) << rest;
+  }
+}
+
+// Cut to zero as each phase of the load begins: the load ends, the file's
+// error line is the one line printed for it, and the status is 1.
+TEST(ToolFileChanged, QmloadCutAtEachPhaseOfTheLoad) {
+  qmtest::ScratchDir dir("qmtoolcut");
+  const std::string path = dir.PathOf("family.ged");
+  for (const char* phase : {"scan", "labels", "individual links", "family links", "spouse order"}) {
+    SCOPED_TRACE(phase);
+    WriteFamily(path);
+    Child c = Start({QM_QMLOAD_PATH, path, "--dump", "1", "--wait-at-phase", phase});
+    ASSERT_GT(c.Pid, 0);
+    ASSERT_EQ(ReadUntil(c.Out, "waiting\n"), "waiting\n");
+    ASSERT_EQ(::truncate(path.c_str(), 0), 0);
+    std::string rest;
+    GoOnToTheEnd(c, rest);
+    EXPECT_EQ(rest, path + "\terror\tThe file " + path + " has changed on disk since it was opened.\n");
   }
 }
 

@@ -15,9 +15,13 @@
 #include <QStackedWidget>
 #include <functional>
 
+#include <unistd.h>
+
 #include "model/analysis/list_columns.h"
+#include "model/collection.h"
 #include "model/settings.h"
 #include "tests/ui/qt_app.h"
+#include "ui/ansi_text.h"
 #include "ui/controls/flash_message.h"
 #include "ui/dialogs/about_box.h"
 #include "ui/dialogs/list_clip_dialog.h"
@@ -183,6 +187,47 @@ TEST_F(CopyCommandTest, ListCancelledSavedAndFailing) {
   EXPECT_EQ(prompts.Messages.size(), 1);
   EXPECT_EQ(Clipboard(), "before");
   EXPECT_TRUE(WOptions::GetOptionBool(WOptions::TMGTagSent));
+}
+
+// The open file cut on disk, before a copy or while a list's text is made:
+// nothing goes to the clipboard or into the CSV file, and the window asks
+// its one question about the file.
+TEST_F(CopyCommandTest, NothingIsCopiedOrSavedFromAChangedFile) {
+  const QString changed = QString::fromStdString(FileChangedText(QStringToPath(QDir(env.Path()).filePath("copy.ged"))));
+  for (int page : {PageGeneral, PageIndividual, PageDescendants, PageList}) {
+    SCOPED_TRACE(page);
+    const QString path = QDir(env.Path()).filePath("copy.ged");
+    QFile::remove(path);
+    ASSERT_TRUE(QFile::copy(kSample, path));
+    ASSERT_TRUE(w->OpenGenealogyFile(path, 0));
+    w->NBMain()->setCurrentIndex(page);
+    w->RefreshActiveView();
+    QApplication::clipboard()->setText("before");
+    prompts.Messages.clear();
+    const QString csv = QDir(env.Path()).filePath("list.csv");
+    QFile::remove(csv);
+    const auto cut = [&path] { ASSERT_EQ(::truncate(QFile::encodeName(path).constData(), 200), 0); };
+    if (page == PageList) {
+      // Cut while the list dialog is open: the text is made, then found
+      // to come from a changed file.
+      prompts.SaveAnswer = csv;
+      prompts.OnModal = [&cut](QDialog* d) {
+        cut();
+        static_cast<TListClipDlg*>(d)->butSaveCVSClick();
+        return d->result();
+      };
+    } else {
+      cut();
+    }
+    w->Action("ActToolClipBoard")->trigger();
+    prompts.OnModal = nullptr;
+    EXPECT_EQ(Clipboard(), "before");
+    EXPECT_FALSE(QFile::exists(csv));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(prompts.Messages.size(), 1);
+    EXPECT_TRUE(prompts.Messages[0].startsWith(changed)) << prompts.Messages[0].toStdString();
+    EXPECT_EQ(w->OpenCollection, nullptr); // answered Close
+  }
 }
 
 TEST_F(CopyCommandTest, IslandsFixedAndCSV) {

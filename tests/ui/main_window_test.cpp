@@ -12,8 +12,12 @@
 #include <QToolButton>
 #include <QUrl>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include "model/collection.h"
+#include "model/host.h"
 #include "model/settings.h"
+#include "readers/reader_chooser.h"
 #include "model/text_measure.h"
 #include "model/wait.h"
 #include "tests/support/fake_collection.h"
@@ -29,6 +33,7 @@
 #include "ui/navigator.h"
 #include "ui/viewer_profile.h"
 #include "ui/views/individual_view.h"
+#include "ui/views/list_view.h"
 
 namespace {
 
@@ -361,6 +366,100 @@ TEST_F(MainWindowTest, CancelDuringARealLoad) {
   InstallQtHooks();
   ASSERT_GT(host.pumps, 0);
   EXPECT_FALSE(opened);
+  ExpectEmpty(*w);
+}
+
+// The file cut to nothing as a phase of its load begins: the load ends,
+// and the question about the changed file comes at once, with no tab
+// changed; Close leaves the window empty.
+TEST_F(MainWindowTest, AFileCutWhileItLoadsIsAskedAboutAtOnce) {
+  for (const char* phase : {"scan", "individual links", "spouse order"}) {
+    SCOPED_TRACE(phase);
+    const QString path = WriteLongFile();
+    const std::string file = QStringToPath(path);
+    WViewerProfile profile = WViewerProfile::Quillomar();
+    profile.Chooser = [&](const std::string& name, std::string& reason, std::uint8_t kind) {
+      std::unique_ptr<WABSCollection> c = OpenCollectionForFile(name, reason, kind);
+      if (c)
+        c->SetLoadPhaseHook([&](const std::string& now) {
+          if (now == phase) {
+            ASSERT_EQ(::truncate(file.c_str(), 0), 0);
+          }
+        });
+      return c;
+    };
+    auto w = Window({}, profile);
+    w->FormShow();
+    env.prompts.Messages.clear();
+    EXPECT_TRUE(w->OpenGenealogyFile(path, 0));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(env.prompts.Messages.size(), 1);
+    EXPECT_EQ(env.prompts.Messages[0], QString::fromStdString(FileChangedText(file)) +
+                                           "\r\rReload it to see what it holds now, or close it.");
+    ExpectEmpty(*w);
+  }
+}
+
+// Each change of the file is asked about once: Reload reads the file as it
+// now is, and a later change of that file is asked about again.
+TEST_F(MainWindowTest, EveryChangeIsAskedAboutOnceAndReloadReadsTheFileAgain) {
+  const QString path = CopyOfSample();
+  auto w = Window({path});
+  w->FormShow();
+  ASSERT_NE(w->OpenCollection, nullptr);
+  env.prompts.ReloadAnswers = {true, false};
+  const QString question = QString::fromStdString(FileChangedText(QStringToPath(path))) +
+                           "\r\rReload it to see what it holds now, or close it.";
+  // Rewritten shorter: the sample's first 2,000 bytes.
+  QFile sample(kSample);
+  ASSERT_TRUE(sample.open(QIODevice::ReadOnly));
+  const QByteArray start = sample.read(2000);
+  Write("copy.ged", start);
+  w->RefreshActiveView();
+  w->RefreshActiveView();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(env.prompts.Messages, QStringList{question});
+  ASSERT_NE(w->OpenCollection, nullptr);
+  EXPECT_LT(w->OpenCollection->GetIndividualCount(), 31);
+  EXPECT_FALSE(w->OpenCollection->CheckFileChanged());
+  ASSERT_EQ(::truncate(QStringToPath(path).c_str(), 0), 0);
+  w->RefreshActiveView();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(env.prompts.Messages, (QStringList{question, question}));
+  ExpectEmpty(*w);
+}
+
+// A host that cuts the open file at the first pump of the work running.
+class CuttingHost : public WHost {
+public:
+  std::string File;
+  int Pumps = 0;
+  void PumpMessages() override {
+    if (Pumps++ == 0) ::truncate(File.c_str(), 0);
+  }
+};
+
+// A List sort during which the file is cut: the question comes as the
+// sort ends, not at the next tab change.
+TEST_F(MainWindowTest, AFileCutDuringASortIsAskedAboutAtOnce) {
+  const QString path = WriteLongFile();
+  auto w = Window({path});
+  w->FormShow();
+  ASSERT_NE(w->OpenCollection, nullptr);
+  w->MenuTabClick(6); // the List tab
+  auto* list = dynamic_cast<TListPage*>(w->Page(PageList));
+  ASSERT_NE(list, nullptr);
+  env.prompts.Messages.clear();
+  CuttingHost host;
+  host.File = QStringToPath(path);
+  SetHost(&host);
+  emit list->ListIndGrid()->horizontalHeader()->sectionClicked(2); // the names
+  SetHost(nullptr);
+  InstallQtHooks();
+  ASSERT_GT(host.Pumps, 0);
+  QCoreApplication::processEvents();
+  ASSERT_EQ(env.prompts.Messages.size(), 1);
+  EXPECT_TRUE(env.prompts.Messages[0].startsWith(QString::fromStdString(FileChangedText(host.File))));
   ExpectEmpty(*w);
 }
 

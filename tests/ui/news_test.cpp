@@ -179,6 +179,36 @@ TEST_F(NewsWindowTest, NotFoundAndFailuresKeepThePreviousCopy) {
   }
 }
 
+// A download that cannot be written (a full disk), or whose copy cannot be
+// put in place: the status names the user's copy and the system's reason,
+// and the previous copy stays.
+TEST_F(NewsWindowTest, AFailedWriteIsToldWithItsReasonAndKeepsThePreviousCopy) {
+  Good(Fixture("qmnews-current.inf"));
+  net.Dialog()->RefreshNews();
+  const QByteArray kept = UserCopy();
+  const QString copy = QString::fromStdString(NewsFileUserCopy(url).string());
+  WDownloadResult full;
+  full.Error = "No space left on device";
+  full.WriteFailed = true;
+  downloader.answers.push_back({"0 partial", full});
+  net.Dialog()->RefreshNews();
+  EXPECT_EQ(net.Dialog()->StatusText(), "Cannot write " + copy + ": No space left on device, using previous update");
+  EXPECT_EQ(TopCaptions(), (QStringList{"Quillomar", "Genealogy links"}));
+  EXPECT_EQ(UserCopy(), kept);
+  // The copy's name taken by a folder: the rename fails and says why; the
+  // new news is still shown.
+  ASSERT_TRUE(QFile::remove(copy));
+  ASSERT_TRUE(QDir().mkpath(copy + "/inside"));
+  Good(Fixture("qmnews-newer.inf"));
+  net.Dialog()->RefreshNews();
+  EXPECT_TRUE(net.Dialog()->StatusText().startsWith("Cannot write " + copy + ": "))
+      << net.Dialog()->StatusText().toStdString();
+  EXPECT_GT(net.Dialog()->StatusText().size(), ("Cannot write " + copy + ": ").size());
+  EXPECT_EQ(TopCaptions(), QStringList{"News"});
+  // No downloaded copy is left behind in the folder.
+  EXPECT_EQ(QDir(QFileInfo(copy).absolutePath()).entryList(QDir::Files), QStringList{});
+}
+
 TEST_F(NewsWindowTest, WithoutAnyCopyAFailureLeavesTheTreeEmpty) {
   downloader.answers.push_back({"", {false, 0, "Host not found"}});
   net.Dialog()->RefreshNews();

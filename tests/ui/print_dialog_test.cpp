@@ -12,6 +12,7 @@
 #include "platform/qt/file_viewer.h"
 #include "ui/ansi_text.h"
 #include "ui/navigator.h"
+#include "ui/open_file_check.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -329,6 +330,65 @@ TEST_F(PrintDialogTest, LongReportsPumpBehindTheWaitWindow) {
     EXPECT_EQ(WaitDepth(), 0) << mode;
   }
   EXPECT_TRUE(prompts.Messages.isEmpty());
+}
+
+// The open file found changed on disk at one of the dialog's checks: before
+// the layout, after it, or just before the written file is put in place.
+// Nothing is previewed or saved from it (an old file of the name stays as
+// it was), no error is shown, and the dialog closes so that the window can
+// ask about the file.
+TEST_F(PrintDialogTest, NothingIsMadeFromAFileChangedOnDisk) {
+  struct Case {
+    const char* what;
+    bool save;
+    int unchangedChecks; // the checks that still find the file as it was
+    bool made;
+  };
+  const Case cases[] = {
+      {"preview, changed before", false, 0, false},
+      {"preview, changed during the layout", false, 1, false},
+      {"preview, unchanged", false, 2, true},
+      {"save, changed before", true, 0, false},
+      {"save, changed during the layout", true, 2, false},
+      {"save, changed while written", true, 3, false},
+      {"save, unchanged", true, 4, true},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    int asked = 0;
+    SetOpenFileCheck([&asked, &k] { return asked++ < k.unchangedChecks; });
+    const QString path = QDir(env.Path()).filePath("report.pdf");
+    {
+      QFile old(path);
+      ASSERT_TRUE(old.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      old.write("old report");
+    }
+    prompts.SaveAnswer = path;
+    prompts.SaveStartPath.clear();
+    prompts.ModalCount = 0;
+    opened.clear();
+    auto dialog = Dialog(1, john);
+    dialog->show();
+    if (k.save) dialog->butSaveClick();
+    else dialog->butPreviewClick();
+    SetOpenFileCheck({});
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    if (k.save) {
+      EXPECT_EQ(bytes.startsWith("%PDF"), k.made);
+    }
+    if (!k.made) {
+      EXPECT_EQ(bytes, "old report");
+    }
+    EXPECT_EQ(prompts.ModalCount, !k.save && k.made ? 1 : 0);
+    EXPECT_EQ(opened.size(), k.save && k.made ? 1 : 0);
+    // The chooser is not offered over a file already known changed.
+    EXPECT_EQ(prompts.SaveStartPath.isEmpty(), !k.save || k.unchangedChecks == 0);
+    EXPECT_EQ(dialog->isVisible(), k.made);
+    EXPECT_TRUE(prompts.Messages.isEmpty());
+    EXPECT_EQ(WaitDepth(), 0);
+  }
 }
 
 TEST_F(PrintDialogTest, ReportsFollowTheActiveTabAndItsChoices) {

@@ -58,6 +58,15 @@ public:
     YesNoAnswers.pop_front();
     return answer;
   }
+  // The file-changed question: Close unless Reload is queued.
+  std::deque<bool> ReloadAnswers;
+  bool AskReloadOrClose(QWidget*, const QString&, const QString& text) override {
+    Messages << text;
+    if (ReloadAnswers.empty()) return false;
+    const bool answer = ReloadAnswers.front();
+    ReloadAnswers.pop_front();
+    return answer;
+  }
   WPromptAnswer AskYesNoCancel(QWidget*, const QString& caption, const QString& text) override {
     Messages << text;
     LastCaption = caption;

@@ -23,6 +23,7 @@
 #include <iterator>
 
 #include "model/collection.h"
+#include "model/host.h"
 #include "model/settings.h"
 #include "readers/gedcom/ged_collection.h"
 #include "seviewer/expander.h"
@@ -265,6 +266,39 @@ TEST_F(SelfViewingWizard, AMissingStubIsReportedByTheBuild) {
   w->butMakeSEClick();
   EXPECT_FALSE(w->TestButton()->isVisibleTo(w.get()));
   EXPECT_FALSE(env_.prompts.Messages.isEmpty());
+  EXPECT_EQ(w->PageIndex(), 3);
+}
+
+// The open file cut while the wizard packs it: the build is refused with
+// the file's error, and no program is left.
+class CutWhileCompressing : public WHost {
+public:
+  std::string File;
+  int Pumps = 0;
+  void PumpMessages() override {
+    // The third line is the compression's first, before the file is read.
+    if (++Pumps == 3) ::truncate(File.c_str(), 1000);
+  }
+};
+
+TEST_F(SelfViewingWizard, AFileCutWhileItIsPackedIsRefused) {
+  auto w = Wizard();
+  for (int i = 0; i < 3; ++i) w->ActNextExecute();
+  const std::string output = w->OutputFileName().toStdString();
+  CutWhileCompressing host;
+  host.File = source_;
+  SetHost(&host);
+  w->butMakeSEClick();
+  SetHost(nullptr);
+  InstallQtHooks();
+  EXPECT_GE(host.Pumps, 3);
+  EXPECT_FALSE(w->TestButton()->isVisibleTo(w.get()));
+  ASSERT_FALSE(env_.prompts.Messages.isEmpty());
+  EXPECT_EQ(env_.prompts.Messages.back(), "Error creating Self-Viewing GEDCOM.\rCan not create the file " +
+                                              QString::fromStdString(output) + "\rThe file " +
+                                              QString::fromStdString(source_) +
+                                              " has changed on disk since it was opened.");
+  EXPECT_FALSE(fs::exists(output));
   EXPECT_EQ(w->PageIndex(), 3);
 }
 

@@ -176,7 +176,10 @@ int main(int argc, char** argv) {
     const double layout = Seconds(start);
     if (collection->CheckFileChanged()) return Fail(FileChangedText(file));
     const auto writeStart = std::chrono::steady_clock::now();
-    const QString written = ExportReport(document, format, QString::fromLocal8Bit(out.c_str()));
+    // Checked again before the written file is put in place.
+    const QString written = ExportReport(document, format, QString::fromLocal8Bit(out.c_str()),
+                                         [&collection] { return !collection->CheckFileChanged(); });
+    if (written.isEmpty()) return Fail(FileChangedText(file));
     const double writing = Seconds(writeStart);
     std::printf("%s: %d pages, layout %.3f s (%.2f ms per page), writing %.3f s\n",
                 written.toLocal8Bit().constData(), document.PageCount(), layout,

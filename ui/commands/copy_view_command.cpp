@@ -9,6 +9,7 @@
 #include "output/reports/report_runner.h"
 #include "ui/ansi_text.h"
 #include "ui/dialogs/list_clip_dialog.h"
+#include "ui/open_file_check.h"
 #include "ui/prompt_service.h"
 #include "ui/views/view_text.h"
 
@@ -30,9 +31,13 @@ WListTextFormat FormatOf(std::int32_t choice) {
   return choice == TListClipDlg::ChoiceFixed ? WListTextFormat::Fixed : WListTextFormat::CSV;
 }
 
-void SaveWhenAsked(std::int32_t choice, const QString& fileName, const std::string& text,
+// False when the text was read from a file that changed on disk meanwhile:
+// it is then neither saved nor copied.
+bool SaveWhenAsked(std::int32_t choice, const QString& fileName, const std::string& text,
                    const std::string& openFile) {
+  if (!OpenFileUnchanged()) return false;
   if (choice == TListClipDlg::ChoiceSaveCSV) SaveListText(QStringToPath(fileName), text, openFile);
+  return true;
 }
 
 } // namespace
@@ -62,7 +67,7 @@ std::optional<std::string> CopyViewAsText(QWidget* parent, const WCopyRequest& r
       WWaitScope wait("Copying to clipboard");
       text = ListPageText(*r.ListColumns, *r.ListIterator, FormatOf(*choice), pump);
     }
-    SaveWhenAsked(*choice, fileName, text, r.FileName);
+    if (!SaveWhenAsked(*choice, fileName, text, r.FileName)) return std::nullopt;
     return text;
   }
   case 6: {
@@ -71,7 +76,7 @@ std::optional<std::string> CopyViewAsText(QWidget* parent, const WCopyRequest& r
     if (!choice) return std::nullopt;
     if (r.PrepareIslands) r.PrepareIslands();
     std::string text = IslandsPageText(c, FormatOf(*choice));
-    SaveWhenAsked(*choice, fileName, text, r.FileName);
+    if (!SaveWhenAsked(*choice, fileName, text, r.FileName)) return std::nullopt;
     return text;
   }
   default: return std::nullopt;
@@ -80,14 +85,16 @@ std::optional<std::string> CopyViewAsText(QWidget* parent, const WCopyRequest& r
 
 bool CopyViewToClipboard(QWidget* parent, const WCopyRequest& request,
                          const std::function<void(const QString&)>& flash) {
-  if (!request.Collection) return false;
+  // Nothing is copied from a file changed on disk, whether the change is
+  // seen before the text is read or while it is.
+  if (!request.Collection || !OpenFileUnchanged()) return false;
   std::optional<std::string> text;
   {
     // TMG notes without sentence construction while the text is built.
     const WScopedOptionValue sentences(WOptions::TMGTagSent, "F");
     text = CopyViewAsText(parent, request);
   }
-  if (!text) return false;
+  if (!text || !OpenFileUnchanged()) return false;
   QApplication::clipboard()->setText(AnsiToQString(*text));
   if (flash) flash(QStringLiteral("Copy to Clipboard Complete"));
   return true;

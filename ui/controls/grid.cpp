@@ -380,8 +380,11 @@ WGrid::WGrid(QWidget* parent) : QTableView(parent), header_(new WGridHeader(this
     if (index.isValid()) emit RowActivated(index.row() + 1);
   });
   connect(header_, &QHeaderView::sectionClicked, this, [this](int column) {
-    // A header click sorts: none over a file that changed on disk.
-    if (column >= 0 && column < model_.columnCount() && OpenFileUnchanged()) emit HeaderClicked(column);
+    // A header click sorts: none over a file that changed on disk, and one
+    // that saw the file change is told at once.
+    if (column < 0 || column >= model_.columnCount() || !OpenFileUnchanged()) return;
+    emit HeaderClicked(column);
+    OpenFileUnchanged();
   });
 }
 

@@ -142,12 +142,20 @@ void TNetDialog::RefreshNews() {
   QStringList fetched;
   WTempFile temp;
   try {
-    temp = WTempFile::Create(UserDataDir());
+    try {
+      temp = WTempFile::Create(UserDataDir());
+    } catch (const std::exception& e) {
+      result.Error = QString::fromLocal8Bit(e.what());
+      result.WriteFailed = true;
+      throw;
+    }
     result = Downloader().Download(QUrl(url_), temp.Path());
     if (result.Ok) fetched = ReadLines(temp.Path());
   } catch (const std::exception& e) {
+    const bool writing = result.WriteFailed;
     result = {};
     result.Error = QString::fromLocal8Bit(e.what());
+    result.WriteFailed = writing;
   }
   SetStatus({});
   SetBusyCursor(false);
@@ -162,16 +170,23 @@ void TNetDialog::RefreshNews() {
       status = QStringLiteral("Remote server \"Not Found\" error, using previous update");
     }
   } else if (!result.Ok) {
-    if (!existed) status = QStringLiteral("Connection error, request aborted");
+    // A download that could not be written says why, as the system puts it.
+    const QString what = result.WriteFailed
+                             ? QStringLiteral("Cannot write ") + QString::fromStdString(userCopy.string()) +
+                                   QStringLiteral(": ") + result.Error
+                             : QStringLiteral("Connection error");
+    if (!existed) status = what + QStringLiteral(", request aborted");
     else {
       rawLines_ = ReadLines(previous);
-      status = QStringLiteral("Connection error, using previous update");
+      status = what + QStringLiteral(", using previous update");
     }
   } else {
     // A good download replaces the user's copy; the old one stays when
-    // the rename fails.
+    // the rename fails, and the status says why.
     std::filesystem::rename(temp.Path(), userCopy, ec);
     if (!ec) temp.Release();
+    else status = QStringLiteral("Cannot write ") + QString::fromStdString(userCopy.string()) + QStringLiteral(": ") +
+                  QString::fromStdString(ec.message());
     rawLines_ = fetched;
   }
   SetStatus(status);

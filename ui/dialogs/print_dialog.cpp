@@ -1,5 +1,7 @@
 #include "ui/dialogs/print_dialog.h"
 
+#include "ui/open_file_check.h"
+
 #include "model/analysis/highlight_group_interface.h"
 #include "model/analysis/list_columns.h"
 #include "model/analysis/sorted_lists.h"
@@ -454,24 +456,35 @@ void TPrintDlg::reject() {
     QDialog::reject();
 }
 
+bool TPrintDlg::OpenFileStillUnchanged() {
+  if (OpenFileUnchanged())
+    return true;
+  // The main window asks what to do about the file once the dialog is gone.
+  file_changed_ = true;
+  QDialog::done(QDialog::Rejected);
+  return false;
+}
+
 void TPrintDlg::RunReport(int mode) {
-  if (busy_)
+  if (busy_ || !OpenFileStillUnchanged())
     return;
   // Printing and previewing lay the pages out first, as long as a save.
   const std::string message = mode == 2 ? "Saving to File.  Please Wait..." : "Calculating.  Please Wait...";
   WReportDocument document;
   bool prepared = false;
+  const auto unchanged = [this] { return OpenFileStillUnchanged(); };
   RunBusy(message, [&] {
-    prepared = PrepareActiveReport(document);
+    // What was laid out from a file that changed meanwhile is not its report.
+    prepared = PrepareActiveReport(document) && OpenFileStillUnchanged();
     if (!prepared || mode == 1)
       return;
     if (mode == 0) {
       QPrinter printer(QPrinter::HighResolution);
       SetReportPageLayout(printer);
-      if (!PaintReport(document, printer))
+      if (!PaintReport(document, printer, unchanged) && !file_changed_)
         Prompts().ShowError(this, QStringLiteral("The report could not be printed."));
     } else {
-      last_written_ = ExportReport(document, export_format_, chosen_file_);
+      last_written_ = ExportReport(document, export_format_, chosen_file_, unchanged);
     }
   });
   if (!prepared || mode != 1)
@@ -514,6 +527,8 @@ QString TPrintDlg::DefaultFileName() const {
 }
 
 void TPrintDlg::SaveToFile() {
+  if (busy_ || !OpenFileStillUnchanged())
+    return;
   QString folder = PathToQString(WOptions::GetOption(WOptions::SaveToFileDir));
   if (folder.isEmpty())
     folder = QDir::homePath();

@@ -92,6 +92,9 @@ private:
   WReportRequest MakeRequest();
   // Runs the active tab's report in a mode.
   void RunReport(int mode);
+  // False, and the dialog closed, when the open file changed on disk since
+  // it was opened: nothing is printed, previewed or saved from it then.
+  bool OpenFileStillUnchanged();
   void SaveToFile();
   // Runs long work (laying a report out, writing or printing its pages)
   // behind the wait window with the dialog disabled; the pages pump the
@@ -116,6 +119,7 @@ private:
   QString chosen_file_;
   QString last_written_;
   bool busy_ = false; // a report is being laid out, printed or written
+  bool file_changed_ = false; // the open file changed on disk: the dialog closed
 
   WIndScroll* navigator_ = nullptr;
   QTabWidget* tabs_ = nullptr;
