@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 #include <algorithm>
 #include <fstream>
@@ -327,11 +328,17 @@ TEST(IslandExportFailure, AFileThatCannotBeWrittenIsReported) {
   ASSERT_TRUE(c.Open());
   CollectionAnalysis(c).SelectIsland(1);
   EXPECT_FALSE(WExportIterator(c, 0, dir.PathOf("missing/out.ged")).ExportGEDCOM());
-  // A device is not replaced by a file, nor written to.
-  WExportIterator device(c, 0, "/dev/full");
+  // A device is not replaced by a file, nor written to. As root the test makes
+  // a device node of its own (the full device's numbers) in its scratch folder,
+  // so an export that wrongly renamed over it could never replace /dev/full;
+  // anyone else cannot replace anything in /dev.
+  std::string devicePath = dir.PathOf("full");
+  if (::mknod(devicePath.c_str(), S_IFCHR | 0666, makedev(1, 7)) != 0) devicePath = "/dev/full";
+  WExportIterator device(c, 0, devicePath);
   EXPECT_FALSE(device.ExportGEDCOM());
-  EXPECT_EQ(device.ErrorText(), "/dev/full: This is a device, not a file.");
-  EXPECT_TRUE(fs::is_character_file("/dev/full"));
+  EXPECT_EQ(device.ErrorText(), devicePath + ": This is a device, not a file.");
+  EXPECT_TRUE(fs::is_character_file(devicePath));
+  if (devicePath != "/dev/full") fs::remove(devicePath);
   // A write that falls short leaves no part of the file.
   {
     const qmtest::ScopedFileSizeLimit limit(10);
