@@ -76,4 +76,27 @@ TEST(LanguageDriverTable, AProjectOfEveryDriverReadsItsLetters) {
     EXPECT_EQ(SurnameRead(driver, ansi->Bytes), "Sm" + ansi->Utf8 + "th") << int(driver);
 }
 
+// Each memo file is read in the code page of its own table: a project whose
+// names table is Central European and whose places table is Cyrillic.
+TEST(LanguageDriverTable, EachMemoFileInItsOwnTablesCodePage) {
+  qmtest::TmgProject p;
+  p.People.push_back({1, "M", "N"});
+  p.Names.push_back({1, 1, 0, qmtest::TmgNameText("Wi\x9C" "niewski", "\xA3ukasz"), {}, true});
+  p.Places.push_back({1, qmtest::TmgMemo("^x\xCC\xEE\xF1\xEA\xE2\xE0")});
+  p.Events.push_back({101, 2, 1, 0, qmtest::TmgDate(1900, 1, 1), qmtest::TmgDate(1900, 1, 1), 1, {}});
+  p.TagTypes = {{2, "Birth"}};
+  qmtest::ScratchDir dir{"qmtmgdriver"};
+  qmtest::TmgWriteOptions options;
+  options.LanguageDriver = 0xC8;                // Eastern European Windows
+  options.TableLanguageDrivers = {{'P', 0xC9}}; // Russian Windows
+  WTMGCollection c(qmtest::WriteTmgProject(dir.Path().string(), p, options));
+  ASSERT_TRUE(c.Open());
+  c.AfterOpen();
+  std::unique_ptr<WABSIndividual> person = c.GetIndividual(1);
+  ASSERT_TRUE(person);
+  EXPECT_EQ(person->GetSurnameText(), "Wi\xC5\x9Bniewski");
+  EXPECT_EQ(person->GetGivenNameText(), "\xC5\x81ukasz");
+  EXPECT_EQ(person->GetVitalPlaceText(EventBirth, 1), "\xD0\x9C\xD0\xBE\xD1\x81\xD0\xBA\xD0\xB2\xD0\xB0");
+}
+
 } // namespace

@@ -1,11 +1,13 @@
-// Closing the island export dialog while it writes: Cancel, or the window's
-// own close, keeps the dialog open and ends the export before the next
-// island; once it is idle, Cancel closes it.
+// The island export dialog's buttons clicked as a user clicks them: the
+// three selection buttons, and closing the dialog while it writes (Cancel,
+// or the window's own close), which keeps it open and ends the export
+// before the next island; once it is idle, Cancel closes it.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTreeWidget>
 
 #include <filesystem>
 #include <fstream>
@@ -52,9 +54,9 @@ private:
   std::function<void()> act_;
 };
 
-QPushButton* CancelOf(QWidget& dialog) {
+QPushButton* ButtonOf(QWidget& dialog, const QString& caption) {
   for (QPushButton* b : dialog.findChildren<QPushButton*>())
-    if (b->text() == "Cancel") return b;
+    if (b->text() == caption) return b;
   return nullptr;
 }
 
@@ -65,19 +67,27 @@ std::set<std::string> GedcomFilesIn(const fs::path& folder) {
   return names;
 }
 
-TEST(ExportIslandsClosing, ClosingWhileItWritesEndsTheExportAndKeepsTheDialog) {
+// The dialog over a file of the three islands, shown.
+struct ThreeIslandDialog {
+  WTestEnvironment env;
+  fs::path root{env.Path().toStdString()};
+  std::string source = (root / "family.ged").string();
+  bool written = (std::ofstream(source, std::ios::binary) << ThreeIslands(), true);
+  WGEDCollection collection{source};
+  bool opened = collection.Open();
+  TExportIslandDialog dialog{nullptr, QString::fromStdString(source), &collection};
+};
+
+TEST(ExportIslandsButtons, ClosingWhileItWritesEndsTheExportAndKeepsTheDialog) {
   for (const bool byCancelButton : {true, false}) {
     SCOPED_TRACE(byCancelButton ? "Cancel button" : "window closed");
-    WTestEnvironment env;
-    const fs::path root(env.Path().toStdString());
-    const std::string source = (root / "family.ged").string();
-    std::ofstream(source, std::ios::binary) << ThreeIslands();
-    WGEDCollection collection(source);
-    ASSERT_TRUE(collection.Open());
-    TExportIslandDialog dialog(nullptr, QString::fromStdString(source), &collection);
+    ThreeIslandDialog f;
+    ASSERT_TRUE(f.opened);
+    TExportIslandDialog& dialog = f.dialog;
+    const fs::path& root = f.root;
     dialog.BaseNameEdit()->setText("out");
     dialog.show();
-    QPushButton* cancel = CancelOf(dialog);
+    QPushButton* cancel = ButtonOf(dialog, QStringLiteral("Cancel"));
     ASSERT_TRUE(cancel);
 
     WHost& outer = Host();
@@ -104,6 +114,29 @@ TEST(ExportIslandsClosing, ClosingWhileItWritesEndsTheExportAndKeepsTheDialog) {
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
   }
+}
+
+TEST(ExportIslandsButtons, SelectAllNoneAndReverseTickTheirIslands) {
+  ThreeIslandDialog f;
+  ASSERT_TRUE(f.opened);
+  TExportIslandDialog& dialog = f.dialog;
+  dialog.show();
+  QTreeWidget* list = dialog.IslandList();
+  ASSERT_EQ(list->topLevelItemCount(), 3);
+  const auto ticks = [list] {
+    std::string t;
+    for (int i = 0; i < list->topLevelItemCount(); ++i) t += list->topLevelItem(i)->checkState(0) == Qt::Checked ? 'x' : '-';
+    return t;
+  };
+  qmtest::LeftClick(ButtonOf(dialog, QStringLiteral("Select None")));
+  EXPECT_EQ(ticks(), "---");
+  EXPECT_FALSE(dialog.ExportButton()->isEnabled());
+  list->topLevelItem(1)->setCheckState(0, Qt::Checked);
+  qmtest::LeftClick(ButtonOf(dialog, QStringLiteral("Reverse")));
+  EXPECT_EQ(ticks(), "x-x");
+  qmtest::LeftClick(ButtonOf(dialog, QStringLiteral("Select All")));
+  EXPECT_EQ(ticks(), "xxx");
+  EXPECT_TRUE(dialog.ExportButton()->isEnabled());
 }
 
 } // namespace

@@ -1,0 +1,43 @@
+// A person with more than one line of the same vital event: the last one
+// counts, except that a line with neither date nor place never hides an
+// earlier one that has either. What shows is the kept line's own note.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "model/individual.h"
+#include "model/records.h"
+#include "readers/gedcom/ged_collection.h"
+#include "tests/support/scratch_dir.h"
+
+namespace {
+
+TEST(GedRepeatedVital, TheLastLineCountsUnlessItHasNothingAndAnEarlierOneHas) {
+  const struct {
+    const char* lines; // the person's birth lines
+    const char* note;  // the note shown with the birth
+  } cases[] = {
+      {"1 BIRT\n2 NOTE first\n1 BIRT\n2 NOTE second\n", "second"},
+      {"1 BIRT\n2 DATE 1900\n2 NOTE dated\n1 BIRT\n2 NOTE bare\n", "dated"},
+      {"1 BIRT\n2 NOTE bare\n1 BIRT\n2 PLAC Leeds\n2 NOTE placed\n", "placed"},
+      {"1 BIRT\n2 DATE 1900\n2 NOTE older\n1 BIRT\n2 DATE 1901\n2 NOTE newer\n", "newer"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.lines);
+    qmtest::ScratchDir dir("qmgedvital");
+    const std::string path = dir.PathOf("family.ged");
+    std::ofstream(path, std::ios::binary) << "0 HEAD\n1 CHAR ANSI\n0 @I1@ INDI\n1 NAME Ann /Lee/\n" << c.lines
+                                          << "1 SEX F\n0 TRLR\n";
+    WGEDCollection collection(path);
+    ASSERT_TRUE(collection.Open());
+    std::unique_ptr<WABSIndividual> ann = collection.GetIndividual(1);
+    ASSERT_TRUE(ann);
+    std::unique_ptr<WABSVitEvent> birth = ann->GetVitalEvent(EventBirth, 1);
+    ASSERT_TRUE(birth);
+    EXPECT_EQ(birth->GetEventNoteText(), c.note);
+  }
+}
+
+} // namespace
