@@ -11,6 +11,15 @@ fault names first and then the rest of the suite, stopping at the first test
 that fails, and puts the file back. A text that is not in its file, or is there
 more than once, is reported as not planted, never tried silently.
 
+Each fault of faults.json has: "id"; "area" (dates, conditions, columns, ...);
+"kind", the blind spot it stands for: "table" (a table checked on a few
+rows), "bound" (a bound or a class of input tested on one side only),
+"fixture" (test data whose values coincide), "order" (results compared
+without their order), "wiring" (a control that is not driven as a user
+drives it), "untested" (a path no test reaches); "file", "find" (the exact
+text, found once in the file), "replace"; "sees", what a user would see;
+and optionally "tests", a ctest pattern of the tests to run first.
+
 The scratch build has the layers as shared libraries and programs that are not
 relinked when a library changes, so a fault in one source file recompiles that
 file and relinks one library.
