@@ -174,7 +174,13 @@ def ctest(build, jobs, log, include=None, exclude=None, stop=True, timeout=300):
 
 
 def join_patterns(patterns):
-    return "|".join(f"(?:{p})" for p in patterns if p)
+    # ctest's regular expressions know plain groups only.
+    return "|".join(f"({p})" for p in patterns if p)
+
+
+def exact_name(name):
+    """A ctest pattern matching this one test name only."""
+    return "^" + "".join(f"[{c}]" if c in ".^$*+?()|{}" else c for c in name) + "$"
 
 
 def plant(fault, src):
@@ -280,7 +286,7 @@ def main():
         print(f"unchanged tree: {len(broken)} failing tests ({time.time() - started:.0f} s)", flush=True)
         for name in broken:
             print(f"  failing before any fault: {name} (left out of every run)")
-    known_bad = join_patterns("^" + re.escape(n) + "$" for n in broken)
+    known_bad = join_patterns(exact_name(n) for n in broken)
 
     results = []
     for number, fault in enumerate(faults, 1):
