@@ -20,6 +20,12 @@ drives it), "untested" (a path no test reaches); "file", "find" (the exact
 text, found once in the file), "replace"; "sees", what a user would see;
 and optionally "tests", a ctest pattern of the tests to run first.
 
+The tests run with the planted fault in the tree, with the rights of whoever
+runs the tool: a fault that lifts the refusal to write over a device lets
+the save tests, which try /dev/full, replace it (as root). Plant no such
+fault; the tool checks /dev/null and /dev/full after every fault and stops
+when one of them is no longer a device.
+
 The scratch build has the layers as shared libraries and programs that are not
 relinked when a library changes, so a fault in one source file recompiles that
 file and relinks one library.
@@ -38,6 +44,7 @@ import json
 import os
 import re
 import shutil
+import stat
 import subprocess
 import sys
 import time
@@ -171,6 +178,19 @@ def ctest(build, jobs, log, include=None, exclude=None, stop=True, timeout=300):
         text = f.read()
     ran = "No tests were found" not in text
     return failed_tests(log), ran
+
+
+DEVICES = ("/dev/null", "/dev/full")
+
+
+def devices_intact():
+    for path in DEVICES:
+        try:
+            if not stat.S_ISCHR(os.stat(path).st_mode):
+                return path
+        except FileNotFoundError:
+            return path
+    return None
 
 
 def join_patterns(patterns):
@@ -319,6 +339,10 @@ def main():
                 caught += more
         finally:
             write_file(os.path.join(src, fault["file"]), original)
+            lost = devices_intact()
+            if lost:
+                sys.exit(f"{head}: the tests with this fault replaced the device {lost}; restore it "
+                         f"(mknod) and take the fault off the list")
         seconds = time.time() - started
         if caught:
             results.append((fault, "caught", " ".join(caught)))
