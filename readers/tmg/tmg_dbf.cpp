@@ -165,6 +165,7 @@ int CodePageOfLanguageDriver(std::uint8_t driver) {
   case 0x01: return 437;  // US MS-DOS
   case 0x02: return 850;  // international MS-DOS
   case 0x03: return 1252; // Windows ANSI
+  case 0x04: return 10000; // standard Macintosh
   case 0x08: return 865;  // Danish OEM
   case 0x09: return 437;  // Dutch OEM
   case 0x0A: return 850;  // Dutch OEM (secondary)
@@ -205,8 +206,11 @@ int CodePageOfLanguageDriver(std::uint8_t driver) {
   case 0x65: return 866;  // Russian MS-DOS
   case 0x66: return 865;  // Nordic MS-DOS
   case 0x67: return 861;  // Icelandic MS-DOS
+  case 0x68: return 895;  // Kamenicky (Czech) MS-DOS
+  case 0x69: return 620;  // Mazovia (Polish) MS-DOS
   case 0x6A: return 737;  // Greek MS-DOS
   case 0x6B: return 857;  // Turkish MS-DOS
+  case 0x6C: return 863;  // French-Canadian MS-DOS
   case 0x78: return 950;  // Chinese Big5 (Hong Kong SAR, Taiwan) Windows
   case 0x79: return 949;  // Korean Windows
   case 0x7A: return 936;  // Chinese GBK (PRC) Windows
@@ -214,6 +218,12 @@ int CodePageOfLanguageDriver(std::uint8_t driver) {
   case 0x7C: return 874;  // Thai Windows
   case 0x7D: return 1255; // Hebrew Windows
   case 0x7E: return 1256; // Arabic Windows
+  case 0x86: return 737;  // Greek OEM
+  case 0x87: return 852;  // Slovenian OEM
+  case 0x88: return 857;  // Turkish OEM
+  case 0x96: return 10007; // Russian Macintosh
+  case 0x97: return 10029; // Eastern European Macintosh
+  case 0x98: return 10006; // Greek Macintosh
   case 0xC8: return 1250; // Eastern European Windows
   case 0xC9: return 1251; // Russian Windows
   case 0xCA: return 1254; // Turkish Windows

@@ -225,6 +225,7 @@ private:
   bool v5_;
   std::int32_t occupation_ = 0, residence_ = 0;
   std::int32_t custom1_ = 0; // the last custom-ID record made (individual 1's)
+  std::int32_t secondPage_ = 0; // the birth's second citation
   std::int32_t john_ = 0, johnSecond_ = 0; // individual 1's two child links
 };
 
@@ -321,7 +322,12 @@ void SampleBuilder::Specials() {
   } else {
     Put32(Ind(1), 20, 1234567890);
   }
+  // A citation no record points to comes first, so that no record's
+  // citation and note hold the same number: a reader that takes one field
+  // for the other then shows another text.
+  w_.AddRecord(PafCitation);
   std::int32_t cit2 = Citation("Second page", 2, 0);
+  secondPage_ = cit2;
   std::int32_t cit1 = Citation(T("Page \xE2" "e", "Page \xC3\xA9"), 1, Note({"Citation note"}), cit2);
   Birth(1, v5_ ? Date(5, 3, 1850, 0, 1) : Paf34Date(5, 3, 1850, 3),
         v5_ ? std::vector<std::string>{"Qu\xC3\xA9" "bec, Canada"} : std::vector<std::string>{"Qu\xE2" "ebec", "", "Canada", ""},
@@ -515,7 +521,7 @@ void SampleBuilder::Damage() {
     Put32(Ind(2), v5_ ? 4 : 218, 123456);                 // a spouse family past the count
     Put32(Ind(2), v5_ ? 8 : 222, -77);                    // a negative child link
     Put32(Ind(5), v5_ ? 16 : 234, 1 << 30);               // a citation past the records
-    Put32(w_.Record(PafCitation, 1), v5_ ? 116 : 111, 77777); // a source past the records
+    Put32(w_.Record(PafCitation, secondPage_), v5_ ? 116 : 111, 77777); // a source past the records
     if (v4) Put32(w_.Record(PafExtension, 1), 4, 1 << 29); // an event id past the records
   }
 }

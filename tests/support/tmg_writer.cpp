@@ -119,7 +119,8 @@ std::string DbfBytes(const Table& t, std::map<char, MemoFile>& memos, const TmgW
   if (hit && o.Damage == TmgDamage::RecordLengthZero) storedLength = 0;
   if (hit && o.Damage == TmgDamage::RecordLengthShort) storedLength = static_cast<std::uint32_t>(recordLength / 2);
   PutLE16(b, 10, storedLength);
-  b[29] = static_cast<char>(o.LanguageDriver);
+  const auto own = o.TableLanguageDrivers.find(t.Letter);
+  b[29] = static_cast<char>(own != o.TableLanguageDrivers.end() ? own->second : o.LanguageDriver);
   int offset = 1;
   for (const Field& f : fields) {
     std::string d(32, '\0');

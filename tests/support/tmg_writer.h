@@ -5,6 +5,7 @@
 // file in a chosen way, so that tests can show the reader refuses or reads
 // around it without a crash.
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -138,6 +139,8 @@ struct TmgWriteOptions {
   // Header byte 29 of every table: the language driver that names the code
   // page the texts are written in (0 names none). Texts are written as given.
   std::uint8_t LanguageDriver = 0;
+  // Tables whose header names another driver than the one above, by letter.
+  std::map<char, std::uint8_t> TableLanguageDrivers;
   TmgDamage Damage = TmgDamage::None;
   char DamageLetter = 'G'; // the table or memo file the damage hits
 };

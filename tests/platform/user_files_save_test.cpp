@@ -1,0 +1,71 @@
+// A save of many files at once (the page files of a report): every file is
+// written in a scratch folder beside the targets and all are renamed over
+// them only when each was written; a page left missing or empty keeps every
+// old file as it was and leaves no scratch folder behind.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/user_file.h"
+#include "tests/support/scratch_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Read(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::size_t EntriesIn(const fs::path& folder) {
+  std::size_t n = 0;
+  for (const auto& e : fs::directory_iterator(folder)) (void)e, ++n;
+  return n;
+}
+
+TEST(UserFilesSave, AllPagesOrNone) {
+  const struct {
+    const char* what;
+    int leftOut;    // the page not written (0-based), -1 for none
+    bool leftEmpty; // written as an empty file rather than not at all
+  } cases[] = {{"every page", -1, false}, {"page 2 empty", 1, true}, {"page 3 missing", 2, false},
+               {"page 1 empty", 0, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    qmtest::ScratchDir dir("qmsavepages");
+    std::vector<fs::path> targets;
+    for (int i = 1; i <= 3; ++i) {
+      targets.push_back(dir.Path() / ("report" + std::to_string(i) + ".jpg"));
+      std::ofstream(targets.back(), std::ios::binary) << "old page " << i;
+    }
+    WUserFilesSave save(targets);
+    ASSERT_EQ(save.Open(), "");
+    for (int i = 0; i < 3; ++i) {
+      if (i == c.leftOut && !c.leftEmpty) continue;
+      std::ofstream out(save.WritePath(targets[static_cast<std::size_t>(i)]), std::ios::binary);
+      if (i != c.leftOut) out << "new page " << i + 1;
+    }
+    const std::string reason = save.Commit();
+    if (c.leftOut < 0) {
+      EXPECT_EQ(reason, "");
+    } else {
+      const std::string name = targets[static_cast<std::size_t>(c.leftOut)].string();
+      EXPECT_EQ(reason.rfind(name + ": ", 0), 0u) << reason;
+      if (c.leftEmpty) EXPECT_EQ(reason, name + ": the file was not written.");
+    }
+    for (int i = 0; i < 3; ++i)
+      EXPECT_EQ(Read(targets[static_cast<std::size_t>(i)]),
+                (c.leftOut < 0 ? "new page " : "old page ") + std::to_string(i + 1))
+          << i;
+    EXPECT_EQ(EntriesIn(dir.Path()), 3u) << "no scratch folder is left";
+  }
+}
+
+} // namespace

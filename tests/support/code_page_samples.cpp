@@ -1,0 +1,40 @@
+#include "tests/support/code_page_samples.h"
+
+namespace qmtest {
+
+const std::vector<CodePageSample>& CodePageSamples() {
+  static const std::vector<CodePageSample> samples = {
+      {437, "\x9B", "\xC2\xA2", "cent sign"},
+      {737, "\x80", "\xCE\x91", "Greek capital alpha"},
+      {850, "\x9B", "\xC3\xB8", "o with stroke"},
+      {852, "\xA5", "\xC4\x85", "a with ogonek"},
+      {857, "\x8D", "\xC4\xB1", "dotless i"},
+      {860, "\x84", "\xC3\xA3", "a with tilde"},
+      {861, "\x8C", "\xC3\xB0", "eth"},
+      {863, "\x84", "\xC3\x82", "capital A with circumflex"},
+      {865, "\xAF", "\xC2\xA4", "currency sign"},
+      {866, "\x8F", "\xD0\x9F", "Cyrillic capital pe"},
+      {874, "\xA1", "\xE0\xB8\x81", "Thai ko kai"},
+      {932, "\x82\xA0", "\xE3\x81\x82", "hiragana a"},
+      {936, "\xB0\xA1", "\xE5\x95\x8A", "ideograph U+554A"},
+      {949, "\xB0\xA1", "\xEA\xB0\x80", "Hangul ga"},
+      {950, "\xA4\x40", "\xE4\xB8\x80", "ideograph one"},
+      {1250, "\xB9", "\xC4\x85", "a with ogonek"},
+      {1251, "\xC0", "\xD0\x90", "Cyrillic capital a"},
+      {1252, "\x80", "\xE2\x82\xAC", "euro sign"},
+      {1253, "\xC1", "\xCE\x91", "Greek capital alpha"},
+      {1254, "\xFD", "\xC4\xB1", "dotless i"},
+      {1255, "\xE0", "\xD7\x90", "Hebrew alef"},
+      {1256, "\xC7", "\xD8\xA7", "Arabic alef"},
+      {1257, "\xE0", "\xC4\x85", "a with ogonek"},
+  };
+  return samples;
+}
+
+const CodePageSample* CodePageSampleOf(int codePage) {
+  for (const CodePageSample& s : CodePageSamples())
+    if (s.CodePage == codePage) return &s;
+  return nullptr;
+}
+
+} // namespace qmtest
