@@ -93,8 +93,65 @@ struct WInkLine {
 };
 } // namespace
 
-void DrawRowText(QPainter& painter, const QRect& rect, const QString& text) {
+namespace {
+// Letters every grid font draws itself: Latin with its accents, the IPA and
+// modifier letters, and the dashes, quotes and ellipsis of cut texts. Their
+// ink never reaches past the font's own Latin letters, so it is measured
+// once per font rather than for every cell.
+bool DrawnByTheFontItself(const QString& text) {
+  for (const QChar c : text) {
+    const char16_t u = c.unicode();
+    if (u >= 0x0300 && (u < 0x2010 || u > 0x2027)) return false;
+  }
+  return true;
+}
+
+// The grid font's line and its Latin letters' ink about the baseline, kept
+// for the font last drawn with: a grid draws all its cells in one or two fonts.
+struct WLatinLine {
+  QFont Font;
+  int Dpi = -1;
+  qreal Ratio = 0;
+  qreal Ascent = 0, InkTop = 0, InkBottom = 0;
+};
+
+const WLatinLine& LatinLineOf(const QFont& font, QPaintDevice* device) {
+  static WLatinLine last;
+  const int dpi = device ? device->logicalDpiY() : 0;
+  const qreal ratio = device ? device->devicePixelRatioF() : 1.0;
+  if (last.Dpi != dpi || last.Ratio != ratio || !(last.Font == font)) {
+    // Capitals with accents above them and letters that reach down.
+    static const QString probe = QString::fromUtf8("\u00C5\u00C9\u00D1gjpqy\u00E7");
+    const WInkLine ink(probe, font, device);
+    last = WLatinLine{font, dpi, ratio, QFontMetricsF(font, device).ascent(), ink.InkTop, ink.InkBottom};
+  }
+  return last;
+}
+} // namespace
+
+void DrawRowText(QPainter& painter, const QRect& rect, const QString& text, bool knownToFitItsWidth) {
   if (text.isEmpty() || rect.isEmpty()) return;
+  if (DrawnByTheFontItself(text)) {
+    const WLatinLine& line = LatinLineOf(painter.font(), painter.device());
+    const qreal top = rect.top();
+    const qreal bottom = rect.top() + rect.height();
+    qreal baseline = std::min(top + line.Ascent, std::floor(bottom - line.InkBottom));
+    baseline = std::max(baseline, std::ceil(top - line.InkTop));
+    // A clip makes every glyph dearer to draw: set it only for a text that
+    // reaches past its room.
+    const bool fits = baseline + line.InkBottom <= bottom && baseline + line.InkTop >= top &&
+                      (knownToFitItsWidth ||
+                       QFontMetricsF(painter.font(), painter.device()).horizontalAdvance(text) <= rect.width());
+    if (fits) {
+      painter.drawText(QPointF(rect.left(), baseline), text);
+      return;
+    }
+    painter.save();
+    painter.setClipRect(rect, Qt::IntersectClip);
+    painter.drawText(QPointF(rect.left(), baseline), text);
+    painter.restore();
+    return;
+  }
   WInkLine ink(text, painter.font(), painter.device());
   if (!ink.Line.isValid()) return;
   const qreal top = rect.top();
@@ -265,7 +322,7 @@ void WGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
     if (stops)
       DrawTabbedText(*painter, r.adjusted(0, 1, 0, 0), kTextInset, text.toString(), *stops);
     else
-      DrawRowText(*painter, textRect, CellTextShown(QFontMetrics(option.font), text.toString(), r.width()));
+      DrawRowText(*painter, textRect, CellTextShown(QFontMetrics(option.font), text.toString(), r.width()), true);
   }
 
   const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);

@@ -233,7 +233,9 @@ QFont GridFont(int pointSize);
 // text (from whichever font was found for each script: a Chinese font's
 // line is far taller than its letters) would pass the row's bottom; the
 // line is then raised as far as they need, never above the row's top.
-void DrawRowText(QPainter& painter, const QRect& rect, const QString& text);
+// `knownToFitItsWidth`: the caller has cut the text to the rect's width
+// already, so it is not measured again.
+void DrawRowText(QPainter& painter, const QRect& rect, const QString& text, bool knownToFitItsWidth = false);
 // The height of ink, in pixels, that a row in the font must hold for the
 // letters of every script the installed fonts draw (their accents and
 // descenders included).
