@@ -34,8 +34,12 @@ std::filesystem::path InstalledDataFolder(const std::filesystem::path& programFo
 }
 
 bool IsInstalledProgramFolder(const std::filesystem::path& programFolder) {
+  // A build tree has a data folder too (the manual is copied beside its
+  // programs), but it keeps the stub beside the viewer; an installed tree
+  // keeps it in its own folder.
   std::error_code ec;
-  return !programFolder.empty() && std::filesystem::is_directory(InstalledDataFolder(programFolder), ec);
+  return !programFolder.empty() && std::filesystem::is_directory(InstalledDataFolder(programFolder), ec) &&
+         !std::filesystem::exists(programFolder / "qmse", ec);
 }
 
 std::filesystem::path ShippedFilesFolder(const std::filesystem::path& programFolder) {

@@ -24,7 +24,8 @@ std::filesystem::path InstalledDataFolder(const std::filesystem::path& programFo
 std::filesystem::path ShippedFilesFolder(const std::filesystem::path& programFolder);
 
 // True when the program folder is the bin/ folder of an installed tree:
-// its data folder exists. A build tree has none.
+// its data folder exists and the stub is not beside the programs, where a
+// build tree keeps it.
 bool IsInstalledProgramFolder(const std::filesystem::path& programFolder);
 
 // The viewer's scalable icon: the installed one in the hicolor theme of the

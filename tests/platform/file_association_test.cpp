@@ -83,6 +83,10 @@ protected:
       ::chmod((folder / "quillomar").c_str(), 0755);
     }
     fs::create_directories(installed.parent_path() / "share" / "quillomar");
+    // What a build tree holds besides: the stub beside the viewer, and the
+    // manual copied into a data folder beside bin/.
+    WriteText(program / "qmse", "stub");
+    fs::create_directories(program.parent_path() / "share" / "quillomar" / "manual");
     WriteText(dir.Path() / "family.ged", "0 HEAD\n1 CHAR ASCII\n0 TRLR\n");
   }
 
