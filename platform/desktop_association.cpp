@@ -224,10 +224,11 @@ std::vector<std::string> RemoveViewerDesktopAssociation() {
     if (text != *before) WriteWholeFile(list, text);
   }
   // An entry left by a copy that is gone (a deleted build tree) would only
-  // offer a program that cannot start.
+  // offer a program that cannot start. Our entries name their program by
+  // its whole path; a bare name is looked up on PATH, not here.
   const std::filesystem::path program = ViewerDesktopEntryProgram();
   std::error_code ec;
-  if (!program.empty() && !std::filesystem::exists(program, ec)) {
+  if (program.is_absolute() && !std::filesystem::exists(program, ec)) {
     const std::filesystem::path entry = ViewerDesktopEntryPath();
     if (!std::filesystem::remove(entry, ec) && ec)
       throw EDesktopAssociationError("Unable to remove " + entry.string() + ": " + ec.message());

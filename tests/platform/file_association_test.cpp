@@ -230,6 +230,18 @@ TEST_F(FileAssociationTest, DislinkRemovesAnEntryWhoseProgramIsGone) {
   EXPECT_EQ(Dislink().out, "Nothing to undo: Quillomar is not associated with GEDCOM files.\n");
 }
 
+TEST_F(FileAssociationTest, DislinkKeepsAnEntryThatStartsTheViewerFromThePath) {
+  // An entry the user made by hand, naming the program as the shell finds
+  // it: there is no file "quillomar" in dislink's working folder, yet the
+  // entry works.
+  WriteText(ViewerDesktopEntryPath(),
+            "[Desktop Entry]\nType=Application\nName=Quillomar\nExec=quillomar %f\nMimeType=application/x-gedcom;\n");
+  const RunResult r = Dislink();
+  EXPECT_EQ(r.status, 0) << Stderr();
+  EXPECT_EQ(r.out.find("no longer exists"), std::string::npos) << r.out;
+  EXPECT_TRUE(fs::exists(ViewerDesktopEntryPath()));
+}
+
 TEST_F(FileAssociationTest, AFailedWriteIsReportedWithItsReason) {
   fs::create_directories(fs::path(WRegistryStore::DefaultPath().string() + ".new") / "x");
   const WAssociationOutcome outcome = Register(WAssociationAnswer::Yes);
