@@ -473,7 +473,9 @@ void WGEDCollection::Scan() {
     }
   }
   keepFound();
-  bytes.Upto(end);
+  // Bytes after the trailer count too, but not those of a load cancelled or
+  // of a file cut: the load ends at once.
+  if (!LoadStopped()) bytes.Upto(end);
   scannedCharSet_ = GedCharSetOf(claim, bytes);
   phases_.Scan = SecondsSince(clock);
   EnterLoadPhase("labels");
