@@ -102,8 +102,9 @@ public:
   // The first local file of a drop.
   void DropFiles(const QList<QUrl>& urls);
   void ActReLoadExecute();
-  // Closes the open file (Reload's first step): the window shows no file.
-  void CloseOpenFile();
+  // Closes the open file: the window shows no file (the selections of the
+  // lists kept or forgotten, as the collection is torn down).
+  void CloseOpenFile(bool forgetSelections = false);
 
   // --- tabs and pages
   void BuildTabStrip();

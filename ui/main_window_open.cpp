@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QScopedValueRollback>
 #include <QSignalBlocker>
+#include <QDialog>
 #include <QTimer>
 #include <QUrl>
 
@@ -374,9 +375,9 @@ void TDiziAppForm::ActReLoadExecute() {
   ShowNoFile();
 }
 
-void TDiziAppForm::CloseOpenFile() {
+void TDiziAppForm::CloseOpenFile(bool forgetSelections) {
   OpenFileName.clear();
-  TearDownCollection(false);
+  TearDownCollection(forgetSelections);
   ShowNoFile();
 }
 
@@ -400,11 +401,20 @@ bool TDiziAppForm::FileOnDiskUnchanged() {
 
 void TDiziAppForm::AskAboutChangedFile() {
   if (destroyed_ || !OpenCollection || change_reported_for_ != OpenCollection.get()) return;
-  // Not in the middle of other work that lets the loop run, nor over a
-  // dialog still open on the file (the print dialog that found the change
-  // closes itself): asked again a moment later, until that is done.
-  if (Busy() || FillRunning() || QApplication::activeModalWidget()) {
+  // Not in the middle of other work that lets the loop run: asked again a
+  // moment later, until that is done.
+  if (Busy() || FillRunning()) {
     QTimer::singleShot(100, this, [this] { AskAboutChangedFile(); });
+    return;
+  }
+  // Nor over a dialog still open on the file (the print dialog that found
+  // the change closes itself): asked once that dialog has gone, without
+  // polling while it stays open.
+  if (QWidget* modal = QApplication::activeModalWidget()) {
+    const auto askLater = [this] { QTimer::singleShot(0, this, [this] { AskAboutChangedFile(); }); };
+    if (auto* dialog = qobject_cast<QDialog*>(modal))
+      connect(dialog, &QDialog::finished, this, askLater, Qt::SingleShotConnection);
+    connect(modal, &QObject::destroyed, this, askLater, Qt::SingleShotConnection);
     return;
   }
   // What the views show stays as it is until the answer.
@@ -418,9 +428,7 @@ void TDiziAppForm::AskAboutChangedFile() {
     return;
   }
   if (!OpenCollection || change_reported_for_ != OpenCollection.get()) return;
-  OpenFileName.clear();
-  TearDownCollection(true);
-  ShowNoFile();
+  CloseOpenFile(true);
 }
 
 

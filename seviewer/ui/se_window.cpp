@@ -146,9 +146,8 @@ QString WSEWindowHooks::ChangedFileName(const QString& path) {
 
 bool WSEWindowHooks::ReloadChangedFile(TDiziAppForm& window) {
   const int active = window.IndScroll()->GetActiveIndividual();
+  // Closing frees the collection, and with it the cut copy (CollectionFreed).
   window.CloseOpenFile();
-  embedded_.Remove();
-  state_.EmbeddedGedcomFile.clear();
   LoadEmbeddedGedcom(window);
   if (window.OpenCollection && active > 0) window.IndScroll()->SetActiveIndividual(active);
   return true;
