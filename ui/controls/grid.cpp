@@ -5,10 +5,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 #include <QHelpEvent>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QGlyphRun>
+#include <QHash>
 #include <QPainter>
 #include <QRawFont>
 #include <QTextLayout>
@@ -106,8 +108,9 @@ bool DrawnByTheFontItself(const QString& text) {
   return true;
 }
 
-// The grid font's line and its Latin letters' ink about the baseline, kept
-// for the font last drawn with: a grid draws all its cells in one or two fonts.
+// A font's line and its Latin letters' ink about the baseline, kept for the
+// last few fonts drawn with: the grids and panels draw in a handful of fonts
+// (a panel its name in bold and its dates plain).
 struct WLatinLine {
   QFont Font;
   int Dpi = -1;
@@ -116,30 +119,38 @@ struct WLatinLine {
 };
 
 const WLatinLine& LatinLineOf(const QFont& font, QPaintDevice* device) {
-  static WLatinLine last;
+  static std::vector<WLatinLine> known;
   const int dpi = device ? device->logicalDpiY() : 0;
   const qreal ratio = device ? device->devicePixelRatioF() : 1.0;
-  if (last.Dpi != dpi || last.Ratio != ratio || !(last.Font == font)) {
-    // Capitals with accents above them and letters that reach down.
-    static const QString probe = QString::fromUtf8("\u00C5\u00C9\u00D1gjpqy\u00E7");
-    const WInkLine ink(probe, font, device);
-    last = WLatinLine{font, dpi, ratio, QFontMetricsF(font, device).ascent(), ink.InkTop, ink.InkBottom};
-  }
-  return last;
+  for (const WLatinLine& line : known)
+    if (line.Dpi == dpi && line.Ratio == ratio && line.Font == font) return line;
+  // Capitals with accents above them and letters that reach down.
+  static const QString probe = QString::fromUtf8("\u00C5\u00C9\u00D1gjpqy\u00E7");
+  const WInkLine ink(probe, font, device);
+  if (known.size() >= 8) known.erase(known.begin());
+  known.push_back(WLatinLine{font, dpi, ratio, QFontMetricsF(font, device).ascent(), ink.InkTop, ink.InkBottom});
+  return known.back();
+}
+
+// Where the baseline stands in a row: the font's own place, raised so ink
+// reaching down does not pass the row's bottom, never so high that ink above
+// the line passes its top.
+qreal BaselineIn(const QRect& rect, qreal ascent, qreal inkTop, qreal inkBottom) {
+  const qreal top = rect.top();
+  const qreal bottom = rect.top() + rect.height();
+  const qreal baseline = std::min(top + ascent, std::floor(bottom - inkBottom));
+  return std::max(baseline, std::ceil(top - inkTop));
 }
 } // namespace
 
 void DrawRowText(QPainter& painter, const QRect& rect, const QString& text, bool knownToFitItsWidth) {
   if (text.isEmpty() || rect.isEmpty()) return;
+  const WLatinLine& line = LatinLineOf(painter.font(), painter.device());
   if (DrawnByTheFontItself(text)) {
-    const WLatinLine& line = LatinLineOf(painter.font(), painter.device());
-    const qreal top = rect.top();
-    const qreal bottom = rect.top() + rect.height();
-    qreal baseline = std::min(top + line.Ascent, std::floor(bottom - line.InkBottom));
-    baseline = std::max(baseline, std::ceil(top - line.InkTop));
+    const qreal baseline = BaselineIn(rect, line.Ascent, line.InkTop, line.InkBottom);
     // A clip makes every glyph dearer to draw: set it only for a text that
     // reaches past its room.
-    const bool fits = baseline + line.InkBottom <= bottom && baseline + line.InkTop >= top &&
+    const bool fits = baseline + line.InkBottom <= rect.top() + rect.height() && baseline + line.InkTop >= rect.top() &&
                       (knownToFitItsWidth ||
                        QFontMetricsF(painter.font(), painter.device()).horizontalAdvance(text) <= rect.width());
     if (fits) {
@@ -154,11 +165,7 @@ void DrawRowText(QPainter& painter, const QRect& rect, const QString& text, bool
   }
   WInkLine ink(text, painter.font(), painter.device());
   if (!ink.Line.isValid()) return;
-  const qreal top = rect.top();
-  const qreal bottom = rect.top() + rect.height();
-  qreal baseline = top + QFontMetricsF(painter.font(), painter.device()).ascent();
-  baseline = std::min(baseline, std::floor(bottom - ink.InkBottom));
-  baseline = std::max(baseline, std::ceil(top - ink.InkTop));
+  const qreal baseline = BaselineIn(rect, line.Ascent, ink.InkTop, ink.InkBottom);
   painter.save();
   painter.setClipRect(rect, Qt::IntersectClip);
   ink.Line.draw(&painter, QPointF(rect.left(), baseline - ink.Line.ascent()));
@@ -167,10 +174,16 @@ void DrawRowText(QPainter& painter, const QRect& rect, const QString& text, bool
 
 int RowInkHeight(const QFont& font) {
   // Capitals with accents, descenders, and the letters of the scripts the
-  // files hold most often.
+  // files hold most often; measured once per font, since every panel and
+  // grid asks when it is laid out.
+  static QHash<QString, int> known;
+  const QString key = font.key();
+  if (const auto it = known.constFind(key); it != known.cend()) return *it;
   static const QString probe = QString::fromUtf8("\u00C5\u00C9gjy\u0419\u03A9\u05D3\u6BDB\u5C71\u4E2D");
   WInkLine ink(probe, font, nullptr);
-  return static_cast<int>(std::ceil(ink.InkBottom - ink.InkTop));
+  const int height = static_cast<int>(std::ceil(ink.InkBottom - ink.InkTop));
+  known.insert(key, height);
+  return height;
 }
 
 bool ParseTabStops(const std::string& text, std::vector<int>& stops) {
@@ -312,7 +325,7 @@ void WGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
       const QRect runRect(x, r.top(), width, r.height());
       painter->fillRect(runRect.intersected(r), WinColorToQColor(run.Colors.Back));
       painter->setPen(WinColorToQColor(run.Colors.Text));
-      DrawRowText(*painter, QRect(x, textRect.top(), width + 1, textRect.height()), run.Text);
+      DrawRowText(*painter, QRect(x, textRect.top(), width + 1, textRect.height()), run.Text, true);
       x += width;
     }
   } else {

@@ -148,7 +148,7 @@ void TIndInfoPanel::paintEvent(QPaintEvent*) {
   auto drawLine = [&](int line, const QString& text) {
     const QRect r = LineRect(line);
     const QRect room(4, r.top(), LineRoom(), r.height());
-    DrawRowText(p, room, Fitted(p.fontMetrics(), text, room.width()));
+    DrawRowText(p, room, Fitted(p.fontMetrics(), text, room.width()), true);
   };
   if (lines_ > 1) drawLine(2, birth_);
   if (lines_ > 2) drawLine(3, death_);
@@ -156,7 +156,7 @@ void TIndInfoPanel::paintEvent(QPaintEvent*) {
   QFont bold = font();
   bold.setBold(true);
   p.setFont(bold);
-  DrawRowText(p, QRect(4, 0, NameRoom(), LineRect(1).bottom() + 1), Fitted(p.fontMetrics(), name_, NameRoom()));
+  DrawRowText(p, QRect(4, 0, NameRoom(), LineRect(1).bottom() + 1), Fitted(p.fontMetrics(), name_, NameRoom()), true);
   p.setFont(font());
   if (use_lds_) {
     const QRect box = LDSBox();
