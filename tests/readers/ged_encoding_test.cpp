@@ -51,11 +51,16 @@ TEST(GedEncodingTest, HeaderAndBytesDecide) {
       {"no CHAR, 1252", File("", k1252Muller), CharSetANSI, "Müller"},
       {"ANSI, 1252", File("1 CHAR ANSI\n", k1252Muller), CharSetANSI, "Müller"},
       {"no CHAR, ASCII", File("", "Muller"), CharSetANSI, "Muller"},
+      {"UNICODE, 1252", File("1 CHAR UNICODE\n", k1252Muller), CharSetANSI, "Müller"},
+      {"IBM WINDOWS, 1252", File("1 CHAR IBM WINDOWS\n", k1252Muller), CharSetANSI, "Müller"},
       // A reliable header is believed, bytes or not.
       {"UTF-8", File("1 CHAR UTF-8\n", kUtf8Muller), CharSetUTF8, "Müller"},
       {"UTF8", File("1 CHAR utf8 \n", kUtf8Muller), CharSetUTF8, "Müller"},
       {"UTF-8, 1252 bytes", File("1 CHAR UTF-8\n", k1252Muller), CharSetUTF8, "M\xEF\xBF\xBDller"},
       {"ANSEL", File("1 CHAR ANSEL\n", kAnselMuller), CharSetANSEL, "Müller"},
+      // ANSEL is believed even over bytes that would be good UTF-8: C3 is
+      // the copyright sign there, BC the o with a horn.
+      {"ANSEL, UTF-8 bytes", File("1 CHAR ANSEL\n", kUtf8Muller), CharSetANSEL, "M\u00A9\u01A1ller"},
       {"GEDCOM 7", File("1 GEDC\n2 VERS 7.0\n", kUtf8Muller), CharSetUTF8, "Müller"},
       {"GEDCOM 7.0.14, 1252 bytes", File("1 GEDC\n2 VERS 7.0.14\n", k1252Muller), CharSetUTF8, "M\xEF\xBF\xBDller"},
       {"GEDCOM 5.7 is not 7", File("1 GEDC\n2 VERS 5.7\n", k1252Muller), CharSetANSI, "Müller"},
@@ -63,12 +68,18 @@ TEST(GedEncodingTest, HeaderAndBytesDecide) {
       {"mark", "\xEF\xBB\xBF" + File("", kUtf8Muller), CharSetUTF8, "Müller"},
       {"mark, ANSI", "\xEF\xBB\xBF" + File("1 CHAR ANSI\n", kUtf8Muller), CharSetUTF8, "Müller"},
       {"mark, ANSEL", "\xEF\xBB\xBF" + File("1 CHAR ANSEL\n", kAnselMuller), CharSetANSEL, "Müller"},
+      {"mark, UTF-8", "\xEF\xBB\xBF" + File("1 CHAR UTF-8\n", kUtf8Muller), CharSetUTF8, "Müller"},
+      {"mark, IBMPC", "\xEF\xBB\xBF" + File("1 CHAR IBMPC\n", kUtf8Muller), CharSetUTF8, "Müller"},
+      {"mark, 1252 bytes", "\xEF\xBB\xBF" + File("", k1252Muller), CharSetUTF8, "M\xEF\xBF\xBDller"},
       // DOS files are code page 437 unless they are UTF-8.
       {"IBMPC", File("1 CHAR IBMPC\n", "Fr\x82mont"), CharSetIBMPC, "Frémont"},
       {"IBM PC", File("1 CHAR IBM PC\n", "M\x81ller"), CharSetIBMPC, "Müller"},
       {"MSDOS", File("1 CHAR msdos\n", "Fr\x82mont"), CharSetIBMPC, "Frémont"},
       {"CP437", File("1 CHAR CP437\n", "\xE1" "ach"), CharSetIBMPC, "ßach"},
       {"IBMPC, UTF-8", File("1 CHAR IBMPC\n", kUtf8Muller), CharSetUTF8, "Müller"},
+      {"IBM PC, UTF-8", File("1 CHAR IBM PC\n", kUtf8Muller), CharSetUTF8, "Müller"},
+      {"MSDOS, UTF-8", File("1 CHAR MSDOS\n", kUtf8Muller), CharSetUTF8, "Müller"},
+      {"CP437, UTF-8", File("1 CHAR CP437\n", kUtf8Muller), CharSetUTF8, "Müller"},
       // Every byte counts: a malformed one anywhere, even after the
       // trailer, makes the file no UTF-8 file.
       {"after the trailer", File("", kUtf8Muller, "0 TRLR\n\xFC\n"), CharSetANSI, "MÃ¼ller"},
