@@ -34,7 +34,7 @@ TEST_F(Gedcom7Test, Utf8AndSharedNoteRecords) {
   EXPECT_EQ(c_->GetCharSet(), CharSetUTF8);
   EXPECT_EQ(c_->GetIndividualCount(), 2);
   EXPECT_EQ(c_->GetMarriageCount(), 1);
-  EXPECT_EQ(c_->GetNoteCount(), 3); // the SNOTE records
+  EXPECT_EQ(c_->GetNoteCount(), 5); // the SNOTE records
   EXPECT_EQ(c_->GetSourceCount(), 1);
   auto name = c_->GetIndividual(1)->GetIndividualName();
   EXPECT_EQ(name->GetGivenName(), "Łukasz");
@@ -42,6 +42,7 @@ TEST_F(Gedcom7Test, Utf8AndSharedNoteRecords) {
   EXPECT_EQ(NoteText(c_->GetNote(1)), "Shared note one\r\nsecond line");
   EXPECT_EQ(NoteText(c_->GetNote(2)), "Zażółć gęślą jaźń");
   EXPECT_EQ(NoteText(c_->GetNote(3)), "Third shared note");
+  EXPECT_EQ(NoteText(c_->GetNote(5)), "The source's note");
 }
 
 TEST_F(Gedcom7Test, SharedNotePointersAreFollowedAsNotePointers) {
@@ -54,11 +55,12 @@ TEST_F(Gedcom7Test, SharedNotePointersAreFollowedAsNotePointers) {
   auto citation = ind->GetIndividualCitation(1);
   ASSERT_TRUE(citation);
   EXPECT_EQ(citation->GetCitationDetail(), "p. 12");
-  EXPECT_EQ(NoteText(citation->GetCitationNote()), "Shared note one\r\nsecond line");
+  // Each pointer has a note of its own, so none can be read for another.
+  EXPECT_EQ(NoteText(citation->GetCitationNote()), "The citation's note");
   auto source = citation->GetCitationSource();
   ASSERT_TRUE(source);
   EXPECT_EQ(source->GetSourceTitle(), "Parish register");
-  EXPECT_EQ(NoteText(source->GetSourceNote()), "Third shared note");
+  EXPECT_EQ(NoteText(source->GetSourceNote()), "The source's note");
   EXPECT_EQ(c_->GetMarriage(1)->GetMarriageNoteText(), "Third shared note");
   // @VOID@ points to nothing: no note, no parents, no child.
   EXPECT_EQ(c_->GetIndividual(2)->GetIndividualNoteText(), "");
