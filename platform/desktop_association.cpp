@@ -99,12 +99,8 @@ void RefreshDesktopDatabase() { RunProgram("update-desktop-database", {(XdgDataH
 } // namespace
 
 std::filesystem::path PackageDesktopEntryPath() {
-  const char* dirs = std::getenv("XDG_DATA_DIRS");
-  const std::string list = dirs && *dirs ? dirs : "/usr/local/share/:/usr/share/";
-  for (const std::string& dir : SplitAt(list, ':')) {
-    // Relative folders are no base folders of the desktop's.
-    if (dir.empty() || dir[0] != '/') continue;
-    const std::filesystem::path entry = std::filesystem::path(dir) / "applications" / kPackageDesktopFile;
+  for (const std::filesystem::path& dir : XdgDataDirs()) {
+    const std::filesystem::path entry = dir / "applications" / kPackageDesktopFile;
     std::error_code ec;
     if (std::filesystem::is_regular_file(entry, ec)) return entry;
   }

@@ -4,6 +4,7 @@
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <string_view>
 
 namespace {
 
@@ -61,6 +62,20 @@ std::filesystem::path UserDataDir() { return MadeDir("XDG_DATA_HOME", ".local/sh
 std::filesystem::path XdgConfigHome() { return BaseDir("XDG_CONFIG_HOME", ".config"); }
 
 std::filesystem::path XdgDataHome() { return BaseDir("XDG_DATA_HOME", ".local/share"); }
+
+std::vector<std::filesystem::path> XdgDataDirs() {
+  const char* dirs = std::getenv("XDG_DATA_DIRS");
+  std::string_view list = dirs && *dirs ? dirs : "/usr/local/share:/usr/share";
+  std::vector<std::filesystem::path> folders;
+  while (!list.empty()) {
+    const size_t colon = list.find(':');
+    const std::string_view entry = list.substr(0, colon);
+    if (!entry.empty() && entry.front() == '/') folders.emplace_back(entry);
+    if (colon == std::string_view::npos) break;
+    list.remove_prefix(colon + 1);
+  }
+  return folders;
+}
 
 std::filesystem::path UserIniPath(const std::string& fileName) { return UserConfigDir() / fileName; }
 

@@ -5,6 +5,7 @@
 // executable was started from (read-only once installed).
 #include <filesystem>
 #include <string>
+#include <vector>
 
 // $XDG_CONFIG_HOME/quillomar/ (default ~/.config/quillomar/), created when
 // first asked for. A relative or empty XDG_CONFIG_HOME is ignored. The home
@@ -20,6 +21,10 @@ std::filesystem::path UserDataDir();
 // them; not created.
 std::filesystem::path XdgConfigHome();
 std::filesystem::path XdgDataHome();
+// The desktop's shared data folders: the absolute entries of $XDG_DATA_DIRS
+// in their order (default /usr/local/share, /usr/share); relative entries
+// are ignored, as the desktop's own lookups do.
+std::vector<std::filesystem::path> XdgDataDirs();
 // The settings file of that name in the configuration folder
 // ("quillomar.ini"; the self-viewing viewer uses "QMSE.ini").
 std::filesystem::path UserIniPath(const std::string& fileName);

@@ -1,10 +1,9 @@
 #include "platform/qt/help_service.h"
 
 #include <QUrl>
-#include <cstdlib>
-#include <string_view>
 
 #include "platform/qt/shell_open.h"
+#include "platform/install_layout.h"
 #include "platform/user_dirs.h"
 
 namespace {
@@ -25,19 +24,11 @@ bool HasContents(const std::filesystem::path& folder) {
 std::vector<std::filesystem::path> WHelpService::ManualFolders() {
   std::vector<std::filesystem::path> folders;
   const std::filesystem::path exe = ExecutableDir();
-  if (!exe.empty()) folders.push_back(ManualIn(exe.parent_path() / "share"));
+  // Installed, and copied the same way beside bin/ in a build tree.
+  if (!exe.empty()) folders.push_back(InstalledDataFolder(exe) / "manual");
   const std::filesystem::path dataHome = XdgDataHome();
   if (!dataHome.empty()) folders.push_back(ManualIn(dataHome));
-  // Relative entries are ignored, as the desktop's own lookups do.
-  const char* dirs = std::getenv("XDG_DATA_DIRS");
-  std::string_view list = dirs && *dirs ? dirs : "/usr/local/share:/usr/share";
-  while (!list.empty()) {
-    const size_t colon = list.find(':');
-    const std::string_view entry = list.substr(0, colon);
-    if (!entry.empty() && entry.front() == '/') folders.push_back(ManualIn(std::filesystem::path(entry)));
-    if (colon == std::string_view::npos) break;
-    list.remove_prefix(colon + 1);
-  }
+  for (const std::filesystem::path& dir : XdgDataDirs()) folders.push_back(ManualIn(dir));
   return folders;
 }
 
