@@ -8,7 +8,7 @@
 #include <QStyle>
 
 #include "seviewer/ui/se_links.h"
-#include "ui/application.h"
+#include "ui/services/application.h"
 #include "ui/dialogs/mailing_list_dialog.h"
 
 TSEAboutBox::TSEAboutBox(QWidget* parent) : QDialog(parent) {

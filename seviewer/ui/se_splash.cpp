@@ -7,7 +7,7 @@
 #include <QWindow>
 
 #include "ui/controls/grid.h"
-#include "ui/splash.h"
+#include "ui/start/splash.h"
 
 namespace {
 QPointer<TSE_SplashScreen>& Current() {

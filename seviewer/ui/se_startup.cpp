@@ -7,12 +7,12 @@
 #include "seviewer/embedded_gedcom.h"
 #include "seviewer/ui/se_splash.h"
 #include "seviewer/ui/se_window.h"
-#include "ui/application.h"
-#include "ui/command_line.h"
-#include "ui/main_window.h"
-#include "ui/prompt_service.h"
-#include "ui/qt_host.h"
-#include "ui/startup.h"
+#include "ui/services/application.h"
+#include "ui/start/command_line.h"
+#include "ui/window/main_window.h"
+#include "ui/services/prompt_service.h"
+#include "ui/services/qt_host.h"
+#include "ui/start/startup.h"
 
 bool HasEmbeddedGedcom(const std::filesystem::path& self) {
   if (EndsWithGedcomMark(self)) return true;

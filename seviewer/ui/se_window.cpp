@@ -12,10 +12,10 @@
 #include "seviewer/ui/se_links.h"
 #include "seviewer/ui/se_splash.h"
 #include "seviewer/ui/sender_page.h"
-#include "ui/ansi_text.h"
-#include "ui/main_window.h"
-#include "ui/navigator.h"
-#include "ui/prompt_service.h"
+#include "ui/services/ansi_text.h"
+#include "ui/window/main_window.h"
+#include "ui/window/navigator.h"
+#include "ui/services/prompt_service.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "platform/temp_files.h"
 #include "seviewer/ui/se_state.h"
-#include "ui/viewer_profile.h"
+#include "ui/window/viewer_profile.h"
 
 class TSenderPage;
 

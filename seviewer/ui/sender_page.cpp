@@ -18,8 +18,8 @@
 #include "seviewer/embedded_gedcom.h"
 #include "seviewer/ui/se_links.h"
 #include "seviewer/ui/se_state.h"
-#include "ui/ansi_text.h"
-#include "ui/prompt_service.h"
+#include "ui/services/ansi_text.h"
+#include "ui/services/prompt_service.h"
 
 namespace {
 

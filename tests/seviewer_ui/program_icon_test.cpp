@@ -8,8 +8,8 @@
 #include "seviewer/ui/se_about_box.h"
 #include "tests/ui/qt_app.h"
 #include "ui/dialogs/about_box.h"
-#include "ui/main_window.h"
-#include "ui/viewer_profile.h"
+#include "ui/window/main_window.h"
+#include "ui/window/viewer_profile.h"
 
 namespace {
 

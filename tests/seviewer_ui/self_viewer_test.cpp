@@ -39,12 +39,12 @@
 #include "seviewer/ui/sender_page.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/ui/qt_app.h"
-#include "ui/ansi_text.h"
+#include "ui/services/ansi_text.h"
 #include "ui/dialogs/options_dialog.h"
-#include "ui/main_window.h"
-#include "ui/viewer_profile.h"
-#include "ui/quick_help.h"
-#include "ui/navigator.h"
+#include "ui/window/main_window.h"
+#include "ui/window/viewer_profile.h"
+#include "ui/window/quick_help.h"
+#include "ui/window/navigator.h"
 
 namespace {
 

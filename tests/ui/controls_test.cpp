@@ -25,14 +25,14 @@
 #include "model/wait.h"
 
 #include "tests/ui/qt_app.h"
-#include "ui/ansi_text.h"
+#include "ui/services/ansi_text.h"
 #include "ui/controls/grid.h"
 #include "ui/controls/ind_info_panel.h"
 #include "ui/controls/owner_list.h"
 #include "ui/controls/qt_wait_display.h"
 #include "ui/controls/selection_button.h"
 #include "ui/controls/wait_dialog.h"
-#include "ui/qt_text_measure.h"
+#include "ui/services/qt_text_measure.h"
 
 namespace {
 

@@ -21,15 +21,15 @@
 #include "model/collection.h"
 #include "model/settings.h"
 #include "tests/ui/qt_app.h"
-#include "ui/ansi_text.h"
+#include "ui/services/ansi_text.h"
 #include "ui/controls/flash_message.h"
 #include "ui/dialogs/about_box.h"
 #include "ui/dialogs/list_clip_dialog.h"
 #include "ui/dialogs/list_columns_dialog.h"
 #include "ui/dialogs/options_dialog.h"
 #include "ui/dialogs/suggest_dialog.h"
-#include "ui/main_window.h"
-#include "ui/viewer_profile.h"
+#include "ui/window/main_window.h"
+#include "ui/window/viewer_profile.h"
 #include "ui/views/individual_view.h"
 
 namespace {

@@ -14,9 +14,9 @@
 #include "ui/controls/ind_info_panel.h"
 #include "ui/views/family_view.h"
 #include "ui/views/info_panel_fill.h"
-#include "ui/main_window.h"
-#include "ui/navigator.h"
-#include "ui/viewer_profile.h"
+#include "ui/window/main_window.h"
+#include "ui/window/navigator.h"
+#include "ui/window/viewer_profile.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "platform/file_association.h"
 #include "platform/registry_store.h"
 #include "tests/ui/qt_app.h"
-#include "ui/file_association_prompt.h"
+#include "ui/start/file_association_prompt.h"
 
 namespace {
 

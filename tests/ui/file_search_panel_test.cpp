@@ -18,7 +18,7 @@
 
 #include "ui/conditions/condition_editor.h"
 #include "ui/controls/elided_label.h"
-#include "ui/main_window.h"
+#include "ui/window/main_window.h"
 #include "ui/panels/file_search_panel.h"
 
 #include "tests/ui/qt_app.h"

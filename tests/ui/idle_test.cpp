@@ -25,14 +25,14 @@
 #include "ui/conditions/condition_options.h"
 #include "ui/conditions/condition_row.h"
 #include "ui/controls/selection_button.h"
-#include "ui/idle_moments.h"
-#include "ui/main_window.h"
-#include "ui/model_access.h"
-#include "ui/navigator.h"
+#include "ui/services/idle_moments.h"
+#include "ui/window/main_window.h"
+#include "ui/services/model_access.h"
+#include "ui/window/navigator.h"
 #include "ui/panels/highlighting_panel.h"
 #include "ui/panels/islands_panel.h"
 #include "ui/views/islands_view.h"
-#include "ui/viewer_profile.h"
+#include "ui/window/viewer_profile.h"
 
 namespace {
 

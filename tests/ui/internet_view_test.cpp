@@ -16,7 +16,7 @@
 
 #include "tests/support/fake_collection.h"
 #include "tests/ui/qt_app.h"
-#include "ui/navigator.h"
+#include "ui/window/navigator.h"
 #include "ui/views/internet_search.h"
 #include "ui/views/internet_view.h"
 #include "ui/views/web_browser.h"

@@ -16,10 +16,10 @@
 #include "model/settings.h"
 #include "tests/support/fake_collection.h"
 #include "tests/ui/qt_app.h"
-#include "ui/main_window.h"
-#include "ui/navigator.h"
+#include "ui/window/main_window.h"
+#include "ui/window/navigator.h"
 #include "ui/panels/islands_panel.h"
-#include "ui/view_positions.h"
+#include "ui/services/view_positions.h"
 #include "ui/views/islands_view.h"
 
 namespace {

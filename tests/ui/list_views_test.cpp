@@ -14,7 +14,7 @@
 #include "model/settings.h"
 #include "tests/support/fake_collection.h"
 #include "tests/ui/qt_app.h"
-#include "ui/highlighter.h"
+#include "ui/services/highlighter.h"
 #include "ui/views/descendants_view.h"
 #include "ui/views/list_view.h"
 

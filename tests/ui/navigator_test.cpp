@@ -15,8 +15,8 @@
 #include "tests/support/fake_collection.h"
 #include "tests/ui/qt_app.h"
 #include "ui/controls/selection_button.h"
-#include "ui/highlighter.h"
-#include "ui/navigator.h"
+#include "ui/services/highlighter.h"
+#include "ui/window/navigator.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include "tests/support/fake_collection.h"
 #include "tests/ui/qt_app.h"
 #include "platform/qt/file_viewer.h"
-#include "ui/ansi_text.h"
-#include "ui/navigator.h"
-#include "ui/open_file_check.h"
+#include "ui/services/ansi_text.h"
+#include "ui/window/navigator.h"
+#include "ui/services/open_file_check.h"
 
 #include <QApplication>
 #include <QCheckBox>

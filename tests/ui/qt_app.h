@@ -12,10 +12,10 @@
 #include <memory>
 
 #include "model/settings.h"
-#include "ui/application.h"
-#include "ui/qt_host.h"
+#include "ui/services/application.h"
+#include "ui/services/qt_host.h"
 #include "platform/qt/shell_open.h"
-#include "ui/prompt_service.h"
+#include "ui/services/prompt_service.h"
 #include "ui/views/web_browser.h"
 
 inline WApplication& TestApp() {

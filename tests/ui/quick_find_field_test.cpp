@@ -15,9 +15,9 @@
 #include "ui/controls/selection_button.h"
 #include "ui/dialogs/find_dialog.h"
 #include "ui/dialogs/quick_find_dialog.h"
-#include "ui/main_window.h"
-#include "ui/navigator.h"
-#include "ui/viewer_profile.h"
+#include "ui/window/main_window.h"
+#include "ui/window/navigator.h"
+#include "ui/window/viewer_profile.h"
 
 namespace {
 

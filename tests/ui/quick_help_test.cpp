@@ -12,11 +12,11 @@
 #include "platform/qt/help_service.h"
 #include "platform/user_dirs.h"
 #include "tests/ui/qt_app.h"
-#include "ui/after_fill.h"
+#include "ui/services/after_fill.h"
 #include "ui/dialogs/init_help_dialog.h"
-#include "ui/main_window.h"
-#include "ui/quick_help.h"
-#include "ui/viewer_profile.h"
+#include "ui/window/main_window.h"
+#include "ui/window/quick_help.h"
+#include "ui/window/viewer_profile.h"
 
 namespace {
 

@@ -30,7 +30,7 @@
 #include "seviewer/file_range.h"
 #include "seviewer/trailer_reader.h"
 #include "ui/dialogs/self_viewing_wizard.h"
-#include "ui/navigator.h"
+#include "ui/window/navigator.h"
 
 #include "tests/ui/qt_app.h"
 

@@ -10,11 +10,11 @@
 
 #include "model/settings.h"
 #include "platform/errors.h"
-#include "ui/application.h"
+#include "ui/services/application.h"
 #include "tests/ui/qt_app.h"
-#include "ui/splash.h"
-#include "ui/command_line.h"
-#include "ui/startup.h"
+#include "ui/start/splash.h"
+#include "ui/start/command_line.h"
+#include "ui/start/startup.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include "tests/support/fake_collection.h"
 #include "tests/ui/qt_app.h"
 #include "ui/controls/flash_message.h"
-#include "ui/main_window.h"
-#include "ui/navigator.h"
-#include "ui/viewer_profile.h"
+#include "ui/window/main_window.h"
+#include "ui/window/navigator.h"
+#include "ui/window/viewer_profile.h"
 
 namespace {
 

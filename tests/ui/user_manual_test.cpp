@@ -33,9 +33,9 @@
 #include "tests/ui/qt_app.h"
 #include "ui/dialogs/init_help_dialog.h"
 #include "ui/dialogs/options_dialog.h"
-#include "ui/main_window.h"
-#include "ui/quick_help.h"
-#include "ui/viewer_profile.h"
+#include "ui/window/main_window.h"
+#include "ui/window/quick_help.h"
+#include "ui/window/viewer_profile.h"
 
 namespace {
 

@@ -24,7 +24,7 @@
 
 #include "model/host.h"
 #include "model/islands.h"
-#include "ui/qt_host.h"
+#include "ui/services/qt_host.h"
 #include "platform/user_dirs.h"
 #include "tests/support/fake_collection.h"
 #include "tests/ui/qt_app.h"
@@ -35,9 +35,9 @@
 #include "ui/views/family_view.h"
 #include "ui/views/list_view.h"
 #include "ui/views/pedigree_view.h"
-#include "ui/main_window.h"
-#include "ui/navigator.h"
-#include "ui/viewer_profile.h"
+#include "ui/window/main_window.h"
+#include "ui/window/navigator.h"
+#include "ui/window/viewer_profile.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <cstdlib>
 
 #include "model/settings.h"
-#include "ui/main_window.h"
-#include "ui/qt_host.h"
+#include "ui/window/main_window.h"
+#include "ui/services/qt_host.h"
 
 // Seconds since the timer started.
 inline double Seconds(const QElapsedTimer& t) { return static_cast<double>(t.nsecsElapsed()) / 1e9; }

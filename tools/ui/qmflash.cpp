@@ -12,7 +12,7 @@
 
 #include "tools/ui/bench_window.h"
 #include "ui/controls/flash_message.h"
-#include "ui/viewer_profile.h"
+#include "ui/window/viewer_profile.h"
 
 int main(int argc, char** argv) {
   WBenchApplication app(argc, argv);

@@ -24,10 +24,10 @@
 #include "model/collection.h"
 #include "model/settings.h"
 #include "ui/conditions/condition_editor.h"
-#include "ui/main_window.h"
+#include "ui/window/main_window.h"
 #include "ui/panels/highlighting_panel.h"
-#include "ui/qt_host.h"
-#include "ui/viewer_profile.h"
+#include "ui/services/qt_host.h"
+#include "ui/window/viewer_profile.h"
 #include "tools/ui/bench_window.h"
 
 namespace {

@@ -28,9 +28,9 @@
 #include "model/settings.h"
 #include "readers/reader_chooser.h"
 #include "tools/ui/bench_window.h"
-#include "ui/main_window.h"
-#include "ui/prompt_service.h"
-#include "ui/viewer_profile.h"
+#include "ui/window/main_window.h"
+#include "ui/services/prompt_service.h"
+#include "ui/window/viewer_profile.h"
 
 namespace {
 

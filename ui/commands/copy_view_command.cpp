@@ -7,10 +7,10 @@
 #include "model/settings.h"
 #include "model/wait.h"
 #include "output/reports/report_runner.h"
-#include "ui/ansi_text.h"
+#include "ui/services/ansi_text.h"
 #include "ui/dialogs/list_clip_dialog.h"
-#include "ui/open_file_check.h"
-#include "ui/prompt_service.h"
+#include "ui/services/open_file_check.h"
+#include "ui/services/prompt_service.h"
 #include "ui/views/view_text.h"
 
 namespace {

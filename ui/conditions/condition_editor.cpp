@@ -9,7 +9,7 @@
 #include "model/analysis/highlight_string.h"
 #include "model/text_measure.h"
 #include "ui/conditions/condition_row.h"
-#include "ui/prompt_service.h"
+#include "ui/services/prompt_service.h"
 
 namespace {
 QToolButton* BarButton(QWidget* parent, const QString& caption, int left) {

@@ -18,12 +18,12 @@
 #include "model/islands.h"
 #include "model/records.h"
 #include "model/text_measure.h"
-#include "ui/ansi_text.h"
+#include "ui/services/ansi_text.h"
 #include "ui/conditions/find_context.h"
 #include "ui/controls/date_buttons.h"
 #include "ui/controls/selection_button.h"
 #include "ui/dialogs/date_pick_dialog.h"
-#include "ui/prompt_service.h"
+#include "ui/services/prompt_service.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "model/analysis/highlight_consts.h"
-#include "ui/ansi_text.h"
+#include "ui/services/ansi_text.h"
 #include "ui/conditions/condition_options.h"
 
 WHLGuiCond::WHLGuiCond(QWidget* parent, const std::vector<int>* kinds, int height)

@@ -1,5 +1,5 @@
 #include "ui/controls/grid.h"
-#include "ui/open_file_check.h"
+#include "ui/services/open_file_check.h"
 
 #include "model/font_table.h"
 

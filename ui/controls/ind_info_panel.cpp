@@ -8,7 +8,7 @@
 #include <cmath>
 
 #include "model/text_measure.h"
-#include "ui/bidi_text.h"
+#include "ui/services/bidi_text.h"
 #include "ui/controls/grid.h"
 
 TIndInfoPanel::TIndInfoPanel(QWidget* parent) : QWidget(parent) {

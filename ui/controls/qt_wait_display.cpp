@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QLabel>
 
-#include "ui/ansi_text.h"
+#include "ui/services/ansi_text.h"
 #include "ui/controls/wait_dialog.h"
 
 WQtWaitDisplay::~WQtWaitDisplay() { delete dialog_.data(); }

@@ -8,7 +8,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-#include "ui/application.h"
+#include "ui/services/application.h"
 #include "platform/qt/shell_open.h"
 #include "ui/dialogs/mailing_list_dialog.h"
 #include "ui/dialogs/maker_links.h"

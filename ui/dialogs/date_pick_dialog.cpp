@@ -13,8 +13,8 @@
 
 #include "model/host.h"
 #include "model/text_measure.h"
-#include "ui/ansi_text.h"
-#include "ui/prompt_service.h"
+#include "ui/services/ansi_text.h"
+#include "ui/services/prompt_service.h"
 
 namespace {
 // The year scale: position 0 of the bar is at x = 47, position 200 at

@@ -13,7 +13,7 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
-#include "ui/prompt_service.h"
+#include "ui/services/prompt_service.h"
 
 TdlgDirectoryLocator::TdlgDirectoryLocator(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("dlgDirectoryLocator"));

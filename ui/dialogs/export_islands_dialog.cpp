@@ -25,9 +25,9 @@
 #include "model/wait.h"
 #include "output/export/export_iterator.h"
 #include "output/export/island_file_names.h"
-#include "ui/ansi_text.h"
+#include "ui/services/ansi_text.h"
 #include "ui/dialogs/directory_locator.h"
-#include "ui/prompt_service.h"
+#include "ui/services/prompt_service.h"
 
 namespace {
 

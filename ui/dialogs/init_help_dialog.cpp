@@ -8,7 +8,7 @@
 #include <QScrollArea>
 
 #include "platform/qt/help_service.h"
-#include "ui/prompt_service.h"
+#include "ui/services/prompt_service.h"
 
 namespace {
 constexpr int kMaxLinks = 10;

@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "ui/prompt_service.h"
+#include "ui/services/prompt_service.h"
 
 TListClipDlg::TListClipDlg(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("ListClipDlg"));

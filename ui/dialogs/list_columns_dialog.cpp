@@ -10,7 +10,7 @@
 #include <algorithm>
 
 #include "model/analysis/list_columns.h"
-#include "ui/ansi_text.h"
+#include "ui/services/ansi_text.h"
 
 namespace {
 constexpr int kKinds = WListColumns::MaxColumns;

@@ -22,9 +22,9 @@
 #include "platform/qt/url_download.h"
 #include "platform/temp_files.h"
 #include "platform/user_dirs.h"
-#include "ui/ansi_text.h"
+#include "ui/services/ansi_text.h"
 #include "ui/dialogs/news_file.h"
-#include "ui/prompt_service.h"
+#include "ui/services/prompt_service.h"
 
 const char* const kNewsFileUrl = "https://www.tarnwick.example/quillomar/qmnews.inf";
 

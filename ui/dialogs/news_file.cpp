@@ -2,7 +2,7 @@
 
 #include <QDate>
 
-#include "ui/ansi_text.h"
+#include "ui/services/ansi_text.h"
 
 QStringList NewsLines(const QByteArray& bytes) {
   QString text = SavedTextToQString(bytes.toStdString());

@@ -1,6 +1,6 @@
 #include "ui/dialogs/print_dialog.h"
 
-#include "ui/open_file_check.h"
+#include "ui/services/open_file_check.h"
 
 #include "model/analysis/highlight_group_interface.h"
 #include "model/analysis/list_columns.h"
@@ -11,9 +11,9 @@
 #include "output/reports/report_painter.h"
 #include "output/reports/report_runner.h"
 #include "platform/qt/file_viewer.h"
-#include "ui/ansi_text.h"
-#include "ui/navigator.h"
-#include "ui/prompt_service.h"
+#include "ui/services/ansi_text.h"
+#include "ui/window/navigator.h"
+#include "ui/services/prompt_service.h"
 
 #include <QCheckBox>
 #include <QDir>

@@ -11,12 +11,12 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
-#include "ui/ansi_text.h"
-#include "ui/application.h"
+#include "ui/services/ansi_text.h"
+#include "ui/services/application.h"
 #include "ui/controls/ind_info_panel.h"
 #include "ui/controls/selection_button.h"
-#include "ui/model_access.h"
-#include "ui/prompt_service.h"
+#include "ui/services/model_access.h"
+#include "ui/services/prompt_service.h"
 #include "ui/views/info_panel_fill.h"
 
 TdlgQuickFind::TdlgQuickFind(QWidget* owner, const WFindLists& lists, WHighlightGroup* group,

@@ -31,10 +31,10 @@
 #include "output/selfview/qm_make_se.h"
 #include "output/selfview/self_viewer_name.h"
 #include "platform/install_layout.h"
-#include "ui/ansi_text.h"
+#include "ui/services/ansi_text.h"
 #include "ui/dialogs/directory_locator.h"
-#include "ui/navigator.h"
-#include "ui/prompt_service.h"
+#include "ui/window/navigator.h"
+#include "ui/services/prompt_service.h"
 
 namespace {
 

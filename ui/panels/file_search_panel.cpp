@@ -16,12 +16,12 @@
 
 #include "model/host.h"
 #include "model/settings.h"
-#include "ui/ansi_text.h"
+#include "ui/services/ansi_text.h"
 #include "ui/conditions/condition_editor.h"
 #include "ui/controls/elided_label.h"
 #include "ui/controls/grid.h"
 #include "ui/dialogs/directory_locator.h"
-#include "ui/prompt_service.h"
+#include "ui/services/prompt_service.h"
 
 TFileSearchPanel::TFileSearchPanel(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("panFileSearch"));

@@ -5,7 +5,7 @@
 #include <QTextCursor>
 #include <QVBoxLayout>
 
-#include "ui/ansi_text.h"
+#include "ui/services/ansi_text.h"
 #include "ui/controls/grid.h"
 
 QString HighlightDescriptionText(bool enabled, bool pending, bool hasGroup, const std::string& description,

@@ -7,9 +7,9 @@
 #include <QVBoxLayout>
 
 #include "model/islands.h"
-#include "ui/application.h"
+#include "ui/services/application.h"
 #include "ui/controls/grid.h"
-#include "ui/model_access.h"
+#include "ui/services/model_access.h"
 
 void ShowCalculateState(QToolButton* button, bool enabled) {
   button->setEnabled(enabled);

@@ -10,10 +10,10 @@
 #include "model/analysis/list_columns.h"
 #include "model/individual_lists.h"
 #include "model/wait.h"
-#include "ui/ansi_text.h"
-#include "ui/application.h"
-#include "ui/highlighter.h"
-#include "ui/model_access.h"
+#include "ui/services/ansi_text.h"
+#include "ui/services/application.h"
+#include "ui/services/highlighter.h"
+#include "ui/services/model_access.h"
 #include "ui/views/list_view.h"
 
 namespace {

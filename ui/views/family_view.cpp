@@ -5,12 +5,12 @@
 #include <QPushButton>
 #include <QToolButton>
 
-#include "ui/ansi_text.h"
-#include "ui/application.h"
+#include "ui/services/ansi_text.h"
+#include "ui/services/application.h"
 #include "ui/controls/ind_info_panel.h"
-#include "ui/highlighter.h"
-#include "ui/model_access.h"
-#include "ui/prompt_service.h"
+#include "ui/services/highlighter.h"
+#include "ui/services/model_access.h"
+#include "ui/services/prompt_service.h"
 #include "ui/views/info_panel_fill.h"
 
 namespace {

@@ -7,9 +7,9 @@
 #include <QVBoxLayout>
 
 #include "model/text_utils.h"
-#include "ui/ansi_text.h"
-#include "ui/model_access.h"
-#include "ui/prompt_service.h"
+#include "ui/services/ansi_text.h"
+#include "ui/services/model_access.h"
+#include "ui/services/prompt_service.h"
 
 WCaptionTable::WCaptionTable(QString caption, QString description, std::vector<QString> rows)
     : caption_(std::move(caption)), description_(std::move(description)), captions_(std::move(rows)) {

@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <memory>
 
-#include "ui/highlighter.h"
-#include "ui/model_access.h"
+#include "ui/services/highlighter.h"
+#include "ui/services/model_access.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 #include <QTextCursor>
 #include <QVBoxLayout>
 
-#include "ui/ansi_text.h"
+#include "ui/services/ansi_text.h"
 #include "ui/views/memo_text.h"
-#include "ui/highlighter.h"
-#include "ui/model_access.h"
+#include "ui/services/highlighter.h"
+#include "ui/services/model_access.h"
 
 namespace {
 constexpr int kFixedColumns = 14 + 14 + 130 + 80 + 30;

@@ -1,11 +1,11 @@
 #include "ui/views/info_panel_fill.h"
 
-#include "ui/ansi_text.h"
-#include "ui/bidi_text.h"
+#include "ui/services/ansi_text.h"
+#include "ui/services/bidi_text.h"
 #include "ui/controls/grid.h"
 #include "ui/controls/ind_info_panel.h"
-#include "ui/highlighter.h"
-#include "ui/model_access.h"
+#include "ui/services/highlighter.h"
+#include "ui/services/model_access.h"
 
 namespace {
 // "date, place", or whichever of the two is there.

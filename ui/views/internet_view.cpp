@@ -18,12 +18,12 @@
 
 #include "model/settings.h"
 #include "platform/qt/shell_open.h"
-#include "ui/ansi_text.h"
-#include "ui/application.h"
-#include "ui/idle_moments.h"
-#include "ui/model_access.h"
-#include "ui/navigator.h"
-#include "ui/prompt_service.h"
+#include "ui/services/ansi_text.h"
+#include "ui/services/application.h"
+#include "ui/services/idle_moments.h"
+#include "ui/services/model_access.h"
+#include "ui/window/navigator.h"
+#include "ui/services/prompt_service.h"
 #include "ui/views/internet_search.h"
 #include "ui/views/web_browser.h"
 

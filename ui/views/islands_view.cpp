@@ -12,9 +12,9 @@
 #include "model/islands.h"
 #include "model/text_utils.h"
 #include "model/wait.h"
-#include "ui/ansi_text.h"
-#include "ui/application.h"
-#include "ui/model_access.h"
+#include "ui/services/ansi_text.h"
+#include "ui/services/application.h"
+#include "ui/services/model_access.h"
 
 bool UpdateIslandCounts(WABSCollection* collection, bool loading, bool force, QWidget* waitParent) {
   if (!collection || loading) return false;

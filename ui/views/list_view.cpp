@@ -10,11 +10,11 @@
 #include "model/analysis/sorted_lists.h"
 #include "model/islands.h"
 #include "model/wait.h"
-#include "ui/ansi_text.h"
-#include "ui/application.h"
-#include "ui/highlighter.h"
-#include "ui/model_access.h"
-#include "ui/view_positions.h"
+#include "ui/services/ansi_text.h"
+#include "ui/services/application.h"
+#include "ui/services/highlighter.h"
+#include "ui/services/model_access.h"
+#include "ui/services/view_positions.h"
 
 // ------------------------------------------------- the column-set source
 

@@ -3,7 +3,7 @@
 #include <QPlainTextEdit>
 #include <QTextCursor>
 
-#include "ui/ansi_text.h"
+#include "ui/services/ansi_text.h"
 
 QPlainTextEdit* ReadOnlyMemo(QWidget* parent) {
   auto* memo = new QPlainTextEdit(parent);

@@ -9,11 +9,11 @@
 #include <cmath>
 
 #include "model/text_measure.h"
-#include "ui/ansi_text.h"
-#include "ui/application.h"
+#include "ui/services/ansi_text.h"
+#include "ui/services/application.h"
 #include "ui/controls/ind_info_panel.h"
-#include "ui/highlighter.h"
-#include "ui/model_access.h"
+#include "ui/services/highlighter.h"
+#include "ui/services/model_access.h"
 #include "ui/views/info_panel_fill.h"
 
 // ------------------------------------------------------------ the lists

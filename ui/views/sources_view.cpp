@@ -17,7 +17,7 @@
 #include "model/records.h"
 #include "model/settings.h"
 #include "model/text_utils.h"
-#include "ui/ansi_text.h"
+#include "ui/services/ansi_text.h"
 #include "ui/views/memo_text.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // Opening files: the chooser and the load, every way a file is chosen
 // (menu, recent list, directory panel, drop, reload), and the tear-down of
 // everything built on the previous file.
-#include "ui/main_window.h"
+#include "ui/window/main_window.h"
 
 #include <QAction>
 #include <QApplication>
@@ -28,20 +28,20 @@
 #include "model/wait.h"
 #include "platform/fd_io.h"
 #include "readers/reader_chooser.h"
-#include "ui/after_fill.h"
-#include "ui/ansi_text.h"
-#include "ui/application.h"
+#include "ui/services/after_fill.h"
+#include "ui/services/ansi_text.h"
+#include "ui/services/application.h"
 #include "ui/controls/selection_button.h"
 #include "ui/dialogs/find_dialog.h"
-#include "ui/highlighter.h"
-#include "ui/idle_moments.h"
-#include "ui/main_window_internal.h"
-#include "ui/model_access.h"
-#include "ui/navigator.h"
+#include "ui/services/highlighter.h"
+#include "ui/services/idle_moments.h"
+#include "ui/window/main_window_internal.h"
+#include "ui/services/model_access.h"
+#include "ui/window/navigator.h"
 #include "ui/panels/highlighting_panel.h"
 #include "ui/panels/islands_panel.h"
-#include "ui/prompt_service.h"
-#include "ui/view_positions.h"
+#include "ui/services/prompt_service.h"
+#include "ui/services/view_positions.h"
 #include "ui/views/individual_view.h"
 
 using namespace mainwindow;

@@ -3,9 +3,9 @@
 #include "model/settings.h"
 #include "output/reports/report_runner.h"
 #include "ui/dialogs/print_dialog.h"
-#include "ui/main_window.h"
-#include "ui/navigator.h"
-#include "ui/prompt_service.h"
+#include "ui/window/main_window.h"
+#include "ui/window/navigator.h"
+#include "ui/services/prompt_service.h"
 #include "ui/views/view_page.h"
 
 #include <QStackedWidget>

@@ -1,9 +1,9 @@
-#include "ui/after_fill.h"
+#include "ui/services/after_fill.h"
 
 #include <deque>
 #include <utility>
 
-#include "ui/application.h"
+#include "ui/services/application.h"
 
 namespace {
 int g_depth = 0;

@@ -1,4 +1,4 @@
-#include "ui/navigator.h"
+#include "ui/window/navigator.h"
 
 #include <QLabel>
 #include <QPalette>
@@ -6,13 +6,13 @@
 #include <QToolButton>
 #include <algorithm>
 
-#include "ui/ansi_text.h"
-#include "ui/bidi_text.h"
+#include "ui/services/ansi_text.h"
+#include "ui/services/bidi_text.h"
 #include "ui/controls/grid.h"
 #include "ui/controls/selection_button.h"
-#include "ui/highlighter.h"
-#include "ui/view_positions.h"
-#include "ui/model_access.h"
+#include "ui/services/highlighter.h"
+#include "ui/services/view_positions.h"
+#include "ui/services/model_access.h"
 
 namespace {
 constexpr int kButton = 16;

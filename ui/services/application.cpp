@@ -1,12 +1,12 @@
-#include "ui/application.h"
+#include "ui/services/application.h"
 
 #include <QThread>
 #include <exception>
 
 #include "platform/errors.h"
-#include "ui/ansi_text.h"
-#include "ui/idle_moments.h"
-#include "ui/prompt_service.h"
+#include "ui/services/ansi_text.h"
+#include "ui/services/idle_moments.h"
+#include "ui/services/prompt_service.h"
 
 QIcon ProgramIcon() {
   QIcon icon;

@@ -1,4 +1,4 @@
-#include "ui/view_positions.h"
+#include "ui/services/view_positions.h"
 
 #include "model/collection.h"
 #include "model/islands.h"

@@ -1,7 +1,7 @@
 // Pages and panels: the notebook of tab views and how pages are
 // registered, the tab strip, the refresh of the page shown, raw-data mode
 // and the side panel with its pages.
-#include "ui/main_window.h"
+#include "ui/window/main_window.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -12,20 +12,20 @@
 #include <QVBoxLayout>
 
 #include "model/analysis/sorted_lists.h"
-#include "ui/after_fill.h"
-#include "ui/application.h"
+#include "ui/services/after_fill.h"
+#include "ui/services/application.h"
 #include "ui/dialogs/find_dialog.h"
 #include "ui/dialogs/list_columns_dialog.h"
 #include "ui/dialogs/quick_find_dialog.h"
-#include "ui/prompt_service.h"
-#include "ui/view_positions.h"
+#include "ui/services/prompt_service.h"
+#include "ui/services/view_positions.h"
 #include "ui/conditions/condition_editor.h"
 #include "ui/controls/grid.h"
-#include "ui/highlighter.h"
-#include "ui/idle_moments.h"
-#include "ui/main_window_internal.h"
-#include "ui/model_access.h"
-#include "ui/navigator.h"
+#include "ui/services/highlighter.h"
+#include "ui/services/idle_moments.h"
+#include "ui/window/main_window_internal.h"
+#include "ui/services/model_access.h"
+#include "ui/window/navigator.h"
 #include "ui/panels/directory_panel.h"
 #include "ui/panels/file_search_panel.h"
 #include "ui/panels/highlight_text_panel.h"

@@ -1,4 +1,4 @@
-#include "ui/ansi_text.h"
+#include "ui/services/ansi_text.h"
 
 #include "model/text_utils.h"
 

@@ -1,4 +1,4 @@
-#include "ui/command_line.h"
+#include "ui/start/command_line.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "ui/idle_moments.h"
+#include "ui/services/idle_moments.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>

@@ -1,7 +1,7 @@
 // Finding individuals: the toolbar's quick-find field with its type button,
 // Find Next and Find Previous over the sorted find lists, and the Quick
 // Find and Advanced Find dialogs.
-#include "ui/main_window.h"
+#include "ui/window/main_window.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -11,12 +11,12 @@
 #include "model/analysis/sorted_lists.h"
 #include "model/text_utils.h"
 #include "model/wait.h"
-#include "ui/ansi_text.h"
+#include "ui/services/ansi_text.h"
 #include "ui/controls/selection_button.h"
 #include "ui/dialogs/find_dialog.h"
-#include "ui/model_access.h"
-#include "ui/navigator.h"
-#include "ui/view_positions.h"
+#include "ui/services/model_access.h"
+#include "ui/window/navigator.h"
+#include "ui/services/view_positions.h"
 #include "ui/panels/highlighting_panel.h"
 #include "ui/conditions/condition_editor.h"
 

@@ -1,4 +1,4 @@
-#include "ui/column_specs.h"
+#include "ui/window/column_specs.h"
 
 namespace {
 std::string Trim(const std::string& s) {

@@ -1,6 +1,6 @@
-#include "ui/qt_text_measure.h"
+#include "ui/services/qt_text_measure.h"
 
-#include "ui/ansi_text.h"
+#include "ui/services/ansi_text.h"
 
 int WQtTextMeasure::TextWidth(const std::string& text) const {
   return metrics_.horizontalAdvance(AnsiToQString(text));

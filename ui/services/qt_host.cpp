@@ -1,4 +1,4 @@
-#include "ui/qt_host.h"
+#include "ui/services/qt_host.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -7,9 +7,9 @@
 #include <QWidget>
 #include <cmath>
 
-#include "ui/ansi_text.h"
+#include "ui/services/ansi_text.h"
 #include "ui/controls/qt_wait_display.h"
-#include "ui/prompt_service.h"
+#include "ui/services/prompt_service.h"
 
 void WQtHost::PumpMessages() { QCoreApplication::processEvents(); }
 

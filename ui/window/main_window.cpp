@@ -1,7 +1,7 @@
 // The main window's life cycle: creation, first showing, closing and
 // destruction, in the order the rest of the window relies on.
-#include "ui/open_file_check.h"
-#include "ui/main_window.h"
+#include "ui/services/open_file_check.h"
+#include "ui/window/main_window.h"
 #include "ui/panels/file_search_panel.h"
 
 #include <QAction>
@@ -18,25 +18,25 @@
 #include "model/analysis/sorted_lists.h"
 #include "model/text_measure.h"
 #include "platform/temp_files.h"
-#include "ui/ansi_text.h"
-#include "ui/application.h"
-#include "ui/column_specs.h"
+#include "ui/services/ansi_text.h"
+#include "ui/services/application.h"
+#include "ui/window/column_specs.h"
 #include "ui/controls/selection_button.h"
 #include "ui/dialogs/net_direct.h"
-#include "ui/file_association_prompt.h"
-#include "ui/highlighter.h"
-#include "ui/idle_moments.h"
-#include "ui/main_window_internal.h"
-#include "ui/model_access.h"
-#include "ui/navigator.h"
-#include "ui/quick_help.h"
+#include "ui/start/file_association_prompt.h"
+#include "ui/services/highlighter.h"
+#include "ui/services/idle_moments.h"
+#include "ui/window/main_window_internal.h"
+#include "ui/services/model_access.h"
+#include "ui/window/navigator.h"
+#include "ui/window/quick_help.h"
 #include "ui/panels/highlight_text_panel.h"
 #include "ui/panels/directory_panel.h"
 #include "ui/panels/islands_panel.h"
 #include "ui/views/descendants_view.h"
 #include "ui/views/individual_view.h"
 #include "ui/views/internet_view.h"
-#include "ui/window_placement.h"
+#include "ui/window/window_placement.h"
 
 using namespace mainwindow;
 

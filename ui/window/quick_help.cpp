@@ -1,4 +1,4 @@
-#include "ui/quick_help.h"
+#include "ui/window/quick_help.h"
 
 #include <exception>
 
@@ -6,9 +6,9 @@
 #include <deque>
 
 #include "model/settings.h"
-#include "ui/after_fill.h"
+#include "ui/services/after_fill.h"
 #include "ui/dialogs/init_help_dialog.h"
-#include "ui/prompt_service.h"
+#include "ui/services/prompt_service.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "ui/startup.h"
+#include "ui/start/startup.h"
 
 #include "ui/dialogs/self_viewing_wizard.h"
 
@@ -8,15 +8,15 @@
 
 #include "model/settings.h"
 #include "platform/user_dirs.h"
-#include "ui/ansi_text.h"
-#include "ui/application.h"
-#include "ui/command_line.h"
+#include "ui/services/ansi_text.h"
+#include "ui/services/application.h"
+#include "ui/start/command_line.h"
 #include "ui/dialogs/mailing_list_dialog.h"
-#include "ui/main_window.h"
-#include "ui/prompt_service.h"
-#include "ui/qt_host.h"
-#include "ui/splash.h"
-#include "ui/viewer_profile.h"
+#include "ui/window/main_window.h"
+#include "ui/services/prompt_service.h"
+#include "ui/services/qt_host.h"
+#include "ui/start/splash.h"
+#include "ui/window/viewer_profile.h"
 
 QStringList AbsoluteArguments(const QStringList& arguments) {
   QStringList out;

@@ -1,7 +1,7 @@
-#include "ui/bidi_text.h"
+#include "ui/services/bidi_text.h"
 
-#include "ui/ansi_text.h"
-#include "ui/model_access.h"
+#include "ui/services/ansi_text.h"
+#include "ui/services/model_access.h"
 
 namespace {
 constexpr char16_t kFirstStrongIsolate = 0x2068;

@@ -18,7 +18,7 @@
 
 #include "ui/controls/wait_dialog.h"
 #include "ui/panels/highlighting_panel.h"
-#include "ui/viewer_profile.h"
+#include "ui/window/viewer_profile.h"
 #include "ui/views/view_page.h"
 
 class QAction;

@@ -1,9 +1,9 @@
-#include "ui/file_association_prompt.h"
+#include "ui/start/file_association_prompt.h"
 
 #include "model/settings.h"
 #include "platform/file_association.h"
 #include "platform/registry_store.h"
-#include "ui/prompt_service.h"
+#include "ui/services/prompt_service.h"
 
 void RegisterFileAssociation(QWidget* parent) {
   if (!WOptions::GetOptionBool(WOptions::GEDAssoc)) return;

@@ -1,4 +1,4 @@
-#include "ui/splash.h"
+#include "ui/start/splash.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

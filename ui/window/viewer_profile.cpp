@@ -1,4 +1,4 @@
-#include "ui/viewer_profile.h"
+#include "ui/window/viewer_profile.h"
 
 #include "model/collection.h"
 #include "readers/reader_chooser.h"

@@ -1,4 +1,4 @@
-#include "ui/prompt_service.h"
+#include "ui/services/prompt_service.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -11,7 +11,7 @@
 #include <QStringList>
 #include <functional>
 
-#include "ui/after_fill.h"
+#include "ui/services/after_fill.h"
 
 namespace {
 WPromptService qt_prompts;

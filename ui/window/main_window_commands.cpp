@@ -1,6 +1,6 @@
 // Commands: the actions with their handlers and enabling rules, the menus,
 // the toolbar and the status bar.
-#include "ui/main_window.h"
+#include "ui/window/main_window.h"
 #include "platform/install_layout.h"
 #include "ui/dialogs/export_islands_dialog.h"
 
@@ -30,29 +30,29 @@
 #include <string_view>
 
 #include "readers/reader_chooser.h"
-#include "ui/application.h"
+#include "ui/services/application.h"
 #include "model/islands.h"
 #include "model/settings.h"
 #include "model/text_utils.h"
 #include "model/wait.h"
 #include "platform/qt/help_service.h"
 #include "ui/commands/command_table.h"
-#include "ui/ansi_text.h"
+#include "ui/services/ansi_text.h"
 #include "ui/commands/copy_view_command.h"
 #include "ui/commands/self_viewing_command.h"
 #include "ui/dialogs/about_box.h"
 #include "ui/dialogs/net_direct.h"
 #include "ui/dialogs/options_dialog.h"
 #include "ui/dialogs/suggest_dialog.h"
-#include "ui/prompt_service.h"
-#include "ui/quick_help.h"
+#include "ui/services/prompt_service.h"
+#include "ui/window/quick_help.h"
 #include "ui/views/internet_view.h"
 #include "ui/controls/flash_message.h"
 #include "ui/controls/selection_button.h"
-#include "ui/main_window_internal.h"
+#include "ui/window/main_window_internal.h"
 #include "model/analysis/sorted_lists.h"
-#include "ui/model_access.h"
-#include "ui/navigator.h"
+#include "ui/services/model_access.h"
+#include "ui/window/navigator.h"
 #include "ui/panels/highlighting_panel.h"
 
 using namespace mainwindow;

@@ -1,4 +1,4 @@
-#include "ui/open_file_check.h"
+#include "ui/services/open_file_check.h"
 
 namespace {
 std::function<bool()>& Check() {
