@@ -20,7 +20,7 @@ void ShowMailingListOnFirstRun();
 int RunMainWindow(const std::function<void()>& createAndRun);
 
 // Quillomar's main routine; returns the process exit status. The command
-// line is read first (see ui/command_line.h): the files it names are opened,
+// line is read first (see ui/start/command_line.h): the files it names are opened,
 // and the application object gets none of it, so that a file given after
 // "--" is never taken for one of Qt's own options.
 int RunQuillomar(int argc, char** argv);

@@ -90,7 +90,7 @@ public:
   void FormClose();
   // Runs the update handlers of the commands and flushes the options, as
   // the idle action does when the application becomes idle after something
-  // happened (ui/idle_moments.h).
+  // happened (ui/services/idle_moments.h).
   void IdleUpdate();
 
   // --- opening files
