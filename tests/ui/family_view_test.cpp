@@ -142,6 +142,23 @@ TEST(IndInfoPanel, TheNumberStaysAfterARightToLeftName) {
   }
 }
 
+// A right-to-left name keeps its slashes at its own ends, as the name laid
+// out alone reads: the closing slash of "דוד /כהן/" is its leftmost glyph,
+// so a change of the surname's last letter changes columns to the right of
+// where the drawing starts, never its first columns.
+TEST(IndInfoPanel, ARightToLeftNameKeepsItsSlashesAtItsEnds) {
+  WTestEnvironment env;
+  qmtest::DefaultNameOptions names;
+  const auto drawn = [](const std::string& name) { return DrawnNameLine(name, "1"); };
+  const QImage base = drawn("\u05D3\u05D5\u05D3 /\u05DB\u05D4\u05DF/");
+  const QImage other = drawn("\u05D3\u05D5\u05D3 /\u05DB\u05D4\u05DD/"); // final nun, final mem
+  const auto ink = qmtest::InkColumns(base, 0, base.width() - 1, 0, base.height() - 1);
+  const auto changed = qmtest::ChangedColumns(base, other);
+  ASSERT_GE(ink.first, 0);
+  ASSERT_GE(changed.first, 0);
+  EXPECT_GT(changed.first, ink.first + 1); // the slash stands before the changed letter
+}
+
 TEST_F(FamilyViewTest, SpouseCyclingChildRowsAndPanels) {
   Fill(1, &fam.c);
   EXPECT_EQ(page.MultipleMarriagesLabel()->text(), "(1 of 3)");
