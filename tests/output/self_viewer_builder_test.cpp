@@ -274,7 +274,7 @@ TEST_F(BuilderTest, ACutSourceOrAFullDiskEndsTheBuild) {
     for (int i = 1; t.size() < 1500000; ++i) t += "0 @I" + std::to_string(i) + "@ INDI\r\n1 NAME Anna /Smith/\r\n";
     return t;
   }();
-  enum class Change { CutToHalf, CutToZero, SameSizeRewrite, FullDisk };
+  enum class Change { CutToHalf, CutToZero, SameSizeRewrite, SameSizeRewriteInTheSameSecond, FullDisk };
   struct Case {
     const char* Name;
     Change What;
@@ -285,11 +285,17 @@ TEST_F(BuilderTest, ACutSourceOrAFullDiskEndsTheBuild) {
       {"cut to zero", Change::CutToZero, "The file " + source + " has changed on disk since it was opened."},
       {"rewritten, same size", Change::SameSizeRewrite,
        "The file " + source + " has changed on disk since it was opened."},
+      // As fast as a program saving over it: the time differs in its
+      // fraction of a second only.
+      {"rewritten, same size, same second", Change::SameSizeRewriteInTheSameSecond,
+       "The file " + source + " has changed on disk since it was opened."},
       {"disk full", Change::FullDisk, "File too large"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
     std::ofstream(source, std::ios::binary | std::ios::trunc) << text;
+    struct stat written {};
+    ASSERT_EQ(::stat(source.c_str(), &written), 0);
     Write(out, Bytes{'o', 'l', 'd'});
     Lines.clear();
     Boxes.clear();
@@ -308,6 +314,14 @@ TEST_F(BuilderTest, ACutSourceOrAFullDiskEndsTheBuild) {
         struct stat st {};
         ASSERT_EQ(::stat(source.c_str(), &st), 0);
         struct timespec times[2] = {{0, UTIME_OMIT}, {st.st_mtim.tv_sec + 2, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, source.c_str(), times, 0), 0);
+      }
+      if (c.What == Change::SameSizeRewriteInTheSameSecond) {
+        std::fstream f(source, std::ios::binary | std::ios::in | std::ios::out);
+        f << std::string(1000, 'x');
+        f.close();
+        const long nsec = written.st_mtim.tv_nsec == 0 ? 1 : written.st_mtim.tv_nsec - 1;
+        struct timespec times[2] = {{0, UTIME_OMIT}, {written.st_mtim.tv_sec, nsec}};
         ASSERT_EQ(::utimensat(AT_FDCWD, source.c_str(), times, 0), 0);
       }
     };

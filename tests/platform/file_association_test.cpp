@@ -216,6 +216,38 @@ TEST_F(FileAssociationTest, TheAssociationMovesFromABuildTreeToAnInstalledCopyAn
                                               std::string(kPackageDesktopFile) + ";" + kViewerDesktopFile + ";\n");
 }
 
+// An installed copy whose program was removed (its prefix and data left
+// behind) can no longer open a file: a build tree started then takes the
+// association over, as from no copy at all.
+TEST_F(FileAssociationTest, AnInstalledCopyWhoseProgramIsGoneGivesTheAssociationUp) {
+  ASSERT_TRUE(RegisterInstalled(WAssociationAnswer::Yes).Error.empty());
+  ASSERT_EQ(OpenCommand(), Quoted(installed));
+  fs::remove(installed / "quillomar");
+  ASSERT_TRUE(Register(WAssociationAnswer::Cancel).Error.empty());
+  EXPECT_EQ(OpenCommand(), Quoted(program));
+  const std::string entry = ReadText(ViewerDesktopEntryPath());
+  EXPECT_NE(entry.find("Exec=" + program.string() + "/quillomar %f\n"), std::string::npos) << entry;
+}
+
+// Each desktop file that may stand for Quillomar as the default viewer of
+// GEDCOM files is taken out of the user's list by dislink: the entry a copy
+// writes and the package's.
+TEST_F(FileAssociationTest, DislinkTakesEachOfOurEntriesOutOfTheDefaults) {
+  for (const std::string desktop : {std::string(kViewerDesktopFile), std::string(kPackageDesktopFile)}) {
+    SCOPED_TRACE(desktop);
+    WriteText(UserMimeAppsPath(), "[Default Applications]\ntext/html=browser.desktop;\napplication/x-gedcom=" +
+                                      desktop + ";other-viewer.desktop;\n");
+    const RunResult r = Dislink();
+    EXPECT_EQ(r.status, 0) << Stderr();
+    EXPECT_NE(r.out.find("Removed " + desktop + " as the default for application/x-gedcom from " +
+                         UserMimeAppsPath().string()),
+              std::string::npos)
+        << r.out;
+    EXPECT_EQ(ReadText(UserMimeAppsPath()), "[Default Applications]\ntext/html=browser.desktop;\n"
+                                            "application/x-gedcom=other-viewer.desktop;\n");
+  }
+}
+
 TEST_F(FileAssociationTest, DislinkRemovesAnEntryWhoseProgramIsGone) {
   ASSERT_TRUE(Register(WAssociationAnswer::Yes).Error.empty());
   ASSERT_TRUE(fs::exists(ViewerDesktopEntryPath()));
@@ -246,7 +278,10 @@ TEST_F(FileAssociationTest, AFailedWriteIsReportedWithItsReason) {
   fs::create_directories(fs::path(WRegistryStore::DefaultPath().string() + ".new") / "x");
   const WAssociationOutcome outcome = Register(WAssociationAnswer::Yes);
   EXPECT_TRUE(outcome.Asked);
-  EXPECT_NE(outcome.Error.find("Unable to write to "), std::string::npos) << outcome.Error;
+  // The reason follows the file's name.
+  const std::string head = "Unable to write to " + WRegistryStore::DefaultPath().string() + ": ";
+  EXPECT_EQ(outcome.Error.rfind(head, 0), 0u) << outcome.Error;
+  EXPECT_GT(outcome.Error.size(), head.size()) << outcome.Error;
 }
 
 TEST_F(FileAssociationTest, DesktopRoundTripWithDislink) {

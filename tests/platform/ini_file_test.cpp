@@ -278,6 +278,33 @@ TEST_F(UserDirsTest, FoldersFollowTheXdgVariablesAndAreCreated) {
   EXPECT_TRUE(fs::is_directory(dir_ / "home" / ".local" / "share" / "quillomar"));
 }
 
+// The desktop's data folders: the variable's absolute entries in order,
+// and /usr/local/share then /usr/share when it is unset or empty, as the
+// base-directory rules give them.
+TEST_F(UserDirsTest, DataFoldersFollowXdgDataDirs) {
+  std::optional<std::string> saved;
+  Save("XDG_DATA_DIRS", saved);
+  const std::vector<fs::path> standard = {"/usr/local/share", "/usr/share"};
+  const struct {
+    const char* value; // null: unset
+    std::vector<fs::path> folders;
+  } cases[] = {
+      {nullptr, standard},
+      {"", standard},
+      {"/opt/share", {"/opt/share"}},
+      {"/a:/b/c:/d", {"/a", "/b/c", "/d"}},
+      {"/a::/b:", {"/a", "/b"}},
+      {"share:/a:./b:/c", {"/a", "/c"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value ? c.value : "unset");
+    if (c.value) ::setenv("XDG_DATA_DIRS", c.value, 1);
+    else ::unsetenv("XDG_DATA_DIRS");
+    EXPECT_EQ(XdgDataDirs(), c.folders);
+  }
+  Restore("XDG_DATA_DIRS", saved);
+}
+
 TEST_F(UserDirsTest, ExecutableDirIsTheRunningProgramsFolderUnlessSet) {
   fs::path real = ExecutableDir();
   EXPECT_TRUE(fs::exists(real / "platform_ini_file_test")) << real;

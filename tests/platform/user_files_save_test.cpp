@@ -68,4 +68,29 @@ TEST(UserFilesSave, AllPagesOrNone) {
   }
 }
 
+// A save onto a symbolic link keeps the link and replaces the file it names,
+// in another folder as well: a single file and the pages of a report.
+TEST(UserFilesSave, ASaveOntoASymbolicLinkReplacesTheFileItNames) {
+  qmtest::ScratchDir dir("qmsavelink");
+  fs::create_directories(dir.Path() / "reports");
+  const fs::path real = dir.Path() / "reports" / "family.htm";
+  const fs::path link = dir.Path() / "family.htm";
+  std::ofstream(real, std::ios::binary) << "old report";
+  fs::create_symlink(real, link);
+
+  EXPECT_EQ(SaveUserFile(link, "new report"), "");
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_EQ(fs::read_symlink(link), real);
+  EXPECT_EQ(Read(real), "new report");
+
+  WUserFilesSave save({link});
+  ASSERT_EQ(save.Open(), "");
+  std::ofstream(save.WritePath(link), std::ios::binary) << "newer report";
+  EXPECT_EQ(save.Commit(), "");
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_EQ(Read(real), "newer report");
+  EXPECT_EQ(EntriesIn(dir.Path()), 2u) << "no scratch file or folder is left";
+  EXPECT_EQ(EntriesIn(dir.Path() / "reports"), 1u) << "no scratch file or folder is left";
+}
+
 } // namespace

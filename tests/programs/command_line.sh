@@ -33,4 +33,14 @@ for option in -x --frobnicate -platform; do
   grep -q -- "$option" "$err" || fail "$option: the refusal does not name the option"
   grep -q "^usage: $name" "$err" || fail "$option: no usage on stderr: $(cat "$err")"
 done
+# A wrong option is refused before any question is answered, and the first
+# of two is the one named.
+for line in "-x --version" "--version -x" "-x --help" "-x -y"; do
+  # shellcheck disable=SC2086
+  run $line
+  status=$?
+  [ $status -eq 2 ] || fail "$line: status $status"
+  [ -s "$out" ] && fail "$line: wrote to stdout: $(cat "$out")"
+  grep -q -- "unknown option -x" "$err" || fail "$line: the refusal does not name -x: $(cat "$err")"
+done
 exit $failed

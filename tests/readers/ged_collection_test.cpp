@@ -312,6 +312,30 @@ TEST(GedLoadTest, CancelDuringTheScan) {
   EXPECT_TRUE(again->Open());
 }
 
+// Cancel pressed part-way through the scan of a big file (at its third
+// chance to be pressed): the scan ends there, before most of the file's
+// individuals are found, rather than at the end of the phase.
+TEST(GedLoadTest, CancelInTheMiddleOfTheScanEndsItThere) {
+  std::string text = "0 HEAD\n1 CHAR ASCII\n";
+  for (int i = 1; i <= 5000; ++i) text += "0 @I" + std::to_string(i) + "@ INDI\n1 NAME Ann /Lee/\n";
+  text += "0 TRLR\n";
+  struct CancelAtThirdPump : WHost {
+    int Pumps = 0;
+    void PumpMessages() override {
+      if (++Pumps == 3) CancelWait();
+    }
+  } host;
+  SetHost(&host);
+  auto c = WGEDCollection::FromText(text);
+  const bool opened = c->Open();
+  SetHost(nullptr);
+  ClearWaitCancelled();
+  EXPECT_FALSE(opened);
+  EXPECT_GE(host.Pumps, 3);
+  EXPECT_GT(c->GetIndividualCount(), 0);
+  EXPECT_LT(c->GetIndividualCount(), 2500);
+}
+
 TEST(GedLoadTest, SurnamePrefixBelongsToTheSurname) {
   struct Case {
     const char *lines, *given, *surname;

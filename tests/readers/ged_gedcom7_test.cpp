@@ -93,6 +93,50 @@ TEST_F(Gedcom7Test, DatePhrasesAndCalendarWords) {
   EXPECT_EQ(c_->GetIndividual(2)->GetVitalDateText(EventBirth, 1), "3 MAR 1405 BCE");
 }
 
+// A shared note is followed under every structure whose note is shown (a
+// repository's is read by nothing), each pointing to a note of its own so
+// that none can be read for another.
+TEST(Gedcom7SharedNotes, EveryStructureWithANoteFollowsItsSharedNote) {
+  auto c = WGEDCollection::FromText("0 HEAD\n1 GEDC\n2 VERS 7.0\n"
+                                    "0 @I1@ INDI\n1 NAME Ann /Lee/\n2 SNOTE @NN@\n"
+                                    "1 BIRT\n2 DATE 1900\n2 PLAC Leeds\n3 SNOTE @NP@\n2 SNOTE @NE@\n"
+                                    "1 BAPL\n2 DATE 1910\n2 SNOTE @NL@\n"
+                                    "1 SOUR @S1@\n2 PAGE 7\n2 SNOTE @NC@\n"
+                                    "1 SNOTE @NI@\n"
+                                    "1 FAMS @F1@\n"
+                                    "0 @F1@ FAM\n1 WIFE @I1@\n1 SNOTE @NF@\n"
+                                    "0 @S1@ SOUR\n1 TITL Register\n1 SNOTE @NS@\n"
+                                    "0 @NN@ SNOTE of the name\n0 @NP@ SNOTE of the place\n0 @NE@ SNOTE of the birth\n"
+                                    "0 @NL@ SNOTE of the baptism\n0 @NC@ SNOTE of the citation\n"
+                                    "0 @NI@ SNOTE of the person\n0 @NF@ SNOTE of the family\n"
+                                    "0 @NS@ SNOTE of the source\n0 TRLR\n");
+  ASSERT_TRUE(c->Open());
+  c->AfterOpen();
+  auto ind = c->GetIndividual(1);
+  ASSERT_TRUE(ind);
+  auto name = ind->GetIndividualName();
+  auto birth = ind->GetVitalEvent(EventBirth, 1);
+  auto baptism = ind->GetLDSEvent(7);
+  auto citation = ind->GetIndividualCitation(1);
+  ASSERT_TRUE(name && birth && baptism && citation);
+  auto place = birth->GetEventPlace();
+  auto source = citation->GetCitationSource();
+  ASSERT_TRUE(place && source);
+  auto family = c->GetMarriage(1);
+  ASSERT_TRUE(family);
+  const std::pair<const char*, std::string> notes[] = {
+      {"name", NoteText(name->GetNameNote())},
+      {"place", NoteText(place->GetPlaceNote())},
+      {"birth", NoteText(birth->GetEventNote())},
+      {"baptism", NoteText(baptism->GetEventNote())},
+      {"citation", NoteText(citation->GetCitationNote())},
+      {"person", ind->GetIndividualNoteText()},
+      {"family", family->GetMarriageNoteText()},
+      {"source", NoteText(source->GetSourceNote())},
+  };
+  for (const auto& [what, text] : notes) EXPECT_EQ(text, std::string("of the ") + what);
+}
+
 TEST(GedVoidTest, NothingAnswersToVoid) {
   // Even where a record carries the label, @VOID@ is no pointer.
   auto c = WGEDCollection::FromText("0 HEAD\n0 @I1@ INDI\n1 FAMS @VOID@\n1 SNOTE @VOID@\n1 SOUR @VOID@\n2 PAGE 4\n"

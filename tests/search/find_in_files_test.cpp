@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -162,6 +163,39 @@ TEST_F(FindInFiles, StopEndsTheSearchWithinAHundredIndividuals) {
   lines.clear();
   search_.Run(root_.string(), false, "", WFileSearch::DefaultMasks, hooks);
   EXPECT_EQ(lines, (std::vector<std::string>{"a.ged", "B.GED", "big.ged"}));
+}
+
+// Stop pressed while the first file of a folder is searched, with and
+// without conditions: no later file of the folder, nor any subfolder, is
+// opened or listed.
+TEST_F(FindInFiles, StopInAFileBeforeOthersOfItsFolderSearchesNoneOfThem) {
+  for (const std::string conditions : {std::string(), std::string("+17:F")}) {
+    SCOPED_TRACE(conditions);
+    WFileSearchHooks hooks;
+    std::vector<std::string> found, lines;
+    hooks.FileFound = [&](const std::string& p) { found.push_back(fs::path(p).filename().string()); };
+    hooks.LineAdded = [&](const std::string& l) { lines.push_back(l); };
+    // Pressed at the first moment the loop runs once a.ged is open: the
+    // search's own pump, or the reader's while it reads the file.
+    const auto stop = [&] {
+      if (!found.empty()) search_.Stop();
+    };
+    hooks.Pump = stop;
+    struct StoppingHost : RecordingHost {
+      std::function<void()> Pumped;
+      void PumpMessages() override { Pumped(); }
+    } host;
+    host.Pumped = stop;
+    SetHost(&host);
+    search_.Run(root_.string(), true, conditions, WFileSearch::DefaultMasks, hooks);
+    SetHost(&outer_);
+    EXPECT_TRUE(search_.IsStopped());
+    EXPECT_EQ(found, std::vector<std::string>{"a.ged"});
+    // a.ged is listed, with its two women when they are asked for.
+    EXPECT_EQ(lines.size(), conditions.empty() ? 1u : 3u);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0], "a.ged");
+  }
 }
 
 // A Cancel left from an earlier load (the main window's wait window) is not

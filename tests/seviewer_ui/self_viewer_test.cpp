@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "model/collection.h"
+#include "model/wait.h"
 #include "output/selfview/qm_make_se.h"
 #include "seviewer/embedded_gedcom.h"
 #include "seviewer/trailer_reader.h"
@@ -44,6 +45,7 @@
 #include "ui/window/main_window.h"
 #include "ui/window/viewer_profile.h"
 #include "ui/window/quick_help.h"
+#include "ui/services/qt_host.h"
 #include "ui/window/navigator.h"
 
 namespace {
@@ -282,7 +284,22 @@ TEST_F(SelfViewerTest, ExtractCopiesTheCarriedFileByteForByte) {
   const QString target = QString::fromStdString(scratch.PathOf("copy.ged"));
   qmtest::WriteBytes(target.toStdString(), Bytes{'o', 'l', 'd'}); // replaced without another question
   prompts.SaveAnswers.push_back(target);
+  // The copy runs behind its wait window, which is gone once it is done.
+  struct ShownWaits : WWaitDisplay {
+    std::vector<std::string> Messages;
+    int Shown = 0, Destroyed = 0;
+    void SetWaitMessage(const std::string& m) override { Messages.push_back(m); }
+    void ShowWaitWindow(WWindowHandle) override { ++Shown; }
+    void DestroyWaitWindow() override { ++Destroyed; }
+  } waits;
+  SetWaitDisplay(&waits);
   s->ButExtractGEDCOM()->click();
+  SetWaitDisplay(nullptr);
+  InstallQtHooks();
+  EXPECT_EQ(waits.Messages, std::vector<std::string>{"Extracting File.  Please Wait..."});
+  EXPECT_EQ(waits.Shown, 1);
+  EXPECT_EQ(waits.Destroyed, 1);
+  EXPECT_EQ(WaitDepth(), 0);
   EXPECT_EQ(qmtest::ReadBytes(target.toStdString()), qmtest::ReadBytes(kSample));
   EXPECT_EQ(prompts.Messages, QStringList{"\"" + target + "\" has been extracted."});
 

@@ -24,7 +24,9 @@
 #include "model/text_measure.h"
 #include "model/wait.h"
 
+#include "tests/support/drawn_image.h"
 #include "tests/ui/qt_app.h"
+#include "tests/ui/text_rows.h"
 #include "ui/services/ansi_text.h"
 #include "ui/controls/grid.h"
 #include "ui/controls/ind_info_panel.h"
@@ -389,19 +391,7 @@ TEST(IndInfoPanel, TheFrameShowsAtAHalfPixelOnAScaledScreen) {
   }
 }
 
-// The rows of dark pixels in a band of an image: the first and last; -1
-// when there are none.
-std::pair<int, int> InkRows(const QImage& image, int left, int right, int top, int bottom) {
-  int first = -1, last = -1;
-  for (int y = std::max(0, top); y <= std::min(bottom, image.height() - 1); ++y)
-    for (int x = std::max(0, left); x <= std::min(right, image.width() - 1); ++x)
-      if (qGray(image.pixel(x, y)) < 128) {
-        if (first < 0) first = y;
-        last = y;
-        break;
-      }
-  return {first, last};
-}
+using qmtest::InkRows;
 
 // True when every letter of the text has a glyph in the fonts found for it.
 bool EveryLetterHasAGlyph(const QString& text, const QFont& font) {
@@ -424,14 +414,7 @@ TEST(Grid, LettersOfEveryScriptSitOnOneLineInsideTheirRow) {
   TestApp();
   const QString han = QString::fromUtf8("\u6BDB\u5C71");
   ASSERT_TRUE(EveryLetterHasAGlyph(han, GridFont(8))) << "no font for Chinese letters (fonts-noto-cjk)";
-  class Rows : public WGridSource {
-  public:
-    QStringList Texts;
-    int GridRowCount() const override { return static_cast<int>(Texts.size()); }
-    int GridColumnCount() const override { return 1; }
-    QString GridHeaderText(int) const override { return "H"; }
-    QString GridCellText(int r, int) const override { return Texts.value(r - 1); }
-  } rows;
+  qmtest::TextRows rows;
   rows.Texts = {"H", han, "H " + han};
   for (const qreal scale : {1.0, 1.5}) {
     WGrid grid;

@@ -20,7 +20,10 @@
 #include "model/analysis/list_columns.h"
 #include "model/collection.h"
 #include "model/settings.h"
+#include "model/host.h"
+#include "tests/support/cut_at_pump.h"
 #include "tests/ui/qt_app.h"
+#include "ui/services/qt_host.h"
 #include "ui/services/ansi_text.h"
 #include "ui/controls/flash_message.h"
 #include "ui/dialogs/about_box.h"
@@ -29,6 +32,7 @@
 #include "ui/dialogs/options_dialog.h"
 #include "ui/dialogs/suggest_dialog.h"
 #include "ui/window/main_window.h"
+#include "ui/window/navigator.h"
 #include "ui/window/viewer_profile.h"
 #include "ui/views/individual_view.h"
 
@@ -191,10 +195,11 @@ TEST_F(CopyCommandTest, ListCancelledSavedAndFailing) {
 
 // The open file cut on disk, before a copy or while a list's text is made:
 // nothing goes to the clipboard or into the CSV file, and the window asks
-// its one question about the file.
+// its one question about the file. Every page that copies, the two with a
+// list dialog (List and Islands) cut while it is open.
 TEST_F(CopyCommandTest, NothingIsCopiedOrSavedFromAChangedFile) {
   const QString changed = QString::fromStdString(FileChangedText(QStringToPath(QDir(env.Path()).filePath("copy.ged"))));
-  for (int page : {PageGeneral, PageIndividual, PageDescendants, PageList}) {
+  for (int page : {PageGeneral, PageIndividual, PageFamily, PagePedigree, PageDescendants, PageList, PageIslands}) {
     SCOPED_TRACE(page);
     const QString path = QDir(env.Path()).filePath("copy.ged");
     QFile::remove(path);
@@ -207,7 +212,7 @@ TEST_F(CopyCommandTest, NothingIsCopiedOrSavedFromAChangedFile) {
     const QString csv = QDir(env.Path()).filePath("list.csv");
     QFile::remove(csv);
     const auto cut = [&path] { ASSERT_EQ(::truncate(QFile::encodeName(path).constData(), 200), 0); };
-    if (page == PageList) {
+    if (page == PageList || page == PageIslands) {
       // Cut while the list dialog is open: the text is made, then found
       // to come from a changed file.
       prompts.SaveAnswer = csv;
@@ -228,6 +233,34 @@ TEST_F(CopyCommandTest, NothingIsCopiedOrSavedFromAChangedFile) {
     EXPECT_TRUE(prompts.Messages[0].startsWith(changed)) << prompts.Messages[0].toStdString();
     EXPECT_EQ(w->OpenCollection, nullptr); // answered Close
   }
+}
+
+// The file cut while the Descendants text is being made (at the first
+// moment the loop runs): the text made is not copied, and the question comes.
+TEST_F(CopyCommandTest, NothingIsCopiedFromAFileCutWhileItsTextIsMade) {
+  QByteArray tree = "0 HEAD\n1 CHAR ASCII\n0 @I1@ INDI\n1 NAME Root /Tree/\n1 FAMS @F1@\n";
+  QByteArray family = "0 @F1@ FAM\n1 HUSB @I1@\n";
+  for (int i = 2; i <= 80; ++i) {
+    tree += "0 @I" + QByteArray::number(i) + "@ INDI\n1 NAME Child" + QByteArray::number(i) + " /Tree/\n1 FAMC @F1@\n";
+    family += "1 CHIL @I" + QByteArray::number(i) + "@\n";
+  }
+  const QString path = env.WriteFile("tree.ged", tree + family + "0 TRLR\n");
+  ASSERT_TRUE(w->OpenGenealogyFile(path, 0));
+  w->IndScroll()->SetActiveIndividual(1);
+  w->NBMain()->setCurrentIndex(PageDescendants);
+  w->RefreshActiveView();
+  prompts.Messages.clear();
+  qmtest::CutAtPumpHost host(QStringToPath(path), 1, 200);
+  SetHost(&host);
+  w->Action("ActToolClipBoard")->trigger();
+  SetHost(nullptr);
+  InstallQtHooks();
+  ASSERT_TRUE(host.Cut);
+  EXPECT_EQ(Clipboard(), "before");
+  QCoreApplication::processEvents();
+  ASSERT_EQ(prompts.Messages.size(), 1);
+  EXPECT_TRUE(prompts.Messages[0].startsWith(QString::fromStdString(FileChangedText(QStringToPath(path)))))
+      << prompts.Messages[0].toStdString();
 }
 
 TEST_F(CopyCommandTest, IslandsFixedAndCSV) {

@@ -9,6 +9,7 @@
 #include <QToolButton>
 
 #include "model/settings.h"
+#include "tests/support/drawn_image.h"
 #include "tests/support/fake_collection.h"
 #include "tests/ui/qt_app.h"
 #include "ui/controls/ind_info_panel.h"
@@ -107,6 +108,19 @@ protected:
   }
 };
 
+// The name line of a person's info panel as drawn, inside its frame.
+QImage DrawnNameLine(const std::string& name, const std::string& id) {
+  FakeCollection c;
+  c.Person(name, 'M').Born("16 OCT 1886").ID = id;
+  TIndInfoPanel panel;
+  panel.resize(300, panel.height());
+  FillInfoPanel(panel, &c, nullptr, 1, WInfoPanelStyle::View);
+  QImage image(panel.size(), QImage::Format_RGB32);
+  image.fill(Qt::white);
+  panel.render(&image);
+  return image.copy(panel.LineRect(1).adjusted(1, 1, -1, -1));
+}
+
 // The panels' name line keeps the name first and its number after it,
 // also for a Hebrew name and a number without letters ("[1]"), which would
 // otherwise join the name's right-to-left run and stand in front of it.
@@ -114,23 +128,8 @@ protected:
 TEST(IndInfoPanel, TheNumberStaysAfterARightToLeftName) {
   WTestEnvironment env;
   qmtest::DefaultNameOptions names;
-  const auto drawn = [](const std::string& name, const std::string& id) {
-    FakeCollection c;
-    c.Person(name, 'M').Born("16 OCT 1886").ID = id;
-    TIndInfoPanel panel;
-    panel.resize(300, panel.height());
-    FillInfoPanel(panel, &c, nullptr, 1, WInfoPanelStyle::View);
-    QImage image(panel.size(), QImage::Format_RGB32);
-    image.fill(Qt::white);
-    panel.render(&image);
-    return image.copy(panel.LineRect(1).adjusted(1, 1, -1, -1));
-  };
-  const auto changed = [](const QImage& a, const QImage& b) {
-    for (int x = 0; x < a.width(); ++x)
-      for (int y = 0; y < a.height(); ++y)
-        if (a.pixel(x, y) != b.pixel(x, y)) return x;
-    return -1;
-  };
+  const auto drawn = [](const std::string& name, const std::string& id) { return DrawnNameLine(name, id); };
+  const auto changed = [](const QImage& a, const QImage& b) { return qmtest::ChangedColumns(a, b).first; };
   const std::string hebrew = "\u05D3\u05D5\u05D3 /\u05D1\u05DF-\u05D2\u05D5\u05E8\u05D9\u05D5\u05DF/";
   const std::string other = "\u05D3\u05D5\u05D3 /\u05D1\u05DF-\u05E6\u05D1\u05D9/";
   for (const auto& [name, otherName] : {std::pair{hebrew, other}, std::pair{std::string("David /Green/"), std::string("Dov /Green/")}}) {
@@ -141,6 +140,23 @@ TEST(IndInfoPanel, TheNumberStaysAfterARightToLeftName) {
     ASSERT_GE(numberAt, 0);
     EXPECT_LT(nameAt, numberAt) << name;
   }
+}
+
+// A right-to-left name keeps its slashes at its own ends, as the name laid
+// out alone reads: the closing slash of "דוד /כהן/" is its leftmost glyph,
+// so a change of the surname's last letter changes columns to the right of
+// where the drawing starts, never its first columns.
+TEST(IndInfoPanel, ARightToLeftNameKeepsItsSlashesAtItsEnds) {
+  WTestEnvironment env;
+  qmtest::DefaultNameOptions names;
+  const auto drawn = [](const std::string& name) { return DrawnNameLine(name, "1"); };
+  const QImage base = drawn("\u05D3\u05D5\u05D3 /\u05DB\u05D4\u05DF/");
+  const QImage other = drawn("\u05D3\u05D5\u05D3 /\u05DB\u05D4\u05DD/"); // final nun, final mem
+  const auto ink = qmtest::InkColumns(base, 0, base.width() - 1, 0, base.height() - 1);
+  const auto changed = qmtest::ChangedColumns(base, other);
+  ASSERT_GE(ink.first, 0);
+  ASSERT_GE(changed.first, 0);
+  EXPECT_GT(changed.first, ink.first + 1); // the slash stands before the changed letter
 }
 
 TEST_F(FamilyViewTest, SpouseCyclingChildRowsAndPanels) {

@@ -20,6 +20,7 @@
 #include "readers/reader_chooser.h"
 #include "model/text_measure.h"
 #include "model/wait.h"
+#include "tests/support/cut_at_pump.h"
 #include "tests/support/fake_collection.h"
 #include "tests/support/process_limits.h"
 #include "tests/ui/qt_app.h"
@@ -429,16 +430,6 @@ TEST_F(MainWindowTest, EveryChangeIsAskedAboutOnceAndReloadReadsTheFileAgain) {
   ExpectEmpty(*w);
 }
 
-// A host that cuts the open file at the first pump of the work running.
-class CuttingHost : public WHost {
-public:
-  std::string File;
-  int Pumps = 0;
-  void PumpMessages() override {
-    if (Pumps++ == 0) ::truncate(File.c_str(), 0);
-  }
-};
-
 // A List sort during which the file is cut: the question comes as the
 // sort ends, not at the next tab change.
 TEST_F(MainWindowTest, AFileCutDuringASortIsAskedAboutAtOnce) {
@@ -450,8 +441,8 @@ TEST_F(MainWindowTest, AFileCutDuringASortIsAskedAboutAtOnce) {
   auto* list = dynamic_cast<TListPage*>(w->Page(PageList));
   ASSERT_NE(list, nullptr);
   env.prompts.Messages.clear();
-  CuttingHost host;
-  host.File = QStringToPath(path);
+  // The file cut at the first pump of the sort.
+  qmtest::CutAtPumpHost host(QStringToPath(path), 1);
   SetHost(&host);
   emit list->ListIndGrid()->horizontalHeader()->sectionClicked(2); // the names
   SetHost(nullptr);

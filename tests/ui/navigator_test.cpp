@@ -12,6 +12,7 @@
 #include <set>
 
 #include "model/islands.h"
+#include "tests/support/drawn_image.h"
 #include "tests/support/fake_collection.h"
 #include "tests/ui/qt_app.h"
 #include "ui/controls/selection_button.h"
@@ -258,14 +259,7 @@ TEST(NavigatorCaption, AHebrewNameFirstStillReadsFromTheLeft) {
   image.fill(Qt::white);
   caption->render(&image);
   // The columns that hold dark pixels of the text.
-  int first = -1, last = -1;
-  for (int x = 0; x < image.width(); ++x)
-    for (int y = 0; y < image.height(); ++y)
-      if (qGray(image.pixel(x, y)) < 100) {
-        if (first < 0) first = x;
-        last = x;
-        break;
-      }
+  const auto [first, last] = qmtest::InkColumns(image, 0, image.width() - 1, 0, image.height() - 1, 100);
   ASSERT_GE(first, 0);
   EXPECT_LT(first, 20);                   // the text starts at the left end
   EXPECT_LT(last, image.width() / 2 + 40); // and does not reach the right one
@@ -290,18 +284,7 @@ QImage DrawnCaption(const std::string& name, const std::string& date, const std:
   return image;
 }
 
-// The first and last columns in which two drawings differ; -1 when none.
-std::pair<int, int> ChangedColumns(const QImage& a, const QImage& b) {
-  int first = -1, last = -1;
-  for (int x = 0; x < std::min(a.width(), b.width()); ++x)
-    for (int y = 0; y < std::min(a.height(), b.height()); ++y)
-      if (a.pixel(x, y) != b.pixel(x, y)) {
-        if (first < 0) first = x;
-        last = x;
-        break;
-      }
-  return {first, last};
-}
+using qmtest::ChangedColumns;
 
 // Number, name, date and place keep their order on the bar whatever script
 // the name is in: a Hebrew name must not pull the birth day away from its

@@ -32,6 +32,7 @@
 #include "ui/dialogs/self_viewing_wizard.h"
 #include "ui/window/navigator.h"
 
+#include "tests/support/cut_at_pump.h"
 #include "tests/ui/qt_app.h"
 
 namespace {
@@ -271,22 +272,12 @@ TEST_F(SelfViewingWizard, AMissingStubIsReportedByTheBuild) {
 
 // The open file cut while the wizard packs it: the build is refused with
 // the file's error, and no program is left.
-class CutWhileCompressing : public WHost {
-public:
-  std::string File;
-  int Pumps = 0;
-  void PumpMessages() override {
-    // The third line is the compression's first, before the file is read.
-    if (++Pumps == 3) ::truncate(File.c_str(), 1000);
-  }
-};
-
 TEST_F(SelfViewingWizard, AFileCutWhileItIsPackedIsRefused) {
   auto w = Wizard();
   for (int i = 0; i < 3; ++i) w->ActNextExecute();
   const std::string output = w->OutputFileName().toStdString();
-  CutWhileCompressing host;
-  host.File = source_;
+  // The third pump is the compression's first, before the file is read.
+  qmtest::CutAtPumpHost host(source_, 3, 1000);
   SetHost(&host);
   w->butMakeSEClick();
   SetHost(nullptr);

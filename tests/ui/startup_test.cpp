@@ -45,6 +45,15 @@ TEST(StartUp, CommandLineOptions) {
       {{"quillomar", "-"}, A::Refuse, {}, "-"},
       {{"quillomar", "--help", "-platform", "xcb"}, A::Refuse, {"xcb"}, "-platform"},
       {{"quillomar", "--", "-x", "--help"}, A::Run, {"-x", "--help"}, ""},
+      // Every order of a refusal and a question: a wrong option is refused
+      // wherever it stands, and the first wrong one is named.
+      {{"quillomar", "-x", "-y"}, A::Refuse, {}, "-x"},
+      {{"quillomar", "--frobnicate", "a.ged", "-platform"}, A::Refuse, {"a.ged"}, "--frobnicate"},
+      {{"quillomar", "-x", "--version"}, A::Refuse, {}, "-x"},
+      {{"quillomar", "--version", "-x"}, A::Refuse, {}, "-x"},
+      {{"quillomar", "-x", "--help"}, A::Refuse, {}, "-x"},
+      // Only the first "--" ends the options; a second is a file's name.
+      {{"quillomar", "--", "--", "a.ged"}, A::Run, {"--", "a.ged"}, ""},
   };
   for (const Case& c : cases) {
     const WCommandLine line = ParseCommandLine(static_cast<int>(c.argv.size()), c.argv.data());

@@ -16,9 +16,13 @@ Each fault of faults.json has: "id"; "area" (dates, conditions, columns, ...);
 rows), "bound" (a bound or a class of input tested on one side only),
 "fixture" (test data whose values coincide), "order" (results compared
 without their order), "wiring" (a control that is not driven as a user
-drives it), "untested" (a path no test reaches); "file", "find" (the exact
-text, found once in the file), "replace"; "sees", what a user would see;
-and optionally "tests", a ctest pattern of the tests to run first.
+drives it), "untested" (a path no test reaches), "drawn" (drawn text
+checked by where its ink lands rather than by what was drawn), "set" (a
+closed set tested on some of its members), "caller" (a layer tested, the
+window or dialog that calls it not), "layout" (an installed layout or an
+environment the tests never set up); "file", "find" (the exact text, found
+once in the file), "replace"; "sees", what a user would see; and
+optionally "tests", a ctest pattern of the tests to run first.
 
 The tests run with the planted fault in the tree, with the rights of whoever
 runs the tool: a fault that lifts the refusal to write over a device lets
@@ -28,13 +32,18 @@ when one of them is no longer a device.
 
 The scratch build has the layers as shared libraries and programs that are not
 relinked when a library changes, so a fault in one source file recompiles that
-file and relinks one library.
+file and relinks one library. Such a build makes no Debian package, so the one
+test of the package (Programs.DebianPackage) is not in its suite: the
+installed layout is tested in the plain suite by the tests that lay out an
+installed tree of their own.
 
     tools/faultplant/faultplant.py                 # every fault
     tools/faultplant/faultplant.py --area tmg      # the faults of one area
     tools/faultplant/faultplant.py --id tmg-cp-1250 --id paf-note-cite
     tools/faultplant/faultplant.py --named-only    # only the tests each fault names: a quick look
     tools/faultplant/faultplant.py --check         # only check that each text is found once
+    tools/faultplant/faultplant.py --named-only --targets ui_controls_test quillomar ...
+                                                   # build and run only what the named tests need
     tools/faultplant/faultplant.py --list-areas
 """
 
@@ -126,7 +135,13 @@ def configure(src, build, build_type):
     if os.path.exists(os.path.join(build, "build.ninja")):
         return True
     os.makedirs(build, exist_ok=True)
+    # The shared test files stand beside the checkout, or beside the folder
+    # of its worktrees.
     testdata = os.path.join(os.path.dirname(SOURCE), "shared", "testdata")
+    for parent in (os.path.dirname(os.path.dirname(SOURCE)), os.path.dirname(os.path.dirname(os.path.dirname(SOURCE)))):
+        candidate = os.path.join(parent, "shared", "testdata")
+        if not os.path.isdir(testdata) and os.path.isdir(candidate):
+            testdata = candidate
     cmd = ["cmake", "-S", src, "-B", build, "-G", "Ninja", f"-DCMAKE_BUILD_TYPE={build_type}",
            "-DQM_REQUIRE_UI=ON", "-DQM_SHARED_LAYERS=ON", "-DCMAKE_LINK_DEPENDS_NO_SHARED=ON",
            f"-DQM_TESTDATA_DIR={testdata}"]
@@ -139,8 +154,15 @@ def configure(src, build, build_type):
     return True
 
 
-def build_tree(build, jobs, log):
-    return run(["cmake", "--build", build, "-j", str(jobs)], log) == 0
+def build_tree(build, jobs, log, targets=None):
+    cmd = ["cmake", "--build", build, "-j", str(jobs)]
+    if targets:
+        cmd += ["--target"] + targets
+    return run(cmd, log) == 0
+
+
+# The stand-in ctest lists for a test program that was not built.
+NOT_BUILT = "_NOT_BUILT$"
 
 
 FAILED_LINE = re.compile(r"^\s*\d+\s+-\s+(\S+)\s+\((Failed|SEGFAULT|Timeout|Exception|Subprocess aborted|Not Run|Child aborted|.*?)\)")
@@ -239,6 +261,9 @@ def main():
     ap.add_argument("--check", action="store_true", help="only check that each fault's text is found once")
     ap.add_argument("--list-areas", action="store_true")
     ap.add_argument("--results", help="write one line per fault (id, area, kind, outcome, tests) to this file")
+    ap.add_argument("--targets", nargs="+",
+                    help="build only these targets (the test programs and programs the faults' tests need) and "
+                         "run only the tests they hold: a quicker, narrower look on a busy machine")
     args = ap.parse_args()
 
     faults = load_faults(args.list)
@@ -294,7 +319,7 @@ def main():
     if not configure(src, build, args.build_type):
         return 2
     started = time.time()
-    if not build_tree(build, args.jobs, os.path.join(logs, "build.log")):
+    if not build_tree(build, args.jobs, os.path.join(logs, "build.log"), args.targets):
         print(tail(os.path.join(logs, "build.log"), 30))
         sys.exit("the unchanged tree does not build")
     print(f"built in {time.time() - started:.0f} s", flush=True)
@@ -302,11 +327,12 @@ def main():
     broken = []
     if not args.no_baseline:
         started = time.time()
-        broken, _ = ctest(build, args.jobs, os.path.join(logs, "baseline.log"), stop=False)
+        broken, _ = ctest(build, args.jobs, os.path.join(logs, "baseline.log"), stop=False,
+                          exclude=NOT_BUILT if args.targets else None)
         print(f"unchanged tree: {len(broken)} failing tests ({time.time() - started:.0f} s)", flush=True)
         for name in broken:
             print(f"  failing before any fault: {name} (left out of every run)")
-    known_bad = join_patterns(exact_name(n) for n in broken)
+    known_bad = join_patterns([exact_name(n) for n in broken] + ([NOT_BUILT] if args.targets else []))
 
     results = []
     for number, fault in enumerate(faults, 1):
@@ -319,7 +345,7 @@ def main():
         started = time.time()
         try:
             log = os.path.join(logs, fault["id"] + ".build.log")
-            if not build_tree(build, args.jobs, log):
+            if not build_tree(build, args.jobs, log, args.targets):
                 detail = tail(log, 6).strip().replace("\n", "\n    ")
                 results.append((fault, "not planted", "does not build"))
                 print(f"{head}: not planted: does not build\n    {detail}", flush=True)
@@ -353,7 +379,7 @@ def main():
             print(f"{head}: SURVIVED {scope} ({seconds:.0f} s): a user would see {fault['sees']}", flush=True)
 
     # The scratch build is left as the unchanged tree for the next run.
-    build_tree(build, args.jobs, os.path.join(logs, "build.log"))
+    build_tree(build, args.jobs, os.path.join(logs, "build.log"), args.targets)
 
     print("\narea           caught  survived  not planted")
     areas = {}
