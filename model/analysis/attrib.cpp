@@ -555,7 +555,27 @@ WCompareFunc WAttribFloatArray::CompareFunction() const { return CompareRecords<
 
 bool WAttribFloatArray::SortIndividuals(std::int32_t* individuals, std::int32_t count,
                                         const std::function<bool()>& pump) const {
-  return SortByValues<long double>(individuals, count, pump, [this](std::int32_t i) { return ReadKey(i); });
+  // The value's bytes without the padding of its type, so that an element
+  // takes 16 bytes where a long double beside a number would take 32.
+  constexpr std::size_t kBytes = kExtendedFloat ? 10 : sizeof(long double);
+  struct Element {
+    unsigned char SortKey[kBytes];
+    std::int32_t Individual = 0;
+    long double Value() const {
+      long double value = 0.0L;
+      std::memcpy(&value, SortKey, kBytes);
+      return value;
+    }
+  };
+  const auto make = [this](std::int32_t i) {
+    Element element;
+    const long double value = ReadKey(i);
+    std::memcpy(element.SortKey, &value, kBytes);
+    element.Individual = i;
+    return element;
+  };
+  const auto compare = [](const Element& a, const Element& b) { return Order(a.Value(), b.Value()); };
+  return SortElements<Element>(individuals, count, pump, make, compare);
 }
 
 std::unique_ptr<WAttribArray> CreateAttribArray(WCollectionIterator* iterator, std::int32_t n, WAttrib* attribute) {
