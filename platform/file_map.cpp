@@ -204,6 +204,23 @@ void TakePagesForWriting(void* start, std::size_t bytes) {
 #endif
 }
 
+void TakePagesForReading(const void* start, std::size_t bytes) {
+#if defined(MADV_POPULATE_READ)
+  const long page = ::sysconf(_SC_PAGESIZE);
+  if (page <= 0 || start == nullptr || bytes == 0) return;
+  const auto size = static_cast<std::uintptr_t>(page);
+  // Every page that holds a byte of the range belongs to the view.
+  const auto first = reinterpret_cast<std::uintptr_t>(start) / size * size;
+  const auto end = (reinterpret_cast<std::uintptr_t>(start) + bytes + size - 1) / size * size;
+  // An older kernel refuses the advice, and a cut file fails it where its
+  // pages end: the pages then come as they are read.
+  (void)::madvise(reinterpret_cast<void*>(first), end - first, MADV_POPULATE_READ);
+#else
+  (void)start;
+  (void)bytes;
+#endif
+}
+
 namespace {
 // Below this a block comes from the heap: huge pages pay only for tables of
 // megabytes.

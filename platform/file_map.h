@@ -97,6 +97,13 @@ private:
 // machine far more than the bytes). Nothing where the system cannot.
 void TakePagesForWriting(void* start, std::size_t bytes);
 
+// Maps the pages that hold [start, start + bytes) of a view now, in one
+// call, instead of one fault at a time as a pass over it first reads them:
+// for a range about to be read whole. Pages past the end of a file that
+// was cut are left alone (a read there faults as before). Nothing where the
+// system cannot.
+void TakePagesForReading(const void* start, std::size_t bytes);
+
 // Memory for a table that a load fills whole: a large block is anonymous
 // memory advised for huge pages, its pages taken as they are first written
 // (a block reserved large but filled only in part costs only what is

@@ -1,4 +1,4 @@
-// qmload FILE... [--phases] [--digest] [--dump N] [--highlight CONDITIONS]... [--islands] [--sort KIND]... [--relative N]
+// qmload FILE... [--phases] [--digest] [--dump N] [--highlight CONDITIONS]... [--islands] [--sort KIND]... [--keys KIND OUT]... [--relative N]
 //
 // Opens each file through the reader chooser, loads it headless and prints
 // one tab-separated line per file: path, file kind, individuals, families,
@@ -15,7 +15,11 @@
 // the seconds of computing them (with --digest then "island digest" and a
 // digest of the islands, to compare two builds' islands). --sort KIND (repeatable) sorts a list of
 // the whole file by a column kind and prints "sort", the kind, the first
-// individual and the seconds; --relative N is the reference individual of
+// individual and the seconds, then of those the seconds of making the keys
+// and of putting the list in their order; --keys KIND OUT (repeatable)
+// writes each individual's sort key of that kind to OUT as a line of text
+// (the text key, the date text, the number or the age text), for a sort of
+// the same keys by another program; --relative N is the reference individual of
 // the relationship kinds (default 1). --phases prints, for a GEDCOM file,
 // "phases" and the seconds of the scan, of making the label tables ready,
 // of the individuals' and the families' link passes and of ordering the
@@ -37,6 +41,7 @@
 #include <iostream>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "model/analysis/attrib_kinds.h"
@@ -170,9 +175,40 @@ std::string RunSort(WABSCollection& c, std::int32_t kind, std::int32_t reference
   WColSortIterator list(std::string(), &c, c.GetIndividualCount());
   list.SortByAttribute(attribute.get(), true);
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  char secs[32];
-  std::snprintf(secs, sizeof secs, "%.3f", seconds);
+  const WSortTimes& parts = list.GetLastSortTimes();
+  char secs[96];
+  std::snprintf(secs, sizeof secs, "%.3f\t%.3f\t%.3f", seconds, parts.Keys, parts.Order);
   return "sort\t" + std::to_string(kind) + '\t' + std::to_string(list.IndividualAt(1)) + '\t' + secs + "\n";
+}
+
+// Writes every individual's key of a kind, one line each, as its sort type
+// keeps it.
+std::string WriteKeys(WABSCollection& c, std::int32_t kind, std::int32_t reference, const std::string& out) {
+  std::unique_ptr<WAttrib> attribute = CreateAttrib(kind, &c);
+  if (!attribute) return "keys\t" + std::to_string(kind) + "\tno such kind\n";
+  attribute->SetAttribReference(reference);
+  std::ofstream file(out, std::ios::binary | std::ios::trunc);
+  std::string line;
+  char number[64];
+  for (std::int32_t i = 1; i <= c.GetIndividualCount(); ++i) {
+    switch (attribute->GetAttribSortType()) {
+    case SortTypeInteger: line = std::to_string(attribute->GetAttribInt(i)); break;
+    case SortTypeFloat:
+      std::snprintf(number, sizeof number, "%.20Lg", attribute->GetAttribFloat(i));
+      line = number;
+      break;
+    case SortTypeDate: line = attribute->GetAttribSortText(i); break;
+    case SortTypeAge: line = attribute->GetAttribText(i, 1); break;
+    default: line = WAttribStrArray::MakeKey(attribute->GetAttribText(i, 1)); break;
+    }
+    // One key a line, whatever it holds.
+    for (char& ch : line)
+      if (ch == '\n' || ch == '\r') ch = ' ';
+    file << line << '\n';
+  }
+  file.close();
+  if (!file) throw EQMError("Cannot write " + out);
+  return "keys\t" + std::to_string(kind) + '\t' + out + "\n";
 }
 
 } // namespace
@@ -183,6 +219,7 @@ int main(int argc, char** argv) {
   std::vector<std::string> highlights;
   bool islands = false;
   std::vector<std::int32_t> sorts;
+  std::vector<std::pair<std::int32_t, std::string>> keyFiles;
   std::int32_t relative = 1;
   bool phases = false, digest = false, waitBeforeSort = false;
   std::string waitAtPhase;
@@ -204,17 +241,20 @@ int main(int argc, char** argv) {
       islands = true;
     } else if (a == "--sort" && i + 1 < argc) {
       sorts.push_back(static_cast<std::int32_t>(std::strtol(argv[++i], nullptr, 10)));
+    } else if (a == "--keys" && i + 2 < argc) {
+      const auto kind = static_cast<std::int32_t>(std::strtol(argv[++i], nullptr, 10));
+      keyFiles.emplace_back(kind, argv[++i]);
     } else if (a == "--relative" && i + 1 < argc) {
       relative = static_cast<std::int32_t>(std::strtol(argv[++i], nullptr, 10));
     } else if (a.size() > 1 && a[0] == '-') {
-      std::cerr << "usage: qmload FILE... [--phases] [--digest] [--dump N] [--highlight CONDITIONS]... [--islands] [--sort KIND]... [--relative N] [--wait-before-sort] [--wait-at-phase PHASE]\n";
+      std::cerr << "usage: qmload FILE... [--phases] [--digest] [--dump N] [--highlight CONDITIONS]... [--islands] [--sort KIND]... [--keys KIND OUT]... [--relative N] [--wait-before-sort] [--wait-at-phase PHASE]\n";
       return 2;
     } else {
       files.push_back(a);
     }
   }
   if (files.empty()) {
-    std::cerr << "usage: qmload FILE... [--phases] [--digest] [--dump N] [--highlight CONDITIONS]... [--islands] [--sort KIND]... [--relative N] [--wait-before-sort] [--wait-at-phase PHASE]\n";
+    std::cerr << "usage: qmload FILE... [--phases] [--digest] [--dump N] [--highlight CONDITIONS]... [--islands] [--sort KIND]... [--keys KIND OUT]... [--relative N] [--wait-before-sort] [--wait-at-phase PHASE]\n";
     return 2;
   }
   WToolHost host("qmload");
@@ -286,6 +326,8 @@ int main(int argc, char** argv) {
         if (waitBeforeSort) waitForLine();
         print(RunSort(*c, kind, relative));
       }
+      for (const auto& [kind, out] : keyFiles)
+        print(WriteKeys(*c, kind, relative, out));
     } catch (const EQMError& e) {
       std::cout << file << "\terror\t" << Printable(OneLine(e.Message())) << "\n";
       status = 1;

@@ -40,16 +40,19 @@ template <class Cache> int CompareRecords(const void* left, const void* right, v
   return CacheOf<Cache>(context).CompareKeys(LoadInt32(left), LoadInt32(right));
 }
 
-// Individual numbers in a plain array as the record sort's sequence, their
-// keys compared inline: the same steps and comparisons as SortRecords over
-// the list's records, so every record ends where SortRecords leaves it.
-template <class Compare> struct IndividualSequence {
-  std::int32_t* Records;
+// Each individual's key copied beside its number, in one plain array, as
+// the record sort's sequence: a comparison reads the two elements and
+// nothing else, where looking keys up by individual number would read
+// memory all over the cache once the numbers are shuffled. The steps of
+// the sort depend on the comparisons alone, so every individual ends where
+// SortRecords over the list's records leaves it, equal keys included.
+template <class Element, class Compare> struct ElementSequence {
+  Element* Elements;
   const Compare& Cmp;
   const std::function<bool()>& PumpFn;
-  std::int32_t Held = 0;
+  Element Held{};
 
-  std::int32_t& At(std::int32_t i) { return Records[i - 1]; }
+  Element& At(std::int32_t i) { return Elements[i - 1]; }
   void Hold(std::int32_t i) { Held = At(i); }
   void PutHeld(std::int32_t i) { At(i) = Held; }
   void Move(std::int32_t to, std::int32_t from) { At(to) = At(from); }
@@ -59,13 +62,38 @@ template <class Compare> struct IndividualSequence {
   bool Pump() { return !PumpFn || PumpFn(); }
 };
 
-template <class Cache>
-bool SortByKeys(const Cache& cache, std::int32_t* individuals, std::int32_t count, const std::function<bool()>& pump) {
+template <class Key> struct KeyedIndividual {
+  Key SortKey{};
+  std::int32_t Individual = 0;
+};
+
+// Sorts the individual numbers by the elements make(individual) gives,
+// compared by compare(element, element).
+template <class Element, class Make, class Compare>
+bool SortElements(std::int32_t* individuals, std::int32_t count, const std::function<bool()>& pump, Make make,
+                  const Compare& compare) {
   if (individuals == nullptr || count < 1)
     return true;
-  const auto compare = [&cache](std::int32_t a, std::int32_t b) { return cache.CompareKeys(a, b); };
-  IndividualSequence<decltype(compare)> sequence{individuals, compare, pump};
-  return WRecordOrderSort<decltype(sequence)>(sequence).Run(count);
+  std::vector<Element> elements(static_cast<std::size_t>(count));
+  for (std::size_t k = 0; k < elements.size(); ++k)
+    elements[k] = make(individuals[k]);
+  ElementSequence<Element, Compare> sequence{elements.data(), compare, pump};
+  if (!WRecordOrderSort<decltype(sequence)>(sequence).Run(count))
+    return false;
+  for (std::size_t k = 0; k < elements.size(); ++k)
+    individuals[k] = elements[k].Individual;
+  return true;
+}
+
+// The common case: one key of a type that orders by value.
+template <class Key, class KeyOf>
+bool SortByValues(std::int32_t* individuals, std::int32_t count, const std::function<bool()>& pump, KeyOf keyOf) {
+  using Element = KeyedIndividual<Key>;
+  const auto compare = [](const Element& a, const Element& b) {
+    return a.SortKey < b.SortKey ? -1 : (b.SortKey < a.SortKey ? 1 : 0);
+  };
+  return SortElements<Element>(
+      individuals, count, pump, [&keyOf](std::int32_t i) { return Element{keyOf(i), i}; }, compare);
 }
 
 template <class T> int Order(T a, T b) { return a < b ? -1 : (a > b ? 1 : 0); }
@@ -294,17 +322,9 @@ bool WAttribStrArray::SortIndividuals(std::int32_t* individuals, std::int32_t co
   std::vector<std::uint32_t> rank(byKey.size());
   for (std::uint32_t k = 0; k < byKey.size(); ++k)
     rank[byKey[k]] = k;
-  struct Ranks {
-    const std::vector<std::uint32_t>& Ids;
-    const std::vector<std::uint32_t>& Rank;
-    std::int32_t N;
-    int CompareKeys(std::int32_t a, std::int32_t b) const {
-      const std::uint32_t ra = Rank[Ids[a >= 1 && a <= N ? static_cast<std::size_t>(a) : 0]];
-      const std::uint32_t rb = Rank[Ids[b >= 1 && b <= N ? static_cast<std::size_t>(b) : 0]];
-      return Order(ra, rb);
-    }
-  };
-  return SortByKeys(Ranks{Ids, rank, N}, individuals, count, pump);
+  return SortByValues<std::uint32_t>(individuals, count, pump, [this, &rank](std::int32_t i) {
+    return rank[Ids[InRange(i) ? static_cast<std::size_t>(i) : 0]];
+  });
 }
 
 // --- Integer ---------------------------------------------------------------------
@@ -329,7 +349,7 @@ WCompareFunc WAttribIntArray::CompareFunction() const { return CompareRecords<WA
 
 bool WAttribIntArray::SortIndividuals(std::int32_t* individuals, std::int32_t count,
                                       const std::function<bool()>& pump) const {
-  return SortByKeys(*this, individuals, count, pump);
+  return SortByValues<std::int32_t>(individuals, count, pump, [this](std::int32_t i) { return ReadKey(i); });
 }
 
 // --- Date ------------------------------------------------------------------------
@@ -418,7 +438,46 @@ WCompareFunc WAttribDateArray::CompareFunction() const { return CompareRecords<W
 
 bool WAttribDateArray::SortIndividuals(std::int32_t* individuals, std::int32_t count,
                                        const std::function<bool()>& pump) const {
-  return SortByKeys(*this, individuals, count, pump);
+  // The texts that did not parse put in order once, so that their keys
+  // carry the rank of their text (equal texts one rank) and compare as one
+  // number, as the parsed dates' keys do.
+  constexpr std::uint64_t kIndex = (std::uint64_t{1} << kDateClassShift) - 1;
+  std::vector<std::uint64_t> unparsedRank(Unparsed.size());
+  {
+    std::vector<std::uint32_t> byText(Unparsed.size());
+    for (std::uint32_t k = 0; k < byText.size(); ++k)
+      byText[k] = k;
+    std::sort(byText.begin(), byText.end(),
+              [this](std::uint32_t a, std::uint32_t b) { return CompareBytes(Unparsed[a], Unparsed[b]) < 0; });
+    std::uint64_t rank = 0;
+    for (std::size_t k = 0; k < byText.size(); ++k) {
+      if (k > 0 && CompareBytes(Unparsed[byText[k - 1]], Unparsed[byText[k]]) != 0)
+        ++rank;
+      unparsedRank[byText[k]] = rank;
+    }
+  }
+  struct Element {
+    std::uint64_t SortKey = 0;
+    std::int32_t Individual = 0;
+    std::uint8_t Qualifier = 0;
+  };
+  const auto make = [&](std::int32_t i) {
+    const auto at = InRange(i) ? static_cast<std::size_t>(i) : 0;
+    std::uint64_t key = Keys[at];
+    if (key >> kDateClassShift == kDateUnparsed)
+      key = (kDateUnparsed << kDateClassShift) | unparsedRank[key & kIndex];
+    return Element{key, i, Qualifier[at]};
+  };
+  // As CompareKeys: the class, then the date or the text's rank, then for
+  // two parsed dates of one day the qualifiers.
+  const auto compare = [](const Element& a, const Element& b) {
+    if (a.SortKey != b.SortKey)
+      return a.SortKey < b.SortKey ? -1 : 1;
+    if (a.SortKey >> kDateClassShift != kDateParsed)
+      return 0;
+    return WDate::CompareQualifiers(a.Qualifier, b.Qualifier);
+  };
+  return SortElements<Element>(individuals, count, pump, make, compare);
 }
 
 // --- Age -------------------------------------------------------------------------
@@ -465,7 +524,9 @@ WCompareFunc WAttribAgeArray::CompareFunction() const { return CompareRecords<WA
 
 bool WAttribAgeArray::SortIndividuals(std::int32_t* individuals, std::int32_t count,
                                       const std::function<bool()>& pump) const {
-  return SortByKeys(*this, individuals, count, pump);
+  return SortByValues<std::uint64_t>(individuals, count, pump, [this](std::int32_t i) {
+    return InRange(i) ? Keys[static_cast<std::size_t>(i)] : 0;
+  });
 }
 
 // --- Float -----------------------------------------------------------------------
@@ -494,7 +555,27 @@ WCompareFunc WAttribFloatArray::CompareFunction() const { return CompareRecords<
 
 bool WAttribFloatArray::SortIndividuals(std::int32_t* individuals, std::int32_t count,
                                         const std::function<bool()>& pump) const {
-  return SortByKeys(*this, individuals, count, pump);
+  // The value's bytes without the padding of its type, so that an element
+  // takes 16 bytes where a long double beside a number would take 32.
+  constexpr std::size_t kBytes = kExtendedFloat ? 10 : sizeof(long double);
+  struct Element {
+    unsigned char SortKey[kBytes];
+    std::int32_t Individual = 0;
+    long double Value() const {
+      long double value = 0.0L;
+      std::memcpy(&value, SortKey, kBytes);
+      return value;
+    }
+  };
+  const auto make = [this](std::int32_t i) {
+    Element element;
+    const long double value = ReadKey(i);
+    std::memcpy(element.SortKey, &value, kBytes);
+    element.Individual = i;
+    return element;
+  };
+  const auto compare = [](const Element& a, const Element& b) { return Order(a.Value(), b.Value()); };
+  return SortElements<Element>(individuals, count, pump, make, compare);
 }
 
 std::unique_ptr<WAttribArray> CreateAttribArray(WCollectionIterator* iterator, std::int32_t n, WAttrib* attribute) {

@@ -7,6 +7,7 @@
 #include "model/settings.h"
 #include "model/wait.h"
 
+#include <chrono>
 #include <cstring>
 #include <functional>
 #include <vector>
@@ -101,9 +102,16 @@ void WColSortIterator::SortByAttribute(WAttrib* attribute, bool toggle) {
   SortedKind = attribute->GetAttribKind();
   MarkUnsorted();
   Cache.reset();
+  using Clock = std::chrono::steady_clock;
+  const auto seconds = [](Clock::time_point from, Clock::time_point to) {
+    return std::chrono::duration<double>(to - from).count();
+  };
+  const Clock::time_point start = Clock::now();
   Cache = CreateAttribArray(this, N, attribute);
+  const Clock::time_point keys = Clock::now();
   if (Cache)
     SortByCache();
+  LastSortTimes = {seconds(start, keys), seconds(keys, Clock::now())};
 }
 
 void WColSortIterator::SortByCache() {

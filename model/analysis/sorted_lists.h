@@ -15,6 +15,13 @@
 #include <string>
 
 
+// What the last sort of a list took, in seconds: making the keys (the key
+// cache filled) and putting the list in their order.
+struct WSortTimes {
+  double Keys = 0;
+  double Order = 0;
+};
+
 class WColSortIterator : public WCollectionIterator {
 public:
   // The store name is the scratch store's file name (empty: temporary);
@@ -42,6 +49,7 @@ public:
   std::int32_t GetSortedKind() const { return SortedKind; }
   bool IsSortRunning() const { return SortRunning; }
   std::int32_t GetKeyCount() const { return N; }
+  const WSortTimes& GetLastSortTimes() const { return LastSortTimes; }
 
 protected:
   // Sorts the records by the keys of the cache.
@@ -52,6 +60,7 @@ protected:
   std::int32_t SortedKind = 0;
   std::int32_t N = 0;
   bool SortRunning = false;
+  WSortTimes LastSortTimes;
 };
 
 class WIslandIterator : public WColSortIterator {

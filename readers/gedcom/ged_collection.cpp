@@ -329,6 +329,9 @@ inline bool ReadShortLevel0Line(const char* l, const char* textEnd, const char*&
 #endif
 }
 
+// How far ahead of the scan the text's pages are mapped at a time.
+constexpr size_t kScanPagesAhead = size_t(16) << 20;
+
 // A byte after blanks or tabs starts a line when a line break comes before
 // them: the record walks skip indents.
 bool StartsIndentedLine(const char* q, const char* data) {
@@ -426,9 +429,19 @@ void WGEDCollection::Scan() {
   static const WGEDClassifyRun classifyRun = GedFastestClassifier();
   std::array<WGEDBlockMasks, GedBlocksPerRun> run;
   size_t runNext = 0, runSize = 0; // run[runNext] is the block at p
+  // The pass reads every page of the text: they are mapped a few megabytes
+  // ahead of it in one call each, which costs less than a fault per page,
+  // and no more at a time, so that Cancel answers while a file not yet
+  // cached is read from disk.
+  const char* pagesTo = first;
   for (const char* p = first + 1; going && p < end; p += 64) {
     if (runNext == runSize) {
       const size_t left = static_cast<size_t>(end - p);
+      if (p + 64 * GedBlocksPerRun + GedBlockReach > pagesTo) {
+        const size_t ahead = std::min(kScanPagesAhead, static_cast<size_t>(end - pagesTo));
+        TakePagesForReading(pagesTo, ahead);
+        pagesTo += ahead;
+      }
       if (left >= GedBlockReach) {
         runSize = std::min(GedBlocksPerRun, (left - GedBlockReach) / 64 + 1);
         classifyRun(p, runSize, run.data());

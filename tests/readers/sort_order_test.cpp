@@ -130,7 +130,11 @@ TEST_F(SortOrder, EachColumnKindInGroupsOfEqualKeys) {
 
 // A larger file of the same odd forms drawn at random (fixed seed): many
 // equal keys, dates whose qualifiers order the same day in no consistent
-// way, pedigrees several generations deep.
+// way, pedigrees several generations deep. Every column kind has values to
+// sort: places, notes, sexes, IDs, christenings and burials, LDS
+// ordinances, marriages, changes and other events come from a second
+// generator, so that the people and their families stay those of the
+// first.
 std::string GeneratedFile(int people) {
   static const char* const surnames[] = {"Baker", "baker", "\xC9" "cole", "Ecole", "Ames", "", "Young"};
   static const char* const given[] = {"Ann", "ann", "Bo", "\xC9mile", "Emile", "Tom"};
@@ -139,9 +143,25 @@ std::string GeneratedFile(int people) {
                                       "1 FEB 1850", "abc", "UNKNOWN", "JAN 1900", "FROM 1900 TO 1905",
                                       "INT 1900", "@#DJULIAN@ 1 JAN 1900", "1955", "15 JUN 1955", "TODAY",
                                       "today", "Abt 15 jun 2000"};
+  static const char* const places[] = {"", "London", "london", "\xC5land", "Aland", "Paris, France", "Zurich"};
+  static const char* const words[] = {"", "a note", "A note", "\xE9t\xE9", "ETE", "zz"};
+  static const char* const sexes[] = {"M", "F", "U", ""};
+  static const char* const temples[] = {"", "SLAKE", "LOGAN", "slake"};
   constexpr int kDates = static_cast<int>(sizeof dates / sizeof dates[0]);
   std::mt19937 random(23);
+  std::mt19937 extra(71);
   auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+  auto draw = [&](int n) { return static_cast<int>(extra() % static_cast<unsigned>(n)); };
+  auto maybe = [&](const char* line, const char* const* values, int n) {
+    const char* value = values[draw(n)];
+    return *value ? std::string(line) + value + "\n" : std::string();
+  };
+  auto event = [&](const char* tag) {
+    std::string lines = std::string("1 ") + tag + "\n";
+    if (const char* date = dates[draw(kDates)]; *date)
+      lines += std::string("2 DATE ") + date + "\n";
+    return lines + maybe("2 PLAC ", places, 7);
+  };
   std::string text = "0 HEAD\n1 CHAR ANSI\n";
   std::vector<std::string> families;
   for (int i = 1; i <= people; ++i) {
@@ -150,16 +170,44 @@ std::string GeneratedFile(int people) {
       text += std::string("1 NAME ") + given[pick(6)] + " /" + surnames[pick(7)] + "/\n";
     const char* birth = dates[pick(kDates)];
     if (*birth)
-      text += std::string("1 BIRT\n2 DATE ") + birth + "\n";
+      text += std::string("1 BIRT\n2 DATE ") + birth + "\n" + maybe("2 PLAC ", places, 7);
     if (pick(2) == 0)
-      text += std::string("1 DEAT\n2 DATE ") + dates[pick(kDates)] + "\n";
-    if (i > 10) // a child of a family of two earlier people
-      families.push_back("1 HUSB @I" + std::to_string(1 + pick(i - 1)) + "@\n1 WIFE @I" +
-                         std::to_string(1 + pick(i - 1)) + "@\n1 CHIL @I" + std::to_string(i) + "@\n");
+      text += std::string("1 DEAT\n2 DATE ") + dates[pick(kDates)] + "\n" + maybe("2 PLAC ", places, 7);
+    text += maybe("1 SEX ", sexes, 4);
+    if (draw(3) == 0)
+      text += event("CHR");
+    if (draw(3) == 0)
+      text += event("BURI");
+    if (draw(4) == 0)
+      text += event("OCCU");
+    text += maybe("1 NOTE ", words, 6);
+    if (draw(3) == 0)
+      text += "1 AFN " + std::to_string(draw(50)) + "\n";
+    if (draw(3) == 0)
+      text += "1 REFN " + std::string(draw(2) ? "r" : "R") + std::to_string(draw(40)) + "\n";
+    if (draw(5) == 0)
+      text += "1 SOUR @S1@\n";
+    for (const char* ordinance : {"BAPL", "ENDL", "SLGC"})
+      if (draw(3) == 0)
+        text += event(ordinance) + maybe("2 TEMP ", temples, 4);
+    if (draw(4) == 0)
+      text += std::string("1 CHAN\n2 DATE ") + dates[draw(kDates)] + "\n";
+    if (i > 10) { // a child of a family of two earlier people
+      std::string family = "1 HUSB @I" + std::to_string(1 + pick(i - 1)) + "@\n1 WIFE @I" +
+                           std::to_string(1 + pick(i - 1)) + "@\n1 CHIL @I" + std::to_string(i) + "@\n";
+      if (draw(2) == 0)
+        family += event("MARR");
+      if (draw(4) == 0)
+        family += event("SLGS") + maybe("2 TEMP ", temples, 4);
+      // Now and then a child without parents, who stays an island of its
+      // own unless someone later is its child.
+      if (draw(40) != 0)
+        families.push_back(family);
+    }
   }
   for (std::size_t f = 0; f < families.size(); ++f)
     text += "0 @F" + std::to_string(f + 1) + "@ FAM\n" + families[f];
-  return text + "0 TRLR\n";
+  return text + "0 @S1@ SOUR\n1 TITL A source\n0 TRLR\n";
 }
 
 // Keys made and compared one by one, as the key texts and comparisons of
@@ -206,15 +254,15 @@ struct ReferenceKeys {
   }
 };
 
-TEST(SortOrderGenerated, SameOrderAsARecordSortOfKeysMadeOneByOne) {
+TEST(SortOrderGenerated, EveryKindInTheOrderOfARecordSortOfKeysMadeOneByOne) {
   qmtest::FixedHost host({2000, 6, 15});
   qmtest::DefaultNameOptions names;
-  std::unique_ptr<WGEDCollection> c = WGEDCollection::FromText(GeneratedFile(3000));
+  std::unique_ptr<WGEDCollection> c = WGEDCollection::FromText(GeneratedFile(10000));
   ASSERT_TRUE(c->Open());
   c->AfterOpen();
   const std::int32_t n = c->GetIndividualCount();
-  ASSERT_EQ(n, 3000);
-  for (const std::int32_t kind : {1, 7, 10, 14, 19, 27, 28, 38, 63, 65}) {
+  ASSERT_EQ(n, 10000);
+  for (std::int32_t kind = 1; kind <= 68; ++kind) {
     std::unique_ptr<WAttrib> attribute = CreateAttrib(kind, c.get());
     attribute->SetAttribReference(17);
     ReferenceKeys keys(*attribute, n);
@@ -222,6 +270,11 @@ TEST(SortOrderGenerated, SameOrderAsARecordSortOfKeysMadeOneByOne) {
     ASSERT_EQ(reference.Count(), n);
     reference.SortRecords(ReferenceKeys::Compare, &keys);
     ASSERT_TRUE(reference.IsSorted());
+    // The file gives every kind keys that differ, or its order would be any;
+    // but GEDCOM records have no create date (kind 54).
+    const std::int32_t first = reference.IndividualAt(1), last = reference.IndividualAt(n);
+    if (kind != 54)
+      EXPECT_LT(ReferenceKeys::Compare(&first, &last, &keys), 0) << "kind " << kind << ": every key equal";
     WColSortIterator list("", c.get(), n);
     list.SortByAttribute(attribute.get(), true);
     ASSERT_EQ(list.Count(), n);
