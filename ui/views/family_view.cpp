@@ -7,6 +7,7 @@
 
 #include "ui/ansi_text.h"
 #include "ui/application.h"
+#include "ui/bidi_text.h"
 #include "ui/controls/ind_info_panel.h"
 #include "ui/highlighter.h"
 #include "ui/model_access.h"
@@ -165,7 +166,7 @@ void TFamilyPage::FillFamilyGroup() {
     const int family = subject_->CurrentFamily();
     if (auto marriage = c->GetMarriage(family)) {
       spouse = marriage->GetOtherSpouse(subject);
-      marriage_info_->setText(AnsiToQString(marriage->GetMarriageDatePlaceText()));
+      marriage_info_->setText(FieldOrderedLine(AnsiToQString(marriage->GetMarriageDatePlaceText())));
       marriage.reset();
       FillChildRows(family);
     }
