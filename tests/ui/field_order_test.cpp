@@ -7,6 +7,8 @@
 // moves nothing after it).
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
@@ -125,16 +127,23 @@ TEST(FieldOrder, ARightToLeftNameReadsFromTheRight) {
   EXPECT_LT(FirstChangedColumn(withSlash, without), columns[1]);
 }
 
+// A Hebrew-named father and his son, whose name, number, birth year and
+// birth place are the values; answers the father.
+std::int32_t FatherAndSon(FakeCollection& c, const Values& son) {
+  const std::int32_t father = c.Person(kDavid, 'M').Number;
+  auto& child = c.Person(son[0], 'M').Born(son[2], son[3]);
+  child.ID = son[1];
+  c.Family(father, 0).Child(child.Number);
+  return father;
+}
+
 // The Individual tab's son row as its grid paints it.
 TEST(FieldOrder, TheIndividualTabsSonRow) {
   WTestEnvironment env;
   qmtest::DefaultNameOptions names;
   const auto drawn = [](const Values& v) {
     FakeCollection c;
-    const std::int32_t father = c.Person(kDavid, 'M').Number;
-    auto& son = c.Person(v[0], 'M').Born(v[2], v[3]);
-    son.ID = v[1];
-    c.Family(father, 0).Child(son.Number);
+    const std::int32_t father = FatherAndSon(c, v);
     TIndividualPage page;
     page.resize(900, 400);
     page.FillIndividualPage(&c, nullptr, father, false);
@@ -204,10 +213,7 @@ TEST(FieldOrder, TheIndividualReportsChildLine) {
   qmtest::DefaultNameOptions names;
   const auto drawn = [](const Values& v) {
     FakeCollection c;
-    const std::int32_t father = c.Person(kDavid, 'M').Number;
-    auto& son = c.Person(v[0], 'M').Born(v[2], v[3]);
-    son.ID = v[1];
-    c.Family(father, 0).Child(son.Number);
+    const std::int32_t father = FatherAndSon(c, v);
     WReportRequest request;
     request.Kind = ReportIndividual;
     request.Collection = &c;
@@ -228,6 +234,33 @@ TEST(FieldOrder, TheIndividualReportsChildLine) {
   };
   ExpectLeftToRight(FieldColumns({{kMuhammad, kMahmud}, {"3", "4"}, {"1849", "1848"}, {kCairo, kGiza}}, drawn),
                     "the report's child line");
+}
+
+// In the HTML report each right-to-left field stands in an element of its
+// own (<bdi>), so that a browser keeps the line's order too.
+TEST(FieldOrder, TheHtmlReportIsolatesEachRightToLeftField) {
+  WTestEnvironment env;
+  qmtest::DefaultNameOptions names;
+  FakeCollection c;
+  const std::int32_t father = FatherAndSon(c, {kMuhammad, "3", "1849", kCairo});
+  WReportRequest request;
+  request.Kind = ReportIndividual;
+  request.Collection = &c;
+  request.FileName = "family.ged";
+  request.Individual = father;
+  const QString path = QDir(env.Path()).filePath("individual.htm");
+  ExportReport(CreateReport(request)->Prepare(), ExportHTML, path);
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const std::string html = file.readAll().toStdString();
+  const size_t name = html.find("<bdi>" + kMuhammad + "</bdi> [3]");
+  ASSERT_NE(name, std::string::npos) << html;
+  const size_t place = html.find("<bdi>" + kCairo + "</bdi>", name);
+  EXPECT_NE(place, std::string::npos) << html;
+  EXPECT_LT(html.find("1849", name), place);
+  // Latin lines are written as they are.
+  EXPECT_NE(html.find("Individual Information"), std::string::npos);
+  EXPECT_EQ(html.find("<bdi>Individual"), std::string::npos);
 }
 
 } // namespace
