@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <optional>
 #include <set>
+#include <unistd.h>
 
 #include "platform/fd_io.h"
 #include "platform/run_program.h"
@@ -337,18 +338,40 @@ std::string MimeAppsWithListed(std::string_view text, std::string_view group, st
 }
 
 namespace {
+std::string TextOf(const std::filesystem::path& file);
+
+// An entry's TryExec program, when it names one, can be run: the desktop
+// hides an entry whose program is missing.
+bool TryExecFound(const std::filesystem::path& entry) {
+  std::string program;
+  for (const std::string& line : SplitLines(TextOf(entry)))
+    if (line.rfind("TryExec=", 0) == 0) program = Trimmed(std::string_view(line).substr(8));
+  if (program.empty()) return true;
+  const auto runnable = [](const std::filesystem::path& file) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(file, ec) && ::access(file.c_str(), X_OK) == 0;
+  };
+  if (program.find('/') != std::string::npos) return runnable(program);
+  const char* path = std::getenv("PATH");
+  for (const std::string& dir : SplitAt(path ? path : "", ':'))
+    if (!dir.empty() && runnable(std::filesystem::path(dir) / program)) return true;
+  return false;
+}
+
 // The desktop file of that id in the data folders, as the desktop finds it:
-// "vendor-app.desktop" also as "vendor/app.desktop"; empty when none.
+// "vendor-app.desktop" also as "vendor/app.desktop"; empty when none, or
+// when its TryExec program is missing.
 std::filesystem::path InstalledDesktopFile(const std::string& id) {
   std::vector<std::filesystem::path> dirs{XdgDataHome()};
   for (const auto& dir : XdgDataDirs()) dirs.push_back(dir);
   std::error_code ec;
   for (const auto& dir : dirs) {
     const std::filesystem::path flat = dir / "applications" / id;
-    if (std::filesystem::is_regular_file(flat, ec)) return flat;
+    if (std::filesystem::is_regular_file(flat, ec)) return TryExecFound(flat) ? flat : std::filesystem::path();
     if (const size_t dash = id.find('-'); dash != std::string::npos) {
       const std::filesystem::path nested = dir / "applications" / id.substr(0, dash) / id.substr(dash + 1);
-      if (std::filesystem::is_regular_file(nested, ec)) return nested;
+      if (std::filesystem::is_regular_file(nested, ec))
+        return TryExecFound(nested) ? nested : std::filesystem::path();
     }
   }
   return {};
@@ -453,7 +476,9 @@ std::string DesktopDefaultApplication(std::string_view mimeType) {
       if (entry.path().extension() == ".desktop") ids.push_back(entry.path().filename().string());
     std::sort(ids.begin(), ids.end());
     for (const std::string& id : ids)
-      if (!removed.count(id) && DesktopFileOffers(dir / "applications" / id, mimeType)) return id;
+      if (!removed.count(id) && DesktopFileOffers(dir / "applications" / id, mimeType) &&
+          TryExecFound(dir / "applications" / id))
+        return id;
   }
   return {};
 }

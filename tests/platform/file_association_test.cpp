@@ -380,6 +380,14 @@ TEST_F(FileAssociationTest, AskedOnlyWhenTheDesktopDoesNotOpenGedcomFilesHere) {
          WriteText(UserMimeAppsPath(), "[Removed Associations]\napplication/x-gedcom=" + package + ";\n");
        },
        ""},
+      {"the package's entry whose program is missing",
+       [&] {
+         WriteText(system / "applications" / kPackageDesktopFile,
+                   "[Desktop Entry]\nType=Application\nName=Quillomar\nExec=quillomar-gone %f\n"
+                   "TryExec=quillomar-gone\nMimeType=application/x-gedcom;\n");
+         IndexSystemEntries();
+       },
+       ""},
       {"a default that is not installed gives way",
        [&] {
          InstallPackageEntry();
