@@ -1,13 +1,20 @@
 #include "platform/desktop_association.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <optional>
+#include <set>
+#include <unistd.h>
 
 #include "platform/fd_io.h"
 #include "platform/run_program.h"
 #include "platform/user_dirs.h"
 
 namespace {
+
+constexpr std::string_view kDefaultGroup = "Default Applications";
+constexpr std::string_view kRemovedGroup = "Removed Associations";
 
 std::string Trimmed(std::string_view s) {
   size_t b = 0, e = s.size();
@@ -61,12 +68,13 @@ struct EntryPlace {
   long entry = -1;
 };
 
-EntryPlace FindDefaultEntry(const std::vector<std::string>& lines, std::string_view mimeType) {
+EntryPlace FindEntry(const std::vector<std::string>& lines, std::string_view group, std::string_view mimeType) {
   EntryPlace place;
   bool inside = false;
+  const std::string header = "[" + std::string(group) + "]";
   for (size_t i = 0; i < lines.size(); ++i) {
     if (IsSectionLine(lines[i])) {
-      inside = Trimmed(lines[i]) == "[Default Applications]";
+      inside = Trimmed(lines[i]) == header;
       if (inside && place.header < 0) place.header = static_cast<long>(i);
       continue;
     }
@@ -78,6 +86,10 @@ EntryPlace FindDefaultEntry(const std::vector<std::string>& lines, std::string_v
     }
   }
   return place;
+}
+
+EntryPlace FindDefaultEntry(const std::vector<std::string>& lines, std::string_view mimeType) {
+  return FindEntry(lines, kDefaultGroup, mimeType);
 }
 
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& file) {
@@ -195,6 +207,7 @@ void InstallViewerDesktopEntry(const std::filesystem::path& program, const std::
 }
 
 void MakeViewerDefaultForGedcom(std::string_view desktop) {
+  GiveViewerDesktopTypesBack();
   const std::filesystem::path file = UserMimeAppsPath();
   const std::string before = ReadWholeFile(file).value_or(std::string());
   const std::string after = MimeAppsWithDefault(before, kGedcomMimeType, desktop);
@@ -268,9 +281,14 @@ std::string MimeAppsFirstDefault(std::string_view text, std::string_view mimeTyp
 
 std::string MimeAppsWithoutDefault(std::string_view text, std::string_view mimeType, std::string_view desktop,
                                    bool& changed) {
+  return MimeAppsWithoutListed(text, kDefaultGroup, mimeType, desktop, changed);
+}
+
+std::string MimeAppsWithoutListed(std::string_view text, std::string_view group, std::string_view mimeType,
+                                  std::string_view desktop, bool& changed) {
   changed = false;
   std::vector<std::string> lines = SplitLines(text);
-  const EntryPlace place = FindDefaultEntry(lines, mimeType);
+  const EntryPlace place = FindEntry(lines, group, mimeType);
   if (place.entry < 0) return std::string(text);
   std::string& line = lines[static_cast<size_t>(place.entry)];
   std::vector<std::string> items = SplitList(std::string_view(line).substr(line.find('=') + 1));
@@ -279,4 +297,224 @@ std::string MimeAppsWithoutDefault(std::string_view text, std::string_view mimeT
   if (items.empty()) lines.erase(lines.begin() + place.entry);
   else line = std::string(mimeType) + "=" + JoinList(items);
   return JoinLines(lines);
+}
+
+std::vector<std::string> MimeAppsListed(std::string_view text, std::string_view group, std::string_view mimeType) {
+  const std::vector<std::string> lines = SplitLines(text);
+  const EntryPlace place = FindEntry(lines, group, mimeType);
+  if (place.entry < 0) return {};
+  const std::string& line = lines[static_cast<size_t>(place.entry)];
+  return SplitList(std::string_view(line).substr(line.find('=') + 1));
+}
+
+std::string MimeAppsWithListed(std::string_view text, std::string_view group, std::string_view mimeType,
+                               std::string_view desktop, bool& changed) {
+  changed = false;
+  std::vector<std::string> lines = SplitLines(text);
+  const EntryPlace place = FindEntry(lines, group, mimeType);
+  if (place.entry >= 0) {
+    std::string& line = lines[static_cast<size_t>(place.entry)];
+    std::vector<std::string> items = SplitList(std::string_view(line).substr(line.find('=') + 1));
+    if (std::find(items.begin(), items.end(), desktop) != items.end()) return std::string(text);
+    items.emplace_back(desktop);
+    line = std::string(mimeType) + "=" + JoinList(items);
+  } else {
+    const std::string entry = std::string(mimeType) + "=" + std::string(desktop) + ";";
+    if (place.header >= 0) {
+      // After the group's last entry, so that its entries keep the order
+      // they were added in.
+      size_t after = static_cast<size_t>(place.header) + 1;
+      for (size_t i = after; i < lines.size() && !IsSectionLine(lines[i]); ++i)
+        if (!Trimmed(lines[i]).empty()) after = i + 1;
+      lines.insert(lines.begin() + static_cast<long>(after), entry);
+    } else {
+      if (!lines.empty() && !Trimmed(lines.back()).empty()) lines.emplace_back();
+      lines.emplace_back("[" + std::string(group) + "]");
+      lines.push_back(entry);
+    }
+  }
+  changed = true;
+  return JoinLines(lines);
+}
+
+namespace {
+std::string TextOf(const std::filesystem::path& file);
+
+// An entry's TryExec program, when it names one, can be run: the desktop
+// hides an entry whose program is missing.
+bool TryExecFound(const std::filesystem::path& entry) {
+  std::string program;
+  for (const std::string& line : SplitLines(TextOf(entry)))
+    if (line.rfind("TryExec=", 0) == 0) program = Trimmed(std::string_view(line).substr(8));
+  if (program.empty()) return true;
+  const auto runnable = [](const std::filesystem::path& file) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(file, ec) && ::access(file.c_str(), X_OK) == 0;
+  };
+  if (program.find('/') != std::string::npos) return runnable(program);
+  const char* path = std::getenv("PATH");
+  for (const std::string& dir : SplitAt(path ? path : "", ':'))
+    if (!dir.empty() && runnable(std::filesystem::path(dir) / program)) return true;
+  return false;
+}
+
+// The desktop file of that id in the data folders, as the desktop finds it:
+// "vendor-app.desktop" also as "vendor/app.desktop"; empty when none, or
+// when its TryExec program is missing.
+std::filesystem::path InstalledDesktopFile(const std::string& id) {
+  std::vector<std::filesystem::path> dirs{XdgDataHome()};
+  for (const auto& dir : XdgDataDirs()) dirs.push_back(dir);
+  std::error_code ec;
+  for (const auto& dir : dirs) {
+    const std::filesystem::path flat = dir / "applications" / id;
+    if (std::filesystem::is_regular_file(flat, ec)) return TryExecFound(flat) ? flat : std::filesystem::path();
+    if (const size_t dash = id.find('-'); dash != std::string::npos) {
+      const std::filesystem::path nested = dir / "applications" / id.substr(0, dash) / id.substr(dash + 1);
+      if (std::filesystem::is_regular_file(nested, ec))
+        return TryExecFound(nested) ? nested : std::filesystem::path();
+    }
+  }
+  return {};
+}
+
+std::string TextOf(const std::filesystem::path& file) {
+  bool unreadable = false;
+  return ReadFileContents(file, unreadable).value_or(std::string());
+}
+
+// The association lists, most important first: the desktop's own and the
+// common one in each configuration folder, then in each data folder.
+std::vector<std::filesystem::path> MimeAppsLists() {
+  std::vector<std::string> names;
+  if (const char* current = std::getenv("XDG_CURRENT_DESKTOP"))
+    for (std::string desktop : SplitAt(current, ':')) {
+      if (desktop.empty()) continue;
+      for (char& c : desktop) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      names.push_back(desktop + "-mimeapps.list");
+    }
+  names.emplace_back("mimeapps.list");
+  std::vector<std::filesystem::path> folders{XdgConfigHome()};
+  for (const auto& dir : XdgConfigDirs()) folders.push_back(dir);
+  folders.push_back(XdgDataHome() / "applications");
+  for (const auto& dir : XdgDataDirs()) folders.push_back(dir / "applications");
+  std::vector<std::filesystem::path> lists;
+  for (const auto& folder : folders)
+    for (const std::string& name : names) lists.push_back(folder / name);
+  return lists;
+}
+
+// The first of the applications that is installed and not taken off the
+// type.
+std::string FirstUsable(const std::vector<std::string>& items, const std::set<std::string>& removed) {
+  for (const std::string& id : items)
+    if (!removed.count(id) && !InstalledDesktopFile(id).empty()) return id;
+  return {};
+}
+
+// The first "mimeType=a;b;" line of the text, in whatever group (a cache
+// has its own).
+std::vector<std::string> ListedInAnyGroup(std::string_view text, std::string_view mimeType) {
+  const std::string key = std::string(mimeType) + "=";
+  for (const std::string& line : SplitLines(text))
+    if (line.rfind(key, 0) == 0) return SplitList(std::string_view(line).substr(key.size()));
+  return {};
+}
+
+bool DesktopFileOffers(const std::filesystem::path& file, std::string_view mimeType) {
+  for (const std::string& line : SplitLines(TextOf(file)))
+    if (line.rfind("MimeType=", 0) == 0) {
+      const auto types = SplitList(std::string_view(line).substr(9));
+      return std::find(types.begin(), types.end(), mimeType) != types.end();
+    }
+  return false;
+}
+
+// The text without a group that holds no entry (one a removal emptied),
+// nor the blank line before it.
+std::string WithoutEmptyGroup(std::string_view text, std::string_view group) {
+  std::vector<std::string> lines = SplitLines(text);
+  const std::string header = "[" + std::string(group) + "]";
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (Trimmed(lines[i]) != header) continue;
+    size_t end = i + 1;
+    bool empty = true;
+    for (; end < lines.size() && !IsSectionLine(lines[end]); ++end)
+      if (!Trimmed(lines[end]).empty()) empty = false;
+    if (!empty) continue;
+    const size_t begin = i > 0 && Trimmed(lines[i - 1]).empty() ? i - 1 : i;
+    lines.erase(lines.begin() + static_cast<long>(begin), lines.begin() + static_cast<long>(end));
+    return JoinLines(lines);
+  }
+  return std::string(text);
+}
+
+bool IsViewerEntry(const std::string& id) { return id == kViewerDesktopFile || id == kPackageDesktopFile; }
+} // namespace
+
+std::string DesktopDefaultApplication(std::string_view mimeType) {
+  // An application taken off the type in one list is off it in every list
+  // that counts less.
+  std::set<std::string> removed;
+  for (const auto& list : MimeAppsLists()) {
+    const std::string text = TextOf(list);
+    if (text.empty()) continue;
+    for (std::string& id : MimeAppsListed(text, kRemovedGroup, mimeType)) removed.insert(std::move(id));
+    if (std::string id = FirstUsable(MimeAppsListed(text, kDefaultGroup, mimeType), removed); !id.empty()) return id;
+  }
+  std::vector<std::filesystem::path> dataDirs{XdgDataHome()};
+  for (const auto& dir : XdgDataDirs()) dataDirs.push_back(dir);
+  for (const auto& dir : dataDirs)
+    for (const char* cache : {"defaults.list", "mimeinfo.cache"})
+      if (std::string id = FirstUsable(ListedInAnyGroup(TextOf(dir / "applications" / cache), mimeType), removed);
+          !id.empty())
+        return id;
+  // Without caches: the first entry that names the type.
+  for (const auto& dir : dataDirs) {
+    std::error_code ec;
+    std::vector<std::string> ids;
+    for (const auto& entry : std::filesystem::directory_iterator(dir / "applications", ec))
+      if (entry.path().extension() == ".desktop") ids.push_back(entry.path().filename().string());
+    std::sort(ids.begin(), ids.end());
+    for (const std::string& id : ids)
+      if (!removed.count(id) && DesktopFileOffers(dir / "applications" / id, mimeType) &&
+          TryExecFound(dir / "applications" / id))
+        return id;
+  }
+  return {};
+}
+
+bool DesktopOpensGedcomWithViewer() { return IsViewerEntry(DesktopDefaultApplication(kGedcomMimeType)); }
+
+std::vector<std::string> TakeViewerOffDesktopTypes() {
+  std::vector<std::string> done;
+  const std::filesystem::path list = UserMimeAppsPath();
+  const std::string before = ReadWholeFile(list).value_or(std::string());
+  std::string text = before;
+  for (const char* type : {kGedcomMimeType, kPafMimeType})
+    for (const char* desktop : {kViewerDesktopFile, kPackageDesktopFile}) {
+      // Only an entry the desktop has can be associated; the types of other
+      // programs stay as they are.
+      const std::filesystem::path file = InstalledDesktopFile(desktop);
+      if (file.empty() || !DesktopFileOffers(file, type)) continue;
+      bool changed = false;
+      text = MimeAppsWithListed(text, kRemovedGroup, type, desktop, changed);
+      if (changed)
+        done.push_back("Took " + std::string(desktop) + " off " + type + " in [Removed Associations] of " +
+                       list.string());
+    }
+  if (text != before) WriteWholeFile(list, text);
+  return done;
+}
+
+void GiveViewerDesktopTypesBack() {
+  const std::filesystem::path list = UserMimeAppsPath();
+  const std::optional<std::string> before = ReadWholeFile(list);
+  if (!before) return;
+  std::string text = *before;
+  for (const char* type : {kGedcomMimeType, kPafMimeType})
+    for (const char* desktop : {kViewerDesktopFile, kPackageDesktopFile}) {
+      bool changed = false;
+      text = MimeAppsWithoutListed(text, kRemovedGroup, type, desktop, changed);
+    }
+  if (text != *before) WriteWholeFile(list, WithoutEmptyGroup(text, kRemovedGroup));
 }

@@ -18,6 +18,7 @@ public:
 };
 
 inline constexpr const char* kGedcomMimeType = "application/x-gedcom";
+inline constexpr const char* kPafMimeType = "application/x-paf";
 // The desktop entry a copy run from a build tree (or from a prefix the
 // desktop does not search) writes for itself in the user's data folder.
 inline constexpr const char* kViewerDesktopFile = "quillomar.desktop";
@@ -66,6 +67,36 @@ std::string GedcomDefaultApplication();
 // an entry whose program no longer exists is removed. Answers a line for
 // each thing it changed; raises EDesktopAssociationError on failure.
 std::vector<std::string> RemoveViewerDesktopAssociation();
+
+// The application the desktop opens files of `mimeType` with, found as the
+// freedesktop lookup finds it: the first installed default of the
+// association lists ($XDG_CONFIG_HOME, $XDG_CONFIG_DIRS, then the data
+// folders' applications/, each the current desktop's list before the
+// common one), then the defaults.list and mimeinfo.cache of the data
+// folders, then any entry naming the type; an application a list takes off
+// the type ([Removed Associations]) does not count there or in any list
+// after it. Empty when none.
+std::string DesktopDefaultApplication(std::string_view mimeType);
+// Whether that answer for GEDCOM files is the viewer (its own entry or the
+// package's).
+bool DesktopOpensGedcomWithViewer();
+// dislink's emptying of the file types on the desktop: the user's
+// mimeapps.list takes the viewer's entries that the desktop has off GEDCOM
+// and PAF files ([Removed Associations]); other programs' entries are not
+// touched. Answers a line for each change.
+std::vector<std::string> TakeViewerOffDesktopTypes();
+// Takes that removal back (MakeViewerDefaultForGedcom does it first).
+void GiveViewerDesktopTypesBack();
+
+// The items of `mimeType`'s entry in `group` of a mimeapps.list text.
+std::vector<std::string> MimeAppsListed(std::string_view text, std::string_view group, std::string_view mimeType);
+// The text with `desktop` added at the end of that entry (the entry and the
+// group are added when missing); `changed` tells whether it was not there.
+std::string MimeAppsWithListed(std::string_view text, std::string_view group, std::string_view mimeType,
+                               std::string_view desktop, bool& changed);
+// The text with `desktop` taken out of that entry.
+std::string MimeAppsWithoutListed(std::string_view text, std::string_view group, std::string_view mimeType,
+                                  std::string_view desktop, bool& changed);
 
 // The mimeapps.list text with `desktop` first in the [Default Applications]
 // list of `mimeType` (the section and entry are added when missing); every

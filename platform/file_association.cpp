@@ -48,6 +48,9 @@ WAssociationOutcome RegisterGedcomAssociation(WRegistryStore& store, const WView
   try {
     bool agreed = false;
     if (store.ReadString(WRegRoot::ClassesRoot, kGedExtensionKey) != kGedFileType) {
+      // The desktop already opens GEDCOM files here (the package's entry
+      // as the system's default, say): there is nothing to ask.
+      if (DesktopOpensGedcomWithViewer()) return outcome;
       outcome.Asked = true;
       outcome.Answer = ask ? ask() : WAssociationAnswer::Cancel;
       if (outcome.Answer == WAssociationAnswer::No) {
@@ -97,5 +100,6 @@ std::vector<std::string> RemoveGedcomAssociation(WRegistryStore& store) {
   if (store.DeleteKey(WRegRoot::ClassesRoot, kPafVerbKey))
     done.push_back("Removed the \"View with Quillomar\" command of PAF files");
   for (std::string& line : RemoveViewerDesktopAssociation()) done.push_back(std::move(line));
+  for (std::string& line : TakeViewerOffDesktopTypes()) done.push_back(std::move(line));
   return done;
 }

@@ -63,9 +63,11 @@ std::filesystem::path XdgConfigHome() { return BaseDir("XDG_CONFIG_HOME", ".conf
 
 std::filesystem::path XdgDataHome() { return BaseDir("XDG_DATA_HOME", ".local/share"); }
 
-std::vector<std::filesystem::path> XdgDataDirs() {
-  const char* dirs = std::getenv("XDG_DATA_DIRS");
-  std::string_view list = dirs && *dirs ? dirs : "/usr/local/share:/usr/share";
+namespace {
+// The absolute entries of a colon-separated folder list.
+std::vector<std::filesystem::path> FolderList(const char* variable, std::string_view fallback) {
+  const char* dirs = std::getenv(variable);
+  std::string_view list = dirs && *dirs ? dirs : fallback;
   std::vector<std::filesystem::path> folders;
   while (!list.empty()) {
     const size_t colon = list.find(':');
@@ -76,6 +78,10 @@ std::vector<std::filesystem::path> XdgDataDirs() {
   }
   return folders;
 }
+} // namespace
+
+std::vector<std::filesystem::path> XdgDataDirs() { return FolderList("XDG_DATA_DIRS", "/usr/local/share:/usr/share"); }
+std::vector<std::filesystem::path> XdgConfigDirs() { return FolderList("XDG_CONFIG_DIRS", "/etc/xdg"); }
 
 std::filesystem::path UserIniPath(const std::string& fileName) { return UserConfigDir() / fileName; }
 

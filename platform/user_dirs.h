@@ -25,6 +25,8 @@ std::filesystem::path XdgDataHome();
 // in their order (default /usr/local/share, /usr/share); relative entries
 // are ignored, as the desktop's own lookups do.
 std::vector<std::filesystem::path> XdgDataDirs();
+// The same for $XDG_CONFIG_DIRS (default /etc/xdg).
+std::vector<std::filesystem::path> XdgConfigDirs();
 // The settings file of that name in the configuration folder
 // ("quillomar.ini"; the self-viewing viewer uses "QMSE.ini").
 std::filesystem::path UserIniPath(const std::string& fileName);

@@ -7,6 +7,9 @@ qm_packages=(build-essential cmake ninja-build pkg-config libgtest-dev googletes
              # The Debian package and the desktop files: made, checked with their
              # standard tools, and their manual pages formatted.
              dpkg-dev file lintian desktop-file-utils appstream shared-mime-info man-db
+             # GLib's file-type lookup (gio), which the file managers use, to check
+             # the association against.
+             libglib2.0-bin
              # Chinese letters: Noto's, whose tall line the grid tests set in a
              # row, and Droid's, whose glyphs a PDF reader maps back to the
              # letters (the reports' Chinese font).

@@ -2,6 +2,7 @@
 
 #include "model/host.h"
 
+#include "output/reports/field_order.h"
 #include "output/reports/report_error.h"
 #include "output/reports/report_measure.h"
 #include "platform/user_file.h"
@@ -70,7 +71,7 @@ void PaintReportPage(QPainter& painter, const WReportDocument& document, int pag
         currentFont = item.Font;
       }
       painter.setPen(ToQColor(item.Color));
-      const QString text = ReportQString(item.Text);
+      const QString text = FieldOrderedLine(ReportQString(item.Text));
       const QFontMetricsF metrics(painter.font(), painter.device());
       double x = rect.left();
       if (item.Align != WTextAlign::Left) {

@@ -1,4 +1,5 @@
 #include "output/reports/report_text_writers.h"
+#include "output/reports/field_order.h"
 
 #include "model/font_table.h"
 #include "output/reports/report_error.h"
@@ -37,6 +38,19 @@ std::string HtmlEscape(const std::string& utf8) {
       else
         out += c;
     }
+  }
+  return out;
+}
+
+// The text with each field that reads right to left in a <bdi> of its own,
+// so that the line keeps its fields in order as on the screen.
+std::string HtmlFieldsOf(const std::string& utf8) {
+  const std::vector<WLineRun> runs = FieldRuns(QString::fromStdString(utf8));
+  if (runs.size() <= 1 && (runs.empty() || !runs.front().Isolated)) return HtmlEscape(utf8);
+  std::string out;
+  for (const WLineRun& run : runs) {
+    const std::string escaped = HtmlEscape(run.Text.toStdString());
+    out += run.Isolated ? "<bdi>" + escaped + "</bdi>" : escaped;
   }
   return out;
 }
@@ -133,7 +147,7 @@ void WriteReportHtml(const WReportDocument& document, const std::string& path) {
                                                               : "left";
         out += "<div class=\"t\" style=\"" + pos + "width:" + Fixed(item.W) + "px;" +
                CssFont(document.FontAt(item.Font)) + "text-align:" + align + ";color:" +
-               Hex(item.Color) + "\">" + HtmlEscape(item.Text) + "</div>\n";
+               Hex(item.Color) + "\">" + HtmlFieldsOf(item.Text) + "</div>\n";
         break;
       }
       case WDrawItem::LineItem: {

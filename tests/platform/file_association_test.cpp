@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -106,6 +107,27 @@ protected:
               "[Desktop Entry]\nType=Application\nName=Quillomar\nExec=" + (installed / "quillomar").string() +
                   " %f\nMimeType=application/x-gedcom;\n");
   }
+  // Another GEDCOM viewer, the default the system's own list names.
+  void InstallOtherViewerAsTheSystemDefault() {
+    WriteText(system / "applications" / "other-viewer.desktop",
+              "[Desktop Entry]\nType=Application\nName=Other\nExec=" + (program / "quillomar").string() +
+                  " %f\nMimeType=application/x-gedcom;\n");
+    WriteText(system / "applications" / "mimeapps.list",
+              "[Default Applications]\napplication/x-gedcom=other-viewer.desktop;\n");
+  }
+  // The desktop's index of the system's entries, as the package's install
+  // refreshes it.
+  void IndexSystemEntries() {
+    RunCommand("update-desktop-database " + (system / "applications").string() + " 2>/dev/null");
+  }
+  // What GLib's lookup, which the file managers use, answers for GEDCOM
+  // files; empty when it names no default.
+  static std::string GioDefault() {
+    const std::string out = RunCommand("gio mime application/x-gedcom 2>/dev/null").out;
+    const std::string lead = "Default application for \u201Capplication/x-gedcom\u201D: ";
+    if (out.rfind(lead, 0) != 0) return {};
+    return out.substr(lead.size(), out.find('\n') - lead.size());
+  }
   static std::string OpenCommand() {
     return WRegistryStore(WRegistryStore::DefaultPath())
         .ReadString(WRegRoot::ClassesRoot, "\\Quillomar.GED\\Shell\\Open\\command");
@@ -170,7 +192,10 @@ TEST_F(FileAssociationTest, YesWritesTheKeysFromTheProgramFolder) {
 
 TEST_F(FileAssociationTest, AnInstalledCopyWithItsPackageOnlyMakesThePackageEntryTheDefault) {
   InstallPackageEntry();
-  ASSERT_TRUE(RegisterInstalled(WAssociationAnswer::Yes).Error.empty());
+  InstallOtherViewerAsTheSystemDefault();
+  int asked = 0;
+  ASSERT_TRUE(RegisterInstalled(WAssociationAnswer::Yes, &asked).Error.empty());
+  EXPECT_EQ(asked, 1);
   EXPECT_EQ(DefaultForGedFile(), kPackageDesktopFile);
   EXPECT_EQ(ReadText(UserMimeAppsPath()), "[Default Applications]\napplication/x-gedcom=" +
                                               std::string(kPackageDesktopFile) + ";\n");
@@ -180,15 +205,19 @@ TEST_F(FileAssociationTest, AnInstalledCopyWithItsPackageOnlyMakesThePackageEntr
   EXPECT_EQ(OpenCommand(), Quoted(installed));
 
   // A build tree neither takes the association over nor writes an entry:
-  // started while associated, and after a Yes to the question again.
+  // started while associated, and with the key store emptied, when the
+  // desktop still opens GEDCOM files with the package's entry and so asks
+  // nothing.
   const std::string registry = ReadText(WRegistryStore::DefaultPath());
   const std::string list = ReadText(UserMimeAppsPath());
-  int asked = 0;
+  asked = 0;
   ASSERT_TRUE(Register(WAssociationAnswer::Yes, &asked).Error.empty());
-  WRegistryStore(WRegistryStore::DefaultPath()).WriteString(WRegRoot::ClassesRoot, "\\.ged", "", "");
-  ASSERT_TRUE(Register(WAssociationAnswer::Yes, &asked).Error.empty());
-  EXPECT_EQ(asked, 1);
   EXPECT_EQ(ReadText(WRegistryStore::DefaultPath()), registry);
+  WRegistryStore(WRegistryStore::DefaultPath()).WriteString(WRegRoot::ClassesRoot, "\\.ged", "", "");
+  const std::string emptied = ReadText(WRegistryStore::DefaultPath());
+  ASSERT_TRUE(Register(WAssociationAnswer::Yes, &asked).Error.empty());
+  EXPECT_EQ(asked, 0);
+  EXPECT_EQ(ReadText(WRegistryStore::DefaultPath()), emptied);
   EXPECT_EQ(ReadText(UserMimeAppsPath()), list);
   EXPECT_FALSE(fs::exists(ViewerDesktopEntryPath()));
 }
@@ -305,16 +334,21 @@ TEST_F(FileAssociationTest, DesktopRoundTripWithDislink) {
                       "\n[Added Associations]\nimage/png=viewer.desktop;\n");
   EXPECT_NE(ReadText(ViewerDesktopEntryPath()).find("Exec=" + program.string() + "/quillomar %f\n"),
             std::string::npos);
-  // A second Yes changes nothing more.
-  WRegistryStore(WRegistryStore::DefaultPath()).WriteString(WRegRoot::ClassesRoot, "\\.ged", "", "");
-  ASSERT_TRUE(Register(WAssociationAnswer::Yes).Error.empty());
+  // Started again while associated, it asks nothing and changes nothing.
+  int asked = 0;
+  ASSERT_TRUE(Register(WAssociationAnswer::Yes, &asked).Error.empty());
+  EXPECT_EQ(asked, 0);
   EXPECT_EQ(ReadText(UserMimeAppsPath()), afterYes);
 
   const RunResult first = Dislink();
   EXPECT_EQ(first.status, 0) << Stderr();
   EXPECT_NE(first.out.find("Emptied the file type of .ged"), std::string::npos) << first.out;
   EXPECT_EQ(DefaultForGedFile(), "other-viewer.desktop");
-  EXPECT_EQ(ReadText(UserMimeAppsPath()), others);
+  // Quillomar's entry is taken off both of its types; the other viewer's
+  // lines stay as they were.
+  const std::string withRemoval = others + "\n[Removed Associations]\napplication/x-gedcom=quillomar.desktop;\n"
+                                           "application/x-paf=quillomar.desktop;\n";
+  EXPECT_EQ(ReadText(UserMimeAppsPath()), withRemoval);
   WRegistryStore store(WRegistryStore::DefaultPath());
   EXPECT_EQ(store.ReadString(WRegRoot::ClassesRoot, "\\.ged"), "");
   // The file type itself stays, with its open command and icon, and so do
@@ -329,8 +363,117 @@ TEST_F(FileAssociationTest, DesktopRoundTripWithDislink) {
   const RunResult second = Dislink();
   EXPECT_EQ(second.status, 0) << Stderr();
   EXPECT_EQ(second.out, "Nothing to undo: Quillomar is not associated with GEDCOM files.\n");
-  EXPECT_EQ(ReadText(UserMimeAppsPath()), others);
+  EXPECT_EQ(ReadText(UserMimeAppsPath()), withRemoval);
   EXPECT_EQ(ReadText(WRegistryStore::DefaultPath()), registry);
+}
+
+// The question comes only when the desktop's own answer for GEDCOM files
+// is not Quillomar; that answer is checked against GLib's lookup, which the
+// file managers use.
+TEST_F(FileAssociationTest, AskedOnlyWhenTheDesktopDoesNotOpenGedcomFilesHere) {
+  const std::string package = kPackageDesktopFile;
+  const struct {
+    const char* Desktop;
+    std::function<void()> Set;
+    std::string Answer;
+  } cases[] = {
+      {"nothing opens GEDCOM files", [] {}, ""},
+      {"the package's entry alone names the type",
+       [this] {
+         InstallPackageEntry();
+         IndexSystemEntries();
+       },
+       package},
+      {"the system cache lists the package's entry",
+       [&] {
+         InstallPackageEntry();
+         InstallOtherViewerAsTheSystemDefault();
+         fs::remove(system / "applications" / "mimeapps.list");
+         WriteText(system / "applications" / "mimeinfo.cache",
+                   "[MIME Cache]\napplication/x-gedcom=" + package + ";other-viewer.desktop;\n");
+       },
+       package},
+      {"another viewer is the system's default",
+       [this] {
+         InstallPackageEntry();
+         InstallOtherViewerAsTheSystemDefault();
+         IndexSystemEntries();
+       },
+       "other-viewer.desktop"},
+      {"the user's list names the package's entry before the system's default",
+       [&] {
+         InstallPackageEntry();
+         InstallOtherViewerAsTheSystemDefault();
+         IndexSystemEntries();
+         WriteText(UserMimeAppsPath(), "[Default Applications]\napplication/x-gedcom=" + package + ";\n");
+       },
+       package},
+      {"the user took the package's entry off the type",
+       [&] {
+         InstallPackageEntry();
+         IndexSystemEntries();
+         WriteText(UserMimeAppsPath(), "[Removed Associations]\napplication/x-gedcom=" + package + ";\n");
+       },
+       ""},
+      {"the package's entry whose program is missing",
+       [&] {
+         WriteText(system / "applications" / kPackageDesktopFile,
+                   "[Desktop Entry]\nType=Application\nName=Quillomar\nExec=quillomar-gone %f\n"
+                   "TryExec=quillomar-gone\nMimeType=application/x-gedcom;\n");
+         IndexSystemEntries();
+       },
+       ""},
+      {"a default that is not installed gives way",
+       [&] {
+         InstallPackageEntry();
+         IndexSystemEntries();
+         WriteText(UserMimeAppsPath(), "[Default Applications]\napplication/x-gedcom=gone.desktop;\n");
+       },
+       package},
+  };
+  for (const auto& c : cases) {
+    for (const fs::path& folder : {config, data, system / "applications"}) fs::remove_all(folder);
+    c.Set();
+    EXPECT_EQ(DesktopDefaultApplication(kGedcomMimeType), c.Answer) << c.Desktop;
+    EXPECT_EQ(GioDefault(), c.Answer) << c.Desktop;
+    int asked = 0;
+    ASSERT_TRUE(RegisterInstalled(WAssociationAnswer::Cancel, &asked).Error.empty()) << c.Desktop;
+    EXPECT_EQ(asked, c.Answer == package ? 0 : 1) << c.Desktop;
+  }
+}
+
+// dislink takes the package's entry off GEDCOM and PAF files in the user's
+// list, so that the desktop no longer opens them with Quillomar, says so
+// once, and a later Yes gives the types back.
+TEST_F(FileAssociationTest, DislinkTakesThePackagesEntryOffItsTypesAndYesGivesThemBack) {
+  WriteText(system / "applications" / kPackageDesktopFile,
+            "[Desktop Entry]\nType=Application\nName=Quillomar\nExec=" + (installed / "quillomar").string() +
+                " %f\nMimeType=application/x-gedcom;application/x-paf;application/x-tmg;\n");
+  IndexSystemEntries();
+  ASSERT_EQ(GioDefault(), kPackageDesktopFile);
+  const RunResult first = Dislink();
+  EXPECT_EQ(first.status, 0) << Stderr();
+  const std::string list = UserMimeAppsPath().string();
+  EXPECT_EQ(first.out, "Took " + std::string(kPackageDesktopFile) + " off application/x-gedcom in [Removed Associations] of " +
+                           list + "\nTook " + kPackageDesktopFile +
+                           " off application/x-paf in [Removed Associations] of " + list + "\n");
+  const std::string removed = "[Removed Associations]\napplication/x-gedcom=" + std::string(kPackageDesktopFile) +
+                              ";\napplication/x-paf=" + kPackageDesktopFile + ";\n";
+  EXPECT_EQ(ReadText(UserMimeAppsPath()), removed);
+  EXPECT_EQ(GioDefault(), "");
+  EXPECT_EQ(DesktopDefaultApplication(kGedcomMimeType), "");
+  EXPECT_EQ(DesktopDefaultApplication(kPafMimeType), "");
+  EXPECT_EQ(Dislink().out, "Nothing to undo: Quillomar is not associated with GEDCOM files.\n");
+  EXPECT_EQ(ReadText(UserMimeAppsPath()), removed);
+
+  // Now the question comes again; a Yes gives both types back.
+  int asked = 0;
+  ASSERT_TRUE(RegisterInstalled(WAssociationAnswer::Yes, &asked).Error.empty());
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(ReadText(UserMimeAppsPath()), "[Default Applications]\napplication/x-gedcom=" +
+                                              std::string(kPackageDesktopFile) + ";\n");
+  EXPECT_EQ(GioDefault(), kPackageDesktopFile);
+  EXPECT_EQ(DesktopDefaultApplication(kPafMimeType), kPackageDesktopFile);
 }
 
 TEST_F(FileAssociationTest, DislinkRemovesThePafVerbAndKeepsAnotherProgramsType) {

@@ -87,6 +87,7 @@ protected:
         "    def handle_data(s, d): s.text.append(d)\n"
         "p = P()\n"
         "doc = open(sys.argv[1], encoding='utf-8').read().replace('<meta charset=\"utf-8\">', '')\n"
+        "doc = doc.replace('<bdi>', '').replace('</bdi>', '')\n"
         "p.feed(doc); p.close()\n"
         "if p.stack: raise SystemExit('unclosed ' + ' '.join(p.stack))\n"
         "print(p.pages); print('|'.join(p.text))\n";

@@ -19,6 +19,9 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QImage>
+#include <QScreen>
+#include <QtMath>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
@@ -46,6 +49,16 @@ public:
   QString SaveFilterText;
   QString SaveSuffix;
   bool RealChooser = false; // the file dialog itself, driven by the test
+  // The title and place of the last modal dialog run (a preview).
+  QString ModalTitle;
+  QRect ModalGeometry;
+  const QScreen* ModalScreen = nullptr;
+  int RunModal(QDialog* dialog) override {
+    ModalTitle = dialog->windowTitle();
+    ModalGeometry = dialog->geometry();
+    ModalScreen = dialog->screen();
+    return WRecordingPrompts::RunModal(dialog);
+  }
   QString ChooseSaveFile(QWidget* parent, const QString& caption, const QString& startPath, const QString& filter,
                          const QString& suffix, int& filterIndex) override {
     if (RealChooser) return WPromptService::ChooseSaveFile(parent, caption, startPath, filter, suffix, filterIndex);
@@ -391,6 +404,53 @@ TEST_F(PrintDialogTest, NothingIsMadeFromAFileChangedOnDisk) {
   }
 }
 
+// A preview is named after its report and stays within the screen's free
+// area (the test screen is smaller than the preview's own size).
+TEST_F(PrintDialogTest, APreviewNamesItsReportAndFitsTheScreen) {
+  const struct {
+    int Page;
+    const char* Title;
+  } cases[] = {{1, "Individual Information"}, {3, "Pedigree Chart"}};
+  for (const auto& k : cases) {
+    prompts.ModalTitle.clear();
+    auto dialog = Dialog(k.Page, john);
+    dialog->butPreviewClick();
+    EXPECT_EQ(prompts.ModalTitle, k.Title);
+    ASSERT_NE(prompts.ModalScreen, nullptr);
+    const QRect area = prompts.ModalScreen->availableGeometry();
+    ASSERT_LT(area.height(), 1000);
+    const QRect at = prompts.ModalGeometry;
+    EXPECT_TRUE(area.contains(at)) << k.Title;
+    // Room is left for the window manager's title bar and frame.
+    EXPECT_LE(at.height(), area.height() - 40) << k.Title;
+    EXPECT_GT(at.height(), area.height() / 2) << k.Title;
+  }
+}
+
+// The page sketch beside the column-area bar keeps its whole frame at a
+// fractional scale: its top row and right column are drawn black.
+TEST_F(PrintDialogTest, TheColumnSketchKeepsItsFrameAtScaleOneAndAHalf) {
+  auto dialog = Dialog(4, john);
+  QWidget* sketch = dialog->findChild<QWidget*>(QStringLiteral("ColumnSketch"));
+  ASSERT_NE(sketch, nullptr);
+  for (const qreal scale : {1.0, 1.25, 1.5, 2.0}) {
+    QImage image(QSize(qCeil(sketch->width() * scale), qCeil(sketch->height() * scale)), QImage::Format_RGB32);
+    image.setDevicePixelRatio(scale);
+    image.fill(Qt::red);
+    sketch->render(&image);
+    const auto dark = [&](int x, int y) { return qGray(image.pixel(x, y)) < 64; };
+    const int right = qFloor(sketch->width() * scale) - 1, bottom = qFloor(sketch->height() * scale) - 1;
+    for (int x = 0; x <= right; ++x) {
+      EXPECT_TRUE(dark(x, 0)) << "top at " << x << ", scale " << scale;
+      EXPECT_TRUE(dark(x, bottom)) << "bottom at " << x << ", scale " << scale;
+    }
+    for (int y = 0; y <= bottom; ++y) {
+      EXPECT_TRUE(dark(0, y)) << "left at " << y << ", scale " << scale;
+      EXPECT_TRUE(dark(right, y)) << "right at " << y << ", scale " << scale;
+    }
+  }
+}
+
 TEST_F(PrintDialogTest, ReportsFollowTheActiveTabAndItsChoices) {
   WReportDocument doc;
   auto family = Dialog(2, john, 2);
@@ -436,28 +496,49 @@ bool Ended(QProcess* process) {
 } // namespace
 
 // The desktop opener's exit status decides whether the file had a viewer:
-// xdg-open ends with 3 or 4 when no program opens the type.
+// xdg-open ends with 3 or 4 when no program opens the type, and with 4 too
+// when it waited for the viewer it started and that viewer, having shown
+// the file, ended with a failure: with a default application for the type
+// the file was handed over.
 TEST(DefaultViewerTest, TheOpenersExitStatusIsNoticed) {
   WTestEnvironment env;
   const QString file = QDir(env.Path()).filePath("report.emf");
   QFile(file).open(QIODevice::WriteOnly);
+  const QByteArray system = QDir(env.Path()).filePath("share").toLocal8Bit();
+  const QByteArray savedDirs = qgetenv("XDG_DATA_DIRS");
+  setenv("XDG_DATA_DIRS", system.constData(), 1);
+  unsetenv("XDG_CURRENT_DESKTOP");
+  QDir().mkpath(QString::fromLocal8Bit(system + "/applications"));
+  QFile::link(QStringLiteral("/usr/share/mime"), QString::fromLocal8Bit(system + "/mime"));
+  const QString viewerEntry = QString::fromLocal8Bit(system + "/applications/emf-viewer.desktop");
   struct Case {
     const char* script;
+    bool viewerInstalled;
     bool opened;
   } cases[] = {
-      {"exit 0", true},
-      {"exit 3", false}, // no method available for opening
-      {"exit 4", false}, // the action failed
-      {"test -f \"$1\" && exit 0; exit 2", true}, // the file itself is handed over
-      {"kill -9 $$", false},
+      {"exit 0", false, true},
+      {"exit 3", false, false}, // no method available for opening
+      {"exit 3", true, false},
+      {"exit 4", false, false}, // the action failed: no program opens the type
+      {"exit 4", true, true},   // the viewer it waited for ended with a failure
+      {"test -f \"$1\" && exit 0; exit 2", false, true}, // the file itself is handed over
+      {"kill -9 $$", true, false},
   };
   for (const Case& k : cases) {
+    QFile::remove(viewerEntry);
+    if (k.viewerInstalled) {
+      QFile entry(viewerEntry);
+      ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
+      entry.write("[Desktop Entry]\nType=Application\nName=EMF\nExec=/bin/true %f\nMimeType=image/emf;\n");
+    }
     bool failed = false;
     QProcess* process = OpenInDefaultViewer(file, [&failed] { failed = true; }, WriteOpener(env.Path(), k.script));
     ASSERT_NE(process, nullptr) << k.script;
     ASSERT_TRUE(Ended(process)) << k.script;
-    EXPECT_EQ(failed, !k.opened) << k.script;
+    EXPECT_EQ(failed, !k.opened) << k.script << (k.viewerInstalled ? " with a viewer" : "");
   }
+  if (savedDirs.isNull()) unsetenv("XDG_DATA_DIRS");
+  else setenv("XDG_DATA_DIRS", savedDirs.constData(), 1);
   bool failed = false;
   EXPECT_EQ(OpenInDefaultViewer(file, [&failed] { failed = true; }, QDir(env.Path()).filePath("no-such-opener")),
             nullptr);

@@ -2,6 +2,7 @@
 #include "ui/services/open_file_check.h"
 
 #include "model/font_table.h"
+#include "ui/services/bidi_text.h"
 
 #include <algorithm>
 #include <cmath>
@@ -163,7 +164,7 @@ void DrawRowText(QPainter& painter, const QRect& rect, const QString& text, bool
     painter.restore();
     return;
   }
-  WInkLine ink(text, painter.font(), painter.device());
+  WInkLine ink(FieldOrderedLine(text), painter.font(), painter.device());
   if (!ink.Line.isValid()) return;
   const qreal baseline = BaselineIn(rect, line.Ascent, ink.InkTop, ink.InkBottom);
   painter.save();

@@ -1,4 +1,5 @@
 #include "ui/controls/owner_list.h"
+#include "ui/services/bidi_text.h"
 
 #include <QKeyEvent>
 #include <QPainter>
@@ -62,11 +63,11 @@ void WListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
       int right = r.width();
       if (k + 1 < parts.size() && parts[k + 1].X > parts[k].X) right = parts[k + 1].X;
       painter->drawText(QRect(r.left() + parts[k].X, r.top(), std::max(0, right - parts[k].X), r.height()),
-                        Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, parts[k].Text);
+                        Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, FieldOrderedLine(parts[k].Text));
     }
   } else {
     painter->drawText(r.adjusted(kTextInset, 0, 0, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
-                      text.toString());
+                      FieldOrderedLine(text.toString()));
   }
   const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
   if (view && view->currentIndex().isValid() && view->currentIndex().row() == index.row()) {

@@ -1,4 +1,5 @@
 #include "ui/dialogs/export_islands_dialog.h"
+#include "ui/controls/help_key.h"
 
 #include "ui/controls/elided_label.h"
 
@@ -63,6 +64,7 @@ TExportIslandDialog::TExportIslandDialog(QWidget* owner, const QString& openFile
     : QDialog(owner), collection_(collection), open_file_(openFileName) {
   setObjectName(QStringLiteral("ExportIslandDialog"));
   setWindowTitle(QStringLiteral("Export Islands to new GEDCOM files"));
+  InstallHelpKey(this, 1700);
   if (collection_) {
     CollectionAnalysis(*collection_).CalcIslands();
     island_count_ = CollectionAnalysis(*collection_).GetIslandCount();

@@ -1,4 +1,5 @@
 #include "ui/dialogs/list_columns_dialog.h"
+#include "ui/controls/help_key.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -28,6 +29,7 @@ QToolButton* Arrow(QWidget* parent, const QString& name, const QString& text, co
 TdlgListColumns::TdlgListColumns(QWidget* owner, const WListColumns& set) : QDialog(owner), set_(set) {
   setObjectName(QStringLiteral("dlgListColumns"));
   setWindowTitle(QStringLiteral("List Columns"));
+  InstallHelpKey(this, 2050);
   setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
 
   lbSource = new QListWidget(this);

@@ -1,4 +1,5 @@
 #include "ui/dialogs/options_dialog.h"
+#include "ui/controls/help_key.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -92,6 +93,7 @@ std::uint32_t ColorToOptionValue(const QColor& color) {
 TOptionsDlg::TOptionsDlg(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("OptionsDlg"));
   setWindowTitle(QStringLiteral("Options"));
+  InstallHelpKey(this, 2040);
   setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
   PageControl = new QTabWidget(this);
   PageControl->setObjectName(QStringLiteral("PageControl1"));

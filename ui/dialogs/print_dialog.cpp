@@ -26,6 +26,7 @@
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
+#include <QScreen>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -53,6 +54,7 @@ TPrintDlg::FileOpener& Opener() {
 class TColumnSketch : public QWidget {
 public:
   explicit TColumnSketch(QSlider* slider, QWidget* parent) : QWidget(parent), slider_(slider) {
+    setObjectName(QStringLiteral("ColumnSketch"));
     setFixedSize(60, 78);
   }
 
@@ -62,11 +64,15 @@ protected:
     const int w = width(), h = height();
     p.fillRect(rect(), Qt::white);
     p.setPen(Qt::black);
-    p.drawRect(0, 0, w - 1, h - 1);
     p.drawLine(w / 4, 5, w * 3 / 4, 5);
     p.drawLine(0, 9, w - 1, 9);
     const int left = slider_->value() * w / 72;
     p.fillRect(QRect(left, 10, w - left - 1, h - 11), QColor(192, 192, 192));
+    // The frame last, each side a filled strip of the widget's own edge: at
+    // a fractional scale a drawn line may round outside the widget, and the
+    // column area may round over it.
+    for (const QRectF& side : {QRectF(0, 0, w, 1), QRectF(0, h - 1, w, 1), QRectF(0, 0, 1, h), QRectF(w - 1, 0, 1, h)})
+      p.fillRect(side, Qt::black);
   }
 
 private:
@@ -495,12 +501,28 @@ void TPrintDlg::RunReport(int mode) {
   QPrinter printer(QPrinter::HighResolution);
   SetReportPageLayout(printer);
   QPrintPreviewDialog preview(&printer, this);
-  preview.setWindowTitle(AnsiToQString(document.Title));
+  // The pedigree chart carries its title on its page only.
+  preview.setWindowTitle(document.Title.empty() ? QStringLiteral("Pedigree Chart") : AnsiToQString(document.Title));
   connect(&preview, &QPrintPreviewDialog::paintRequested, &preview, [this, &document, message](QPrinter* target) {
     RunBusy(message, [&] { PaintReport(document, *target); });
   });
-  preview.resize(900, 1000);
+  FitPreviewToScreen(preview, screen());
   Prompts().RunModal(&preview);
+}
+
+void FitPreviewToScreen(QWidget& preview, const QScreen* screen) {
+  QSize size(900, 1000);
+  if (!screen) {
+    preview.resize(size);
+    return;
+  }
+  // The whole window, its frame and title bar too, within the screen's
+  // free area (what panels and docks leave).
+  const QRect area = screen->availableGeometry();
+  const QSize frame(16, 48);
+  size = size.boundedTo(area.size() - frame).expandedTo(QSize(200, 200));
+  preview.resize(size);
+  preview.move(area.left() + std::max(0, (area.width() - size.width() - frame.width()) / 2), area.top());
 }
 
 QString TPrintDlg::DefaultFileName() const {

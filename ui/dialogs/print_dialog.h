@@ -19,6 +19,7 @@ class QLabel;
 class QListWidget;
 class QPushButton;
 class QRadioButton;
+class QScreen;
 class QSlider;
 class QSpinBox;
 class QTabWidget;
@@ -31,6 +32,10 @@ class WIndScroll;
 class WListColumns;
 class WReportDocument;
 struct WReportRequest;
+
+// Sizes a report preview (900 by 1000 where there is room) and places it so
+// that the whole window stays within the screen's free area.
+void FitPreviewToScreen(QWidget& preview, const QScreen* screen);
 
 class TPrintDlg : public QDialog {
   Q_OBJECT

@@ -1,4 +1,5 @@
 #include "ui/dialogs/self_viewing_wizard.h"
+#include "ui/controls/help_key.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -91,6 +92,7 @@ TdlgCreateSelfX::TdlgCreateSelfX(QWidget* owner, const WSelfViewingRequest& requ
     : QDialog(owner), request_(request) {
   setObjectName(QStringLiteral("dlgCreateSelfX"));
   setWindowTitle(QStringLiteral("Create a Self-Viewing GEDCOM Executable"));
+  InstallHelpKey(this, 2000);
   auto* layout = new QVBoxLayout(this);
   step_ = new QLabel(this);
   QFont bold = step_->font();

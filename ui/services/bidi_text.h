@@ -4,6 +4,8 @@
 // is a directional run of its own, isolated from its neighbours, so a
 // Hebrew or Arabic name neither turns the line round nor pulls a date's
 // day next to it.
+#include "output/reports/field_order.h"
+
 #include <QString>
 
 class WABSIndividual;

@@ -41,7 +41,9 @@ QString AppTitle() {
 } // namespace
 
 void WPromptService::ShowMessage(QWidget* parent, const QString& text) {
-  QMessageBox::information(Owner(parent), AppTitle(), Shown(text));
+  // A message that says it is an error looks like one.
+  if (text.startsWith(QLatin1String("Error:"))) QMessageBox::critical(Owner(parent), AppTitle(), Shown(text));
+  else QMessageBox::information(Owner(parent), AppTitle(), Shown(text));
 }
 
 void WPromptService::ShowError(QWidget* parent, const QString& text) {

@@ -7,6 +7,7 @@
 
 #include "ui/services/ansi_text.h"
 #include "ui/services/application.h"
+#include "ui/services/bidi_text.h"
 #include "ui/controls/ind_info_panel.h"
 #include "ui/services/highlighter.h"
 #include "ui/services/model_access.h"
@@ -165,7 +166,7 @@ void TFamilyPage::FillFamilyGroup() {
     const int family = subject_->CurrentFamily();
     if (auto marriage = c->GetMarriage(family)) {
       spouse = marriage->GetOtherSpouse(subject);
-      marriage_info_->setText(AnsiToQString(marriage->GetMarriageDatePlaceText()));
+      marriage_info_->setText(FieldOrderedLine(AnsiToQString(marriage->GetMarriageDatePlaceText())));
       marriage.reset();
       FillChildRows(family);
     }

@@ -1,11 +1,14 @@
 #include "ui/views/list_view.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "model/analysis/attrib_kinds.h"
 #include "model/analysis/list_columns.h"
 #include "model/analysis/sorted_lists.h"
 #include "model/islands.h"
@@ -102,6 +105,29 @@ void StoreGridWidths(const WGrid& grid, WListColumns& columns, int first) {
 void ApplyGridWidths(WGrid& grid, const WListColumns& columns, int first) {
   for (int c = 0; c < columns.GetColumnCount(); ++c)
     grid.setColumnWidth(c + first, std::max(1, columns.GetColumnWidth(c + 1)));
+}
+
+void WidenNumberColumns(WGrid& grid, WListColumns& columns, int count) {
+  const QFontMetrics metrics(grid.font());
+  // Numbers grow with the file: its first and last individuals hold the
+  // widest of them.
+  constexpr int kSampled = 50;
+  for (int c = 1; c <= columns.GetColumnCount(); ++c) {
+    const int kind = columns.GetColumnKind(c);
+    if (kind != 1 && kind != 2) continue;
+    if (columns.GetColumnWidth(c) != ColumnKindDefaultWidth(kind)) continue;
+    int widest = 0;
+    const auto measure = [&](int individual) {
+      widest = std::max(widest, metrics.horizontalAdvance(AnsiToQString(columns.GetColumnText(c, individual, 0))));
+    };
+    for (int i = 1; i <= std::min(count, kSampled); ++i) measure(i);
+    for (int i = std::max(kSampled + 1, count - kSampled + 1); i <= count; ++i) measure(i);
+    // The cell's text inset on either side and the grid line.
+    const int needed = widest + 2 * 3 + 2;
+    if (needed <= columns.GetColumnWidth(c)) continue;
+    columns.SetColumnWidth(c, needed);
+    grid.setColumnWidth(c - 1, needed);
+  }
 }
 
 void MoveGridToIndividual(WGrid& grid, WColSortIterator* iterator, int individual, int limit) {
@@ -266,6 +292,10 @@ void TListPage::FillPage(const WViewContext& context) {
   if (!hadColumns) {
     grid_->Refresh();
     ApplyGridWidths(*grid_, columns);
+  }
+  if (numbers_fitted_for_ != context.Collection) {
+    numbers_fitted_for_ = context.Collection;
+    WidenNumberColumns(*grid_, columns, ViewCountOf(context.Collection));
   }
   if (context.HighlightedMode && WOptions::GetOptionBool(WOptions::ShowHlPanel)) emit LeftPanelWanted(3);
   ShowListCount();

@@ -61,6 +61,11 @@ void ApplyGridWidths(WGrid& grid, const WListColumns& columns, int firstGridColu
 // selects it.
 void MoveGridToIndividual(WGrid& grid, WColSortIterator* iterator, int individual, int limit);
 
+// A number column (Index, REF/RIN) still at its kind's own width widens to
+// fit the widest number among the file's first and last individuals; a
+// width the user set stays.
+void WidenNumberColumns(WGrid& grid, WListColumns& columns, int count);
+
 class TListPage : public TViewPage {
   Q_OBJECT
 public:
@@ -96,6 +101,8 @@ private:
 
   WColumnSetSource source_;
   WViewLists* lists_ = nullptr;
+  // The file whose numbers the columns were last widened for.
+  const WABSCollection* numbers_fitted_for_ = nullptr;
   int active_ = 0;
   int selected_row_ = 0;
   bool move_to_active_ = false;

@@ -18,6 +18,7 @@
 #include "model/settings.h"
 #include "model/text_utils.h"
 #include "ui/services/ansi_text.h"
+#include "ui/services/bidi_text.h"
 #include "ui/views/memo_text.h"
 
 namespace {
@@ -193,7 +194,7 @@ void TSourcesPage::SelectSourceRow(int row) {
   const std::string values[5] = {source->GetSourceTitle(), source->GetSourceAbbreviation(),
                                  source->GetSourceAuthor(), source->GetSourcePublication(),
                                  source->GetSourceCallNumber()};
-  for (int k = 0; k < 5; ++k) values_[k]->setText(AnsiToQString(FlattenLineBreaks(values[k])));
+  for (int k = 0; k < 5; ++k) values_[k]->setText(FieldOrderedLine(AnsiToQString(FlattenLineBreaks(values[k]))));
   SetMemoText(text_, NoteLines(source->GetSourceText()));
   SetMemoText(note_, NoteLines(source->GetSourceDescriptionNote()));
   const std::int32_t repoNumber = source->GetSourceRepoNumber();

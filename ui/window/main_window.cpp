@@ -1,6 +1,7 @@
 // The main window's life cycle: creation, first showing, closing and
 // destruction, in the order the rest of the window relies on.
 #include "ui/services/open_file_check.h"
+#include "ui/controls/help_key.h"
 #include "ui/window/main_window.h"
 #include "ui/panels/file_search_panel.h"
 
@@ -53,6 +54,7 @@ TDiziAppForm::TDiziAppForm(const WViewerProfile& profile, const QStringList& arg
   BuildActions();
   BuildMenus();
   BuildToolbar();
+  InstallHelpKey(this);
   BuildCentral();
   BuildStatusBar();
   FormCreate();

@@ -1,6 +1,7 @@
 // Commands: the actions with their handlers and enabling rules, the menus,
 // the toolbar and the status bar.
 #include "ui/window/main_window.h"
+#include "ui/controls/help_key.h"
 #include "platform/install_layout.h"
 #include "ui/dialogs/export_islands_dialog.h"
 
@@ -282,6 +283,7 @@ void TDiziAppForm::BuildMenus() {
 void TDiziAppForm::BuildToolbar() {
   QToolBar* bar = addToolBar(QStringLiteral("Main"));
   bar->setObjectName(QStringLiteral("MainToolBar"));
+  SetHelpContext(bar, 2060);
   bar->setMovable(false);
   bar->setIconSize(QSize(16, 16));
   // The side-panel buttons keep the names the window's parts know them by.
@@ -463,8 +465,12 @@ void TDiziAppForm::UpdateActions() {
     const bool enabled = !c.ProfileDisabled && CommandEnabled(c.Spec->Rule, state);
     if (c.Action->isEnabled() != enabled) c.Action->setEnabled(enabled);
   }
-  if (const WCommandSpec* type = FindCommand("ActToolFindIndex"))
-    quick_find_type_->setEnabled(CommandEnabled(type->Rule, state));
+  if (const WCommandSpec* type = FindCommand("ActToolFindIndex")) {
+    const bool finding = CommandEnabled(type->Rule, state);
+    quick_find_type_->setEnabled(finding);
+    // With nothing to find in, the field takes no typing either.
+    if (ed_find_->isEnabled() != finding) ed_find_->setEnabled(finding);
+  }
   Action(QStringLiteral("ActToolRaw"))->setChecked(RawDataMode);
   if (internet_page_) internet_page_->UpdateActions();
   UpdateIslandActions();

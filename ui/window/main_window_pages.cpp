@@ -2,6 +2,7 @@
 // registered, the tab strip, the refresh of the page shown, raw-data mode
 // and the side panel with its pages.
 #include "ui/window/main_window.h"
+#include "ui/controls/help_key.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -203,6 +204,7 @@ void TDiziAppForm::BuildCentral() {
   layout->setSpacing(0);
   navigator_ = new WIndScroll(main_area_);
   navigator_->setObjectName(QStringLiteral("IndScroll"));
+  SetHelpContext(navigator_, 2070);
   connect(navigator_, &WIndScroll::Changed, this, [this] { RunGuarded([this] { IndScrollChange(); }); });
   layout->addWidget(navigator_);
   tabs_ = new QTabBar(main_area_);
