@@ -147,7 +147,9 @@ public:
   // whatever stands around it ("@F1@ (adopted)"). Empty when there is none.
   std::string GetLinkLabel(const char* line) const;
   // The same label, viewed in place in the text (the value from the line's
-  // seventh byte; a shorter line has none).
+  // seventh byte; a shorter line has none). A NUL ends the search as the
+  // line's break does: no label holds one, and a run of zeros (a file
+  // blanked under us) holds no break to stop at.
   std::string_view LinkLabelView(const char* line) const {
     if (!line || line < TextStart() || line > TextEnd()) return {};
     const char* end = TextEnd();
@@ -155,7 +157,7 @@ public:
     for (int i = 0; i < 6; ++i, ++p)
       if (p >= end || ged_text::IsBreak(*p)) return {};
     const char* open = nullptr;
-    for (; p < end && !ged_text::IsBreak(*p); ++p) {
+    for (; p < end && !ged_text::IsBreak(*p) && *p != '\0'; ++p) {
       if (*p != '@') continue;
       if (!open) {
         open = p;
