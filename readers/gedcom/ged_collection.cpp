@@ -596,7 +596,6 @@ void WGEDCollection::BuildLinks() {
     };
     std::int32_t from = 0;
     std::uint32_t visited = 0;
-    const std::atomic<bool>* lost = t.LostPagesFlag();
     lines.ForEach([&](std::uint32_t offset) {
       std::int32_t next = from;
       while (next < count && start(next) < offset) ++next;
@@ -607,8 +606,7 @@ void WGEDCollection::BuildLinks() {
       // A file cut or rewritten holds no more links of ours: the pass ends
       // at once (a cut is known at its first read, a rewrite in place at
       // the next look at the file).
-      if (lost && lost->load(std::memory_order_acquire)) return false;
-      if (visited % kLinkCheckLines == 0 && LoadStoppedNow()) return false;
+      if (visited % kLinkCheckLines == 0 ? LoadStoppedNow() : t.KnownChanged()) return false;
       if (++visited % kLinkPumpLines == 0) Host().PumpMessages();
       visit(from, data + offset);
       return true;
