@@ -8,7 +8,6 @@
 // blank or tab, the tag as the four bytes at positions 2..5, then an optional value
 // from position 6 (or 7). Values read at a fixed position never reach past
 // the end of their own line.
-#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -103,11 +102,8 @@ public:
   // mapped; a text held in memory never changes.
   bool CheckChanged();
   // Whether it is known to have changed (a read past a cut), without
-  // asking the file.
+  // asking the file: cheap enough to ask on every line.
   bool KnownChanged() const;
-  // The flag of reads past a cut, for a loop that asks on every line; null
-  // for a text held in memory.
-  const std::atomic<bool>* LostPagesFlag() const;
 
 protected:
   WTextMMF() = default;
