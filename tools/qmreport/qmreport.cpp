@@ -63,10 +63,14 @@ double Seconds(std::chrono::steady_clock::time_point since) {
 } // namespace
 
 int main(int argc, char** argv) {
+  static const char* const usage = "usage: qmreport FILE KIND FORMAT OUT [INDIVIDUAL]\n"
+                                   "  KIND: general individual family pedigree descendants list highlighted islands\n"
+                                   "  FORMAT: pdf html rtf jpeg bmp emf\n";
+  // A question is answered, on standard output.
+  if (argc == 2 && std::strcmp(argv[1], "--help") == 0) return std::fputs(usage, stdout) < 0;
+  if (argc == 2 && std::strcmp(argv[1], "--version") == 0) return std::puts("qmreport 1.07") < 0;
   if (argc < 5 || argc > 6) {
-    std::fprintf(stderr, "usage: qmreport FILE KIND FORMAT OUT [INDIVIDUAL]\n"
-                         "  KIND: general individual family pedigree descendants list highlighted islands\n"
-                         "  FORMAT: pdf html rtf jpeg bmp emf\n");
+    std::fputs(usage, stderr);
     return 2;
   }
   const std::string file = argv[1];
