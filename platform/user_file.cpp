@@ -116,8 +116,9 @@ void WUserFileSave::Abandon() {
   temp_.clear();
 }
 
-WUserFilesSave::WUserFilesSave(std::vector<std::filesystem::path> targets, std::vector<std::filesystem::path> inputs)
-    : targets_(std::move(targets)), inputs_(std::move(inputs)) {}
+WUserFilesSave::WUserFilesSave(std::vector<std::filesystem::path> targets, std::vector<std::filesystem::path> inputs,
+                               std::function<bool()> lastCheck)
+    : lastCheck_(std::move(lastCheck)), targets_(std::move(targets)), inputs_(std::move(inputs)) {}
 
 WUserFilesSave::~WUserFilesSave() { Abandon(); }
 
@@ -141,6 +142,7 @@ std::filesystem::path WUserFilesSave::WritePath(const std::filesystem::path& tar
 }
 
 std::string WUserFilesSave::Commit() {
+  declined_ = false;
   if (scratch_.empty()) return "The file is not open.";
   const unsigned mode = UserFileMode(false);
   std::string reason;
@@ -159,6 +161,11 @@ std::string WUserFilesSave::Commit() {
     else if (::fsync(fd) != 0 || ::fchmod(fd, mode) != 0)
       reason = targets_[i].string() + ": " + SystemWords(errno);
     ::close(fd);
+  }
+  if (reason.empty() && lastCheck_ && !lastCheck_()) {
+    declined_ = true;
+    Abandon();
+    return {};
   }
   for (std::size_t i = 0; i < targets_.size() && reason.empty(); ++i)
     if (::rename(WritePath(targets_[i]).c_str(), renamed_[i].c_str()) != 0)

@@ -137,7 +137,7 @@ bool PaintReport(const WReportDocument& document, QPrinter& printer, const std::
   if (file.isEmpty()) return PaintReportSheets(document, printer);
   // Printing into a file is a save like any other: beside, checked, renamed.
   const std::filesystem::path target = QFile::encodeName(file).toStdString();
-  WUserFilesSave save({target}, {document.SourceFile});
+  WUserFilesSave save({target}, {document.SourceFile}, check);
   if (const std::string refusal = save.Open(); !refusal.empty()) throw EReportError(ReportSaveFailure(file, refusal));
   printer.setOutputFileName(QFile::decodeName(save.WritePath(target).c_str()));
   errno = 0;
@@ -149,12 +149,8 @@ bool PaintReport(const WReportDocument& document, QPrinter& printer, const std::
     save.Abandon();
     throw EReportError(ReportSaveFailure(file, reason));
   }
-  if (check && !check()) {
-    save.Abandon();
-    return false;
-  }
   if (const std::string failure = save.Commit(); !failure.empty()) throw EReportError(ReportSaveFailure(file, failure));
-  return true;
+  return !save.Declined();
 }
 
 QString PageFileName(const QString& chosen, int page) {

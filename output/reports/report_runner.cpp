@@ -125,7 +125,7 @@ QString ExportReport(const WReportDocument& document, int format, const QString&
   std::vector<std::filesystem::path> targets{NativePath(path)};
   if (pageFiles)
     for (int page = 2; page <= document.PageCount(); ++page) targets.push_back(NativePath(PageFileName(path, page)));
-  WUserFilesSave save(targets, {document.SourceFile});
+  WUserFilesSave save(targets, {document.SourceFile}, check);
   if (const std::string refusal = save.Open(); !refusal.empty()) throw EReportError(ReportSaveFailure(path, refusal));
   const QString scratch = QFile::decodeName(save.WritePath(targets[0]).c_str());
   errno = 0;
@@ -150,13 +150,9 @@ QString ExportReport(const WReportDocument& document, int format, const QString&
     save.Abandon();
     throw EReportError(ReportSaveFailure(path, reason));
   }
-  if (check && !check()) {
-    save.Abandon();
-    return {};
-  }
   reason = save.Commit();
   if (!reason.empty()) throw EReportError(ReportSaveFailure(path, reason));
-  return path;
+  return save.Declined() ? QString() : path;
 }
 
 WScopedOptionValue::WScopedOptionValue(int option, const std::string& value)

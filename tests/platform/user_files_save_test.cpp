@@ -68,4 +68,33 @@ TEST(UserFilesSave, AllPagesOrNone) {
   }
 }
 
+// The last check is asked once every page is written, before any is put in
+// place: a no keeps every old page and leaves nothing behind, and is no
+// failure.
+TEST(UserFilesSave, TheLastCheckComesBeforeAnyPageIsPutInPlace) {
+  for (const bool agreed : {true, false}) {
+    SCOPED_TRACE(agreed ? "agreed" : "declined");
+    qmtest::ScratchDir dir("qmsavepages");
+    const std::vector<fs::path> targets{dir.Path() / "report.bmp", dir.Path() / "report-2.bmp"};
+    for (const fs::path& t : targets) std::ofstream(t, std::ios::binary) << "old";
+    bool asked = false;
+    WUserFilesSave save(targets, {}, [&] {
+      asked = true;
+      // Everything is written; nothing is in place yet.
+      for (const fs::path& t : targets) {
+        EXPECT_EQ(Read(save.WritePath(t)), "new");
+        EXPECT_EQ(Read(t), "old");
+      }
+      return agreed;
+    });
+    ASSERT_EQ(save.Open(), "");
+    for (const fs::path& t : targets) std::ofstream(save.WritePath(t), std::ios::binary) << "new";
+    EXPECT_EQ(save.Commit(), "");
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(save.Declined(), !agreed);
+    for (const fs::path& t : targets) EXPECT_EQ(Read(t), agreed ? "new" : "old");
+    EXPECT_EQ(EntriesIn(dir.Path()), 2u);
+  }
+}
+
 } // namespace
