@@ -87,7 +87,6 @@ int RunMainWindow(const std::function<void()>& createAndRun) {
     Prompts().ShowError(nullptr, QString::fromLocal8Bit(e.what()));
     return 1;
   }
-  WOptions::WriteOptionsToIni();
-  CloseIniFile();
+  WOptions::WriteOptionsAtEnd();
   return 0;
 }
