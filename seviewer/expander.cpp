@@ -161,6 +161,10 @@ int TExpander::ExpandFile(const std::string& archiveName, const std::string& out
     if (!CRCOk) allOk = false;
     ArchiveHost().PumpMessages();
   }
+  // The blocks fill the archive exactly: a byte after the last one is a
+  // block the count leaves out, and the file would open cut short.
+  std::uint8_t after = 0;
+  if (archive.ReadByte(after)) throw EArchiveDamaged();
   output.Close();
   archive.Close();
   if (!allOk) throw ECRCError();
