@@ -34,6 +34,17 @@ std::string TargetRefusal(const std::filesystem::path& target, const std::vector
   return {};
 }
 
+// The name a target is written under in the scratch folder: its own with
+// every byte past ASCII as '_', so that a writer handed the name as a Qt
+// string (which holds UTF-8 only) writes exactly where it is looked for. A
+// page file's name is made from the first one's in the same way either side.
+std::string ScratchName(const std::filesystem::path& target) {
+  std::string name = target.filename().string();
+  for (char& c : name)
+    if (static_cast<unsigned char>(c) >= 0x80) c = '_';
+  return name;
+}
+
 } // namespace
 
 std::string SameFileAsInputRefusal(const std::filesystem::path& target,
@@ -131,14 +142,14 @@ std::string WUserFilesSave::Open() {
   // Beside the file renamed over, so that the rename stays on its disk.
   std::filesystem::path folder = renamed_[0].parent_path();
   if (folder.empty()) folder = ".";
-  std::string pattern = (folder / ("." + renamed_[0].filename().string() + ".XXXXXX")).string();
+  std::string pattern = (folder / ("." + ScratchName(renamed_[0]) + ".XXXXXX")).string();
   if (::mkdtemp(pattern.data()) == nullptr) return SystemWords(errno);
   scratch_ = pattern;
   return {};
 }
 
 std::filesystem::path WUserFilesSave::WritePath(const std::filesystem::path& target) const {
-  return scratch_ / target.filename();
+  return scratch_ / ScratchName(target);
 }
 
 std::string WUserFilesSave::Commit() {

@@ -84,7 +84,8 @@ public:
   // Refuses the targets, then makes the scratch folder. Answers why it
   // cannot, empty on success.
   std::string Open();
-  // Where the writer writes a target: its file name in the scratch folder.
+  // Where the writer writes a target: its file name in the scratch folder
+  // (bytes past ASCII as '_').
   std::filesystem::path WritePath(const std::filesystem::path& target) const;
   // Checks, flushes and renames every file into place. Answers why it could
   // not, empty on success (and when the last check abandoned it: Declined()

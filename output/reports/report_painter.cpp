@@ -1,5 +1,7 @@
 #include "output/reports/report_painter.h"
 
+#include "model/text_utils.h"
+
 #include "model/host.h"
 
 #include "output/reports/report_error.h"
@@ -136,7 +138,7 @@ bool PaintReport(const WReportDocument& document, QPrinter& printer, const std::
   const QString file = printer.outputFileName();
   if (file.isEmpty()) return PaintReportSheets(document, printer);
   // Printing into a file is a save like any other: beside, checked, renamed.
-  const std::filesystem::path target = QFile::encodeName(file).toStdString();
+  const std::filesystem::path target = Utf16ToFileName(file.toStdU16String());
   WUserFilesSave save({target}, {document.SourceFile}, check);
   if (const std::string refusal = save.Open(); !refusal.empty()) throw EReportError(ReportSaveFailure(file, refusal));
   printer.setOutputFileName(QFile::decodeName(save.WritePath(target).c_str()));

@@ -1,5 +1,7 @@
 #include "output/reports/report_runner.h"
 
+#include "model/text_utils.h"
+
 #include "model/settings.h"
 #include "output/reports/report_emf.h"
 #include "output/reports/report_error.h"
@@ -112,7 +114,7 @@ std::string ExportFormatWord(int format) {
 }
 
 namespace {
-std::filesystem::path NativePath(const QString& path) { return QFile::encodeName(path).toStdString(); }
+std::filesystem::path NativePath(const QString& path) { return Utf16ToFileName(path.toStdU16String()); }
 } // namespace
 
 QString ExportReport(const WReportDocument& document, int format, const QString& path,

@@ -97,4 +97,22 @@ TEST(UserFilesSave, TheLastCheckComesBeforeAnyPageIsPutInPlace) {
   }
 }
 
+// A name that is not UTF-8 (Latin-1 "café", its page file beside it) is
+// written as the bytes given, by a writer that can only be handed UTF-8
+// names: the scratch copies are named so that it can.
+TEST(UserFilesSave, ANameThatIsNotUtf8IsKeptAsItsBytes) {
+  qmtest::ScratchDir dir("qmsavepages");
+  const std::vector<fs::path> targets{dir.Path() / "caf\xe9.bmp", dir.Path() / "caf\xe9-2.bmp"};
+  WUserFilesSave save(targets);
+  ASSERT_EQ(save.Open(), "");
+  for (const fs::path& t : targets) {
+    const std::string scratch = save.WritePath(t).string();
+    EXPECT_EQ(scratch.find('\xe9'), std::string::npos) << scratch;
+    std::ofstream(scratch, std::ios::binary) << t.filename().string();
+  }
+  EXPECT_EQ(save.Commit(), "");
+  for (const fs::path& t : targets) EXPECT_EQ(Read(t), t.filename().string());
+  EXPECT_EQ(EntriesIn(dir.Path()), 2u);
+}
+
 } // namespace

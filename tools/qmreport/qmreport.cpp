@@ -18,6 +18,7 @@
 #include "model/analysis/sorted_lists.h"
 #include "model/collection.h"
 #include "model/settings.h"
+#include "model/text_utils.h"
 #include "output/reports/report_runner.h"
 #include "platform/errors.h"
 #include "readers/reader_chooser.h"
@@ -181,7 +182,7 @@ int main(int argc, char** argv) {
     if (collection->CheckFileChanged()) return Fail(FileChangedText(file));
     const auto writeStart = std::chrono::steady_clock::now();
     // Checked again before the written file is put in place.
-    const QString written = ExportReport(document, format, QString::fromLocal8Bit(out.c_str()),
+    const QString written = ExportReport(document, format, QString::fromStdU16String(FileNameToUtf16(out)),
                                          [&collection] { return !collection->CheckFileChanged(); });
     if (written.isEmpty()) return Fail(FileChangedText(file));
     const double writing = Seconds(writeStart);
