@@ -173,8 +173,7 @@ TEST_F(SettingsWriteTest, HomeFallbacksNeverUseTheWorkingFolder) {
     RecordingHost host;
     Start();
     WOptions::SetOptionInt(WOptions::LastID, 5);
-    WOptions::WriteOptionsToIni();
-    CloseIniFile();
+    WOptions::WriteOptionsAtEnd();
     if (!c.expected.empty()) {
       EXPECT_EQ(Slurp(c.expected), "[General]\nLastID=5\n");
       EXPECT_TRUE(host.Messages.empty());
