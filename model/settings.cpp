@@ -254,6 +254,12 @@ void FlushIniFile(IniFlush when) {
     state.lastWrite = now;
   } catch (const EIniFileError& e) {
     state.failed = true;
+    if (when == IniFlush::AtEnd) {
+      // The last try: the user learns that this run's settings are gone,
+      // also when told of the failure before.
+      Host().ShowMessage(e.Message() + "\r\nThe settings changed in this run could not be kept.");
+      return;
+    }
     if (state.reported) return;
     state.reported = true;
     Host().ShowMessage(e.Message() + "\r\nThe settings are kept until the program ends, and written then if they can be.");
@@ -373,6 +379,11 @@ void HandOptionsToIni() {
 void WOptions::WriteOptionsToIni() {
   HandOptionsToIni();
   FlushIniFile(IniFlush::Now);
+}
+
+void WOptions::WriteOptionsAtEnd() {
+  HandOptionsToIni();
+  CloseIniFile();
 }
 
 bool WOptions::WriteOptionsToIniWhenDue() {

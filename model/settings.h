@@ -25,8 +25,9 @@ class WIniFile;
 // content changed, by the options' flushes below and by CloseIniFile (the
 // program's end). A write that fails is shown once per run, through the
 // host's message, with the file's name and the system's reason; the
-// settings stay in memory and the file is tried again only at the end (a
-// second failure then is not shown).
+// settings stay in memory and the file is tried again only at the end. A
+// failure at the end is always shown, saying that the run's settings are
+// lost (the settings file, when there is one, stays as it was).
 void OpenIniFile(const std::string& fileName = "quillomar.ini");
 void CloseIniFile();
 std::string IniReadString(const std::string& section, const std::string& key,
@@ -217,6 +218,9 @@ public:
   // most once every IniWriteInterval milliseconds. True when a change waits
   // for a later call (or the end) to be written.
   static bool WriteOptionsToIniWhenDue();
+  // The program's end: every option handed over, the file written a last
+  // time and closed (CloseIniFile).
+  static void WriteOptionsAtEnd();
   static constexpr int IniWriteInterval = 1000;
 
   // The recent-files list, options File1..File10, most recent first. Names

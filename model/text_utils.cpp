@@ -417,6 +417,47 @@ bool IsValidUtf8(std::string_view text) {
   return true;
 }
 
+namespace {
+constexpr char16_t kByteEscape = 0xDC00;
+} // namespace
+
+std::u16string FileNameToUtf16(std::string_view name) {
+  std::u16string out;
+  out.reserve(name.size());
+  for (std::size_t i = 0; i < name.size();) {
+    const std::size_t at = i;
+    const char32_t cp = NextCodePoint(name, i);
+    if (cp == kReplacement && !(i - at == 3 && name.compare(at, 3, "\xEF\xBF\xBD") == 0)) {
+      for (std::size_t k = at; k < i; ++k) out.push_back(static_cast<char16_t>(kByteEscape + Byte(name[k])));
+    } else if (cp >= 0x10000) {
+      out.push_back(static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10)));
+      out.push_back(static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF)));
+    } else {
+      out.push_back(static_cast<char16_t>(cp));
+    }
+  }
+  return out;
+}
+
+std::string Utf16ToFileName(std::u16string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char16_t c = text[i];
+    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+      AppendUtf8(out, 0x10000 + ((char32_t(c) - 0xD800) << 10) + (char32_t(text[i + 1]) - 0xDC00));
+      ++i;
+    } else if (c >= kByteEscape + 0x80 && c <= kByteEscape + 0xFF) {
+      out.push_back(static_cast<char>(c - kByteEscape));
+    } else if (c >= 0xD800 && c <= 0xDFFF) {
+      AppendUtf8(out, kReplacement); // a lone surrogate of no byte
+    } else {
+      AppendUtf8(out, c);
+    }
+  }
+  return out;
+}
+
 std::size_t CharCount(std::string_view text) {
   std::size_t n = 0;
   for (const char c : text)

@@ -56,6 +56,12 @@ bool IsKnownCodePage(int codePage);
 bool IsAsciiText(std::string_view text);
 // True when the text is well-formed UTF-8.
 bool IsValidUtf8(std::string_view text);
+// A file name's bytes as UTF-16 for the user interface, losing none: not
+// every name is UTF-8, and each byte outside a valid sequence becomes a lone
+// surrogate U+DC80..U+DCFF (shown as a replacement), which
+// Utf16ToFileName turns back into that byte.
+std::u16string FileNameToUtf16(std::string_view name);
+std::string Utf16ToFileName(std::u16string_view text);
 // The number of characters (code points) of a UTF-8 text.
 std::size_t CharCount(std::string_view text);
 // The byte length of the first `chars` characters (the whole text when it

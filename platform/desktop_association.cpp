@@ -175,6 +175,32 @@ std::filesystem::path ViewerDesktopEntryProgram() {
   return {};
 }
 
+namespace {
+
+// The line that tells an entry we wrote from one of the same name that
+// another program (or the user) put there.
+constexpr const char* kWrittenByViewerLine = "X-Quillomar-Written-By=quillomar";
+
+bool WrittenByViewer(const std::string& text) {
+  for (const std::string& line : SplitLines(text))
+    if (Trimmed(line) == kWrittenByViewerLine) return true;
+  return false;
+}
+
+// Whether `file` lies in the user's data folder once every link on its way
+// is followed: a folder linked to elsewhere holds what is not ours to change.
+bool InUserDataFolder(const std::filesystem::path& file) {
+  std::error_code ec;
+  const std::filesystem::path home = std::filesystem::weakly_canonical(XdgDataHome(), ec);
+  if (ec) return false;
+  const std::filesystem::path real = std::filesystem::weakly_canonical(file.parent_path(), ec);
+  if (ec) return false;
+  const auto [end, rest] = std::mismatch(home.begin(), home.end(), real.begin(), real.end());
+  return end == home.end();
+}
+
+} // namespace
+
 void InstallViewerDesktopEntry(const std::filesystem::path& program, const std::filesystem::path& icon) {
   std::error_code ec;
   const bool hasIcon = !icon.empty() && std::filesystem::is_regular_file(icon, ec);
@@ -188,7 +214,8 @@ void InstallViewerDesktopEntry(const std::filesystem::path& program, const std::
                  (hasIcon ? "Icon=" + icon.string() + "\n" : std::string()) +
                  "MimeType=" + std::string(kGedcomMimeType) + ";application/x-paf;application/x-tmg;\n"
                  "Terminal=false\n"
-                 "Categories=Office;Viewer;\n");
+                 "Categories=Office;Viewer;\n" +
+                 kWrittenByViewerLine + "\n");
   // GEDCOM files are the system's own type; only PAF and TMG are added.
   WriteWholeFile(ViewerMimePackagePath(),
                  "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
@@ -234,11 +261,17 @@ std::vector<std::string> RemoveViewerDesktopAssociation() {
   }
   // An entry left by a copy that is gone (a deleted build tree) would only
   // offer a program that cannot start. Our entries name their program by
-  // its whole path; a bare name is looked up on PATH, not here.
-  const std::filesystem::path program = ViewerDesktopEntryProgram();
+  // its whole path; a bare name is looked up on PATH, not here. Only an
+  // entry we wrote goes: a file of that name without our line is another
+  // program's, and one reached through a link, or in a folder linked out
+  // of the user's data folder, is not ours to remove.
+  const std::filesystem::path entry = ViewerDesktopEntryPath();
   std::error_code ec;
+  if (std::filesystem::is_symlink(entry, ec) || !InUserDataFolder(entry)) return done;
+  const std::optional<std::string> text = ReadWholeFile(entry);
+  if (!text || !WrittenByViewer(*text)) return done;
+  const std::filesystem::path program = ViewerDesktopEntryProgram();
   if (program.is_absolute() && !std::filesystem::exists(program, ec)) {
-    const std::filesystem::path entry = ViewerDesktopEntryPath();
     if (!std::filesystem::remove(entry, ec) && ec)
       throw EDesktopAssociationError("Unable to remove " + entry.string() + ": " + ec.message());
     RefreshDesktopDatabase();

@@ -96,17 +96,42 @@ std::optional<std::string> ReadFileContents(const std::filesystem::path& file, b
   return content;
 }
 
+std::filesystem::path FileALinkNames(const std::filesystem::path& file) {
+  std::filesystem::path target = file;
+  std::error_code ec;
+  // A chain of links is followed to its end, as open(2) would (and as far).
+  for (int hops = 0; hops < 40 && std::filesystem::is_symlink(target, ec); ++hops) {
+    std::filesystem::path next = std::filesystem::read_symlink(target, ec);
+    if (ec) break;
+    if (next.is_relative()) next = target.parent_path() / next;
+    target = next.lexically_normal();
+  }
+  return target;
+}
+
 std::string ReplaceFileContents(const std::filesystem::path& file, std::string_view text, unsigned mode) {
   std::error_code ec;
   if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
-  const std::filesystem::path temp = file.string() + ".new";
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
+  // A link stays: the file it names is the one replaced (a settings file
+  // kept among the user's dotfiles stays theirs).
+  const std::filesystem::path target = FileALinkNames(file);
+  struct stat old {};
+  const bool exists = ::stat(target.c_str(), &old) == 0;
+  if (exists && !S_ISREG(old.st_mode)) return target.string() + ": " + NotARegularFileReason(old.st_mode);
+  // The copy is a new file of its own, made exclusively: no other save, and
+  // no link planted under a name we would use, is ever written through.
+  std::string temp = target.string() + ".XXXXXX";
+  const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) return std::strerror(errno);
-  const bool written = WriteAllToFd(fd, text.data(), text.size()) && ::fsync(fd) == 0;
-  int error = errno;
-  if (::close(fd) != 0 && written) error = errno;
-  else if (written) error = 0;
-  if (error == 0 && ::rename(temp.c_str(), file.c_str()) != 0) error = errno;
+  // The file keeps its mode; a new one gets the caller's, less the umask
+  // (which can only be read by setting it: it is put straight back).
+  const mode_t mask = ::umask(077);
+  ::umask(mask);
+  bool written = ::fchmod(fd, exists ? (old.st_mode & 07777) : (mode & ~mask & 07777)) == 0;
+  written = written && WriteAllToFd(fd, text.data(), text.size()) && ::fsync(fd) == 0;
+  int error = written ? 0 : (errno != 0 ? errno : EIO);
+  if (::close(fd) != 0 && error == 0) error = errno;
+  if (error == 0 && ::rename(temp.c_str(), target.c_str()) != 0) error = errno;
   if (error != 0) {
     ::unlink(temp.c_str());
     return std::strerror(error);

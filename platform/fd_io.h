@@ -41,8 +41,14 @@ int OpenRegularFileForReading(const std::filesystem::path& file, std::string* re
 // replaces what it could not read).
 std::optional<std::string> ReadFileContents(const std::filesystem::path& file, bool& unreadable);
 
-// Replaces the whole file with `text`: writes a new copy beside it and
-// renames it over the old one, so a failure never leaves half a file (the
-// copy is removed then). The folder is created when missing. Answers the
-// system's reason on failure, empty on success.
+// The file a path names once its symbolic links are followed (the path
+// itself when it is none); a dangling link gives the place it points to.
+std::filesystem::path FileALinkNames(const std::filesystem::path& file);
+
+// Replaces the whole file with `text`: writes a new copy of its own beside it
+// (created exclusively, so never through a link or into another save's copy)
+// and renames it over the old one, so a failure never leaves half a file (the
+// copy is removed then). A link is kept and the file it names replaced; an
+// existing file keeps its mode, a new one gets `mode`. The folder is created
+// when missing. Answers the system's reason on failure, empty on success.
 std::string ReplaceFileContents(const std::filesystem::path& file, std::string_view text, unsigned mode = 0600);

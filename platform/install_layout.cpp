@@ -1,18 +1,7 @@
 #include "platform/install_layout.h"
 
-#ifndef QM_BIN_TO_STUB
-#define QM_BIN_TO_STUB "../libexec/quillomar"
-#endif
-#ifndef QM_BIN_TO_DATA
-#define QM_BIN_TO_DATA "../share/quillomar"
-#endif
-
-#ifndef QM_BIN_TO_ICON
-#define QM_BIN_TO_ICON "../share/icons/hicolor/scalable/apps/example.tarnwick.Quillomar.svg"
-#endif
-#ifndef QM_SOURCE_ICON
-#define QM_SOURCE_ICON ""
-#endif
+// QM_BIN_TO_STUB, QM_BIN_TO_DATA, QM_BIN_TO_ICON and QM_SOURCE_ICON come from
+// the build (platform/CMakeLists.txt), from the folders the install uses.
 
 namespace {
 

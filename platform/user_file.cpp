@@ -34,6 +34,17 @@ std::string TargetRefusal(const std::filesystem::path& target, const std::vector
   return {};
 }
 
+// The name a target is written under in the scratch folder: its own with
+// every byte past ASCII as '_', so that a writer handed the name as a Qt
+// string (which holds UTF-8 only) writes exactly where it is looked for. A
+// page file's name is made from the first one's in the same way either side.
+std::string ScratchName(const std::filesystem::path& target) {
+  std::string name = target.filename().string();
+  for (char& c : name)
+    if (static_cast<unsigned char>(c) >= 0x80) c = '_';
+  return name;
+}
+
 } // namespace
 
 std::string SameFileAsInputRefusal(const std::filesystem::path& target,
@@ -116,8 +127,9 @@ void WUserFileSave::Abandon() {
   temp_.clear();
 }
 
-WUserFilesSave::WUserFilesSave(std::vector<std::filesystem::path> targets, std::vector<std::filesystem::path> inputs)
-    : targets_(std::move(targets)), inputs_(std::move(inputs)) {}
+WUserFilesSave::WUserFilesSave(std::vector<std::filesystem::path> targets, std::vector<std::filesystem::path> inputs,
+                               std::function<bool()> lastCheck)
+    : lastCheck_(std::move(lastCheck)), targets_(std::move(targets)), inputs_(std::move(inputs)) {}
 
 WUserFilesSave::~WUserFilesSave() { Abandon(); }
 
@@ -130,17 +142,18 @@ std::string WUserFilesSave::Open() {
   // Beside the file renamed over, so that the rename stays on its disk.
   std::filesystem::path folder = renamed_[0].parent_path();
   if (folder.empty()) folder = ".";
-  std::string pattern = (folder / ("." + renamed_[0].filename().string() + ".XXXXXX")).string();
+  std::string pattern = (folder / ("." + ScratchName(renamed_[0]) + ".XXXXXX")).string();
   if (::mkdtemp(pattern.data()) == nullptr) return SystemWords(errno);
   scratch_ = pattern;
   return {};
 }
 
 std::filesystem::path WUserFilesSave::WritePath(const std::filesystem::path& target) const {
-  return scratch_ / target.filename();
+  return scratch_ / ScratchName(target);
 }
 
 std::string WUserFilesSave::Commit() {
+  declined_ = false;
   if (scratch_.empty()) return "The file is not open.";
   const unsigned mode = UserFileMode(false);
   std::string reason;
@@ -159,6 +172,11 @@ std::string WUserFilesSave::Commit() {
     else if (::fsync(fd) != 0 || ::fchmod(fd, mode) != 0)
       reason = targets_[i].string() + ": " + SystemWords(errno);
     ::close(fd);
+  }
+  if (reason.empty() && lastCheck_ && !lastCheck_()) {
+    declined_ = true;
+    Abandon();
+    return {};
   }
   for (std::size_t i = 0; i < targets_.size() && reason.empty(); ++i)
     if (::rename(WritePath(targets_[i]).c_str(), renamed_[i].c_str()) != 0)

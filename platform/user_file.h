@@ -13,6 +13,7 @@
 //   and through a symbolic link replaces the file it names.
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -70,7 +71,12 @@ private:
 // targets are refused, and symbolic links followed, as above.
 class WUserFilesSave {
 public:
-  WUserFilesSave(std::vector<std::filesystem::path> targets, std::vector<std::filesystem::path> inputs = {});
+  // `lastCheck`, when given, is asked once every file is written and on the
+  // disk, just before the first is put in place: false abandons the save
+  // (the input changed while it was written, say), leaving every target as
+  // it was.
+  WUserFilesSave(std::vector<std::filesystem::path> targets, std::vector<std::filesystem::path> inputs = {},
+                 std::function<bool()> lastCheck = {});
   ~WUserFilesSave();
   WUserFilesSave(const WUserFilesSave&) = delete;
   WUserFilesSave& operator=(const WUserFilesSave&) = delete;
@@ -78,14 +84,20 @@ public:
   // Refuses the targets, then makes the scratch folder. Answers why it
   // cannot, empty on success.
   std::string Open();
-  // Where the writer writes a target: its file name in the scratch folder.
+  // Where the writer writes a target: its file name in the scratch folder
+  // (bytes past ASCII as '_').
   std::filesystem::path WritePath(const std::filesystem::path& target) const;
   // Checks, flushes and renames every file into place. Answers why it could
-  // not, empty on success; nothing is left behind either way.
+  // not, empty on success (and when the last check abandoned it: Declined()
+  // tells); nothing is left behind either way.
   std::string Commit();
   void Abandon();
+  // Whether the last Commit was abandoned by the last check.
+  bool Declined() const { return declined_; }
 
 private:
+  std::function<bool()> lastCheck_;
+  bool declined_ = false;
   std::vector<std::filesystem::path> targets_;
   std::vector<std::filesystem::path> inputs_;
   std::vector<std::filesystem::path> renamed_;

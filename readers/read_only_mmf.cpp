@@ -9,8 +9,21 @@
 
 #include "platform/fd_io.h"
 
+namespace {
+
+constexpr const char* kEmpty = "The file is empty.";
+
+// The usual text names another program holding the file; for an empty file
+// that is no cause, and the emptiness is said alone.
+std::string OpenErrorText(const std::string& fileName, const std::string& reason) {
+  if (reason == kEmpty) return "Error using the file " + fileName + "\r\n" + reason;
+  return StoreErrorMessage(fileName) + "\r\n" + reason;
+}
+
+} // namespace
+
 EReadOnlyOpenError::EReadOnlyOpenError(const std::string& fileName, const std::string& reason)
-    : EFOpenError(fileName, reason), message_(StoreErrorMessage(fileName) + "\r\n" + reason) {}
+    : EFOpenError(fileName, reason), message_(OpenErrorText(fileName, reason)) {}
 
 WMMFReadOnly::WMMFReadOnly(const std::string& fileName) : fileName_(fileName) {
   if (!map_.Open(fileName, false)) throw EReadOnlyOpenError(fileName, map_.OpenFailure());

@@ -41,7 +41,6 @@ public:
   bool CheckChanged() { return map_.CheckChanged(); }
   // Whether it is known to have changed, without asking the file.
   bool KnownChanged() const { return map_.LostPages(); }
-  const std::atomic<bool>* LostPagesFlag() const { return map_.LostPagesFlag(); }
 
 private:
   WFileMap map_;

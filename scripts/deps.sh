@@ -13,7 +13,10 @@ qm_packages=(build-essential cmake ninja-build pkg-config libgtest-dev googletes
              # Chinese letters: Noto's, whose tall line the grid tests set in a
              # row, and Droid's, whose glyphs a PDF reader maps back to the
              # letters (the reports' Chinese font).
-             fonts-noto-cjk fonts-droid-fallback)
+             fonts-noto-cjk fonts-droid-fallback
+             # An X server for the run of the viewer ended by signals (its
+             # browser needs a display).
+             xvfb)
 
 qm_install_deps() {
   local missing=()

@@ -4,10 +4,12 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "output/compress/buffered_file_stream.h"
 #include "platform/fd_io.h"
 #include "seviewer/expander.h"
 #include "seviewer/file_range.h"
@@ -28,6 +30,11 @@ struct WFd {
 };
 
 constexpr const char* kDamaged = "Error: The GEDCOM file in this Self-Viewing file is damaged";
+
+ETempCopyError CannotWriteCopy(const std::filesystem::path& copy, int error) {
+  return ETempCopyError("Error: Cannot write the temporary copy in " + copy.parent_path().string() + ": " +
+                        std::strerror(error) + ".");
+}
 
 } // namespace
 
@@ -79,14 +86,20 @@ WTempFile ExpandEmbeddedGedcom(const std::filesystem::path& selfViewingFile,
     archive = WTempFile::Create({}, WTempLock::Shared);
     gedcom = WTempFile::Create({}, WTempLock::Shared);
   } catch (const ETempFileError& e) {
-    throw EEmbeddedGedcomError(std::string("Error: Cannot create a temporary file: ") + e.what());
+    throw ETempCopyError(std::string("Error: Cannot create a temporary file: ") + e.what());
   }
+  int writeError = 0;
   if (!CopyFileRange(self.fd, trailer.ArchiveOffset, archive.Path().string(),
-                     size - trailer.ArchiveOffset - SelfViewerTrailer::Size))
+                     size - trailer.ArchiveOffset - SelfViewerTrailer::Size, &writeError)) {
+    if (writeError != 0) throw CannotWriteCopy(archive.Path(), writeError);
     throw EEmbeddedGedcomError("Error: Cannot copy the GEDCOM file out of the Self-Viewing file.");
+  }
   try {
     TExpander expander;
     expander.ExpandFile(archive.Path().string(), gedcom.Path().string(), trailer.BlockCount);
+  } catch (const EStreamWriteError& e) {
+    // Only the expanded copy is written: the file itself is not at fault.
+    throw CannotWriteCopy(gedcom.Path(), e.Error);
   } catch (const EQMError& e) {
     throw EEmbeddedGedcomError(std::string(kDamaged) + ": " + e.what());
   }

@@ -27,6 +27,12 @@ class EEmbeddedGedcomError : public EQMError {
 public:
   using EQMError::EQMError;
 };
+// The file is sound but its copy could not be written (a full temporary
+// folder): the recipient can mend that, not the sender.
+class ETempCopyError : public EEmbeddedGedcomError {
+public:
+  using EEmbeddedGedcomError::EEmbeddedGedcomError;
+};
 
 // Copies the archive that the (already checked) trailer points at out of
 // the file into one temporary file, expands it into a second and deletes the

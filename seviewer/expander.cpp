@@ -1,6 +1,7 @@
 #include "seviewer/expander.h"
 
 #include <cstring>
+#include <filesystem>
 #include <utility>
 
 #include "output/compress/archive_host.h"
@@ -22,6 +23,7 @@ TExpander::TDecodedBlock TExpander::DecodeBlock(TArchiveFile& archive, TInverseW
   header.ReadHeader(archive);
   archive.SetReadLimit(header.CompressedSize);
   block.CRC = header.CRC;
+  block.Stored = header.CompressedSize;
 
   // Decode with the move-to-front undone on the way, counting each byte:
   // counts[0] is the virtual end character, counts[c + 1] byte c.
@@ -137,6 +139,9 @@ int TExpander::ExpandFile(const std::string& archiveName, const std::string& out
   TDecodedBlock previous;
   TInverseWalk walk;
   bool pending = false;
+  // Where the blocks end by their headers' sizes (whatever the decoder read
+  // of damaged data).
+  std::uint64_t blocksEnd = TArchiveFile::FirstBlockOffset;
   for (std::uint32_t b = 0; b < blockCount; ++b) {
     TDecodedBlock block;
     try {
@@ -152,6 +157,7 @@ int TExpander::ExpandFile(const std::string& archiveName, const std::string& out
       if (!CRCOk) allOk = false;
       ArchiveHost().PumpMessages();
     }
+    blocksEnd += TDataBlockHeader::Size + std::uint64_t(block.Stored);
     walk = PrepareWalk(block);
     previous = block;
     pending = true;
@@ -161,6 +167,10 @@ int TExpander::ExpandFile(const std::string& archiveName, const std::string& out
     if (!CRCOk) allOk = false;
     ArchiveHost().PumpMessages();
   }
+  // The blocks fill the archive exactly: bytes after the last one are a
+  // block the count leaves out, and the file would open cut short.
+  std::error_code ec;
+  if (blocksEnd != std::filesystem::file_size(archiveName, ec) || ec) throw EArchiveDamaged();
   output.Close();
   archive.Close();
   if (!allOk) throw ECRCError();

@@ -43,6 +43,7 @@ private:
     std::uint32_t Primary = 0;
     std::uint32_t Virtual = 0;
     std::uint32_t CRC = 0;
+    std::uint32_t Stored = 0; // bytes of coded data after its header
     std::int32_t Counts[257] = {};
   };
 

@@ -7,6 +7,8 @@
 // Copies length bytes from offset of the open file source into targetPath
 // (created, or emptied when it exists). False when there is no source,
 // the target cannot be created, or fewer than length bytes could be read
-// or written.
+// or written; `writeError`, when given, is then the system's error number
+// of the target that could not be created or written (a full disk), 0 when
+// the source was at fault.
 bool CopyFileRange(int source, std::uint64_t offset, const std::string& targetPath,
-                   std::uint64_t length);
+                   std::uint64_t length, int* writeError = nullptr);

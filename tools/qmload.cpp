@@ -213,6 +213,10 @@ std::string WriteKeys(WABSCollection& c, std::int32_t kind, std::int32_t referen
 
 } // namespace
 
+const char* const kUsage =
+    "usage: qmload FILE... [--phases] [--digest] [--dump N] [--highlight CONDITIONS]... [--islands] [--sort KIND]... "
+    "[--keys KIND OUT]... [--relative N] [--wait-before-sort] [--wait-at-phase PHASE]\n";
+
 int main(int argc, char** argv) {
   std::vector<std::string> files;
   std::int32_t dump = 0;
@@ -246,15 +250,21 @@ int main(int argc, char** argv) {
       keyFiles.emplace_back(kind, argv[++i]);
     } else if (a == "--relative" && i + 1 < argc) {
       relative = static_cast<std::int32_t>(std::strtol(argv[++i], nullptr, 10));
+    } else if (a == "--help") {
+      std::cout << kUsage;
+      return 0;
+    } else if (a == "--version") {
+      std::cout << "qmload 1.07\n";
+      return 0;
     } else if (a.size() > 1 && a[0] == '-') {
-      std::cerr << "usage: qmload FILE... [--phases] [--digest] [--dump N] [--highlight CONDITIONS]... [--islands] [--sort KIND]... [--keys KIND OUT]... [--relative N] [--wait-before-sort] [--wait-at-phase PHASE]\n";
+      std::cerr << kUsage;
       return 2;
     } else {
       files.push_back(a);
     }
   }
   if (files.empty()) {
-    std::cerr << "usage: qmload FILE... [--phases] [--digest] [--dump N] [--highlight CONDITIONS]... [--islands] [--sort KIND]... [--keys KIND OUT]... [--relative N] [--wait-before-sort] [--wait-at-phase PHASE]\n";
+    std::cerr << kUsage;
     return 2;
   }
   WToolHost host("qmload");

@@ -46,7 +46,7 @@ void TBufferedFileStream::Close() {
   }
   const int rc = ::close(Handle);
   Handle = -1;
-  if (rc != 0 && Writable) throw EStreamError("Stream write error");
+  if (rc != 0 && Writable) throw EStreamWriteError(errno);
 }
 
 bool TBufferedFileStream::Refill() {
@@ -136,7 +136,7 @@ void TBufferedFileStream::WriteOut(const std::uint8_t* data, std::size_t count) 
   while (count > 0) {
     const ssize_t put = ::write(Handle, data, count);
     if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) throw EStreamError("Stream write error");
+    if (put <= 0) throw EStreamWriteError(put < 0 ? errno : ENOSPC);
     data += put;
     count -= static_cast<std::size_t>(put);
   }

@@ -17,6 +17,14 @@ public:
 // EStreamError (platform/errors.h): the file could not be opened or created,
 // or a read or write failed.
 
+// A write the system refused (a full disk), with its error number, so that
+// a caller can tell where the bytes were going and why they did not land.
+class EStreamWriteError : public EStreamError {
+public:
+  explicit EStreamWriteError(int error) : EStreamError("Stream write error"), Error(error) {}
+  int Error;
+};
+
 enum class TStreamMode {
   OpenRead,      // an existing file, read only
   Create,        // a new (or emptied) file, written

@@ -1,5 +1,7 @@
 #include "output/reports/report_painter.h"
 
+#include "model/text_utils.h"
+
 #include "model/host.h"
 
 #include "output/reports/field_order.h"
@@ -137,8 +139,8 @@ bool PaintReport(const WReportDocument& document, QPrinter& printer, const std::
   const QString file = printer.outputFileName();
   if (file.isEmpty()) return PaintReportSheets(document, printer);
   // Printing into a file is a save like any other: beside, checked, renamed.
-  const std::filesystem::path target = QFile::encodeName(file).toStdString();
-  WUserFilesSave save({target}, {document.SourceFile});
+  const std::filesystem::path target = Utf16ToFileName(file.toStdU16String());
+  WUserFilesSave save({target}, {document.SourceFile}, check);
   if (const std::string refusal = save.Open(); !refusal.empty()) throw EReportError(ReportSaveFailure(file, refusal));
   printer.setOutputFileName(QFile::decodeName(save.WritePath(target).c_str()));
   errno = 0;
@@ -150,12 +152,8 @@ bool PaintReport(const WReportDocument& document, QPrinter& printer, const std::
     save.Abandon();
     throw EReportError(ReportSaveFailure(file, reason));
   }
-  if (check && !check()) {
-    save.Abandon();
-    return false;
-  }
   if (const std::string failure = save.Commit(); !failure.empty()) throw EReportError(ReportSaveFailure(file, failure));
-  return true;
+  return !save.Declined();
 }
 
 QString PageFileName(const QString& chosen, int page) {

@@ -1,5 +1,7 @@
 #include "output/reports/report_runner.h"
 
+#include "model/text_utils.h"
+
 #include "model/settings.h"
 #include "output/reports/report_emf.h"
 #include "output/reports/report_error.h"
@@ -112,7 +114,7 @@ std::string ExportFormatWord(int format) {
 }
 
 namespace {
-std::filesystem::path NativePath(const QString& path) { return QFile::encodeName(path).toStdString(); }
+std::filesystem::path NativePath(const QString& path) { return Utf16ToFileName(path.toStdU16String()); }
 } // namespace
 
 QString ExportReport(const WReportDocument& document, int format, const QString& path,
@@ -125,7 +127,7 @@ QString ExportReport(const WReportDocument& document, int format, const QString&
   std::vector<std::filesystem::path> targets{NativePath(path)};
   if (pageFiles)
     for (int page = 2; page <= document.PageCount(); ++page) targets.push_back(NativePath(PageFileName(path, page)));
-  WUserFilesSave save(targets, {document.SourceFile});
+  WUserFilesSave save(targets, {document.SourceFile}, check);
   if (const std::string refusal = save.Open(); !refusal.empty()) throw EReportError(ReportSaveFailure(path, refusal));
   const QString scratch = QFile::decodeName(save.WritePath(targets[0]).c_str());
   errno = 0;
@@ -150,13 +152,9 @@ QString ExportReport(const WReportDocument& document, int format, const QString&
     save.Abandon();
     throw EReportError(ReportSaveFailure(path, reason));
   }
-  if (check && !check()) {
-    save.Abandon();
-    return {};
-  }
   reason = save.Commit();
   if (!reason.empty()) throw EReportError(ReportSaveFailure(path, reason));
-  return path;
+  return save.Declined() ? QString() : path;
 }
 
 WScopedOptionValue::WScopedOptionValue(int option, const std::string& value)

@@ -11,6 +11,7 @@
 #include "model/collection.h"
 #include "model/host.h"
 #include "model/text_utils.h"
+#include "model/text_utils.h"
 #include "output/compress/res_compress.h"
 #include "platform/fd_io.h"
 #include "platform/temp_files.h"
@@ -46,15 +47,19 @@ void WQMMakeSE::SetSenderInfo(const std::string& fileName, const std::string& ti
                               const std::string& webSite, const std::string& phone,
                               const std::string& message) {
   using T = SelfViewerTrailer;
-  Trailer.FileName = FitTrailerText(fileName, T::FileNameSize);
-  Trailer.Title = FitTrailerText(title, T::TitleSize);
-  Trailer.SenderName = FitTrailerText(name, T::SenderNameSize);
-  Trailer.Email = FitTrailerText(email, T::EmailSize);
-  Trailer.Address1 = FitTrailerText(address1, T::Address1Size);
-  Trailer.Address2 = FitTrailerText(address2, T::Address2Size);
-  Trailer.WebSite = FitTrailerText(webSite, T::WebSiteSize);
-  Trailer.Phone = FitTrailerText(phone, T::PhoneSize);
-  Trailer.Message = FitTrailerText(message, T::MessageSize);
+  // The fields hold UTF-8, cut only between characters: a text given in
+  // another encoding (a command line in Latin-1) has each byte that is not
+  // UTF-8 stored as U+FFFD, so that no field holds a broken sequence.
+  const auto fit = [](const std::string& text, std::size_t size) { return FitTrailerText(Utf8ToAnsi(text), size); };
+  Trailer.FileName = fit(fileName, T::FileNameSize);
+  Trailer.Title = fit(title, T::TitleSize);
+  Trailer.SenderName = fit(name, T::SenderNameSize);
+  Trailer.Email = fit(email, T::EmailSize);
+  Trailer.Address1 = fit(address1, T::Address1Size);
+  Trailer.Address2 = fit(address2, T::Address2Size);
+  Trailer.WebSite = fit(webSite, T::WebSiteSize);
+  Trailer.Phone = fit(phone, T::PhoneSize);
+  Trailer.Message = fit(message, T::MessageSize);
 }
 
 void WQMMakeSE::SetViewOptions(std::int32_t firstIndividual, bool allowExtract) {

@@ -75,10 +75,15 @@ std::string WGEDCollection::GetFileDateText() { return FileDateText(fileName_); 
 
 void WGEDCollection::AfterOpen() {
   EnterLoadPhase("spouse order");
-  if (indLinks_ && !LoadStopped()) indLinks_->SortSpouseFamilies(*this);
+  if (indLinks_ && !LoadStoppedNow()) indLinks_->SortSpouseFamilies(*this);
 }
 
 bool WGEDCollection::LoadStopped() const { return WaitCancelled() || (text_ && text_->KnownChanged()); }
+
+bool WGEDCollection::LoadStoppedNow() {
+  if (text_) (void)text_->CheckChanged();
+  return LoadStopped();
+}
 
 std::int32_t WGEDCollection::RecordCount(int type) const {
   if (type < 1 || type > 8) return 0;
@@ -283,11 +288,11 @@ bool WGEDCollection::Open() {
   // A file cut under the load reads as zeros from the cut on: each phase
   // ends there, and the caller's check of the file then tells the change.
   EnterLoadPhase("scan");
-  if (!LoadStopped()) Scan();
+  if (!LoadStoppedNow()) Scan();
   // One entry for every individual the scan found, even a cancelled one.
   indIndex_->ExtendTo(RecordCount(GedTypeIndividual));
   EnterLoadPhase("individual links");
-  if (!LoadStopped()) BuildLinks();
+  if (!LoadStoppedNow()) BuildLinks();
   CharSet = CharSetFromHeader();
   return !WaitCancelled();
 }
@@ -395,10 +400,12 @@ void WGEDCollection::Scan() {
     found[static_cast<size_t>(type) - 1].push_back(static_cast<std::int32_t>(l - data));
     labels_[static_cast<size_t>(type) - 1]->AddRecordHash(WGEDLabelTable::Hash(label, end));
     owner = type == GedTypeIndividual ? kIndividual : (type == GedTypeFamily ? kFamily : kNone);
-    // Let the wait window redraw and its Cancel button work.
+    // Let the wait window redraw and its Cancel button work, and notice a
+    // file rewritten in place.
     if (labelled++ % 500 == 0) {
       keepFound();
       Host().PumpMessages();
+      if (LoadStoppedNow()) return false;
     }
     return true;
   };
@@ -492,7 +499,7 @@ void WGEDCollection::Scan() {
   scannedCharSet_ = GedCharSetOf(claim, bytes);
   phases_.Scan = SecondsSince(clock);
   EnterLoadPhase("labels");
-  if (LoadStopped()) return;
+  if (LoadStoppedNow()) return;
   // A record's label is found again on its level-0 line when needed: the
   // tables keep nothing of it but where it lies.
   for (int type = 1; type <= 8; ++type) {
@@ -515,8 +522,10 @@ std::string_view LinkLabel(const WGEDTextMMF& t, const char* line) {
   if (t.TextEnd() - line >= 22 && !ged_text::IsBreak(line[1])) {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + 6));
     const unsigned at = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('@'))));
-    const unsigned breaks = static_cast<unsigned>(
-        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\r')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\n')))));
+    // A NUL ends the line's label as a break does.
+    const unsigned breaks = static_cast<unsigned>(_mm_movemask_epi8(
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\r')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\n'))),
+                     _mm_cmpeq_epi8(v, _mm_setzero_si128()))));
     // The bytes before the line's break (all sixteen when none is there).
     const unsigned line16 = breaks ? (1u << __builtin_ctz(breaks)) - 1 : 0xFFFFu;
     const unsigned ats = at & line16;
@@ -546,6 +555,8 @@ constexpr size_t kLinkBatch = 128;
 // The link passes let the wait window redraw and its Cancel button work
 // once in this many lines.
 constexpr std::uint32_t kLinkPumpLines = 32768;
+// And look at the file (one fstat) once in this many.
+constexpr std::uint32_t kLinkCheckLines = 4096;
 
 template <typename Touch, typename Apply>
 void ResolveLinks(const WGEDLabelTable& table, std::vector<PendingLink>& batch, Touch&& touch, Apply&& apply) {
@@ -598,7 +609,6 @@ void WGEDCollection::BuildLinks() {
     };
     std::int32_t from = 0;
     std::uint32_t visited = 0;
-    const std::atomic<bool>* lost = t.LostPagesFlag();
     lines.ForEach([&](std::uint32_t offset) {
       std::int32_t next = from;
       while (next < count && start(next) < offset) ++next;
@@ -606,9 +616,10 @@ void WGEDCollection::BuildLinks() {
         from = next;
         if (WaitCancelled()) return false;
       }
-      // Past a cut every line reads as zeros, and finding the label of
-      // one would search the rest of the view: the pass ends at once.
-      if (lost && lost->load(std::memory_order_acquire)) return false;
+      // A file cut or rewritten holds no more links of ours: the pass ends
+      // at once (a cut is known at its first read, a rewrite in place at
+      // the next look at the file).
+      if (visited % kLinkCheckLines == 0 ? LoadStoppedNow() : t.KnownChanged()) return false;
       if (++visited % kLinkPumpLines == 0) Host().PumpMessages();
       visit(from, data + offset);
       return true;

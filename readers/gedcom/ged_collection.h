@@ -217,6 +217,9 @@ private:
   // Whether the load is to end now: Cancel was pressed, or a read went past
   // the file's new end (no system call).
   bool LoadStopped() const;
+  // The same, after asking the file whether it changed (one fstat): a
+  // rewrite in place reads no fault, so each phase asks now and then.
+  bool LoadStoppedNow();
   // The label of a level-0 line (empty when none), in place in the text.
   static std::string_view RecordLabel(const char* line, const char* lineEnd);
   void BuildLinks();

@@ -61,8 +61,6 @@ bool WTextMMF::CheckChanged() { return map_ && map_->CheckChanged(); }
 
 bool WTextMMF::KnownChanged() const { return map_ && map_->KnownChanged(); }
 
-const std::atomic<bool>* WTextMMF::LostPagesFlag() const { return map_ ? map_->LostPagesFlag() : nullptr; }
-
 const char* WTextMMF::LineEnd(const char* pos) const {
   if (!pos || pos < begin_ || pos >= end_) return end_;
   return FindBreak(pos, end_);

@@ -8,7 +8,6 @@
 // blank or tab, the tag as the four bytes at positions 2..5, then an optional value
 // from position 6 (or 7). Values read at a fixed position never reach past
 // the end of their own line.
-#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -103,11 +102,8 @@ public:
   // mapped; a text held in memory never changes.
   bool CheckChanged();
   // Whether it is known to have changed (a read past a cut), without
-  // asking the file.
+  // asking the file: cheap enough to ask on every line.
   bool KnownChanged() const;
-  // The flag of reads past a cut, for a loop that asks on every line; null
-  // for a text held in memory.
-  const std::atomic<bool>* LostPagesFlag() const;
 
 protected:
   WTextMMF() = default;
@@ -147,7 +143,9 @@ public:
   // whatever stands around it ("@F1@ (adopted)"). Empty when there is none.
   std::string GetLinkLabel(const char* line) const;
   // The same label, viewed in place in the text (the value from the line's
-  // seventh byte; a shorter line has none).
+  // seventh byte; a shorter line has none). A NUL ends the search as the
+  // line's break does: no label holds one, and a run of zeros (a file
+  // blanked under us) holds no break to stop at.
   std::string_view LinkLabelView(const char* line) const {
     if (!line || line < TextStart() || line > TextEnd()) return {};
     const char* end = TextEnd();
@@ -155,7 +153,7 @@ public:
     for (int i = 0; i < 6; ++i, ++p)
       if (p >= end || ged_text::IsBreak(*p)) return {};
     const char* open = nullptr;
-    for (; p < end && !ged_text::IsBreak(*p); ++p) {
+    for (; p < end && !ged_text::IsBreak(*p) && *p != '\0'; ++p) {
       if (*p != '@') continue;
       if (!open) {
         open = p;

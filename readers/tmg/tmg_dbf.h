@@ -108,7 +108,6 @@ public:
   std::int64_t GetFileSize() const { return view_.GetSize(); }
   // Whether the memo file was cut or rewritten on disk since it was opened.
   bool CheckChanged() { return view_.CheckChanged(); }
-  bool KnownChanged() const { return view_.KnownChanged(); }
 
 private:
   WMMFReadOnly view_;

@@ -16,6 +16,7 @@
 #include "ui/window/main_window.h"
 #include "ui/window/navigator.h"
 #include "ui/services/prompt_service.h"
+#include "ui/prompt_service_scope.h"
 
 namespace {
 
@@ -31,6 +32,50 @@ struct WScopedArchivePump {
   WPumpingArchiveHost host;
   WScopedArchivePump() { SetArchiveHost(&host); }
   ~WScopedArchivePump() { SetArchiveHost(nullptr); }
+};
+
+// While the file unpacks the splash is on top of everything: a message or
+// question of the load takes it away first, so that the recipient sees it
+// (a splash left above a modal box with its bar stopped looks like a hang).
+class WSplashClosingPrompts : public WPromptService {
+public:
+  void ShowMessage(QWidget* parent, const QString& text) override {
+    CloseSESplash();
+    next_.ShowMessage(parent, text);
+  }
+  void ShowError(QWidget* parent, const QString& text) override {
+    CloseSESplash();
+    next_.ShowError(parent, text);
+  }
+  void ShowCaptionedMessage(QWidget* parent, const QString& caption, const QString& text) override {
+    CloseSESplash();
+    next_.ShowCaptionedMessage(parent, caption, text);
+  }
+  bool AskYesNo(QWidget* parent, const QString& caption, const QString& text) override {
+    CloseSESplash();
+    return next_.AskYesNo(parent, caption, text);
+  }
+  bool AskReloadOrClose(QWidget* parent, const QString& caption, const QString& text) override {
+    CloseSESplash();
+    return next_.AskReloadOrClose(parent, caption, text);
+  }
+  WPromptAnswer AskYesNoCancel(QWidget* parent, const QString& caption, const QString& text) override {
+    CloseSESplash();
+    return next_.AskYesNoCancel(parent, caption, text);
+  }
+  QString ChooseOpenFile(QWidget* parent, const QString& caption, const QString& startDir, const QString& filter,
+                         const QString& defaultSuffix) override {
+    return next_.ChooseOpenFile(parent, caption, startDir, filter, defaultSuffix);
+  }
+  QString ChooseSaveFile(QWidget* parent, const QString& caption, const QString& startPath, const QString& filter,
+                         const QString& defaultSuffix, int& filterIndex) override {
+    return next_.ChooseSaveFile(parent, caption, startPath, filter, defaultSuffix, filterIndex);
+  }
+  int RunModal(QDialog* dialog) override { return next_.RunModal(dialog); }
+
+private:
+  WPromptServiceScope scope_{*this};
+  WPromptService& next_ = scope_.Previous();
 };
 
 struct WScopedFlag {
@@ -67,6 +112,7 @@ bool WSEWindowHooks::FirstShow(TDiziAppForm& window) {
   // came forward again when its quick help closed.
   KeepSESplashAbove(window);
   try {
+    WSplashClosingPrompts prompts;
     LoadEmbeddedGedcom(window);
   } catch (...) {
     CloseSESplash();
@@ -95,6 +141,10 @@ void WSEWindowHooks::LoadEmbeddedGedcom(TDiziAppForm& window) {
     const WScopedFlag busy(expanding_);
     const WScopedArchivePump pump;
     embedded_ = ExpandEmbeddedGedcom(file_, trailer);
+  } catch (const ETempCopyError& e) {
+    // The recipient's own computer is short of room: the sender cannot help.
+    Prompts().ShowError(&window, AnsiToQString(e.what()));
+    return;
   } catch (const EEmbeddedGedcomError& e) {
     Prompts().ShowError(&window, AnsiToQString(e.what()) +
                                      QStringLiteral("\nPlease contact the person that created this file"));

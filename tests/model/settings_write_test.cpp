@@ -93,9 +93,24 @@ TEST_F(SettingsWriteTest, AnIniThatCannotBeWrittenIsReportedOnceAndKeptInMemory)
   EXPECT_NE(host.Messages[0].find("Unable to write to " + IniPath().string()), std::string::npos) << host.Messages[0];
   EXPECT_NE(host.Messages[0].find("Not a directory"), std::string::npos) << host.Messages[0];
   EXPECT_EQ(WOptions::GetOptionInt(WOptions::LastID), 200);
-  // The try at the end fails as well, and is not shown again.
+  // The try at the end fails as well: the user is told that the run's
+  // settings are lost, not left to find out at the next start.
   CloseIniFile();
-  EXPECT_EQ(host.Messages.size(), 1u);
+  ASSERT_EQ(host.Messages.size(), 2u);
+  EXPECT_NE(host.Messages[1].find("Unable to write to " + IniPath().string()), std::string::npos) << host.Messages[1];
+  EXPECT_NE(host.Messages[1].find("could not be kept"), std::string::npos) << host.Messages[1];
+}
+
+// A disk that fills only at the end (the run's first write is the last):
+// one message, the one of the end.
+TEST_F(SettingsWriteTest, AFailureFirstSeenAtTheEndIsToldOnce) {
+  BlockSettingsFolder();
+  RecordingHost host;
+  Start();
+  WOptions::SetOptionInt(WOptions::LastID, 5);
+  WOptions::WriteOptionsAtEnd();
+  ASSERT_EQ(host.Messages.size(), 1u);
+  EXPECT_NE(host.Messages[0].find("could not be kept"), std::string::npos) << host.Messages[0];
 }
 
 TEST_F(SettingsWriteTest, AFailedWriteIsTriedAgainAtTheEnd) {
@@ -158,8 +173,7 @@ TEST_F(SettingsWriteTest, HomeFallbacksNeverUseTheWorkingFolder) {
     RecordingHost host;
     Start();
     WOptions::SetOptionInt(WOptions::LastID, 5);
-    WOptions::WriteOptionsToIni();
-    CloseIniFile();
+    WOptions::WriteOptionsAtEnd();
     if (!c.expected.empty()) {
       EXPECT_EQ(Slurp(c.expected), "[General]\nLastID=5\n");
       EXPECT_TRUE(host.Messages.empty());

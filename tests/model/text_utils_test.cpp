@@ -37,6 +37,29 @@ struct Case {
   std::string Out;
 };
 
+// A file name of any bytes survives the trip through the user interface's
+// strings: valid UTF-8 reads as its characters, each other byte as a lone
+// surrogate of its own that turns back into it.
+TEST(FileNameText, EveryNameComesBackAsItsBytes) {
+  const struct {
+    std::string name;
+    std::u16string shown;
+  } cases[] = {
+      {"caf\xc3\xa9.ged", u"caf\u00e9.ged"},
+      {"caf\xe9.ged", u"caf\xdce9.ged"},                 // Latin-1
+      {"\xe9\x80x", u"\xdce9\xdc80x"},                  // a sequence broken off
+      {"\xf0\x9f\x8c\xb3.ged", u"\U0001F333.ged"},       // past the first plane
+      {"\xed\xa0\x80", u"\xdced\xdca0\xdc80"},           // an encoded surrogate is no character
+      {"\xef\xbf\xbd", u"\ufffd"},                       // a real U+FFFD stays one
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(FileNameToUtf16(c.name), c.shown) << c.name;
+    EXPECT_EQ(Utf16ToFileName(FileNameToUtf16(c.name)), c.name) << c.name;
+  }
+  // A lone surrogate that stands for no byte cannot be a name's: U+FFFD.
+  EXPECT_EQ(Utf16ToFileName(u"a\xd800" u"b"), "a\xef\xbf\xbd" "b");
+}
+
 TEST(UpperCase, Windows1252FoldingOfEveryByte) {
   // What the table must give; everything else is itself.
   for (int c = 0; c < 256; ++c) {

@@ -195,6 +195,27 @@ TEST_F(BuilderTest, EmptyGedcomGivesZeroBlocks) {
                                              "Finished: file size = 1,512 bytes"}));
 }
 
+// Texts given in another encoding (a Latin-1 command line) or too long for
+// their field: each field holds UTF-8 that the recipient's viewer shows,
+// each stray byte as U+FFFD, cut between characters.
+TEST(SelfViewerTexts, EveryFieldHoldsWholeUtf8) {
+  WQMMakeSE make;
+  const std::string replacement = "\xEF\xBF\xBD";
+  make.SetSenderInfo("caf\xe9.ged", std::string(40, '\xe9'), "Ren\xc3\xa9" + std::string(57, 'e') + "\xc3\xa9",
+                     "", "", "", "", "", "");
+  const SelfViewerTrailer& t = make.GetTrailer();
+  EXPECT_EQ(t.FileName, "caf" + replacement + ".ged");
+  // Room for 31 bytes: ten replacements, not a part of an eleventh.
+  std::string ten;
+  for (int i = 0; i < 10; ++i) ten += replacement;
+  EXPECT_EQ(t.Title, ten);
+  // 63 bytes of room, the 64th the second of the last é's: it is left out whole.
+  EXPECT_EQ(t.SenderName, "Ren\xc3\xa9" + std::string(57, 'e'));
+  const SelfViewerTrailer back = SelfViewerTrailer::Decode(t.Encode().data());
+  EXPECT_EQ(back.Title, ten);
+  EXPECT_EQ(back.FileName, t.FileName);
+}
+
 TEST_F(BuilderTest, FailuresEndTheBuildAndLeaveNoFile) {
   const std::string source = PathOf("small.ged");
   Write(source, Bytes(100, 'g'));

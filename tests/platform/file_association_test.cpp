@@ -304,7 +304,8 @@ TEST_F(FileAssociationTest, DislinkKeepsAnEntryThatStartsTheViewerFromThePath) {
 }
 
 TEST_F(FileAssociationTest, AFailedWriteIsReportedWithItsReason) {
-  fs::create_directories(fs::path(WRegistryStore::DefaultPath().string() + ".new") / "x");
+  // A folder where the key store should be.
+  fs::create_directories(WRegistryStore::DefaultPath() / "x");
   const WAssociationOutcome outcome = Register(WAssociationAnswer::Yes);
   EXPECT_TRUE(outcome.Asked);
   // The reason follows the file's name.
@@ -508,11 +509,77 @@ TEST_F(FileAssociationTest, DislinkRefusesEveryArgumentAndChangesNothing) {
 
 TEST_F(FileAssociationTest, DislinkFailsLoudly) {
   ASSERT_TRUE(Register(WAssociationAnswer::Yes).Error.empty());
-  fs::create_directories(fs::path(UserMimeAppsPath().string() + ".new") / "x");
-  const RunResult r = Dislink();
+  // Only the default list is left to change, on a disk that takes no more
+  // bytes (a size limit of 0, its signal ignored: writes fail with EFBIG).
+  WRegistryStore(WRegistryStore::DefaultPath()).WriteString(WRegRoot::ClassesRoot, "\\.ged", "", "");
+  const std::string list = ReadText(UserMimeAppsPath());
+  const RunResult r = RunCommand("trap '' XFSZ; ulimit -f 0; " + std::string(QM_DISLINK_PATH) + " 2>&1");
   EXPECT_EQ(r.status, 1);
-  EXPECT_NE(Stderr().find("dislink: Unable to write to " + UserMimeAppsPath().string()), std::string::npos)
-      << Stderr();
+  EXPECT_NE(r.out.find("dislink: Unable to write to " + UserMimeAppsPath().string()), std::string::npos) << r.out;
+  EXPECT_EQ(ReadText(UserMimeAppsPath()), list);
+}
+
+// What another program left under a name the association writes beside
+// its files (a link to a file of the user's, or a file of its own) is never
+// written through; a list that is a link stays one, the user's file it
+// points to gets the change, and every file keeps its mode.
+TEST_F(FileAssociationTest, WritesNeverFollowAPlantedNameAndKeepLinksAndModes) {
+  const fs::path precious = dir.Path() / "precious.txt";
+  WriteText(precious, "mine\n");
+  const fs::path dotfiles = dir.Path() / "dotfiles" / "mimeapps.list";
+  WriteText(dotfiles, "[Default Applications]\ntext/html=browser.desktop;\n");
+  ::chmod(dotfiles.c_str(), 0600);
+  fs::create_directories(config);
+  fs::create_symlink(dotfiles, UserMimeAppsPath());
+  for (const fs::path& file : {UserMimeAppsPath(), WRegistryStore::DefaultPath(), ViewerDesktopEntryPath(),
+                               ViewerMimePackagePath()}) {
+    fs::create_directories(file.parent_path());
+    fs::create_symlink(precious, file.string() + ".new");
+  }
+
+  ASSERT_TRUE(Register(WAssociationAnswer::Yes).Error.empty());
+  EXPECT_EQ(ReadText(precious), "mine\n");
+  EXPECT_TRUE(fs::is_symlink(UserMimeAppsPath()));
+  EXPECT_NE(ReadText(dotfiles).find("application/x-gedcom=quillomar.desktop;"), std::string::npos);
+  EXPECT_EQ(fs::status(dotfiles).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_NE(ReadText(ViewerDesktopEntryPath()).find("[Desktop Entry]"), std::string::npos);
+
+  const RunResult r = Dislink();
+  EXPECT_EQ(r.status, 0) << Stderr();
+  EXPECT_EQ(ReadText(precious), "mine\n");
+  EXPECT_TRUE(fs::is_symlink(UserMimeAppsPath()));
+  EXPECT_EQ(ReadText(dotfiles).find("quillomar.desktop"), std::string::npos);
+  EXPECT_EQ(fs::status(dotfiles).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+}
+
+// dislink removes only an entry it wrote: another program's entry of the
+// same name stays though its program is absent, and so does ours when the
+// applications folder is a link out of the user's data folder (nothing is
+// removed or written there).
+TEST_F(FileAssociationTest, DislinkRemovesNothingThatIsNotItsOwn) {
+  const fs::path gone = "/media/unmounted-drive/Program Files/Legacy/quillomar";
+  const std::string foreign = "[Desktop Entry]\nType=Application\nName=Quillomar Legacy (Wine)\nExec=\"" +
+                              gone.string() + "\" %f\nMimeType=application/x-gedcom;\n";
+  WriteText(ViewerDesktopEntryPath(), foreign);
+  RunResult r = Dislink();
+  EXPECT_EQ(r.status, 0) << Stderr();
+  EXPECT_EQ(r.out.find("no longer exists"), std::string::npos) << r.out;
+  EXPECT_EQ(ReadText(ViewerDesktopEntryPath()), foreign);
+
+  // Our own entry, its program gone, in a folder the data folder links to.
+  fs::remove_all(data / "applications");
+  ASSERT_TRUE(Register(WAssociationAnswer::Yes).Error.empty());
+  const fs::path outside = dir.Path() / "elsewhere" / "applications";
+  fs::create_directories(outside.parent_path());
+  fs::rename(data / "applications", outside);
+  fs::remove(outside / "mimeinfo.cache"); // the cache the registration refreshed
+  fs::create_directory_symlink(outside, data / "applications");
+  fs::remove_all(program);
+  r = Dislink();
+  EXPECT_EQ(r.status, 0) << Stderr();
+  EXPECT_EQ(r.out.find("no longer exists"), std::string::npos) << r.out;
+  EXPECT_TRUE(fs::exists(outside / kViewerDesktopFile));
+  EXPECT_FALSE(fs::exists(outside / "mimeinfo.cache"));
 }
 
 TEST(DesktopExecLine, QuotesOnlyWhatTheFormatReservesAndReadsBack) {

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "tests/support/process_limits.h"
 #include "tests/support/scratch_dir.h"
 
 namespace fs = std::filesystem;
@@ -93,11 +94,12 @@ TEST_F(RegistryStoreTest, AFileKeepsItsOrderAndRepeatedKeysAreOne) {
 }
 
 TEST_F(RegistryStoreTest, AFailedWriteRaisesAndChangesNothing) {
-  // A folder where the file's new copy goes: the rename can never happen,
-  // whoever runs the test.
-  fs::create_directories(fs::path(file.string() + ".new") / "x");
+  // A disk that takes no more bytes, whoever runs the test.
   WRegistryStore store(file);
-  EXPECT_THROW(store.WriteString(WRegRoot::ClassesRoot, "\\.ged", "", "Quillomar.GED"), ERegistryError);
+  {
+    const qmtest::ScopedFileSizeLimit full(0);
+    EXPECT_THROW(store.WriteString(WRegRoot::ClassesRoot, "\\.ged", "", "Quillomar.GED"), ERegistryError);
+  }
   EXPECT_FALSE(store.KeyExists(WRegRoot::ClassesRoot, "\\.ged"));
   EXPECT_FALSE(fs::exists(file));
 }

@@ -93,4 +93,51 @@ TEST(UserFilesSave, ASaveOntoASymbolicLinkReplacesTheFileItNames) {
   EXPECT_EQ(EntriesIn(dir.Path() / "reports"), 1u) << "no scratch file or folder is left";
 }
 
+// The last check is asked once every page is written, before any is put in
+// place: a no keeps every old page and leaves nothing behind, and is no
+// failure.
+TEST(UserFilesSave, TheLastCheckComesBeforeAnyPageIsPutInPlace) {
+  for (const bool agreed : {true, false}) {
+    SCOPED_TRACE(agreed ? "agreed" : "declined");
+    qmtest::ScratchDir dir("qmsavepages");
+    const std::vector<fs::path> targets{dir.Path() / "report.bmp", dir.Path() / "report-2.bmp"};
+    for (const fs::path& t : targets) std::ofstream(t, std::ios::binary) << "old";
+    bool asked = false;
+    WUserFilesSave save(targets, {}, [&] {
+      asked = true;
+      // Everything is written; nothing is in place yet.
+      for (const fs::path& t : targets) {
+        EXPECT_EQ(Read(save.WritePath(t)), "new");
+        EXPECT_EQ(Read(t), "old");
+      }
+      return agreed;
+    });
+    ASSERT_EQ(save.Open(), "");
+    for (const fs::path& t : targets) std::ofstream(save.WritePath(t), std::ios::binary) << "new";
+    EXPECT_EQ(save.Commit(), "");
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(save.Declined(), !agreed);
+    for (const fs::path& t : targets) EXPECT_EQ(Read(t), agreed ? "new" : "old");
+    EXPECT_EQ(EntriesIn(dir.Path()), 2u);
+  }
+}
+
+// A name that is not UTF-8 (Latin-1 "café", its page file beside it) is
+// written as the bytes given, by a writer that can only be handed UTF-8
+// names: the scratch copies are named so that it can.
+TEST(UserFilesSave, ANameThatIsNotUtf8IsKeptAsItsBytes) {
+  qmtest::ScratchDir dir("qmsavepages");
+  const std::vector<fs::path> targets{dir.Path() / "caf\xe9.bmp", dir.Path() / "caf\xe9-2.bmp"};
+  WUserFilesSave save(targets);
+  ASSERT_EQ(save.Open(), "");
+  for (const fs::path& t : targets) {
+    const std::string scratch = save.WritePath(t).string();
+    EXPECT_EQ(scratch.find('\xe9'), std::string::npos) << scratch;
+    std::ofstream(scratch, std::ios::binary) << t.filename().string();
+  }
+  EXPECT_EQ(save.Commit(), "");
+  for (const fs::path& t : targets) EXPECT_EQ(Read(t), t.filename().string());
+  EXPECT_EQ(EntriesIn(dir.Path()), 2u);
+}
+
 } // namespace

@@ -222,6 +222,44 @@ TEST(FileChangedDuringLoad, GedcomCutAtEachPhase) {
   }
 }
 
+// Zeros written over the middle third of the file in place, as each phase
+// of its load begins: the size stays and no read faults, yet the load ends
+// at once and reports the change. The link passes after the write read no
+// line (each line of the run, its label searched to the run's end, made
+// the load quadratic).
+TEST(FileChangedDuringLoad, GedcomZeroedInPlaceAtEachPhase) {
+  for (int phase = 0; phase < 5; ++phase) {
+    SCOPED_TRACE(kGedcomPhases[phase]);
+    ScratchDir dir("qmzeroload");
+    const std::string path = dir.PathOf("family.ged");
+    const std::string text = LinkedGedcom(path, 1500);
+    const auto [allIndividual, allFamily] = LinkLinesBefore(text, text.size());
+    // Written a while ago, so that the write's new time shows.
+    const timespec old[2] = {{1000000000, 0}, {1000000000, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), old, 0), 0);
+    std::string reason;
+    std::unique_ptr<WABSCollection> c = OpenCollectionForFile(path, reason);
+    ASSERT_TRUE(c) << reason;
+    c->SetLoadPhaseHook([&](const std::string& name) {
+      if (name != kGedcomPhases[phase]) return;
+      const std::string zeros(text.size() / 3, '\0');
+      const int fd = ::open(path.c_str(), O_WRONLY);
+      ASSERT_GE(fd, 0);
+      EXPECT_EQ(::pwrite(fd, zeros.data(), zeros.size(), static_cast<off_t>(text.size() / 3)),
+                static_cast<ssize_t>(zeros.size()));
+      ::close(fd);
+    });
+    ClearWaitCancelled();
+    EXPECT_TRUE(c->Open());
+    c->AfterOpen();
+    EXPECT_FALSE(WaitCancelled());
+    EXPECT_TRUE(c->CheckFileChanged());
+    const std::int64_t most = (phase >= 3 ? allIndividual : 0) + (phase >= 4 ? allFamily : 0);
+    EXPECT_LE(dynamic_cast<WGEDCollection&>(*c).LoadPhases().LinkLinesRead, most);
+    EXPECT_EQ(ReadNames(*c).find("Anna"), std::string::npos);
+  }
+}
+
 // Cancel pressed as each phase begins ends the load there: the link
 // passes after it read nothing, and the load answers cancelled (the spouse
 // order, after the load proper, leaves the flag for the window to see).

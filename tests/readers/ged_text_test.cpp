@@ -179,6 +179,13 @@ TEST_P(GedTextTest, LinkLabelsFromTheSeventhByte) {
     EXPECT_EQ(t->LinkLabelView(t->TextStart()), c.label) << c.text;
     EXPECT_EQ(t->GetLinkLabel(t->TextStart()), c.label) << c.text;
   }
+  // A NUL ends the line as a break does: a run of zeros (a file blanked
+  // while read) is never searched through for the closing '@'.
+  using namespace std::string_literals;
+  for (const std::string& text : {"1 FAMC \0@F1@\n"s, "1 FAMC @F1\0@\n"s}) {
+    auto t = Make(text);
+    EXPECT_EQ(t->LinkLabelView(t->TextStart()), "") << text;
+  }
 }
 
 // Tags at a line's bytes 2..5, also where the data ends inside the tag.

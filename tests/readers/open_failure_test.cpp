@@ -44,7 +44,8 @@ TEST(OpenFailure, TheReasonFollowsTheUsualText) {
   std::string under = (dir.Path() / "empty.ged" / "x.ged").string();
 
   EXPECT_EQ(OpenError(missing), Expected(missing, "The file does not exist."));
-  EXPECT_EQ(OpenError(empty), Expected(empty, "The file is empty."));
+  // Another program holding the file is no cause of its emptiness.
+  EXPECT_EQ(OpenError(empty), "Error using the file " + empty + "\r\nThe file is empty.");
   EXPECT_EQ(OpenError(folder), Expected(folder, "This is a folder, not a file."));
   EXPECT_EQ(OpenError(under), Expected(under, "The file does not exist."));
 }

@@ -374,6 +374,24 @@ TEST_F(ExpanderTest, AlteredCodedDataWritesWrongBytesAndReportsTheCRCOnce) {
   EXPECT_NE(out, data);
 }
 
+// The count must take the archive to its end: one block short would give a
+// file cut short (its first blocks whole) without a word.
+TEST_F(ExpanderTest, TheBlocksMustFillTheArchive) {
+  const std::string source = PathOf("source");
+  Bytes data(2 * TBlockMan::MaxBlockSize + 10);
+  for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<std::uint8_t>('a' + i % 23);
+  Write(source, data);
+  const std::string archive = PathOf("three.qz");
+  ASSERT_EQ(Compress(source, archive), 3u);
+  for (const std::uint32_t blocks : {1u, 2u}) {
+    TExpander expander;
+    EXPECT_THROW(expander.ExpandFile(archive, PathOf("short.out"), blocks), EArchiveDamaged) << blocks;
+  }
+  TExpander expander;
+  EXPECT_EQ(expander.ExpandFile(archive, PathOf("whole.out"), 3), 1);
+  EXPECT_TRUE(Read(PathOf("whole.out")) == data);
+}
+
 TEST_F(ExpanderTest, CRCMismatchStillWritesEveryBlock) {
   const std::string source = PathOf("source");
   Bytes data(TBlockMan::MaxBlockSize + 10, 'k');

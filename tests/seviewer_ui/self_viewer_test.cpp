@@ -31,6 +31,7 @@
 #include "model/collection.h"
 #include "model/wait.h"
 #include "output/selfview/qm_make_se.h"
+#include "platform/temp_files.h"
 #include "seviewer/embedded_gedcom.h"
 #include "seviewer/trailer_reader.h"
 #include "seviewer/ui/se_links.h"
@@ -38,6 +39,7 @@
 #include "seviewer/ui/se_startup.h"
 #include "seviewer/ui/se_window.h"
 #include "seviewer/ui/sender_page.h"
+#include "tests/support/process_limits.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/ui/qt_app.h"
 #include "ui/services/ansi_text.h"
@@ -69,6 +71,17 @@ public:
         if (options->PageControl->isTabVisible(i)) OptionPages << options->PageControl->tabText(i);
     }
     return WRecordingPrompts::RunModal(dialog);
+  }
+  // Whether qmse's splash was still up as each message came (it would hide
+  // the message box, its bar stopped, as if the program hung).
+  std::vector<bool> SplashUpAtMessage;
+  void ShowError(QWidget* parent, const QString& text) override {
+    SplashUpAtMessage.push_back(SESplash() != nullptr);
+    WRecordingPrompts::ShowError(parent, text);
+  }
+  void ShowMessage(QWidget* parent, const QString& text) override {
+    SplashUpAtMessage.push_back(SESplash() != nullptr);
+    WRecordingPrompts::ShowMessage(parent, text);
   }
   QString LastSaveStart;
   int SaveCount = 0;
@@ -356,6 +369,9 @@ TEST_F(SelfViewerTest, DamagedPayloadsEndWithAMessageAndLeaveNoTemporaryFile) {
          b.erase(b.begin() + static_cast<long>(archive + 40), b.begin() + static_cast<long>(trailerAt - 40));
        }, "damaged"},
       {"an archive offset past the archive", [&](Bytes& b) { b[trailerAt + 1] ^= 0x40; }, "damaged"},
+      // The blocks must fill the archive: one left out would open a family
+      // cut short without a word.
+      {"a block count one short", [&](Bytes& b) { b[trailerAt + SelfViewerTrailer::BlockCountAt] -= 1; }, "damaged"},
       // Named by the file the sender put in, not by the scratch copy.
       {"an empty payload", [&](Bytes& b) { b = emptyPayload; },
        "Error: The GEDCOM file tarnwick.ged in this Self-Viewing file is empty."},
@@ -366,8 +382,12 @@ TEST_F(SelfViewerTest, DamagedPayloadsEndWithAMessageAndLeaveNoTemporaryFile) {
     const std::string file = scratch.PathOf("damaged");
     qmtest::WriteBytes(file, bytes);
     prompts.Messages.clear();
+    prompts.SplashUpAtMessage.clear();
+    // As qmse starts: the splash is up while the file unpacks.
+    ShowSESplash(SelfViewerCaption());
     Open(file);
     ASSERT_EQ(prompts.Messages.size(), 1) << c.what;
+    EXPECT_EQ(prompts.SplashUpAtMessage, std::vector<bool>{false}) << c.what;
     EXPECT_TRUE(prompts.Messages[0].contains(QString::fromLatin1(c.says))) << c.what << ": "
                                                                             << prompts.Messages[0].toStdString();
     EXPECT_FALSE(prompts.Messages[0].contains(QStringLiteral("twk"))) << c.what;
@@ -378,6 +398,32 @@ TEST_F(SelfViewerTest, DamagedPayloadsEndWithAMessageAndLeaveNoTemporaryFile) {
     EXPECT_TRUE(TempFiles().empty()) << c.what;
     w.reset();
     EXPECT_TRUE(TempFiles().empty()) << c.what;
+  }
+}
+
+// A temporary folder with no room for the unpacked copy: the message says
+// so, where and why, and does not call the file damaged (nor send the
+// recipient to its sender); nothing is left behind.
+TEST_F(SelfViewerTest, AFullTemporaryFolderIsToldAsSuch) {
+  const std::string built = Build();
+  SelfViewerTrailer trailer;
+  ASSERT_TRUE(ReadSelfViewerTrailer(built, trailer));
+  const std::uint64_t archive = fs::file_size(built) - SelfViewerTrailer::Size - trailer.ArchiveOffset;
+  // Room for the archive's copy, not for the family file it unpacks to.
+  for (const std::uint64_t room : {std::uint64_t{16}, archive + 16}) {
+    SCOPED_TRACE(room);
+    prompts.Messages.clear();
+    {
+      const qmtest::ScopedFileSizeLimit full(room);
+      Open(built);
+    }
+    ASSERT_EQ(prompts.Messages.size(), 1);
+    const QString expected = QStringLiteral("Error: Cannot write the temporary copy in ") +
+                             QString::fromStdString(TempFolder().string()) + QStringLiteral(": File too large.");
+    EXPECT_EQ(prompts.Messages[0], expected);
+    EXPECT_FALSE(w->OpenCollection);
+    w.reset();
+    EXPECT_TRUE(TempFiles().empty());
   }
 }
 

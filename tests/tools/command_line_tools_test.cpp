@@ -119,6 +119,24 @@ TEST_F(ToolsTest, WhatIsNoRegularFileIsRefusedWithoutWaiting) {
   }
 }
 
+// A question is no failure: --help prints the usage on standard output and
+// --version the version, both with status 0.
+TEST_F(ToolsTest, HelpAndVersionAnswerWithSuccess) {
+  std::vector<std::pair<std::string, std::string>> tools{{QM_QMLOAD_PATH, "qmload"}};
+#ifdef QM_QMREPORT_PATH
+  tools.emplace_back(QM_QMREPORT_PATH, "qmreport");
+#endif
+  for (const auto& [path, name] : tools) {
+    const ToolRun help = Tool(path, {"--help"});
+    EXPECT_EQ(help.Status, 0) << name;
+    EXPECT_EQ(help.Out.rfind("usage: " + name, 0), 0u) << name << ": " << help.Out;
+    EXPECT_EQ(help.Err, "") << name;
+    const ToolRun version = Tool(path, {"--version"});
+    EXPECT_EQ(version.Status, 0) << name;
+    EXPECT_EQ(version.Out, name + " 1.07\n") << name;
+  }
+}
+
 TEST_F(ToolsTest, NoToolWritesOverItsInput) {
   const std::string family = Write("family.ged", Text(kSample));
   fs::create_hard_link(family, dir.PathOf("other-name.ged"));

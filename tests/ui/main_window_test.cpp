@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QFile>
 #include <QLabel>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QStackedWidget>
@@ -32,6 +33,7 @@
 #include "ui/window/main_window.h"
 #include "ui/start/startup.h"
 #include "ui/window/navigator.h"
+#include "ui/panels/directory_panel.h"
 #include "ui/window/viewer_profile.h"
 #include "ui/views/individual_view.h"
 #include "ui/views/list_view.h"
@@ -159,15 +161,63 @@ TEST_F(MainWindowTest, AFileNamedWithADashOpensAfterTheEndOfOptions) {
   ASSERT_TRUE(QDir::setCurrent(env.Path()));
   const char* argv[] = {"quillomar", "--", "-x.ged"};
   const WCommandLine line = ParseCommandLine(3, argv);
-  QStringList files;
-  for (const std::string& f : line.Files) files << QString::fromStdString(f);
-  const QStringList args = AbsoluteArguments(files);
+  const QStringList args = CommandLineFiles(line.Files);
   QDir::setCurrent(before);
   ASSERT_EQ(line.What, WCommandLine::Action::Run);
   auto w = Window(args);
   w->FormShow();
   EXPECT_EQ(w->OpenFileName, dashed);
   EXPECT_NE(w->OpenCollection, nullptr);
+}
+
+// A name that is not UTF-8 (Latin-1 "café.ged" from an old disk) opens by
+// every way in, and is kept as its bytes: in the window, the recent list and
+// what is read.
+TEST_F(MainWindowTest, ANameThatIsNotUtf8OpensByEveryWayIn) {
+  const std::string folder = QStringToPath(env.Path());
+  const std::string latin1 = folder + "/caf\xe9.ged";
+  QFile::copy(kSample, QString::fromStdString(folder + "/sample.ged"));
+  ASSERT_EQ(::rename((folder + "/sample.ged").c_str(), latin1.c_str()), 0);
+  const QString other = CopyOfSample("other.ged");
+  auto opened = [](TDiziAppForm& w) { return QStringToPath(w.OpenFileName); };
+
+  // The command line.
+  const char* argv[] = {"quillomar", latin1.c_str()};
+  auto w = Window(CommandLineFiles(ParseCommandLine(2, argv).Files));
+  w->FormShow();
+  EXPECT_EQ(opened(*w), latin1);
+  ASSERT_NE(w->OpenCollection, nullptr);
+  EXPECT_EQ(w->OpenCollection->GetIndividualCount(), 31);
+  EXPECT_EQ(WOptions::GetOption(WOptions::File1), latin1);
+  EXPECT_TRUE(env.prompts.Messages.isEmpty()) << env.prompts.Messages.join('|').toStdString();
+
+  // A drop, by the percent-encoded name a file manager gives.
+  w->OpenGenealogyFile(other, 0);
+  w->DropFiles({QUrl::fromEncoded(QByteArray("file://") + QByteArray::fromStdString(latin1).toPercentEncoding("/"))});
+  EXPECT_EQ(opened(*w), latin1);
+  // The recent list.
+  w->OpenGenealogyFile(other, 0);
+  w->LastFileClick(2);
+  EXPECT_EQ(opened(*w), latin1);
+  // The Directory panel lists it and opens it.
+  w->OpenGenealogyFile(other, 0);
+  TDirectoryPanel* panel = w->DirectoryPanel();
+  ASSERT_TRUE(panel->SetDirectory(env.Path()));
+  QListWidgetItem* item = nullptr;
+  for (int i = 0; i < panel->FileList()->count(); ++i)
+    if (QStringToPath(panel->FileList()->item(i)->text()) == "caf\xe9.ged") item = panel->FileList()->item(i);
+  ASSERT_NE(item, nullptr) << panel->FileNames().join('|').toStdString();
+  emit panel->FileList()->itemClicked(item);
+  EXPECT_EQ(opened(*w), latin1);
+  EXPECT_TRUE(env.prompts.Messages.isEmpty()) << env.prompts.Messages.join('|').toStdString();
+  // A name of the same look that is not there is told as missing, not as
+  // another name.
+  EXPECT_FALSE(w->OpenGenealogyFile(PathToQString(folder + "/caf\xe8.ged"), 0));
+  ASSERT_EQ(env.prompts.Messages.size(), 1);
+  EXPECT_TRUE(env.prompts.Messages[0].contains("does not exist")) << env.prompts.Messages[0].toStdString();
+  // Qt's folder removal cannot name it.
+  w.reset();
+  ::unlink(latin1.c_str());
 }
 
 TEST_F(MainWindowTest, MissingLastFileIsReportedAndLeavesTheRecentList) {

@@ -134,7 +134,7 @@ protected:
     return out;
   }
   QByteArray UserCopy() {
-    QFile f(QString::fromStdString(NewsFileUserCopy(url).string()));
+    QFile f(QString::fromStdString(NewsFileUserCopy().string()));
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<none>");
   }
 };
@@ -158,6 +158,28 @@ TEST_F(NewsWindowTest, AGoodDownloadReplacesTheCopyAndFillsTheTree) {
   EXPECT_EQ(TopCaptions(), QStringList{"News"});
   EXPECT_EQ(net.Dialog()->VersionLabel()->text(), "New Version 1.08 of Quillomar is available");
   EXPECT_EQ(UserCopy(), Fixture("qmnews-newer.inf"));
+}
+
+// The news address is a setting anyone can change: whatever it ends in, the
+// download lands in the news file's own name and nowhere else.
+TEST_F(NewsWindowTest, TheDownloadKeepsItsOwnNameWhateverTheAddressEndsIn) {
+  const QString data = QDir(env.Path()).filePath("data/quillomar");
+  QDir().mkpath(data);
+  {
+    QFile message(data + "/sendmsg.txt");
+    ASSERT_TRUE(message.open(QIODevice::WriteOnly));
+    message.write("my message\n");
+  }
+  const QString other = QStringLiteral("https://www.tarnwick.example/x/sendmsg.txt");
+  net.URL = other;
+  net.Dialog()->SetTexts(other, "QMVER", "1.07", "Quillomar");
+  Good(Fixture("qmnews-current.inf"));
+  net.Dialog()->RefreshNews();
+  EXPECT_EQ(downloader.urls, QStringList{other});
+  QFile message(data + "/sendmsg.txt");
+  ASSERT_TRUE(message.open(QIODevice::ReadOnly));
+  EXPECT_EQ(message.readAll(), "my message\n");
+  EXPECT_EQ(UserCopy(), Fixture("qmnews-current.inf"));
 }
 
 TEST_F(NewsWindowTest, NotFoundAndFailuresKeepThePreviousCopy) {
@@ -186,7 +208,7 @@ TEST_F(NewsWindowTest, AFailedWriteIsToldWithItsReasonAndKeepsThePreviousCopy) {
   Good(Fixture("qmnews-current.inf"));
   net.Dialog()->RefreshNews();
   const QByteArray kept = UserCopy();
-  const QString copy = QString::fromStdString(NewsFileUserCopy(url).string());
+  const QString copy = QString::fromStdString(NewsFileUserCopy().string());
   WDownloadResult full;
   full.Error = "No space left on device";
   full.WriteFailed = true;

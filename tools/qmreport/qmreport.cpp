@@ -18,6 +18,7 @@
 #include "model/analysis/sorted_lists.h"
 #include "model/collection.h"
 #include "model/settings.h"
+#include "model/text_utils.h"
 #include "output/reports/report_runner.h"
 #include "platform/errors.h"
 #include "readers/reader_chooser.h"
@@ -63,10 +64,14 @@ double Seconds(std::chrono::steady_clock::time_point since) {
 } // namespace
 
 int main(int argc, char** argv) {
+  static const char* const usage = "usage: qmreport FILE KIND FORMAT OUT [INDIVIDUAL]\n"
+                                   "  KIND: general individual family pedigree descendants list highlighted islands\n"
+                                   "  FORMAT: pdf html rtf jpeg bmp emf\n";
+  // A question is answered, on standard output.
+  if (argc == 2 && std::strcmp(argv[1], "--help") == 0) return std::fputs(usage, stdout) < 0;
+  if (argc == 2 && std::strcmp(argv[1], "--version") == 0) return std::puts("qmreport 1.07") < 0;
   if (argc < 5 || argc > 6) {
-    std::fprintf(stderr, "usage: qmreport FILE KIND FORMAT OUT [INDIVIDUAL]\n"
-                         "  KIND: general individual family pedigree descendants list highlighted islands\n"
-                         "  FORMAT: pdf html rtf jpeg bmp emf\n");
+    std::fputs(usage, stderr);
     return 2;
   }
   const std::string file = argv[1];
@@ -177,7 +182,7 @@ int main(int argc, char** argv) {
     if (collection->CheckFileChanged()) return Fail(FileChangedText(file));
     const auto writeStart = std::chrono::steady_clock::now();
     // Checked again before the written file is put in place.
-    const QString written = ExportReport(document, format, QString::fromLocal8Bit(out.c_str()),
+    const QString written = ExportReport(document, format, QString::fromStdU16String(FileNameToUtf16(out)),
                                          [&collection] { return !collection->CheckFileChanged(); });
     if (written.isEmpty()) return Fail(FileChangedText(file));
     const double writing = Seconds(writeStart);

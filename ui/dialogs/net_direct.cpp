@@ -40,7 +40,7 @@ namespace {
 constexpr int kAddressRole = Qt::UserRole;     // position in the link list, -1 for a group
 constexpr int kImageRole = Qt::UserRole + 1;   // 0 group, 1 page, 2 zip, 3 program
 
-QString LastSegment(const QString& url) { return url.mid(url.lastIndexOf(QLatin1Char('/')) + 1); }
+constexpr const char* kNewsFileName = "qmnews.inf";
 
 QStringList ReadLines(const std::filesystem::path& file) {
   bool unreadable = false;
@@ -51,13 +51,9 @@ QStringList ReadLines(const std::filesystem::path& file) {
 
 } // namespace
 
-std::filesystem::path NewsFileUserCopy(const QString& url) {
-  return UserDataDir() / QStringToPath(LastSegment(url));
-}
+std::filesystem::path NewsFileUserCopy() { return UserDataDir() / kNewsFileName; }
 
-std::filesystem::path NewsFileProgramCopy(const QString& url) {
-  return ShippedFilesFolder(WOptions::GetProgramDir()) / QStringToPath(LastSegment(url));
-}
+std::filesystem::path NewsFileProgramCopy() { return ShippedFilesFolder(WOptions::GetProgramDir()) / kNewsFileName; }
 
 TNetDialog::TNetDialog(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("NetDialog"));
@@ -129,8 +125,8 @@ void TNetDialog::RefreshNews() {
   rawLines_.clear();
   links_.clear();
   tree_->clear();
-  const std::filesystem::path userCopy = NewsFileUserCopy(url_);
-  const std::filesystem::path programCopy = NewsFileProgramCopy(url_);
+  const std::filesystem::path userCopy = NewsFileUserCopy();
+  const std::filesystem::path programCopy = NewsFileProgramCopy();
   std::error_code ec;
   const bool hadUserCopy = std::filesystem::is_regular_file(userCopy, ec);
   const std::filesystem::path previous = hadUserCopy ? userCopy : programCopy;

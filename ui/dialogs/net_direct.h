@@ -83,9 +83,11 @@ private:
 };
 
 // The local copy of the news file: the user's copy in the data folder (the
-// one a download replaces), or else the copy beside the program.
-std::filesystem::path NewsFileUserCopy(const QString& url);
-std::filesystem::path NewsFileProgramCopy(const QString& url);
+// one a download replaces), or else the copy beside the program. Its name is
+// its own whatever the address ends in (an address ending "/sendmsg.txt"
+// must not replace the sender message).
+std::filesystem::path NewsFileUserCopy();
+std::filesystem::path NewsFileProgramCopy();
 
 // The "Check for Updates" command: asks, and on Yes shows the news window.
 void CheckForUpdates(QWidget* parent, TNetDirect& netDirect);

@@ -5,6 +5,12 @@
 #include <QFileInfo>
 #include <QListWidget>
 #include <QResizeEvent>
+#include <algorithm>
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "ui/services/ansi_text.h"
 
 TDirectoryPanel::TDirectoryPanel(QWidget* parent)
     : QWidget(parent), drives_(new QComboBox(this)), dirs_(new QListWidget(this)),
@@ -20,7 +26,9 @@ TDirectoryPanel::TDirectoryPanel(QWidget* parent)
     SetDirectory(item->data(Qt::UserRole).toString());
   });
   auto choose = [this](QListWidgetItem* item) {
-    if (item) emit FileChosen(QDir(folder_).absoluteFilePath(item->data(Qt::UserRole).toString()));
+    if (item)
+      emit FileChosen(folder_ + (folder_.endsWith(QLatin1Char('/')) ? QString() : QStringLiteral("/")) +
+                      item->data(Qt::UserRole).toString());
   };
   connect(files_, &QListWidget::itemClicked, this, choose);
   connect(files_, &QListWidget::itemActivated, this, choose);
@@ -35,7 +43,10 @@ void TDirectoryPanel::SetFileMask(const QString& mask) {
 
 bool TDirectoryPanel::SetDirectory(const QString& folder) {
   const QFileInfo info(folder);
-  if (folder.isEmpty() || !info.isDir() || !info.isExecutable()) return false;
+  struct stat st {};
+  const std::string bytes = QStringToPath(folder);
+  if (folder.isEmpty() || ::stat(bytes.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || ::access(bytes.c_str(), X_OK) != 0)
+    return false;
   folder_ = QDir::cleanPath(info.absoluteFilePath());
   {
     const QSignalBlocker block(drives_);
@@ -88,17 +99,36 @@ void TDirectoryPanel::Fill() {
       dirs_->setCurrentItem(item);
     }
   }
-  QDir dir(folder_);
-  for (const QString& name : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase))
-    add(name, dir.absoluteFilePath(name), static_cast<int>(chain.size()));
+  // Listed by the names' own bytes: Qt's listing would decode a name that
+  // is not UTF-8 into one that names no file.
+  QStringList folders, files;
+  std::error_code ec;
+  const std::filesystem::path here = QStringToPath(folder_);
+  for (std::filesystem::directory_iterator it(here, ec), end; !ec && it != end; it.increment(ec)) {
+    std::error_code typeError;
+    const QString name = PathToQString(it->path().filename().string());
+    if (name.startsWith(QLatin1Char('.'))) continue; // hidden, as the system's lists keep them
+    if (it->is_directory(typeError)) folders << name;
+    else if (it->is_regular_file(typeError)) files << name;
+  }
+  const auto byName = [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; };
+  std::sort(folders.begin(), folders.end(), byName);
+  std::sort(files.begin(), files.end(), byName);
+  for (const QString& name : folders)
+    add(name, folder_ + (folder_.endsWith(QLatin1Char('/')) ? QString() : QStringLiteral("/")) + name,
+        static_cast<int>(chain.size()));
   // The mask matches without regard to case: family files come named
   // "FAMILY.GED" as often as "family.ged".
-  const QStringList files = QDir(folder_, QString(), QDir::Name | QDir::IgnoreCase, QDir::Files)
-                                .entryList();
   for (const QString& name : files) {
+    // A byte of a name that is not UTF-8 is a lone surrogate here, which the
+    // pattern matcher refuses to read: it is matched as the replacement it
+    // shows as.
+    QString matched = name.toLower();
+    for (QChar& c : matched)
+      if (c.isLowSurrogate() || c.isHighSurrogate()) c = QChar::ReplacementCharacter;
     bool match = false;
     for (const QString& p : patterns_)
-      if (QDir::match(p.toLower(), name.toLower())) match = true;
+      if (QDir::match(p.toLower(), matched)) match = true;
     if (!match) continue;
     auto* item = new QListWidgetItem(name, files_);
     item->setData(Qt::UserRole, name);

@@ -10,9 +10,9 @@ std::string QStringToAnsi(const QString& text) {
   return text.normalized(QString::NormalizationForm_C).toStdString();
 }
 
-QString PathToQString(const std::string& path) { return QString::fromStdString(path); }
+QString PathToQString(const std::string& path) { return QString::fromStdU16String(FileNameToUtf16(path)); }
 
-std::string QStringToPath(const QString& path) { return path.toStdString(); }
+std::string QStringToPath(const QString& path) { return Utf16ToFileName(path.toStdU16String()); }
 
 QString SavedTextToQString(const std::string& bytes) {
   return AnsiToQString(IsValidUtf8(bytes) ? bytes : AnsiToUtf8(bytes));

@@ -9,7 +9,12 @@ QString AnsiToQString(const std::string& ansi);
 // UTF-8, composed (NFC) so that a typed text matches the model's texts.
 std::string QStringToAnsi(const QString& text);
 
-// File paths are native UTF-8 and are taken as they are (no composing).
+// File paths are native bytes, mostly UTF-8, taken as they are (no
+// composing). A name need not be UTF-8 (a Latin-1 "caf\xe9.ged" copied from
+// an old disk): each byte outside a valid sequence is carried as a lone
+// surrogate U+DC80..U+DCFF, which shows as a replacement and turns back into
+// its byte, so the name comes back as the bytes given. Every path that goes
+// from a QString to the system passes through QStringToPath.
 QString PathToQString(const std::string& path);
 std::string QStringToPath(const QString& path);
 

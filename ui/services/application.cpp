@@ -1,8 +1,15 @@
 #include "ui/services/application.h"
 
+#include <QSocketNotifier>
 #include <QThread>
+#include <QWidget>
+#include <cerrno>
+#include <csignal>
 #include <exception>
+#include <fcntl.h>
+#include <unistd.h>
 
+#include "model/wait.h"
 #include "platform/errors.h"
 #include "ui/services/ansi_text.h"
 #include "ui/services/idle_moments.h"
@@ -15,10 +22,66 @@ QIcon ProgramIcon() {
   return icon;
 }
 
+namespace {
+
+// The handler only writes a byte into this pipe (all a signal handler may
+// safely do); the event loop reads it like any other input, so nothing runs
+// and nothing polls until a signal comes.
+int gExitPipe[2] = {-1, -1};
+
+void OnExitSignal(int) {
+  const int saved = errno;
+  const char byte = 1;
+  [[maybe_unused]] const ssize_t put = ::write(gExitPipe[1], &byte, 1);
+  errno = saved;
+}
+
+void CatchExitSignals(QObject* owner) {
+  if (gExitPipe[0] >= 0 || ::pipe2(gExitPipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
+  auto* notifier = new QSocketNotifier(gExitPipe[0], QSocketNotifier::Read, owner);
+  QObject::connect(notifier, &QSocketNotifier::activated, owner, [] {
+    char drained[64];
+    while (::read(gExitPipe[0], drained, sizeof drained) > 0) {
+    }
+    CloseAllAsExitDoes();
+  });
+  struct sigaction action {};
+  action.sa_handler = OnExitSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
+    struct sigaction before {};
+    // A signal the starter meant to be ignored (nohup) stays ignored.
+    if (::sigaction(signal, nullptr, &before) == 0 && before.sa_handler == SIG_IGN) continue;
+    ::sigaction(signal, &action, nullptr);
+  }
+}
+
+} // namespace
+
 WApplication::WApplication(int& argc, char** argv) : QApplication(argc, argv) {
   setWindowIcon(ProgramIcon());
   // The desktop entry names the program, so a window is matched to its menu entry.
   setDesktopFileName(QStringLiteral("example.tarnwick.Quillomar"));
+  CatchExitSignals(this);
+}
+
+void CloseAllAsExitDoes() {
+  // A load or sort under way ends first; the window's close waits for it.
+  CancelWait();
+  // Each modal dialog, from the top: a question closes as No or Cancel.
+  for (int guard = 0; guard < 32; ++guard) {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal || !modal->close()) break;
+  }
+  QApplication::closeAllWindows();
+  // A window still on the screen closes once its work ends (its close was
+  // deferred) and the program ends then; with none left, also one never
+  // shown yet (qmse while it unpacks), the program ends when the work in
+  // hand returns to the event loop.
+  for (QWidget* window : QApplication::topLevelWidgets())
+    if (window->isVisible()) return;
+  QCoreApplication::quit();
 }
 
 bool WApplication::notify(QObject* receiver, QEvent* event) {

@@ -9,13 +9,21 @@
 // The program's icon, in every size the resources hold.
 QIcon ProgramIcon();
 
-// Also gives every window of the program its icon.
+// Also gives every window of the program its icon, and ends the program as
+// File > Exit does when the session ends it (SIGTERM at logout or shutdown,
+// SIGHUP when its terminal goes, SIGINT for Ctrl+C): settings written,
+// temporary files removed.
 class WApplication : public QApplication {
   Q_OBJECT
 public:
   WApplication(int& argc, char** argv);
   bool notify(QObject* receiver, QEvent* event) override;
 };
+
+// What those signals do, once the event loop hears of them: a load or sort
+// running is cancelled, open dialogs close and then every window, each as
+// its close button would.
+void CloseAllAsExitDoes();
 
 // Runs a handler's body and shows the text of any exception that leaves it,
 // for code paths that are not reached through WApplication::notify (tests,

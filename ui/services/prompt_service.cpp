@@ -1,4 +1,5 @@
 #include "ui/services/prompt_service.h"
+#include "ui/prompt_service_scope.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -220,6 +221,12 @@ WFillAwarePrompts fill_aware_prompts;
 WPromptService& Prompts() { return fill_aware_prompts; }
 
 void SetPrompts(WPromptService* service) { current_prompts = service ? service : &qt_prompts; }
+
+WPromptServiceScope::WPromptServiceScope(WPromptService& service) : previous_(current_prompts) {
+  current_prompts = &service;
+}
+
+WPromptServiceScope::~WPromptServiceScope() { current_prompts = previous_; }
 
 QString MessageLineBreaks(const QString& text) {
   QString out = text;

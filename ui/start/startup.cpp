@@ -25,6 +25,12 @@ QStringList AbsoluteArguments(const QStringList& arguments) {
   return out;
 }
 
+QStringList CommandLineFiles(const std::vector<std::string>& files) {
+  QStringList out;
+  for (const std::string& f : files) out << PathToQString(f);
+  return AbsoluteArguments(out);
+}
+
 bool ShouldShowSplash(const QStringList& arguments) { return arguments.isEmpty(); }
 
 void ShowMailingListOnFirstRun() {
@@ -52,13 +58,11 @@ int RunQuillomar(int argc, char** argv) {
   if (const int status = AnswerCommandLine(line, {"quillomar", "1.07", kQuillomarUsage}); status >= 0) return status;
   QStringList given;
   for (int i = 1; i < argc; ++i) given << QString::fromLocal8Bit(argv[i]);
-  QStringList files;
-  for (const std::string& f : line.Files) files << QString::fromLocal8Bit(f.c_str());
   int appArgc = argc > 0 ? 1 : 0;
   WApplication app(appArgc, argv);
   QApplication::setApplicationName(QStringLiteral("Quillomar"));
   // Made absolute first, before anything could change the directory.
-  const QStringList arguments = AbsoluteArguments(files);
+  const QStringList arguments = CommandLineFiles(line.Files);
   InstallQtHooks();
   InstallSelfViewingWizard();
 
@@ -87,7 +91,6 @@ int RunMainWindow(const std::function<void()>& createAndRun) {
     Prompts().ShowError(nullptr, QString::fromLocal8Bit(e.what()));
     return 1;
   }
-  WOptions::WriteOptionsToIni();
-  CloseIniFile();
+  WOptions::WriteOptionsAtEnd();
   return 0;
 }

@@ -3,11 +3,16 @@
 #include <QStringList>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 // The files of the command line, each made absolute against the folder the
 // program was started in (so that one named "-x", given after "--", no
 // longer reads as an option).
 QStringList AbsoluteArguments(const QStringList& arguments);
+// The command line's files as the window takes them: each name kept as the
+// bytes given (ui/ansi_text.h), then made absolute as above.
+QStringList CommandLineFiles(const std::vector<std::string>& files);
 // The splash shows only when there are no arguments at all.
 bool ShouldShowSplash(const QStringList& arguments);
 // Shows the mailing-list dialog on the first run and marks it shown.

@@ -174,12 +174,13 @@ void TDiziAppForm::EndLoad() {
 
 bool TDiziAppForm::OpenGenealogyFile(const QString& path, int kind) {
   if (Busy() || path.isEmpty() || path == OpenFileName) return true;
-  if (!QFileInfo(path).isFile()) {
+  const std::filesystem::path file = QStringToPath(path);
+  struct stat st {};
+  const int statError = ::stat(file.c_str(), &st) == 0 ? 0 : errno;
+  if (statError != 0 || !S_ISREG(st.st_mode)) {
     // A folder, pipe, device or symbolic-link loop is there but is no file:
     // the message says what it is, not that nothing is there.
-    const std::filesystem::path file = QStringToPath(path);
-    struct stat st {};
-    const bool missing = ::stat(file.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR);
+    const bool missing = statError == ENOENT || statError == ENOTDIR;
     Prompts().ShowMessage(this, QStringLiteral("The file: ") + path +
                                     (missing ? QStringLiteral("\rdoes not exist.")
                                              : QStringLiteral("\r") + QString::fromStdString(ReadOpenFailureReason(file, 0))) +
@@ -344,7 +345,10 @@ void TDiziAppForm::DropFiles(const QList<QUrl>& urls) {
   if (!Hooks().AcceptsDrops()) return;
   for (const QUrl& url : urls) {
     if (!url.isLocalFile()) continue;
-    OpenGenealogyFile(url.toLocalFile(), 0);
+    // The name's own bytes, from its percent-encoded form (decoding it as
+    // UTF-8 would lose a name that is not).
+    const QByteArray bytes = QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
+    OpenGenealogyFile(PathToQString(bytes.toStdString()), 0);
     return; // further dropped files are ignored
   }
 }
