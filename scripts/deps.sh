@@ -10,7 +10,9 @@ qm_packages=(build-essential cmake ninja-build pkg-config libgtest-dev googletes
              # Chinese letters: Noto's, whose tall line the grid tests set in a
              # row, and Droid's, whose glyphs a PDF reader maps back to the
              # letters (the reports' Chinese font).
-             fonts-noto-cjk fonts-droid-fallback)
+             fonts-noto-cjk fonts-droid-fallback
+             # The self-viewing stub: xz linked in, ICU's data cut down.
+             liblzma-dev icu-devtools)
 
 qm_install_deps() {
   local missing=()
