@@ -24,8 +24,8 @@ mirror=http://deb.debian.org/debian
 packages=libx11-6,libxcb1,libxkbcommon0,libfontconfig1,libfreetype6,fonts-dejavu-core
 name=$(basename "$file")
 # Where the Sender tab's "Extract GEDCOM" button is in the viewer's window.
-EXTRACT_X=${EXTRACT_X:-0}
-EXTRACT_Y=${EXTRACT_Y:-0}
+EXTRACT_X=${EXTRACT_X:-502}
+EXTRACT_Y=${EXTRACT_Y:-576}
 mkdir -p "$work/shots"
 failed=0
 say() { printf '%s\n' "$*"; }
@@ -106,18 +106,21 @@ for suite in bookworm trixie; do
     sleep 1
     import -window root "$work/shots/$suite-$start.png"
     [ $start = warm ] || { close_viewer; continue; }
-    # The Quick Help box closes with its OK; the Sender tab's button extracts.
-    xdotool windowactivate --sync "$id" key --clearmodifiers Return 2>/dev/null || true
+    # The Quick Help box closes with its Close button (Return; there is no
+    # window manager, so focus is given by hand); the Sender tab's button
+    # extracts.
+    xdotool windowfocus --sync "$id" key --clearmodifiers Return 2>/dev/null || true
     sleep 1
     main=$(wait_window "Self-Viewing GEDCOM 1.07 - " 20) || { say "$suite: no window of the family file"; failed=1; close_viewer; continue; }
     import -window root "$work/shots/$suite-sender.png"
     # The Sender tab's layout is fixed: "Extract GEDCOM" lies at this place
     # of the window (measured on its screenshot).
     eval "$(xdotool getwindowgeometry --shell "$main")"
+    say "$suite: the viewer's window at $X,$Y, ${WIDTH}x$HEIGHT"
     xdotool mousemove --sync $((X + EXTRACT_X)) $((Y + EXTRACT_Y)) click 1
     if dialog=$(wait_window "^Extract GEDCOM$" 20); then
       sleep 0.5
-      xdotool windowactivate --sync "$dialog" key --clearmodifiers ctrl+a type --delay 20 "/home/recipient-qm/extracted.ged"
+      xdotool windowfocus --sync "$dialog" key --clearmodifiers ctrl+a type --delay 20 "/home/recipient-qm/extracted.ged"
       xdotool key --clearmodifiers Return
       for _ in $(seq 100); do [ -s "$home/extracted.ged" ] && break; sleep 0.1; done
       sleep 1
