@@ -102,7 +102,7 @@ for suite in bookworm trixie; do
       continue 2
     fi
     end=$(date +%s.%N)
-    say "$suite: $start start to the first window: $(echo "$end - $begin" | bc) s"
+    say "$suite: $start start to the first window: $(awk -v a="$begin" -v b="$end" 'BEGIN { printf "%.2f", b - a }') s"
     sleep 1
     import -window root "$work/shots/$suite-$start.png"
     [ $start = warm ] || { close_viewer; continue; }
