@@ -5,7 +5,9 @@
  * runs the viewer from there on this file. It needs nothing but the C
  * library: the decompressor is linked in. */
 #define _GNU_SOURCE
+#include <dirent.h>
 #include <errno.h>
+#include <signal.h>
 #include <fcntl.h>
 #include <ftw.h>
 #include <gnu/libc-version.h>
@@ -306,6 +308,31 @@ static void discard(const char* base, const char* dir) {
     remove_tree(aside);
 }
 
+/* Removes what an earlier start left half made when it was ended while it
+ * unpacked: ".KEY.PID.XXXXXX" and ".discard.KEY.PID" folders whose process
+ * is gone. */
+static void remove_leftovers(const char* base) {
+  DIR* d = opendir(base);
+  if (!d) return;
+  const size_t keyLen = strlen(QM_PAYLOAD_KEY);
+  struct dirent* e;
+  while ((e = readdir(d))) {
+    const char* n = e->d_name;
+    const char* pid = NULL;
+    if (n[0] == '.' && !strncmp(n + 1, QM_PAYLOAD_KEY, keyLen) && n[1 + keyLen] == '.') pid = n + 2 + keyLen;
+    else if (!strncmp(n, ".discard.", 9) && !strncmp(n + 9, QM_PAYLOAD_KEY, keyLen) && n[9 + keyLen] == '.')
+      pid = n + 10 + keyLen;
+    if (!pid) continue;
+    char* end;
+    const long value = strtol(pid, &end, 10);
+    if (end == pid || value <= 0 || (*end && *end != '.')) continue;
+    if (kill((pid_t)value, 0) == 0 || errno != ESRCH) continue;
+    char path[PATH_MAX];
+    if (format(path, sizeof path, "%s/%s", base, n)) remove_tree(path);
+  }
+  closedir(d);
+}
+
 static int cache_base(char* out, size_t size) {
   const char* xdg = getenv("XDG_CACHE_HOME");
   const char* home = getenv("HOME");
@@ -360,13 +387,14 @@ int main(int argc, char** argv) {
   char viewer[PATH_MAX], temp[PATH_MAX];
   if (!format(dir, sizeof dir, "%s/%s", base, QM_PAYLOAD_KEY) ||
       !format(viewer, sizeof viewer, "%s/%s", dir, QM_VIEWER) ||
-      !format(temp, sizeof temp, "%s/.%s.XXXXXX", base, QM_PAYLOAD_KEY))
+      !format(temp, sizeof temp, "%s/.%s.%ld.XXXXXX", base, QM_PAYLOAD_KEY, (long)getpid()))
     return fail("This self-viewing file finds no folder to unpack into (its name is too long).");
   struct stat st;
   if (lstat(dir, &st) == 0 && !(S_ISDIR(st.st_mode) && folder_is_whole(dir))) discard(base, dir);
   if (lstat(dir, &st) != 0) {
     if (!make_folder_path(base))
       return fail("This self-viewing file cannot unpack into %s: %s", base, strerror(errno));
+    remove_leftovers(base);
     if (!mkdtemp(temp)) return fail("This self-viewing file cannot unpack into %s: %s", base, strerror(errno));
     char why[PATH_MAX + 128];
     if (!unpack(temp, why, sizeof why)) {

@@ -37,6 +37,16 @@ rm "$cached/bin/qmse-viewer"
 run "$stub" --version >/dev/null || fail "qmse --version over a cache without the viewer failed"
 [ -x "$cached/bin/qmse-viewer" ] || fail "a missing viewer was not unpacked again"
 
+# What a start ended while it unpacked left behind goes with the next unpacking.
+sh -c 'exit 0' &
+dead=$!
+wait $dead
+rm -rf "$cached"
+mkdir -p "$work/cache/quillomar/.$key.$dead.abcdef/lib"
+run "$stub" --version >/dev/null || fail "qmse --version beside a left-over folder failed"
+[ -x "$cached/bin/qmse-viewer" ] || fail "not unpacked beside a left-over folder"
+[ ! -e "$work/cache/quillomar/.$key.$dead.abcdef" ] || fail "the left-over folder was kept"
+
 # No desktop: the recipient is told, and nothing else runs.
 err=$(run "$stub" 2>&1 >/dev/null) && fail "qmse without a display did not fail"
 echo "$err" | grep -q "start it on a desktop" || fail "qmse without a display said: $err"
