@@ -63,6 +63,16 @@ ICU_KEEP = re.compile(r"/(cnvalias\.icu|ibm-437_|ibm-737_|ibm-85[027]_|ibm-86[01
                       r"|windows-93[6]|windows-949|windows-950|ibm-534[679]_|ibm-5350_|ibm-944[789]_)")
 
 
+# Debian keeps these in /usr/sbin, which a user's PATH may lack.
+TOOLS = {}
+
+
+def tool(name):
+    if name not in TOOLS:
+        TOOLS[name] = shutil.which(name) or shutil.which(name, path="/usr/sbin:/sbin") or name
+    return TOOLS[name]
+
+
 def run(*args, **kw):
     return subprocess.run(args, check=True, capture_output=True, text=True, **kw).stdout
 
@@ -93,7 +103,7 @@ def system_set():
 
 def ldconfig():
     known = {}
-    for line in run("ldconfig", "-p").splitlines():
+    for line in run(tool("ldconfig"), "-p").splitlines():
         m = re.match(r"\s*(\S+) \(libc6,x86-64[^)]*\) => (\S+)", line)
         if m:
             known.setdefault(m.group(1), m.group(2))
@@ -168,7 +178,7 @@ def trimmed_icu_data(libicudata, workdir, cc):
     full = os.path.join(workdir, name)
     with open(full, "wb") as f:
         f.write(data)
-    items = run("icupkg", "-l", full).split()
+    items = run(tool("icupkg"), "-l", full).split()
     kept = [i for i in items if ICU_KEEP.search("/" + i)]
     if not any(i.endswith("cnvalias.icu") for i in kept):
         sys.exit("ICU data without its converter alias table")
@@ -180,7 +190,7 @@ def trimmed_icu_data(libicudata, workdir, cc):
     for _ in range(8):
         with open(removed, "w") as f:
             f.write("\n".join(i for i in items if i not in kept) + "\n")
-        proc = subprocess.run(["icupkg", "-r", removed, full, small], capture_output=True, text=True)
+        proc = subprocess.run([tool("icupkg"), "-r", removed, full, small], capture_output=True, text=True)
         if proc.returncode == 0:
             break
         missing = re.findall(r"depends on missing item (\S+)", proc.stdout + proc.stderr)
@@ -189,7 +199,7 @@ def trimmed_icu_data(libicudata, workdir, cc):
         kept.extend(m for m in missing if m not in kept)
     else:
         sys.exit("icupkg: the kept items' dependencies did not settle")
-    run("genccode", "-e", entry[:-4], "-a", "gcc", "-d", smalldir, small)
+    run(tool("genccode"), "-e", entry[:-4], "-a", "gcc", "-d", smalldir, small)
     source = small[:-4] + "_dat.S"
     out = os.path.join(workdir, os.path.basename(libicudata))
     run(cc, "-shared", "-nostdlib", "-Wl,-soname," + os.path.basename(libicudata), "-o", out, source)
