@@ -18,7 +18,10 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <stddef.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -64,6 +67,30 @@ static int format(char* out, size_t size, const char* fmt, ...) {
 static int has_display(void) {
   const char* d = getenv("DISPLAY");
   return d && *d;
+}
+
+/* Whether a local display (":N" or "unix:N") answers on its socket; a
+ * display on another host is taken as it is. */
+static int display_answers(void) {
+  const char* d = getenv("DISPLAY");
+  if (!strncmp(d, "unix:", 5)) d += 4;
+  if (d[0] != ':') return 1;
+  char* end;
+  const long n = strtol(d + 1, &end, 10);
+  if (end == d + 1 || n < 0) return 1;
+  struct sockaddr_un addr;
+  memset(&addr, 0, sizeof addr);
+  addr.sun_family = AF_UNIX;
+  for (int abstract = 1; abstract >= 0; --abstract) {
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return 1;
+    snprintf(addr.sun_path + abstract, sizeof addr.sun_path - 1, "/tmp/.X11-unix/X%ld", n);
+    const socklen_t len = (socklen_t)(offsetof(struct sockaddr_un, sun_path) + abstract + strlen(addr.sun_path + abstract));
+    const int ok = connect(fd, (struct sockaddr*)&addr, len) == 0;
+    close(fd);
+    if (ok) return 1;
+  }
+  return 0;
 }
 
 /* Finds a program on PATH; 0 when it is not there. */
@@ -379,6 +406,10 @@ int main(int argc, char** argv) {
     return fail(getenv("WAYLAND_DISPLAY")
                     ? "This self-viewing file needs X11 or XWayland, and this desktop offers neither."
                     : "This self-viewing file shows a family history in a window: start it on a desktop.");
+  if (!answersOnly && !display_answers()) {
+    fprintf(stderr, "This self-viewing file cannot reach the display %s: start it on a desktop.\n", getenv("DISPLAY"));
+    return 1;
+  }
   if (!parse_index()) return fail("%s", kDamaged);
 
   char base[PATH_MAX], dir[PATH_MAX];

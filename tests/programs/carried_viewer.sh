@@ -50,6 +50,8 @@ run "$stub" --version >/dev/null || fail "qmse --version beside a left-over fold
 # No desktop: the recipient is told, and nothing else runs.
 err=$(run "$stub" 2>&1 >/dev/null) && fail "qmse without a display did not fail"
 echo "$err" | grep -q "start it on a desktop" || fail "qmse without a display said: $err"
+err=$(DISPLAY=:54321 XDG_CACHE_HOME="$work/cache" "$stub" 2>&1 >/dev/null) && fail "qmse on a display nobody serves did not fail"
+echo "$err" | grep -q "cannot reach the display :54321" || fail "qmse on a display nobody serves said: $err"
 
 # A stub damaged in the middle of what it carries unpacks nothing.
 size=$(stat -c %s "$stub")
