@@ -16,7 +16,9 @@ qm_packages=(build-essential cmake ninja-build pkg-config libgtest-dev googletes
              fonts-noto-cjk fonts-droid-fallback
              # An X server for the run of the viewer ended by signals (its
              # browser needs a display).
-             xvfb)
+             xvfb
+             # The self-viewing stub: xz linked in, ICU's data cut down.
+             liblzma-dev icu-devtools)
 
 qm_install_deps() {
   local missing=()

@@ -17,6 +17,7 @@
 
 #include "model/collection.h"
 #include "output/selfview/qm_make_se.h"
+#include "output/selfview/recipient_text.h"
 #include "output/selfview/self_viewer_name.h"
 #include "platform/errors.h"
 #include "platform/fd_io.h"
@@ -130,6 +131,8 @@ int main(int argc, char** argv) {
       return 1;
     }
     std::printf("%s\n", lastLine.c_str());
+    std::printf("\nText to send with the file:\n\n%s",
+                RecipientInstructions(std::filesystem::path(files[1]).filename().string()).c_str());
   } catch (const std::exception& e) {
     std::fprintf(stderr, "qmmakese: %s\n", e.what());
     return 1;

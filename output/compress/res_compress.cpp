@@ -1,6 +1,7 @@
 #include "output/compress/res_compress.h"
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <memory>
 #include <sys/stat.h>
@@ -40,19 +41,25 @@ std::uint32_t WRESCompress::EstimateBlocks(std::uint64_t size) {
 }
 
 bool WRESCompress::CompressFile(const WResultLine& results, const std::string& sourcePath,
-                                std::uint32_t& blockCount, const std::string& archivePath) {
+                                std::uint32_t& blockCount, const std::string& archivePath, std::string* why) {
   auto say = [&results](const std::string& line) {
     if (results) results(line);
   };
+  auto because = [why](const std::string& reason) {
+    if (why) *why = reason;
+  };
   blockCount = 0;
-  const int fd = OpenRegularFileForReading(sourcePath);
+  std::string refused;
+  const int fd = OpenRegularFileForReading(sourcePath, &refused);
   if (fd < 0) {
+    because(sourcePath + ": " + refused);
     say("Error Compressing: " + sourcePath);
     return false;
   }
   FileCloser closer{fd};
   struct stat st {};
   if (::fstat(fd, &st) != 0) {
+    because(sourcePath + ": " + std::strerror(errno));
     say("Error Compressing: " + sourcePath);
     return false;
   }
@@ -90,6 +97,7 @@ bool WRESCompress::CompressFile(const WResultLine& results, const std::string& s
     if (made && ::lstat(archivePath.c_str(), &now) == 0 && S_ISREG(now.st_mode))
       ::unlink(archivePath.c_str());
     blockCount = 0;
+    because(e.what());
     say("Error Compressing: " + sourcePath + " (" + e.what() + ")");
     return false;
   }

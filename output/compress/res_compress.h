@@ -15,9 +15,9 @@ public:
 
   // Writes the archive of source to archivePath and gives the number of
   // blocks written. False when the source cannot be opened or the archive
-  // cannot be written; a line says why, and an archive file this call made
-  // is deleted (a path that was there before and could not be opened is
-  // never removed).
+  // cannot be written; a line says so, why (when given) gets the reason for
+  // the user, and an archive file this call made is deleted (a path that was
+  // there before and could not be opened is never removed).
   bool CompressFile(const WResultLine& results, const std::string& sourcePath,
-                    std::uint32_t& blockCount, const std::string& archivePath);
+                    std::uint32_t& blockCount, const std::string& archivePath, std::string* why = nullptr);
 };

@@ -106,18 +106,10 @@ bool WQMMakeSE::SourceChangedSince(const struct stat& before) const {
 }
 
 bool WQMMakeSE::CompressToFile(const WSelfViewerReport& report, const std::string& sourcePath,
-                               const std::string& archivePath) {
+                               const std::string& archivePath, std::string& why) {
   WRESCompress compress;
-  CompressFailure.clear();
-  return compress.CompressFile(
-      [this, &report](const std::string& line) {
-        // "Error Compressing: source (why)": the why names the failure.
-        const std::string head = "Error Compressing: " + SourceFile + " (";
-        if (line.rfind(head, 0) == 0 && line.size() > head.size() && line.back() == ')')
-          CompressFailure = line.substr(head.size(), line.size() - head.size() - 1);
-        Say(report, line);
-      },
-      sourcePath, Trailer.BlockCount, archivePath);
+  return compress.CompressFile([&report](const std::string& line) { Say(report, line); }, sourcePath,
+                               Trailer.BlockCount, archivePath, &why);
 }
 
 void WQMMakeSE::CloseOutput() {
@@ -175,12 +167,9 @@ bool WQMMakeSE::BuildSelfViewer(const WSelfViewerReport& report) {
   }
   // A failed compression ends the build: a file without its archive would
   // only be refused by the viewer.
-  if (!CompressToFile(report, SourceFile, archive.Path().string())) {
+  if (!CompressToFile(report, SourceFile, archive.Path().string(), why)) {
     archive.Remove();
-    std::string reason;
-    const int source = OpenRegularFileForReading(SourceFile, &reason);
-    if (source >= 0) ::close(source);
-    return Fail(report, source >= 0 ? CompressFailure : SourceFile + ": " + reason);
+    return Fail(report, why);
   }
   if (sourceSeen && SourceChangedSince(before)) {
     archive.Remove();

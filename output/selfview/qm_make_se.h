@@ -49,8 +49,9 @@ private:
   // Whether the source, as `before` found it ahead of its compression, was
   // cut, rewritten or replaced while it was read, or not read whole.
   bool SourceChangedSince(const struct stat& before) const;
+  // False when the compression failed; why then gives its reason.
   bool CompressToFile(const WSelfViewerReport& report, const std::string& sourcePath,
-                      const std::string& archivePath);
+                      const std::string& archivePath, std::string& why);
   // Shows the error box, with why on a line of its own when known.
   bool Fail(const WSelfViewerReport& report, const std::string& why = {});
   void CloseOutput();
@@ -61,6 +62,4 @@ private:
   std::string SourceFile;
   std::string StubFile;
   std::function<double()> Clock;
-  // Why the last compression failed, as its error line said.
-  std::string CompressFailure;
 };

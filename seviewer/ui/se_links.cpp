@@ -1,12 +1,20 @@
 #include "seviewer/ui/se_links.h"
 
+#include <QFileInfo>
 #include <QUrlQuery>
 
 #include "platform/qt/shell_open.h"
+#include "platform/user_dirs.h"
 
 QString MakerWebSite() { return QStringLiteral("https://www.tarnwick.example/"); }
 QString MakerSupportAddress() { return QStringLiteral("support@tarnwick.example"); }
 QString MakerManualPage() { return MakerWebSite() + QStringLiteral("help.htm"); }
+
+QUrl RecipientHelpPage() {
+  const QFileInfo carried(QString::fromStdString((ExecutableDir() / ".." / "help" / "recipient.html").string()));
+  if (carried.isFile()) return QUrl::fromLocalFile(carried.canonicalFilePath());
+  return QUrl(MakerManualPage());
+}
 
 namespace {
 QUrl MailUrl(const QString& address, const QList<QPair<QString, QString>>& items) {
@@ -64,12 +72,19 @@ void TURLLabel::SetCaption(const QString& text) {
 
 void TURLLabel::SetTarget(const QUrl& url) {
   target_ = IsSenderLinkAllowed(url) ? url : QUrl();
+  fixed_ = false;
+  Render();
+}
+
+void TURLLabel::SetFixedTarget(const QUrl& url) {
+  target_ = url;
+  fixed_ = url.isValid();
   Render();
 }
 
 bool TURLLabel::Activate() {
-  if (!IsSenderLinkAllowed(target_)) return false;
-  return Shell().OpenUrl(target_);
+  if (!fixed_ && !IsSenderLinkAllowed(target_)) return false;
+  return target_.isValid() && Shell().OpenUrl(target_);
 }
 
 void TURLLabel::Render() {

@@ -9,6 +9,9 @@
 QString MakerWebSite();
 QString MakerSupportAddress();
 QString MakerManualPage();
+// The recipient's help page: the one the self-viewing file carries (help/
+// beside the viewer's folder) when it is there, else the maker's page.
+QUrl RecipientHelpPage();
 
 // "mailto:" + the support address + "?body=Quillomar SE Version = 1.07".
 QUrl SupportMailUrl();
@@ -31,6 +34,8 @@ public:
   void SetCaption(const QString& text);
   QString Caption() const { return caption_; }
   void SetTarget(const QUrl& url);
+  // A target of the program's own (a carried page): opened as it is.
+  void SetFixedTarget(const QUrl& url);
   const QUrl& Target() const { return target_; }
   // Opens the target, as a click does; false when there is none to open.
   bool Activate();
@@ -39,4 +44,5 @@ private:
   void Render();
   QString caption_;
   QUrl target_;
+  bool fixed_ = false;
 };

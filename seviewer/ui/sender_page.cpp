@@ -101,7 +101,7 @@ TSenderPage::TSenderPage(const WSelfViewerState& state, QWidget* parent) : TView
   support_ = new TURLLabel(MakerSupportAddress(), top);
   support_->setObjectName(QStringLiteral("URLLabseHelp"));
   auto* manual = new TURLLabel(QStringLiteral("help.htm"), top);
-  manual->SetTarget(QUrl(MakerManualPage()));
+  manual->SetFixedTarget(RecipientHelpPage());
   addLink(QStringLiteral("Tarnwick Web Site:"), site);
   addLink(QStringLiteral("Questions:"), support_);
   addLink(QStringLiteral("User Manual:"), manual);

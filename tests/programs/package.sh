@@ -47,12 +47,12 @@ dpkg-deb -f "$deb" Depends | grep -q "libqt6widgets6" || fail "Depends does not 
 noscreen="env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM"
 version=$($noscreen "$root/usr/bin/quillomar" --version) || fail "unpacked quillomar --version failed"
 [ "$version" = "quillomar 1.07" ] || fail "unpacked quillomar --version: $version"
-$noscreen "$root/usr/libexec/quillomar/qmse" --help | head -n 1 | grep -q "^usage: qmse" ||
+$noscreen XDG_CACHE_HOME="$scratch/cache" "$root/usr/libexec/quillomar/qmse" --help | head -n 1 | grep -q "^usage: qmse" ||
   fail "unpacked qmse --help gave no usage"
 "$root/usr/bin/qmmakese" "$source/samples/tarnwick.ged" "$scratch/family.run" >"$scratch/make.log" 2>&1 ||
   fail "unpacked qmmakese: $(cat "$scratch/make.log")"
 size=$(stat -c %s "$scratch/family.run" 2>/dev/null || echo 0)
-[ "$size" -gt 0 ] && [ "$size" -lt 4000000 ] || fail "self-viewing file of the sample: $size bytes"
+[ "$size" -gt 0 ] && [ "$size" -le 10485760 ] || fail "self-viewing file of the sample: $size bytes"
 
 # The same tree under any prefix (DESTDIR honoured); the programs find each
 # other through the folders relative to bin/.

@@ -599,6 +599,12 @@ TEST(QmMakeSe, BuildsAFileTheViewerReadsAndFailsWithAMessage) {
               "ann@example.org", "--message", "line one\nline two", "--first", "7", "--allow-extract"});
   ASSERT_TRUE(make.waitForFinished(120000));
   EXPECT_EQ(make.exitCode(), 0) << make.readAllStandardError().toStdString();
+  // After "Finished", the text to send with the file, naming it.
+  const QString said = QString::fromUtf8(make.readAllStandardOutput());
+  const qsizetype finished = said.indexOf("Finished: file size = ");
+  EXPECT_GE(finished, 0) << said.toStdString();
+  EXPECT_GT(said.indexOf("chmod +x QM-tarnwick"), finished) << said.toStdString();
+  EXPECT_GT(said.indexOf("\"Executable as Program\""), finished) << said.toStdString();
   SelfViewerTrailer t;
   ASSERT_TRUE(ReadSelfViewerTrailer(out.toStdString(), t));
   EXPECT_EQ(t.Title, "Tarnwick Family");

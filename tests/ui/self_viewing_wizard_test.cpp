@@ -3,6 +3,9 @@
 // holding the wizard's texts), the overwrite question and the test start.
 #include <gtest/gtest.h>
 
+#include <QClipboard>
+#include <QGuiApplication>
+
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QFile>
@@ -200,6 +203,16 @@ TEST_F(SelfViewingWizard, BuildsAFileThatExpandsToTheSample) {
   ASSERT_TRUE(w->TestButton()->isVisibleTo(w.get())) << env_.prompts.Messages.join("|").toStdString();
   EXPECT_GT(w->Results()->count(), 0);
   EXPECT_NE(fs::status(output).permissions() & fs::perms::owner_exec, fs::perms::none);
+  // The text to send says how the recipient starts this file, and its
+  // button puts it on the clipboard.
+  ASSERT_TRUE(w->SendText()->isVisibleTo(w.get()));
+  const QString send = w->SendText()->toPlainText();
+  for (const char* part : {"chmod +x QM-tarnwick.ged.run", "\"Executable as Program\"", "\"Is executable\"",
+                           "installs nothing"})
+    EXPECT_TRUE(send.contains(QString::fromUtf8(part))) << part;
+  QGuiApplication::clipboard()->clear();
+  w->CopySendTextButton()->click();
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), send);
 
   SelfViewerTrailer trailer;
   ASSERT_TRUE(ReadSelfViewerTrailer(output, trailer));
@@ -232,9 +245,10 @@ TEST_F(SelfViewingWizard, BuildsAFileThatExpandsToTheSample) {
   EXPECT_EQ(started, QString::fromStdString(output));
   EXPECT_EQ(env_.prompts.Messages.back(), "Error: starting program " + QString::fromStdString(output));
 
-  // Back hides the test button and empties the results.
+  // Back hides the test button and the text to send, and empties the results.
   w->ActBackExecute();
   EXPECT_FALSE(w->TestButton()->isVisibleTo(w.get()));
+  EXPECT_FALSE(w->SendText()->isVisibleTo(w.get()));
   EXPECT_EQ(w->Results()->count(), 0);
 }
 

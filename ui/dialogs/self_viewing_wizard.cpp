@@ -3,8 +3,10 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QFileInfo>
 #include <QFormLayout>
+#include <QGuiApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -30,6 +32,7 @@
 #include "model/wait.h"
 #include "output/export/island_file_names.h"
 #include "output/selfview/qm_make_se.h"
+#include "output/selfview/recipient_text.h"
 #include "output/selfview/self_viewer_name.h"
 #include "platform/install_layout.h"
 #include "ui/services/ansi_text.h"
@@ -191,8 +194,18 @@ TdlgCreateSelfX::TdlgCreateSelfX(QWidget* owner, const WSelfViewingRequest& requ
   l3->addWidget(results_, 1);
   test_ = new QPushButton(QStringLiteral("Test Self-Viewing Executable"), p3);
   test_->setObjectName(QStringLiteral("butTestSE"));
-  test_->hide();
   l3->addWidget(test_, 0, Qt::AlignLeft);
+  // What to send with the file: how the recipient saves and starts it.
+  send_caption_ = new QLabel(QStringLiteral("Text to send with the file:"), p3);
+  send_text_ = new QPlainTextEdit(p3);
+  send_text_->setObjectName(QStringLiteral("memSendText"));
+  send_text_->setReadOnly(true);
+  copy_send_text_ = new QPushButton(QStringLiteral("Copy Text to Clipboard"), p3);
+  copy_send_text_->setObjectName(QStringLiteral("butCopySendText"));
+  ShowBuiltControls(false);
+  l3->addWidget(send_caption_);
+  l3->addWidget(send_text_, 1);
+  l3->addWidget(copy_send_text_, 0, Qt::AlignLeft);
   pages_->addWidget(p3);
 
   auto* buttons = new QHBoxLayout;
@@ -226,6 +239,8 @@ TdlgCreateSelfX::TdlgCreateSelfX(QWidget* owner, const WSelfViewingRequest& requ
   connect(quick_find_, &QPushButton::clicked, this, [this] { QuickFindClick(); });
   connect(make_, &QPushButton::clicked, this, [this] { butMakeSEClick(); });
   connect(test_, &QPushButton::clicked, this, [this] { butTestSEClick(); });
+  connect(copy_send_text_, &QPushButton::clicked, this,
+          [this] { QGuiApplication::clipboard()->setText(send_text_->toPlainText()); });
   resize(560, 460);
 }
 
@@ -319,7 +334,7 @@ void TdlgCreateSelfX::ActBackExecute() {
   if (page < 1) return;
   ShowPage(page - 1);
   RGMainClick();
-  test_->hide();
+  ShowBuiltControls(false);
   results_->clear();
 }
 
@@ -391,7 +406,17 @@ void TdlgCreateSelfX::butMakeSEClick() {
   WSelfViewerReport report;
   report.AddLine = [this](const std::string& line) { results_->addItem(PathToQString(line)); };
   report.ShowErrorBox = [this](const std::string& text) { Prompts().ShowError(this, PathToQString(text)); };
-  if (builder.BuildSelfViewer(report)) test_->show();
+  const bool built = builder.BuildSelfViewer(report);
+  send_text_->setPlainText(
+      built ? QString::fromStdString(RecipientInstructions(QFileInfo(output_name_).fileName().toStdString()))
+            : QString());
+  ShowBuiltControls(built);
+}
+
+void TdlgCreateSelfX::ShowBuiltControls(bool built) {
+  for (QWidget* w : {static_cast<QWidget*>(test_), static_cast<QWidget*>(send_caption_),
+                     static_cast<QWidget*>(send_text_), static_cast<QWidget*>(copy_send_text_)})
+    w->setVisible(built);
 }
 
 void TdlgCreateSelfX::butTestSEClick() {

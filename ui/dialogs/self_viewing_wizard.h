@@ -66,6 +66,9 @@ public:
   QLabel* NewFileNameLabel() const { return new_file_; }
   QListWidget* Results() const { return results_; }
   QPushButton* TestButton() const { return test_; }
+  // The text to send with the file, and its button, shown once it is built.
+  QPlainTextEdit* SendText() const { return send_text_; }
+  QPushButton* CopySendTextButton() const { return copy_send_text_; }
   QPushButton* BackButton() const { return back_; }
   QPushButton* NextButton() const { return next_; }
   QPushButton* MakeButton() const { return make_; }
@@ -79,6 +82,8 @@ private:
   void StorePage(int page);
   void ShowPage(int page);
   void UpdateButtons();
+  // The test button and the text to send: shown once a file is built.
+  void ShowBuiltControls(bool built);
 
   WSelfViewingRequest request_;
   QString output_name_;
@@ -104,6 +109,9 @@ private:
   QPushButton* make_;
   QListWidget* results_;
   QPushButton* test_;
+  QLabel* send_caption_;
+  QPlainTextEdit* send_text_;
+  QPushButton* copy_send_text_;
   QPushButton* back_;
   QPushButton* next_;
   QPushButton* cancel_;

@@ -1,0 +1,69 @@
+#!/bin/sh
+# The stub unpacks the viewer it carries once into the user's cache, checks
+# it at every start and redoes it when damaged, and refuses a damaged stub
+# or a start without a desktop with words for the recipient:
+#   carried_viewer.sh QMSE KEY_HEADER
+set -u
+stub=$1
+key=$(sed -n 's/^#define QM_PAYLOAD_KEY "\(.*\)"/\1/p' "$2")
+[ -n "$key" ] || { echo "no cache key in $2"; exit 1; }
+work=$(mktemp -d /tmp/qmcarried.XXXXXX)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "$*"; exit 1; }
+# Without a display: only --help and --version get past the launcher.
+run() { env -u DISPLAY -u WAYLAND_DISPLAY XDG_CACHE_HOME="$work/cache" "$@"; }
+cached="$work/cache/quillomar/$key"
+
+out=$(run "$stub" --version) || fail "qmse --version failed: $out"
+[ "$out" = "qmse 1.07" ] || fail "qmse --version said: $out"
+[ -x "$cached/bin/qmse-viewer" ] || fail "no viewer unpacked into $cached"
+[ -f "$cached/lib/libQt6Widgets.so.6" ] || fail "no Qt unpacked into $cached"
+[ -f "$cached/help/recipient.html" ] || fail "no help page unpacked"
+ls "$cached/fonts/LiberationSans-Regular.ttf" "$cached/fonts/LiberationSans-Bold.ttf" >/dev/null ||
+  fail "the fonts are not unpacked"
+[ -z "$(find "$work/cache/quillomar" -mindepth 1 -maxdepth 1 -name '.*')" ] || fail "a temporary folder was left"
+cp "$cached/lib/libQt6Core.so.6" "$work/core"
+
+# A cut library and a changed one are both noticed and unpacked again.
+for damage in cut changed; do
+  case $damage in
+  cut) truncate -s 1000 "$cached/lib/libQt6Core.so.6" ;;
+  changed) printf 'X' | dd of="$cached/lib/libQt6Core.so.6" bs=1 seek=5000 conv=notrunc 2>/dev/null ;;
+  esac
+  out=$(run "$stub" --version) || fail "qmse --version over a $damage cache failed: $out"
+  cmp -s "$work/core" "$cached/lib/libQt6Core.so.6" || fail "a $damage library was not unpacked again"
+done
+rm "$cached/bin/qmse-viewer"
+run "$stub" --version >/dev/null || fail "qmse --version over a cache without the viewer failed"
+[ -x "$cached/bin/qmse-viewer" ] || fail "a missing viewer was not unpacked again"
+
+# What a start ended while it unpacked left behind goes with the next unpacking.
+sh -c 'exit 0' &
+dead=$!
+wait $dead
+rm -rf "$cached"
+mkdir -p "$work/cache/quillomar/.$key.$dead.abcdef/lib"
+run "$stub" --version >/dev/null || fail "qmse --version beside a left-over folder failed"
+[ -x "$cached/bin/qmse-viewer" ] || fail "not unpacked beside a left-over folder"
+[ ! -e "$work/cache/quillomar/.$key.$dead.abcdef" ] || fail "the left-over folder was kept"
+
+# No desktop: the recipient is told, and nothing else runs.
+err=$(run "$stub" 2>&1 >/dev/null) && fail "qmse without a display did not fail"
+echo "$err" | grep -q "start it on a desktop" || fail "qmse without a display said: $err"
+err=$(DISPLAY=:54321 XDG_CACHE_HOME="$work/cache" "$stub" 2>&1 >/dev/null) && fail "qmse on a display nobody serves did not fail"
+echo "$err" | grep -q "cannot reach the display :54321" || fail "qmse on a display nobody serves said: $err"
+
+# A stub damaged in the middle of what it carries unpacks nothing.
+size=$(stat -c %s "$stub")
+cp "$stub" "$work/damaged"
+printf '\377\377\377\377\377\377\377\377' | dd of="$work/damaged" bs=1 seek=$((size / 2)) conv=notrunc 2>/dev/null
+rm -rf "$work/cache"
+err=$(run "$work/damaged" --version 2>&1) && fail "a damaged stub started: $err"
+echo "$err" | grep -q "is damaged" || fail "a damaged stub said: $err"
+[ ! -e "$cached" ] || fail "a damaged stub left a cache"
+[ -z "$(find "$work/cache/quillomar" -mindepth 1 -maxdepth 1 2>/dev/null)" ] || fail "a damaged stub left files"
+
+# With no folder to unpack into.
+err=$(env -u DISPLAY -u XDG_CACHE_HOME -u HOME "$stub" --version 2>&1) && fail "qmse without HOME started"
+echo "$err" | grep -q "HOME is not set" || fail "qmse without HOME said: $err"
+echo "ok"
