@@ -32,7 +32,7 @@ for f in usr/bin/quillomar usr/bin/dislink usr/bin/qmmakese usr/libexec/quilloma
          usr/share/icons/hicolor/16x16/apps/$id.png usr/share/icons/hicolor/256x256/apps/$id.png \
          usr/share/man/man1/quillomar.1.gz usr/share/man/man1/qmse.1.gz usr/share/man/man1/dislink.1.gz \
          usr/share/man/man1/qmmakese.1.gz usr/share/doc/quillomar/copyright usr/share/doc/quillomar/changelog.gz \
-         usr/share/quillomar/manual/index.html usr/share/quillomar/manual/3001.html usr/share/quillomar/manual/manual.css; do
+         usr/share/quillomar/manual/index.html usr/share/quillomar/manual/what-are-islands.html usr/share/quillomar/manual/manual.css; do
   [ -e "$root/$f" ] || fail "missing $f"
 done
 # No developer tool, nothing of the build tree.

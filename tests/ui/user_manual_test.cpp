@@ -173,7 +173,7 @@ TEST(UserManualPages, EveryPageIsWellFormedTitledOfflineAndItsLinksAndAnchorsRes
 }
 
 TEST(UserManualPages, EveryColumnKindHasItsRowWithBothCaptions) {
-  const WPage page = SourcePage("2050.html");
+  const WPage page = SourcePage("columns.html");
   ASSERT_EQ(page.Error, QString());
   for (int kind = 1; kind <= ColumnKindCount; ++kind) {
     const auto row = page.TextById.find(QStringLiteral("kind-%1").arg(kind));
@@ -187,7 +187,7 @@ TEST(UserManualPages, EveryColumnKindHasItsRowWithBothCaptions) {
 }
 
 TEST(UserManualPages, EveryConditionKindHasItsRowWithBothCaptionsAndItsParameter) {
-  const WPage page = SourcePage("2500.html");
+  const WPage page = SourcePage("conditions.html");
   ASSERT_EQ(page.Error, QString());
   for (int kind = 2; kind <= HLKindCount; ++kind) {
     const auto row = page.TextById.find(QStringLiteral("kind-%1").arg(kind));
@@ -203,7 +203,7 @@ TEST(UserManualPages, EveryConditionKindHasItsRowWithBothCaptionsAndItsParameter
 
 TEST(UserManualPages, EveryOptionOfTheOptionsDialogHasItsCaptionAndSettingOnItsPage) {
   WTestEnvironment env;
-  const WPage page = SourcePage("2040.html");
+  const WPage page = SourcePage("options.html");
   ASSERT_EQ(page.Error, QString());
   TOptionsDlg dialog;
   dialog.SetColorChooser([](QWidget*, const QColor&) { return std::optional<QColor>(QColor(1, 2, 3)); });
@@ -274,20 +274,20 @@ TEST_F(HelpServiceTest, TheManualIsFoundBesideTheProgramThenInTheDataFolders) {
   EXPECT_EQ(service.ShowContext(1700), WHelpResult::NoManual);
   EXPECT_EQ(HelpResultMessage(WHelpResult::NoManual), "The Quillomar user manual is not installed on this computer.");
   // A folder without its contents page is no manual.
-  WriteFile(At("sys2/quillomar/manual/1700.html"));
+  WriteFile(At("sys2/quillomar/manual/islands-tab.html"));
   EXPECT_EQ(service.ShowContext(1700), WHelpResult::NoManual);
   WriteFile(At("sys2/quillomar/manual/index.html"));
   EXPECT_EQ(service.ShowContext(1700), WHelpResult::Opened);
   WriteFile(At("data/quillomar/manual/index.html"));
-  WriteFile(At("data/quillomar/manual/1700.html"));
+  WriteFile(At("data/quillomar/manual/islands-tab.html"));
   EXPECT_EQ(service.ShowTopic(QStringLiteral("MainTopic")), WHelpResult::Opened);
   // The manual installed with the program wins over the others.
   WriteFile(At("prefix/share/quillomar/manual/index.html"));
-  WriteFile(At("prefix/share/quillomar/manual/1700.html"));
+  WriteFile(At("prefix/share/quillomar/manual/islands-tab.html"));
   EXPECT_EQ(service.ShowContext(1700), WHelpResult::Opened);
-  EXPECT_EQ(shell.opened, (QStringList{QUrl::fromLocalFile(At("sys2/quillomar/manual/1700.html")).toString(),
+  EXPECT_EQ(shell.opened, (QStringList{QUrl::fromLocalFile(At("sys2/quillomar/manual/islands-tab.html")).toString(),
                                        QUrl::fromLocalFile(At("data/quillomar/manual/index.html")).toString(),
-                                       QUrl::fromLocalFile(At("prefix/share/quillomar/manual/1700.html")).toString()}));
+                                       QUrl::fromLocalFile(At("prefix/share/quillomar/manual/islands-tab.html")).toString()}));
 }
 
 TEST_F(HelpServiceTest, AMissingPageIsNamedAndOddTopicNamesOpenTheContents) {
@@ -297,7 +297,7 @@ TEST_F(HelpServiceTest, AMissingPageIsNamedAndOddTopicNamesOpenTheContents) {
   WHelpService service;
   EXPECT_EQ(service.ShowContext(1700), WHelpResult::NoPage);
   EXPECT_TRUE(shell.opened.isEmpty());
-  const QString missing = QDir::cleanPath(At("bin/../share/quillomar/manual/1700.html"));
+  const QString missing = QDir::cleanPath(At("bin/../share/quillomar/manual/islands-tab.html"));
   const QString message = HelpResultMessage(WHelpResult::NoPage, WHelpService::ContextPage(1700));
   EXPECT_EQ(QDir::cleanPath(message.section(QStringLiteral(": "), 1).chopped(QStringLiteral(" is missing.").size())),
             missing)
@@ -312,6 +312,11 @@ TEST_F(HelpServiceTest, AMissingPageIsNamedAndOddTopicNamesOpenTheContents) {
   for (const char* topic : {"../secret", "a/b", "", "MainTopic"})
     EXPECT_EQ(WHelpService::TopicPage(QString::fromLatin1(topic)), "index.html") << topic;
   EXPECT_EQ(WHelpService::ContextPage(0), "index.html");
+  // A context the manual has no page for opens nothing and says so.
+  EXPECT_EQ(WHelpService::ContextPage(4242), "");
+  EXPECT_EQ(service.ShowContext(4242), WHelpResult::NoPage);
+  EXPECT_EQ(HelpResultMessage(WHelpResult::NoPage, WHelpService::ContextPage(4242)),
+            "The Quillomar user manual has no page for this topic.");
   EXPECT_EQ(service.ShowTopic(QStringLiteral("../index")), WHelpResult::Opened);
 }
 
@@ -351,7 +356,7 @@ TEST_F(BuiltManualTest, AQuickHelpLinkAndHelpUserManualOpenTheirPages) {
   ASSERT_NE(link, nullptr);
   QTest::mouseClick(link, Qt::LeftButton, {}, QPoint(4, link->height() / 2));
   ASSERT_EQ(shell.opened.size(), 1);
-  EXPECT_EQ(shell.opened.back(), Page("3001.html"));
+  EXPECT_EQ(shell.opened.back(), Page("what-are-islands.html"));
   dialog.hide();
 
   TDiziAppForm w(WViewerProfile::Quillomar(), QStringList{});
