@@ -33,6 +33,7 @@
 #include "tests/ui/qt_app.h"
 #include "ui/dialogs/init_help_dialog.h"
 #include "ui/dialogs/options_dialog.h"
+#include "ui/dialogs/print_dialog.h"
 #include "ui/main_window.h"
 #include "ui/quick_help.h"
 #include "ui/viewer_profile.h"
@@ -51,6 +52,10 @@ struct WPage {
   QString Text;
   std::map<QString, QString> TextById;
   QStringList Links; // href and src values
+  std::map<QString, QString> LinkByRel; // "prev" and "next"
+  QStringList ListLinks; // the href of each list item's first link, in order
+  QStringList ListItems; // the text of each list item, in order
+  QString Heading; // the first h1
   bool HasScript = false;
 };
 
@@ -66,6 +71,8 @@ WPage ReadPage(const QString& path) {
   QXmlStreamReader xml(&file);
   std::vector<std::pair<QString, qsizetype>> open; // id, where its text starts
   bool inTitle = false;
+  bool inItem = false;
+  qsizetype headingStart = -1, itemStart = -1; // where their text starts; -1 outside them
   while (!xml.atEnd()) {
     xml.readNext();
     if (xml.isStartElement()) {
@@ -73,6 +80,17 @@ WPage ReadPage(const QString& path) {
       const QXmlStreamAttributes attributes = xml.attributes();
       if (name == QLatin1String("script")) page.HasScript = true;
       if (name == QLatin1String("title")) inTitle = true;
+      if (name == QLatin1String("li")) {
+        inItem = true;
+        itemStart = page.Text.size();
+      }
+      if (name == QLatin1String("h1") && page.Heading.isEmpty()) headingStart = page.Text.size();
+      if (name == QLatin1String("a") && attributes.hasAttribute(QLatin1String("rel")))
+        page.LinkByRel[attributes.value(QLatin1String("rel")).toString()] = attributes.value(QLatin1String("href")).toString();
+      if (name == QLatin1String("a") && inItem) {
+        page.ListLinks << attributes.value(QLatin1String("href")).toString();
+        inItem = false;
+      }
       for (const char* a : {"href", "src"})
         if (attributes.hasAttribute(QLatin1String(a))) page.Links << attributes.value(QLatin1String(a)).toString();
       open.emplace_back(attributes.value(QLatin1String("id")).toString(), page.Text.size());
@@ -80,6 +98,15 @@ WPage ReadPage(const QString& path) {
       page.Text += QLatin1Char(' ');
     } else if (xml.isEndElement()) {
       if (xml.name().toString().toLower() == QLatin1String("title")) inTitle = false;
+      if (xml.name().toString().toLower() == QLatin1String("li") && itemStart >= 0) {
+        inItem = false;
+        page.ListItems << Squeezed(page.Text.mid(itemStart)).trimmed();
+        itemStart = -1;
+      }
+      if (xml.name().toString().toLower() == QLatin1String("h1") && headingStart >= 0) {
+        page.Heading = Squeezed(page.Text.mid(headingStart)).trimmed();
+        headingStart = -1;
+      }
       if (!open.empty()) {
         const auto [id, start] = open.back();
         open.pop_back();
@@ -170,6 +197,64 @@ TEST(UserManualPages, EveryPageIsWellFormedTitledOfflineAndItsLinksAndAnchorsRes
   }
   // No page is out of reach of the links.
   for (const auto& [name, page] : pages) EXPECT_TRUE(linkedTo.contains(name)) << name.toStdString();
+}
+
+// Every page of the contents, in their order, with its title; each leads to
+// the one before and after it there, and the contents page starts the walk.
+TEST(UserManualPages, TitlesNameThePageOnceAndPreviousAndNextFollowTheContents) {
+  const WPage contents = SourcePage("index.html");
+  ASSERT_EQ(contents.Error, QString());
+  EXPECT_EQ(contents.Title, contents.Heading);
+  QStringList order{QStringLiteral("index.html")};
+  for (const QString& link : contents.ListLinks)
+    if (!order.contains(link)) order << link;
+  const QStringList all = QDir(kSourceManual).entryList({QStringLiteral("*.html")}, QDir::Files);
+  for (const QString& name : all) EXPECT_TRUE(order.contains(name)) << name.toStdString() << " is not in the contents";
+  for (qsizetype i = 0; i < order.size(); ++i) {
+    SCOPED_TRACE(order[i].toStdString());
+    const WPage page = ReadPage(kSourceManual + QLatin1Char('/') + order[i]);
+    ASSERT_EQ(page.Error, QString());
+    if (i > 0) {
+      EXPECT_EQ(page.Title, page.Heading + QStringLiteral(" - Quillomar User Manual"));
+    }
+    const auto rel = [&page](const char* name) {
+      const auto it = page.LinkByRel.find(QLatin1String(name));
+      return it == page.LinkByRel.end() ? QString() : it->second;
+    };
+    EXPECT_EQ(rel("prev"), i > 0 ? order[i - 1] : QString());
+    EXPECT_EQ(rel("next"), i + 1 < order.size() ? order[i + 1] : QString());
+  }
+}
+
+TEST(UserManualPages, TheIndexOfTermsIsAlphabeticalAndEveryTermLinks) {
+  const WPage terms = SourcePage("terms.html");
+  ASSERT_EQ(terms.Error, QString());
+  ASSERT_GT(terms.ListItems.size(), 20);
+  EXPECT_EQ(terms.ListLinks.size(), terms.ListItems.size());
+  for (qsizetype i = 1; i < terms.ListItems.size(); ++i)
+    EXPECT_LT(QString::compare(terms.ListItems[i - 1], terms.ListItems[i], Qt::CaseInsensitive), 0)
+        << terms.ListItems[i - 1].toStdString() << " before " << terms.ListItems[i].toStdString();
+}
+
+// The tabs the overview calls printable are the print dialog's reports, and
+// those it says cannot be printed have none.
+TEST(UserManualPages, ThePrintableTabsAreThePrintDialogsReports) {
+  WTestEnvironment env;
+  const WPage page = SourcePage("tabs-overview.html");
+  ASSERT_EQ(page.Error, QString());
+  const QString printed = page.TextById.at(QStringLiteral("printed")).trimmed();
+  TPrintDlg dialog;
+  ASSERT_EQ(dialog.Tabs()->count(), 8);
+  EXPECT_TRUE(printed.startsWith(QStringLiteral("Eight tabs have a report"))) << printed.toStdString();
+  QStringList reports;
+  for (int tab = 0; tab < dialog.Tabs()->count(); ++tab) {
+    reports << dialog.Tabs()->tabText(tab).remove(QLatin1Char('&'));
+    EXPECT_TRUE(printed.contains(reports.back())) << reports.back().toStdString();
+  }
+  for (const char* tab : {"Sources", "Internet"}) {
+    EXPECT_FALSE(reports.contains(QLatin1String(tab))) << tab;
+    EXPECT_FALSE(printed.contains(QLatin1String(tab))) << tab;
+  }
 }
 
 TEST(UserManualPages, EveryColumnKindHasItsRowWithBothCaptions) {
