@@ -50,11 +50,17 @@ fi
 mkdir -p "$out"
 
 scratch=$(mktemp -d /tmp/qmshots.XXXXXX)
+# The Directory panel of the main window's picture shows a folder a reader
+# could have, not the folder of the source tree: a copy of the sample in
+# "/tmp/Family History" while the pictures are taken.
+family="/tmp/Family History"
+family_made=""
 xvfb_pid=""
 viewer_pid=""
 cleanup() {
   [ -n "$viewer_pid" ] && kill -- "-$viewer_pid" 2>/dev/null || true
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  [ -n "$family_made" ] && rm -rf "$family"
   rm -rf "$scratch"
 }
 trap cleanup EXIT
@@ -208,7 +214,12 @@ if [ -z "$manual" ]; then
   exit 0
 fi
 
-shoot main-window "" "LastTab=1" "LastID=1" "LastPanelState=T" "LastPanel=0" "LastPanelWidth=230" "LastDir=$project/samples"
+if [ ! -e "$family" ]; then
+  mkdir "$family" && family_made=1 && cp "$sample" "$family/"
+fi
+[ -n "$family_made" ] || { echo "screenshots.sh: $family is in the way" >&2; exit 1; }
+sample="$family/tarnwick.ged" shoot main-window "" "LastTab=1" "LastID=1" "LastPanelState=T" "LastPanel=0" \
+  "LastPanelWidth=230" "LastDir=$family"
 shoot general "" "LastTab=0" "LastID=1" "LastPanelState=F"
 shoot individual "" "LastTab=1" "LastID=1" "LastPanelState=F"
 shoot family "" "LastTab=2" "LastID=4" "LastPanelState=F"

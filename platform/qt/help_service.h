@@ -1,8 +1,9 @@
 #pragma once
 // The user manual: a folder of HTML pages. "index.html" is its contents (the
-// topic "MainTopic"); a page "<context>.html" holds a help context (the
-// numbers the quick-help links and the help buttons name). Pages open in the
-// user's web browser through the shell service.
+// topic "MainTopic"); each help context (the numbers the quick-help links
+// and the help buttons name) has a page named by its topic
+// ("islands-tab.html"), from the one table of contexts and pages here. Pages
+// open in the user's web browser through the shell service.
 //
 // The folder is looked for where the manual is installed with the programs:
 // share/quillomar/manual beside the program's bin folder (a build tree has
@@ -32,7 +33,8 @@ public:
 
   // Where the manual is looked for, in order.
   static std::vector<std::filesystem::path> ManualFolders();
-  // The page file of a context ("1700.html"; the contents for 0 or less)
+  // The page file of a context ("islands-tab.html" for 1700; the contents
+  // for 0 or less; empty for a context the manual has no page for)
   // and of a topic (the contents for "MainTopic" and for a name that is not
   // letters and digits only).
   static std::string ContextPage(int context);

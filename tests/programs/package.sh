@@ -5,7 +5,8 @@
 # every file the package lists is unpacked; the files a desktop needs are
 # there; lintian finds no error; the unpacked programs answer without a
 # display and the unpacked qmmakese builds a self-viewing file from the
-# unpacked stub, under 4 MB for the sample.
+# unpacked stub, under 4 MB for the sample; every installed path the
+# manual names is there.
 set -u
 build=$1
 source=$2
@@ -32,9 +33,19 @@ for f in usr/bin/quillomar usr/bin/dislink usr/bin/qmmakese usr/libexec/quilloma
          usr/share/icons/hicolor/16x16/apps/$id.png usr/share/icons/hicolor/256x256/apps/$id.png \
          usr/share/man/man1/quillomar.1.gz usr/share/man/man1/qmse.1.gz usr/share/man/man1/dislink.1.gz \
          usr/share/man/man1/qmmakese.1.gz usr/share/doc/quillomar/copyright usr/share/doc/quillomar/changelog.gz \
-         usr/share/quillomar/manual/index.html usr/share/quillomar/manual/3001.html usr/share/quillomar/manual/manual.css; do
+         usr/share/quillomar/manual/index.html usr/share/quillomar/manual/what-are-islands.html usr/share/quillomar/manual/manual.css; do
   [ -e "$root/$f" ] || fail "missing $f"
 done
+# Every installed path the manual, the manual pages and the README name is in
+# the package (the sample's place among them); /usr/local is CMake's prefix.
+named=$(grep -ho '/usr/[A-Za-z0-9_./-]*[A-Za-z0-9_]' "$source"/docs/manual/*.html "$source"/data/man/*.1 \
+        "$source"/README.md | grep -v '^/usr/local' | sort -u)
+echo "$named" | grep -q '^/usr/share/quillomar/samples/tarnwick.ged$' || fail "the manual does not name the sample's place"
+for path in $named; do
+  [ -e "$root$path" ] || fail "named but not in the package: $path"
+done
+cmp -s "$root/usr/share/quillomar/samples/tarnwick.ged" "$source/samples/tarnwick.ged" ||
+  fail "the package's sample is not samples/tarnwick.ged"
 # No developer tool, nothing of the build tree.
 for f in usr/bin/qmload usr/bin/qmzar usr/bin/qmse usr/libexec/quillomar/qmse.debug; do
   [ -e "$root/$f" ] && fail "the package holds $f"

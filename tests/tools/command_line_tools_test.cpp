@@ -224,6 +224,53 @@ TEST_F(ToolsTest, QmmakeseBuildsOnlyFromAGedcomFileWithRecordsAndLeavesNothingOn
                                              "noise.ged", "tmp"}));
 }
 
+// qmmakese's own arguments: "--" ends its options (a file named "-x" can
+// follow it), what else starts with "-" is refused and never read as a
+// file, --first is checked against the file's individuals (the sample has
+// 31), and a folder given as OUT is named once in the refusal.
+TEST_F(ToolsTest, QmmakeseOptionsAndTheirRefusals) {
+  const std::string dashed = Write("-x.ged", Text(kSample));
+  const std::string folder = dir.PathOf("out-folder");
+  fs::create_directory(folder);
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string said;   // on standard error; empty: the build succeeded
+    std::string built;  // the file made, in the scratch folder
+  } cases[] = {
+      {{"-x", kSample, "made"}, 2, "qmmakese: unknown option -x\nusage: qmmakese GEDCOM [OUT]", ""},
+      {{kSample, "made", "-"}, 2, "qmmakese: unknown option -\nusage: qmmakese", ""},
+      {{kSample, "made", "third.ged"}, 2,
+       "qmmakese: one GEDCOM file and one OUT at the most, not also third.ged\nusage: qmmakese", ""},
+      {{"--first", "32", kSample, "made"}, 2, "qmmakese: --first 32: " + kSample + " has 31 individuals\n", ""},
+      {{kSample, folder}, 1,
+       "qmmakese: Error creating Self-Viewing GEDCOM. Can not create the file " + folder +
+           ": This is a folder, not a file.\n",
+       ""},
+#ifdef QM_HAVE_QMSE
+      {{"--first", "31", kSample, "made"}, 0, "", "made"},
+      {{"--", "-x.ged"}, 0, "", "QM--x.ged.run"},
+      {{"--from", "-me-", "--", "-x.ged", "--made"}, 0, "", "--made"},
+#endif
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.front() + " " + c.args.back());
+    const ToolRun r = Tool(QM_QMMAKESE_PATH, c.args);
+    EXPECT_EQ(r.Status, c.status) << r.Err;
+    if (c.status != 0) {
+      EXPECT_EQ(r.Err.substr(0, c.said.size()), c.said);
+      EXPECT_EQ(r.Out, "");
+      EXPECT_FALSE(fs::exists(dir.PathOf("made")));
+    }
+    if (!c.built.empty()) {
+      EXPECT_TRUE(fs::is_regular_file(dir.PathOf(c.built)));
+      fs::remove(dir.PathOf(c.built));
+    }
+  }
+  EXPECT_EQ(Text(dashed), Text(kSample));
+  EXPECT_TRUE(fs::is_empty(folder));
+}
+
 // Scratch files a killed run left ("twk" + unique part + ".tmp", held by no
 // lock) are swept at start, and a normal run leaves nothing behind.
 TEST_F(ToolsTest, ToolsSweepStaleScratchFilesAndLeaveNothing) {

@@ -33,6 +33,7 @@
 #include "tests/ui/qt_app.h"
 #include "ui/dialogs/init_help_dialog.h"
 #include "ui/dialogs/options_dialog.h"
+#include "ui/dialogs/print_dialog.h"
 #include "ui/window/main_window.h"
 #include "ui/window/quick_help.h"
 #include "ui/window/viewer_profile.h"
@@ -51,6 +52,10 @@ struct WPage {
   QString Text;
   std::map<QString, QString> TextById;
   QStringList Links; // href and src values
+  std::map<QString, QString> LinkByRel; // "prev" and "next"
+  QStringList ListLinks; // the href of each list item's first link, in order
+  QStringList ListItems; // the text of each list item, in order
+  QString Heading; // the first h1
   bool HasScript = false;
 };
 
@@ -66,6 +71,8 @@ WPage ReadPage(const QString& path) {
   QXmlStreamReader xml(&file);
   std::vector<std::pair<QString, qsizetype>> open; // id, where its text starts
   bool inTitle = false;
+  bool inItem = false;
+  qsizetype headingStart = -1, itemStart = -1; // where their text starts; -1 outside them
   while (!xml.atEnd()) {
     xml.readNext();
     if (xml.isStartElement()) {
@@ -73,6 +80,17 @@ WPage ReadPage(const QString& path) {
       const QXmlStreamAttributes attributes = xml.attributes();
       if (name == QLatin1String("script")) page.HasScript = true;
       if (name == QLatin1String("title")) inTitle = true;
+      if (name == QLatin1String("li")) {
+        inItem = true;
+        itemStart = page.Text.size();
+      }
+      if (name == QLatin1String("h1") && page.Heading.isEmpty()) headingStart = page.Text.size();
+      if (name == QLatin1String("a") && attributes.hasAttribute(QLatin1String("rel")))
+        page.LinkByRel[attributes.value(QLatin1String("rel")).toString()] = attributes.value(QLatin1String("href")).toString();
+      if (name == QLatin1String("a") && inItem) {
+        page.ListLinks << attributes.value(QLatin1String("href")).toString();
+        inItem = false;
+      }
       for (const char* a : {"href", "src"})
         if (attributes.hasAttribute(QLatin1String(a))) page.Links << attributes.value(QLatin1String(a)).toString();
       open.emplace_back(attributes.value(QLatin1String("id")).toString(), page.Text.size());
@@ -80,6 +98,15 @@ WPage ReadPage(const QString& path) {
       page.Text += QLatin1Char(' ');
     } else if (xml.isEndElement()) {
       if (xml.name().toString().toLower() == QLatin1String("title")) inTitle = false;
+      if (xml.name().toString().toLower() == QLatin1String("li") && itemStart >= 0) {
+        inItem = false;
+        page.ListItems << Squeezed(page.Text.mid(itemStart)).trimmed();
+        itemStart = -1;
+      }
+      if (xml.name().toString().toLower() == QLatin1String("h1") && headingStart >= 0) {
+        page.Heading = Squeezed(page.Text.mid(headingStart)).trimmed();
+        headingStart = -1;
+      }
       if (!open.empty()) {
         const auto [id, start] = open.back();
         open.pop_back();
@@ -172,8 +199,66 @@ TEST(UserManualPages, EveryPageIsWellFormedTitledOfflineAndItsLinksAndAnchorsRes
   for (const auto& [name, page] : pages) EXPECT_TRUE(linkedTo.contains(name)) << name.toStdString();
 }
 
+// Every page of the contents, in their order, with its title; each leads to
+// the one before and after it there, and the contents page starts the walk.
+TEST(UserManualPages, TitlesNameThePageOnceAndPreviousAndNextFollowTheContents) {
+  const WPage contents = SourcePage("index.html");
+  ASSERT_EQ(contents.Error, QString());
+  EXPECT_EQ(contents.Title, contents.Heading);
+  QStringList order{QStringLiteral("index.html")};
+  for (const QString& link : contents.ListLinks)
+    if (!order.contains(link)) order << link;
+  const QStringList all = QDir(kSourceManual).entryList({QStringLiteral("*.html")}, QDir::Files);
+  for (const QString& name : all) EXPECT_TRUE(order.contains(name)) << name.toStdString() << " is not in the contents";
+  for (qsizetype i = 0; i < order.size(); ++i) {
+    SCOPED_TRACE(order[i].toStdString());
+    const WPage page = ReadPage(kSourceManual + QLatin1Char('/') + order[i]);
+    ASSERT_EQ(page.Error, QString());
+    if (i > 0) {
+      EXPECT_EQ(page.Title, page.Heading + QStringLiteral(" - Quillomar User Manual"));
+    }
+    const auto rel = [&page](const char* name) {
+      const auto it = page.LinkByRel.find(QLatin1String(name));
+      return it == page.LinkByRel.end() ? QString() : it->second;
+    };
+    EXPECT_EQ(rel("prev"), i > 0 ? order[i - 1] : QString());
+    EXPECT_EQ(rel("next"), i + 1 < order.size() ? order[i + 1] : QString());
+  }
+}
+
+TEST(UserManualPages, TheIndexOfTermsIsAlphabeticalAndEveryTermLinks) {
+  const WPage terms = SourcePage("terms.html");
+  ASSERT_EQ(terms.Error, QString());
+  ASSERT_GT(terms.ListItems.size(), 20);
+  EXPECT_EQ(terms.ListLinks.size(), terms.ListItems.size());
+  for (qsizetype i = 1; i < terms.ListItems.size(); ++i)
+    EXPECT_LT(QString::compare(terms.ListItems[i - 1], terms.ListItems[i], Qt::CaseInsensitive), 0)
+        << terms.ListItems[i - 1].toStdString() << " before " << terms.ListItems[i].toStdString();
+}
+
+// The tabs the overview calls printable are the print dialog's reports, and
+// those it says cannot be printed have none.
+TEST(UserManualPages, ThePrintableTabsAreThePrintDialogsReports) {
+  WTestEnvironment env;
+  const WPage page = SourcePage("tabs-overview.html");
+  ASSERT_EQ(page.Error, QString());
+  const QString printed = page.TextById.at(QStringLiteral("printed")).trimmed();
+  TPrintDlg dialog;
+  ASSERT_EQ(dialog.Tabs()->count(), 8);
+  EXPECT_TRUE(printed.startsWith(QStringLiteral("Eight tabs have a report"))) << printed.toStdString();
+  QStringList reports;
+  for (int tab = 0; tab < dialog.Tabs()->count(); ++tab) {
+    reports << dialog.Tabs()->tabText(tab).remove(QLatin1Char('&'));
+    EXPECT_TRUE(printed.contains(reports.back())) << reports.back().toStdString();
+  }
+  for (const char* tab : {"Sources", "Internet"}) {
+    EXPECT_FALSE(reports.contains(QLatin1String(tab))) << tab;
+    EXPECT_FALSE(printed.contains(QLatin1String(tab))) << tab;
+  }
+}
+
 TEST(UserManualPages, EveryColumnKindHasItsRowWithBothCaptions) {
-  const WPage page = SourcePage("2050.html");
+  const WPage page = SourcePage("columns.html");
   ASSERT_EQ(page.Error, QString());
   for (int kind = 1; kind <= ColumnKindCount; ++kind) {
     const auto row = page.TextById.find(QStringLiteral("kind-%1").arg(kind));
@@ -187,7 +272,7 @@ TEST(UserManualPages, EveryColumnKindHasItsRowWithBothCaptions) {
 }
 
 TEST(UserManualPages, EveryConditionKindHasItsRowWithBothCaptionsAndItsParameter) {
-  const WPage page = SourcePage("2500.html");
+  const WPage page = SourcePage("conditions.html");
   ASSERT_EQ(page.Error, QString());
   for (int kind = 2; kind <= HLKindCount; ++kind) {
     const auto row = page.TextById.find(QStringLiteral("kind-%1").arg(kind));
@@ -203,7 +288,7 @@ TEST(UserManualPages, EveryConditionKindHasItsRowWithBothCaptionsAndItsParameter
 
 TEST(UserManualPages, EveryOptionOfTheOptionsDialogHasItsCaptionAndSettingOnItsPage) {
   WTestEnvironment env;
-  const WPage page = SourcePage("2040.html");
+  const WPage page = SourcePage("options.html");
   ASSERT_EQ(page.Error, QString());
   TOptionsDlg dialog;
   dialog.SetColorChooser([](QWidget*, const QColor&) { return std::optional<QColor>(QColor(1, 2, 3)); });
@@ -274,20 +359,20 @@ TEST_F(HelpServiceTest, TheManualIsFoundBesideTheProgramThenInTheDataFolders) {
   EXPECT_EQ(service.ShowContext(1700), WHelpResult::NoManual);
   EXPECT_EQ(HelpResultMessage(WHelpResult::NoManual), "The Quillomar user manual is not installed on this computer.");
   // A folder without its contents page is no manual.
-  WriteFile(At("sys2/quillomar/manual/1700.html"));
+  WriteFile(At("sys2/quillomar/manual/islands-tab.html"));
   EXPECT_EQ(service.ShowContext(1700), WHelpResult::NoManual);
   WriteFile(At("sys2/quillomar/manual/index.html"));
   EXPECT_EQ(service.ShowContext(1700), WHelpResult::Opened);
   WriteFile(At("data/quillomar/manual/index.html"));
-  WriteFile(At("data/quillomar/manual/1700.html"));
+  WriteFile(At("data/quillomar/manual/islands-tab.html"));
   EXPECT_EQ(service.ShowTopic(QStringLiteral("MainTopic")), WHelpResult::Opened);
   // The manual installed with the program wins over the others.
   WriteFile(At("prefix/share/quillomar/manual/index.html"));
-  WriteFile(At("prefix/share/quillomar/manual/1700.html"));
+  WriteFile(At("prefix/share/quillomar/manual/islands-tab.html"));
   EXPECT_EQ(service.ShowContext(1700), WHelpResult::Opened);
-  EXPECT_EQ(shell.opened, (QStringList{QUrl::fromLocalFile(At("sys2/quillomar/manual/1700.html")).toString(),
+  EXPECT_EQ(shell.opened, (QStringList{QUrl::fromLocalFile(At("sys2/quillomar/manual/islands-tab.html")).toString(),
                                        QUrl::fromLocalFile(At("data/quillomar/manual/index.html")).toString(),
-                                       QUrl::fromLocalFile(At("prefix/share/quillomar/manual/1700.html")).toString()}));
+                                       QUrl::fromLocalFile(At("prefix/share/quillomar/manual/islands-tab.html")).toString()}));
 }
 
 TEST_F(HelpServiceTest, AMissingPageIsNamedAndOddTopicNamesOpenTheContents) {
@@ -297,7 +382,7 @@ TEST_F(HelpServiceTest, AMissingPageIsNamedAndOddTopicNamesOpenTheContents) {
   WHelpService service;
   EXPECT_EQ(service.ShowContext(1700), WHelpResult::NoPage);
   EXPECT_TRUE(shell.opened.isEmpty());
-  const QString missing = QDir::cleanPath(At("bin/../share/quillomar/manual/1700.html"));
+  const QString missing = QDir::cleanPath(At("bin/../share/quillomar/manual/islands-tab.html"));
   const QString message = HelpResultMessage(WHelpResult::NoPage, WHelpService::ContextPage(1700));
   EXPECT_EQ(QDir::cleanPath(message.section(QStringLiteral(": "), 1).chopped(QStringLiteral(" is missing.").size())),
             missing)
@@ -312,6 +397,11 @@ TEST_F(HelpServiceTest, AMissingPageIsNamedAndOddTopicNamesOpenTheContents) {
   for (const char* topic : {"../secret", "a/b", "", "MainTopic"})
     EXPECT_EQ(WHelpService::TopicPage(QString::fromLatin1(topic)), "index.html") << topic;
   EXPECT_EQ(WHelpService::ContextPage(0), "index.html");
+  // A context the manual has no page for opens nothing and says so.
+  EXPECT_EQ(WHelpService::ContextPage(4242), "");
+  EXPECT_EQ(service.ShowContext(4242), WHelpResult::NoPage);
+  EXPECT_EQ(HelpResultMessage(WHelpResult::NoPage, WHelpService::ContextPage(4242)),
+            "The Quillomar user manual has no page for this topic.");
   EXPECT_EQ(service.ShowTopic(QStringLiteral("../index")), WHelpResult::Opened);
 }
 
@@ -351,7 +441,7 @@ TEST_F(BuiltManualTest, AQuickHelpLinkAndHelpUserManualOpenTheirPages) {
   ASSERT_NE(link, nullptr);
   QTest::mouseClick(link, Qt::LeftButton, {}, QPoint(4, link->height() / 2));
   ASSERT_EQ(shell.opened.size(), 1);
-  EXPECT_EQ(shell.opened.back(), Page("3001.html"));
+  EXPECT_EQ(shell.opened.back(), Page("what-are-islands.html"));
   dialog.hide();
 
   TDiziAppForm w(WViewerProfile::Quillomar(), QStringList{});

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <cstdio>
 #include <exception>
 
 #include "model/settings.h"
@@ -46,8 +47,10 @@ namespace {
 const char* const kQuillomarUsage =
     "quillomar [FILE]\n"
     "       quillomar -- FILE\n"
-    "Opens a genealogy file (GEDCOM, PAF or TMG) in the Quillomar viewer; without\n"
-    "FILE the viewer starts empty. Give a FILE whose name begins with \"-\" after \"--\".\n"
+    "Opens a genealogy file (GEDCOM, PAF or TMG) in the Quillomar viewer. Without\n"
+    "FILE it opens the file of the last run again, unless \"Reload last file viewed\"\n"
+    "is off in Tools > Options (then it starts empty). It opens one file: of more\n"
+    "than one, the first. Give a FILE whose name begins with \"-\" after \"--\".\n"
     "  --help     show this help and exit\n"
     "  --version  show the version and exit\n";
 
@@ -56,6 +59,13 @@ const char* const kQuillomarUsage =
 int RunQuillomar(int argc, char** argv) {
   const WCommandLine line = ParseCommandLine(argc, argv);
   if (const int status = AnswerCommandLine(line, {"quillomar", "1.07", kQuillomarUsage}); status >= 0) return status;
+  // The window shows one file: the user hears which, and that the rest wait.
+  if (line.Files.size() > 1) {
+    std::string rest;
+    for (std::size_t i = 1; i < line.Files.size(); ++i) rest += (i > 1 ? ", " : "") + line.Files[i];
+    std::fprintf(stderr, "quillomar: only one file is opened: %s (not opened: %s)\n", line.Files[0].c_str(),
+                 rest.c_str());
+  }
   QStringList given;
   for (int i = 1; i < argc; ++i) given << QString::fromLocal8Bit(argv[i]);
   int appArgc = argc > 0 ? 1 : 0;
