@@ -245,7 +245,7 @@ std::string WGEDCollection::ConvertText(const std::string& text) const {
   switch (CharSet) {
   case CharSetANSEL: return AnselToAnsi(text);
   case CharSetUTF8: return Utf8ToAnsi(text);
-  case CharSetIBMPC: return Cp437ToUtf8(text);
+  case CharSetIBMPC: return CodePageToUtf8(text, 437);
   default: return AnsiToUtf8(text);
   }
 }

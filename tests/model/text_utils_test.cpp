@@ -441,14 +441,12 @@ TEST(CodePages, TablesInOtherCodePages) {
 }
 
 TEST(CodePages, DosCodePage437) {
-  EXPECT_EQ(Cp437ToUtf8(Bytes({'F', 'r', 0x82, 'm', 'o', 'n', 't'})), "Frémont");
-  EXPECT_EQ(Cp437ToUtf8(Bytes({0x9A, 0xE1, 0xF8, 0xC9, 0xFF})), "Üß°╔\u00A0");
-  EXPECT_EQ(Cp437ToUtf8("plain"), "plain");
-  // Every other upper byte as ICU's table of the code page reads it; ICU
-  // reads 0xE6 as the Greek mu, DOS and Windows as the micro sign.
-  EXPECT_EQ(Cp437ToUtf8(Bytes({0xE6})), "µ");
-  for (int b = 0x80; b <= 0xFF; ++b)
-    if (b != 0xE6) EXPECT_EQ(Cp437ToUtf8(Bytes({b})), CodePageToUtf8(Bytes({b}), 437)) << b;
+  EXPECT_EQ(CodePageToUtf8(Bytes({'F', 'r', 0x82, 'm', 'o', 'n', 't'}), 437), "Frémont");
+  EXPECT_EQ(CodePageToUtf8(Bytes({0x9A, 0xE1, 0xF8, 0xC9, 0xFF}), 437), "Üß°╔\u00A0");
+  EXPECT_EQ(CodePageToUtf8("plain", 437), "plain");
+  // 0xE6 is the micro sign, as DOS and the code page's own table give it,
+  // not the Greek mu; its neighbours are Greek letters.
+  EXPECT_EQ(CodePageToUtf8(Bytes({0xE5, 0xE6, 0xE7}), 437), "\u03C3\u00B5\u03C4");
 }
 
 } // namespace
