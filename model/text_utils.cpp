@@ -493,6 +493,7 @@ const char* ConverterName(int codePage) {
   case 1255: return "windows-1255";
   case 1256: return "windows-1256";
   case 1257: return "windows-1257";
+  case 1258: return "windows-1258";
   default: return nullptr;
   }
 }
@@ -541,7 +542,7 @@ SingleByteTable ReadSingleByteTable(int codePage) {
 // safely from any thread.
 const SingleByteTable* SingleByteTableOf(int codePage) {
   static constexpr int kPages[] = {437, 737, 850, 852, 857, 860, 861, 863, 865, 866, 874,
-                                   1250, 1251, 1253, 1254, 1255, 1256, 1257};
+                                   1250, 1251, 1253, 1254, 1255, 1256, 1257, 1258};
   static std::array<std::once_flag, std::size(kPages)> once;
   static std::array<SingleByteTable, std::size(kPages)> tables;
   for (std::size_t i = 0; i < std::size(kPages); ++i) {

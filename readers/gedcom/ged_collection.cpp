@@ -246,7 +246,7 @@ std::string WGEDCollection::ConvertText(const std::string& text) const {
   case CharSetANSEL: return AnselToAnsi(text);
   case CharSetUTF8: return Utf8ToAnsi(text);
   case CharSetIBMPC: return CodePageToUtf8(text, 437);
-  default: return AnsiToUtf8(text);
+  default: return CodePageToUtf8(text, ansiCodePage_);
   }
 }
 
@@ -289,6 +289,7 @@ bool WGEDCollection::Open() {
   EnterLoadPhase("individual links");
   if (!LoadStopped()) BuildLinks();
   CharSet = CharSetFromHeader();
+  ansiCodePage_ = CharSet == CharSetANSI ? GedAnsiCodePage(*text_, header_) : 1252;
   return !WaitCancelled();
 }
 

@@ -434,6 +434,9 @@ TEST(CodePages, TablesInOtherCodePages) {
   EXPECT_EQ(CodePageToUtf8(Bytes({0xCF, 0xE5, 0xF2, 0xF0, 0xEE, 0xE2}), 1251), "Петров");
   EXPECT_EQ(CodePageToUtf8(Bytes({0x8F, 0xA5, 0xE2, 0xE0, 0xAE, 0xA2}), 866), "Петров");
   EXPECT_EQ(CodePageToUtf8(Bytes({0xE9, 0x80}), 1252), "é€");
+  // Vietnamese writes some tones as marks after their letter: composed.
+  EXPECT_EQ(CodePageToUtf8(Bytes({'N', 'g', 'u', 'y', 0xEA, 0xDE, 'n'}), 1258), "Nguy\u1EC5n");
+  EXPECT_EQ(CodePageToUtf8(Bytes({'a', 0xCC}), 1258), "\u00E0");
   // A code page not known here reads as Windows-1252.
   EXPECT_FALSE(IsKnownCodePage(9999));
   EXPECT_TRUE(IsKnownCodePage(1250));
