@@ -227,7 +227,7 @@ bool WGEDCollection::ReadMarriageDate(std::int32_t f, WDate& date) {
   }
   const char* line = MarriageDateLine(marr);
   if (!line) return false;
-  date.SetDateText(ConvertText(GedDateLineText(*text_, line)));
+  SetGedDateOfLine(*this, line, date);
   return date.HasDate();
 }
 

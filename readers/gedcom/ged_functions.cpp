@@ -54,20 +54,26 @@ std::unique_ptr<WDate> GedDate(const WGEDCollection& collection, const std::stri
   return std::make_unique<WDate>(collection.ConvertText(text));
 }
 
-std::string GedDateLineText(const WGEDTextMMF& text, const char* dateLine) {
-  std::string value = text.GetValueAt(dateLine, 6);
+WGEDDateLineText GedDateLineText(const WGEDTextMMF& text, const char* dateLine) {
+  WGEDDateLineText texts{text.GetValueAt(dateLine, 6), {}};
   const char* phrase = nullptr;
   text.ForEachSubLine(dateLine, [&](const char* l) {
     if (!phrase && text.WholeTagIs(l, "PHRASE")) phrase = l;
   });
-  if (!phrase) return value;
-  const std::string words = text.GetValueAt(phrase, 8);
-  if (words.empty()) return value;
-  return value.empty() ? "(" + words + ")" : "INT " + value + " (" + words + ")";
+  if (phrase) texts.Phrase = text.GetValueAt(phrase, 8);
+  return texts;
+}
+
+void SetGedDateOfLine(const WGEDCollection& collection, const char* dateLine, WDate& date) {
+  const WGEDDateLineText texts = GedDateLineText(collection.Text(), dateLine);
+  date.SetDateText(collection.ConvertText(texts.Value),
+                   texts.Phrase.empty() ? std::string() : collection.ConvertText(texts.Phrase));
 }
 
 std::unique_ptr<WDate> GedDateOfLine(const WGEDCollection& collection, const char* dateLine) {
-  return GedDate(collection, GedDateLineText(collection.Text(), dateLine));
+  auto date = std::make_unique<WDate>();
+  SetGedDateOfLine(collection, dateLine, *date);
+  return date;
 }
 
 std::unique_ptr<WABSSource> GetCitedSource(WGEDCollection& collection, const WGEDTextMMF& text, const char* sourLine) {
