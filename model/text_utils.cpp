@@ -498,6 +498,19 @@ const char* ConverterName(int codePage) {
   }
 }
 
+// ICU's converter of a code page (closed by the caller), or null when
+// there is none.
+UConverter* OpenConverter(int codePage) {
+  const char* name = ConverterName(codePage);
+  UErrorCode status = U_ZERO_ERROR;
+  UConverter* converter = name ? ucnv_open(name, &status) : nullptr;
+  if (converter && U_FAILURE(status)) {
+    ucnv_close(converter);
+    return nullptr;
+  }
+  return converter;
+}
+
 // The upper half of a code page of one byte a character, read once from
 // ICU's converter: most texts of a file in such a page then convert with a
 // table read per byte instead of opening a converter for each.
@@ -509,19 +522,14 @@ struct SingleByteTable {
 
 SingleByteTable ReadSingleByteTable(int codePage) {
   SingleByteTable table;
-  const char* name = ConverterName(codePage);
-  UErrorCode status = U_ZERO_ERROR;
-  UConverter* converter = name ? ucnv_open(name, &status) : nullptr;
-  if (!converter || U_FAILURE(status)) {
-    if (converter)
-      ucnv_close(converter);
+  UConverter* converter = OpenConverter(codePage);
+  if (!converter)
     return table;
-  }
   if (ucnv_getMaxCharSize(converter) == 1) {
     table.Usable = true;
     for (int b = 0x80; b <= 0xFF; ++b) {
       const char byte = static_cast<char>(b);
-      status = U_ZERO_ERROR;
+      UErrorCode status = U_ZERO_ERROR;
       ucnv_reset(converter);
       const icu::UnicodeString wide(&byte, 1, converter, status);
       const char32_t cp = U_SUCCESS(status) && wide.length() > 0 ? static_cast<char32_t>(wide.char32At(0)) : 0xFFFD;
@@ -558,14 +566,10 @@ const SingleByteTable* SingleByteTableOf(int codePage) {
 bool IsKnownCodePage(int codePage) {
   if (codePage == 1252)
     return true;
-  const char* name = ConverterName(codePage);
-  if (!name)
-    return false;
-  UErrorCode status = U_ZERO_ERROR;
-  UConverter* converter = ucnv_open(name, &status);
+  UConverter* converter = OpenConverter(codePage);
   if (converter)
     ucnv_close(converter);
-  return U_SUCCESS(status) && converter;
+  return converter != nullptr;
 }
 
 std::string CodePageToUtf8(const std::string& text, int codePage) {
@@ -578,14 +582,10 @@ std::string CodePageToUtf8(const std::string& text, int codePage) {
         text, [table](unsigned char b) { return b < 0x80 ? char32_t(b) : table->High[b - 0x80]; });
     return table->NeedsCompose ? ComposeNfc(out) : out;
   }
-  const char* name = ConverterName(codePage);
-  UErrorCode status = U_ZERO_ERROR;
-  UConverter* converter = name ? ucnv_open(name, &status) : nullptr;
-  if (!converter || U_FAILURE(status)) {
-    if (converter)
-      ucnv_close(converter);
+  UConverter* converter = OpenConverter(codePage);
+  if (!converter)
     return AnsiToUtf8(text);
-  }
+  UErrorCode status = U_ZERO_ERROR;
   icu::UnicodeString wide(text.data(), static_cast<std::int32_t>(text.size()), converter, status);
   ucnv_close(converter);
   if (U_FAILURE(status))
