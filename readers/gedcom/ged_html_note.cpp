@@ -1,6 +1,7 @@
 #include "readers/gedcom/ged_html_note.h"
 
 #include <cstdint>
+#include <algorithm>
 #include <cstring>
 
 #include <unicode/utf8.h>
@@ -20,44 +21,65 @@ bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsWhite(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
-// The tag that starts at text[at] (a '<'): "<name ...>", "</name>" or
-// "<name/>", attributes in quotes may hold any character but a line's end
-// does not matter; "<!-- ... -->" and "<!...>" as nameless tags. False when
-// what starts there is no tag ("a < b", "<3", a '<' never closed).
-bool ReadTag(std::string_view text, std::size_t at, Tag& tag) {
+// A tag longer than this is none: the walks stay short on any text.
+constexpr std::size_t kMaxTagLength = 1024;
+
+// Reads the tags of one text: "<name ...>", "</name>" or "<name/>",
+// attributes in quotes holding any character but a line's end mattering
+// not; "<!-- ... -->" and "<!...>" as nameless tags. What starts at a '<'
+// that is no tag ("a < b", "<3", a '<' never closed) is not one.
+class TagReader {
+public:
+  explicit TagReader(std::string_view text) : text_(text) {}
+  bool Read(std::size_t at, Tag& tag);
+
+private:
+  std::string_view text_;
+  // Where the next "-->" from the last comment on is (npos: none).
+  std::size_t commentEnd_ = 0;
+  bool commentEndKnown_ = false;
+};
+
+bool TagReader::Read(std::size_t at, Tag& tag) {
+  const std::string_view text = text_;
   std::size_t i = at + 1;
   tag = Tag();
   if (text.substr(i, 3) == "!--") {
-    const std::size_t close = text.find("-->", i + 3);
-    if (close == std::string_view::npos) return false;
-    tag.End = close + 3;
+    // One search serves every comment up to the end it finds.
+    if (!commentEndKnown_ || (commentEnd_ != std::string_view::npos && commentEnd_ < i + 3)) {
+      commentEnd_ = text.find("-->", i + 3);
+      commentEndKnown_ = true;
+    }
+    if (commentEnd_ == std::string_view::npos) return false;
+    tag.End = commentEnd_ + 3;
     return true;
   }
-  if (i < text.size() && text[i] == '!') {
-    const std::size_t close = text.find('>', i);
+  const std::size_t limit = std::min(text.size(), at + kMaxTagLength);
+  if (i < limit && text[i] == '!') {
+    const std::size_t close = text.substr(0, limit).find('>', i);
     if (close == std::string_view::npos) return false;
     tag.End = close + 1;
     return true;
   }
-  if (i < text.size() && text[i] == '/') {
+  if (i < limit && text[i] == '/') {
     tag.Closing = true;
     ++i;
   }
-  if (i >= text.size() || !IsAsciiLetter(text[i])) return false;
-  while (i < text.size() && (IsAsciiLetter(text[i]) || IsAsciiDigit(text[i]))) tag.Name.push_back(Lower(text[i++]));
-  if (i >= text.size()) return false;
+  if (i >= limit || !IsAsciiLetter(text[i])) return false;
+  while (i < limit && (IsAsciiLetter(text[i]) || IsAsciiDigit(text[i]))) tag.Name.push_back(Lower(text[i++]));
+  if (i >= limit) return false;
   if (text[i] == '>') {
     tag.End = i + 1;
     return true;
   }
-  if (text[i] == '/' && i + 1 < text.size() && text[i + 1] == '>' && !tag.Closing) {
+  if (text[i] == '/' && i + 1 < limit && text[i + 1] == '>' && !tag.Closing) {
     tag.End = i + 2;
     return true;
   }
   if (!IsWhite(text[i])) return false;
   // Attributes (or blanks before the '>' of a closing tag).
   char quote = 0;
-  for (; i < text.size(); ++i) {
+  for (; i < limit; ++i) {
     const char c = text[i];
     if (quote) {
       if (c == quote) quote = 0;
@@ -130,8 +152,10 @@ void AppendCodePoint(std::string& out, char32_t cp) {
 // ends; false for an '&' that starts none, which stays as written. A
 // no-break space reads as a blank, as a reader sees it.
 bool ReadReference(std::string_view text, std::size_t at, char32_t& cp, std::size_t& end) {
-  const std::size_t semi = text.find(';', at + 1);
-  if (semi == std::string_view::npos || semi - at > 12) return false;
+  // The longest name or number is short: look no further for its ';'.
+  const std::size_t found = text.substr(at + 1, 12).find(';');
+  if (found == std::string_view::npos) return false;
+  const std::size_t semi = at + 1 + found;
   const std::string_view body = text.substr(at + 1, semi - at - 1);
   end = semi + 1;
   if (body.size() >= 2 && body[0] == '#') {
@@ -247,12 +271,13 @@ bool LooksLikeHtmlNote(const std::vector<std::string>& lines) {
   // A tag may go on over a line's end.
   const std::string joined = Joined(lines);
   const std::string_view text = joined;
+  TagReader tags(text);
   bool any = false;
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (text[i] == '>') return false;
     if (text[i] != '<') continue;
     Tag tag;
-    if (!ReadTag(text, i, tag) || !IsCommonTag(tag.Name)) return false;
+    if (!tags.Read(i, tag) || !IsCommonTag(tag.Name)) return false;
     any = true;
     i = tag.End - 1;
   }
@@ -262,6 +287,7 @@ bool LooksLikeHtmlNote(const std::vector<std::string>& lines) {
 std::vector<std::string> HtmlNoteLines(const std::vector<std::string>& lines) {
   const std::string joined = Joined(lines);
   const std::string_view text = joined;
+  TagReader tags(text);
   LineBuilder out;
   std::size_t i = 0;
   while (i < text.size()) {
@@ -269,7 +295,7 @@ std::vector<std::string> HtmlNoteLines(const std::vector<std::string>& lines) {
     Tag tag;
     char32_t cp = 0;
     std::size_t end = 0;
-    if (c == '<' && ReadTag(text, i, tag)) {
+    if (c == '<' && tags.Read(i, tag)) {
       if (tag.Name == "br") out.HardBreak();
       else if (IsBlockTag(tag.Name)) out.SoftBreak();
       else if ((tag.Name == "td" || tag.Name == "th") && !tag.Closing) out.Gap();

@@ -85,6 +85,16 @@ TEST(GedHtmlNoteTest, MimeTypeSaysHtml) {
   EXPECT_EQ(note->GetNoteText(), "In Wien");
 }
 
+// Markup that never closes, many times over: each '<' and '&' is looked at
+// a short way, so a long note reads in one pass and stays as written.
+TEST(GedHtmlNoteTest, UnclosedMarkupInALongNote) {
+  std::string piece = "<!--<a \"&x ";
+  std::string value;
+  for (int k = 0; k < 200000; ++k) value += piece;
+  EXPECT_EQ(NoteOf("1 NOTE " + value + "\n2 MIME text/html\n", "1 GEDC\n2 VERS 7.0\n"), value.substr(0, value.size() - 1));
+  EXPECT_EQ(NoteOf("1 NOTE <b>" + value + "\n"), "<b>" + value.substr(0, value.size() - 1));
+}
+
 TEST(GedHtmlNoteTest, ASourceTextKeepsItsMarkup) {
   auto c = Load("0 HEAD\n0 @S1@ SOUR\n1 TITL Register\n1 TEXT <p>as <b>transcribed</b></p>\n1 NOTE <p>a <b>note</b></p>\n"
                 "0 TRLR\n");
