@@ -394,6 +394,7 @@ void WDate::ClearAll() {
   first_ = DateRec();
   second_ = DateRec();
   text_.clear();
+  valueSize_ = std::string::npos;
   noDate_ = false;
   notParsed_ = false;
 }
@@ -425,6 +426,23 @@ void WDate::SetDateText(const std::string& text) {
   }
   text_ = UpperCaseByTable(text);
   Parse();
+}
+
+void WDate::SetDateText(const std::string& text, const std::string& phrase) {
+  if (phrase.empty()) {
+    SetDateText(text);
+    return;
+  }
+  const std::string shown = "(" + phrase + ")";
+  if (text.empty()) {
+    // What a text of the phrase alone gives, shown in its own letters.
+    SetDateText(shown);
+    text_ = shown;
+    return;
+  }
+  SetDateText(text);
+  valueSize_ = text_.size();
+  text_ += " " + shown;
 }
 
 void WDate::Parse() {

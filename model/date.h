@@ -56,12 +56,18 @@ public:
 
   // Replaces the date by the one the text gives (see the constructor).
   void SetDateText(const std::string& text);
+  // The date of the text alone, with a phrase shown beside it in its own
+  // letters: "1 JAN 1800 (some phrase)". A phrase without a text is shown
+  // as "(phrase)", a date that does not parse. An empty phrase adds nothing.
+  void SetDateText(const std::string& text, const std::string& phrase);
   // Builds "d MMM yyyy" (day left out when 0, month when not 1-12; the year
   // always, "0" included) and parses it.
   void SetDayMonthYear(int day, int month, int year);
 
-  // The stored text, upper case, as parsed.
+  // The stored text, upper case, as parsed, and the phrase beside it.
   const std::string& GetDateText() const { return text_; }
+  // The stored text without its phrase: parsed again, it gives this date.
+  std::string GetDateValueText() const { return text_.substr(0, valueSize_); }
   // A form built from the parts ("Abt 1850", "1 Jan 1750/51", "1900/1910");
   // the stored text when there is no date or it did not parse.
   std::string GetDateDisplayText() const;
@@ -130,7 +136,10 @@ protected:
   void SetSecondQualifierCode(std::uint8_t code) { secondQualifier_ = code; }
   void SetNoDateFlag(bool noDate) { noDate_ = noDate; }
   void SetNotParsedFlag(bool notParsed) { notParsed_ = notParsed; }
-  void SetStoredText(const std::string& text) { text_ = text; }
+  void SetStoredText(const std::string& text) {
+    text_ = text;
+    valueSize_ = std::string::npos;
+  }
   // Clears qualifiers, both parts and both flags, and empties the text.
   void ClearAll();
 
@@ -145,6 +154,7 @@ private:
   DateRec first_;
   DateRec second_;
   std::string text_;
+  std::size_t valueSize_ = std::string::npos; // text_'s part before the phrase
   bool noDate_ = true;
   bool notParsed_ = false;
 };

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <filesystem>
 #include <limits>
+#include <mutex>
 #include <system_error>
 
 #include <unicode/bytestream.h>
@@ -508,27 +509,6 @@ std::string SingleByteToUtf8(const std::string& text, CodePointOf codePoint) {
 std::string AnsiToUtf8(const std::string& text) { return SingleByteToUtf8(text, Cp1252ToCodePoint); }
 
 namespace {
-// Code page 437 (the DOS code page of IBMPC files) bytes 0x80-0xFF by their
-// Unicode code points.
-constexpr char16_t Cp437High[128] = {
-    0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7, 0x00EA, 0x00EB, 0x00E8, 0x00EF, 0x00EE,
-    0x00EC, 0x00C4, 0x00C5, 0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9, 0x00FF, 0x00D6,
-    0x00DC, 0x00A2, 0x00A3, 0x00A5, 0x20A7, 0x0192, 0x00E1, 0x00ED, 0x00F3, 0x00FA, 0x00F1, 0x00D1, 0x00AA,
-    0x00BA, 0x00BF, 0x2310, 0x00AC, 0x00BD, 0x00BC, 0x00A1, 0x00AB, 0x00BB, 0x2591, 0x2592, 0x2593, 0x2502,
-    0x2524, 0x2561, 0x2562, 0x2556, 0x2555, 0x2563, 0x2551, 0x2557, 0x255D, 0x255C, 0x255B, 0x2510, 0x2514,
-    0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x255E, 0x255F, 0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550,
-    0x256C, 0x2567, 0x2568, 0x2564, 0x2565, 0x2559, 0x2558, 0x2552, 0x2553, 0x256B, 0x256A, 0x2518, 0x250C,
-    0x2588, 0x2584, 0x258C, 0x2590, 0x2580, 0x03B1, 0x00DF, 0x0393, 0x03C0, 0x03A3, 0x03C3, 0x00B5, 0x03C4,
-    0x03A6, 0x0398, 0x03A9, 0x03B4, 0x221E, 0x03C6, 0x03B5, 0x2229, 0x2261, 0x00B1, 0x2265, 0x2264, 0x2320,
-    0x2321, 0x00F7, 0x2248, 0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
-};
-} // namespace
-
-std::string Cp437ToUtf8(const std::string& text) {
-  return SingleByteToUtf8(text, [](unsigned char b) { return b < 0x80 ? char32_t(b) : char32_t(Cp437High[b - 0x80]); });
-}
-
-namespace {
 // ICU's name of a Windows or DOS code page; null for one it is not given.
 const char* ConverterName(int codePage) {
   switch (codePage) {
@@ -554,22 +534,83 @@ const char* ConverterName(int codePage) {
   case 1255: return "windows-1255";
   case 1256: return "windows-1256";
   case 1257: return "windows-1257";
+  case 1258: return "windows-1258";
   default: return nullptr;
   }
+}
+
+// ICU's converter of a code page (closed by the caller), or null when
+// there is none.
+UConverter* OpenConverter(int codePage) {
+  const char* name = ConverterName(codePage);
+  UErrorCode status = U_ZERO_ERROR;
+  UConverter* converter = name ? ucnv_open(name, &status) : nullptr;
+  if (converter && U_FAILURE(status)) {
+    ucnv_close(converter);
+    return nullptr;
+  }
+  return converter;
+}
+
+// The upper half of a code page of one byte a character, read once from
+// ICU's converter: most texts of a file in such a page then convert with a
+// table read per byte instead of opening a converter for each.
+struct SingleByteTable {
+  bool Usable = false;      // false: more than one byte a character, or no converter
+  bool NeedsCompose = false; // some byte is a combining mark (1255, 1258)
+  std::array<char32_t, 128> High{};
+};
+
+SingleByteTable ReadSingleByteTable(int codePage) {
+  SingleByteTable table;
+  UConverter* converter = OpenConverter(codePage);
+  if (!converter)
+    return table;
+  if (ucnv_getMaxCharSize(converter) == 1) {
+    table.Usable = true;
+    for (int b = 0x80; b <= 0xFF; ++b) {
+      const char byte = static_cast<char>(b);
+      UErrorCode status = U_ZERO_ERROR;
+      ucnv_reset(converter);
+      const icu::UnicodeString wide(&byte, 1, converter, status);
+      const char32_t cp = U_SUCCESS(status) && wide.length() > 0 ? static_cast<char32_t>(wide.char32At(0)) : 0xFFFD;
+      table.High[static_cast<std::size_t>(b - 0x80)] = cp;
+      if (IsCombiningMark(cp))
+        table.NeedsCompose = true;
+    }
+    // ICU reads DOS's 0xE6 as the Greek small mu; the code page's own
+    // table, and DOS itself, give the micro sign.
+    if (codePage == 437)
+      table.High[0xE6 - 0x80] = 0x00B5;
+  }
+  ucnv_close(converter);
+  return table;
+}
+
+// The table of a single-byte code page, or null; each page is read once,
+// safely from any thread.
+const SingleByteTable* SingleByteTableOf(int codePage) {
+  static constexpr int kPages[] = {437, 737, 850, 852, 857, 860, 861, 863, 865, 866, 874,
+                                   1250, 1251, 1253, 1254, 1255, 1256, 1257, 1258};
+  static std::array<std::once_flag, std::size(kPages)> once;
+  static std::array<SingleByteTable, std::size(kPages)> tables;
+  for (std::size_t i = 0; i < std::size(kPages); ++i) {
+    if (kPages[i] != codePage)
+      continue;
+    std::call_once(once[i], [i] { tables[i] = ReadSingleByteTable(kPages[i]); });
+    return tables[i].Usable ? &tables[i] : nullptr;
+  }
+  return nullptr;
 }
 } // namespace
 
 bool IsKnownCodePage(int codePage) {
   if (codePage == 1252)
     return true;
-  const char* name = ConverterName(codePage);
-  if (!name)
-    return false;
-  UErrorCode status = U_ZERO_ERROR;
-  UConverter* converter = ucnv_open(name, &status);
+  UConverter* converter = OpenConverter(codePage);
   if (converter)
     ucnv_close(converter);
-  return U_SUCCESS(status) && converter;
+  return converter != nullptr;
 }
 
 std::string CodePageToUtf8(const std::string& text, int codePage) {
@@ -577,14 +618,15 @@ std::string CodePageToUtf8(const std::string& text, int codePage) {
     return AnsiToUtf8(text);
   if (IsAsciiText(text))
     return text;
-  const char* name = ConverterName(codePage);
-  UErrorCode status = U_ZERO_ERROR;
-  UConverter* converter = name ? ucnv_open(name, &status) : nullptr;
-  if (!converter || U_FAILURE(status)) {
-    if (converter)
-      ucnv_close(converter);
-    return AnsiToUtf8(text);
+  if (const SingleByteTable* table = SingleByteTableOf(codePage)) {
+    std::string out = SingleByteToUtf8(
+        text, [table](unsigned char b) { return b < 0x80 ? char32_t(b) : table->High[b - 0x80]; });
+    return table->NeedsCompose ? ComposeNfc(out) : out;
   }
+  UConverter* converter = OpenConverter(codePage);
+  if (!converter)
+    return AnsiToUtf8(text);
+  UErrorCode status = U_ZERO_ERROR;
   icu::UnicodeString wide(text.data(), static_cast<std::int32_t>(text.size()), converter, status);
   ucnv_close(converter);
   if (U_FAILURE(status))

@@ -15,7 +15,7 @@
 // ---- Strings and characters -------------------------------------------
 
 // Texts are UTF-8 (NFC): the readers convert every text of a family file
-// once, where it is read (Utf8ToAnsi, AnselToAnsi, AnsiToUtf8).
+// once, where it is read (Utf8ToAnsi, AnselToAnsi, AnsiToUtf8, CodePageToUtf8).
 // The Windows-1252 tables below keep their meaning: each character of that
 // code page folds and strips as its table says, every other character by
 // Unicode (ICU). A plain ASCII text takes one table read per byte.
@@ -42,12 +42,9 @@ std::string AnselToAnsi(const std::string& text);
 // tables that name that code page, settings written by older versions.
 std::string AnsiToUtf8(const std::string& text);
 
-// DOS code page 437 to UTF-8 (its every character is one code point, each
-// already composed).
-std::string Cp437ToUtf8(const std::string& text);
-
 // A text in a Windows or DOS code page (1250, 1251, 437, 866, 932 ...) to
-// UTF-8 (NFC); a code page not known here reads as Windows-1252.
+// UTF-8 (NFC); a code page not known here reads as Windows-1252. Code page
+// 437 (IBMPC files, DOS tables) reads 0xE6 as the micro sign.
 std::string CodePageToUtf8(const std::string& text, int codePage);
 // True when CodePageToUtf8 converts from that code page itself.
 bool IsKnownCodePage(int codePage);

@@ -380,7 +380,7 @@ void WHLLDSDate::Evaluate(std::int32_t i) {
   if (Mode == 1)
     SetValue(i, date->IsParsed());
   else
-    SetValue(i, !StatusWord.empty() && date->GetDateText() == StatusWord);
+    SetValue(i, !StatusWord.empty() && date->GetDateValueText() == StatusWord);
 }
 
 std::string WHLLDSDate::GetDescription() {

@@ -232,7 +232,7 @@ bool WGEDCollection::ReadMarriageDate(std::int32_t f, WDate& date) {
   }
   const char* line = MarriageDateLine(marr);
   if (!line) return false;
-  date.SetDateText(ConvertText(GedDateLineText(*text_, line)));
+  SetGedDateOfLine(*this, line, date);
   return date.HasDate();
 }
 
@@ -250,8 +250,8 @@ std::string WGEDCollection::ConvertText(const std::string& text) const {
   switch (CharSet) {
   case CharSetANSEL: return AnselToAnsi(text);
   case CharSetUTF8: return Utf8ToAnsi(text);
-  case CharSetIBMPC: return Cp437ToUtf8(text);
-  default: return AnsiToUtf8(text);
+  case CharSetIBMPC: return CodePageToUtf8(text, 437);
+  default: return CodePageToUtf8(text, ansiCodePage_);
   }
 }
 
@@ -294,6 +294,7 @@ bool WGEDCollection::Open() {
   EnterLoadPhase("individual links");
   if (!LoadStoppedNow()) BuildLinks();
   CharSet = CharSetFromHeader();
+  ansiCodePage_ = CharSet == CharSetANSI ? GedAnsiCodePage(*text_, header_) : 1252;
   return !WaitCancelled();
 }
 

@@ -177,7 +177,7 @@ public:
   std::int32_t GetObjectCount() override { return RecordCount(GedTypeObject); }
 
   // Text converted by the file's character set (ANSEL, UTF-8, code page
-  // 437 or Windows-1252).
+  // 437 or the file's ANSI code page).
   std::string ConvertText(const std::string& text) const;
   const WGEDTextMMF& Text() const { return *text_; }
   WIndLinks* GetIndividualLinks() { return indLinks_.get(); }
@@ -232,6 +232,8 @@ private:
   bool fileChanged_ = false;
   const char* header_ = nullptr;
   std::uint8_t scannedCharSet_ = CharSetANSI;
+  // The Windows code page of an ANSI file's texts (GedAnsiCodePage).
+  int ansiCodePage_ = 1252;
   // Made by the load: the individuals' entries, the offsets and the labels
   // of all eight types.
   std::unique_ptr<WGEDIndIndex> indIndex_;

@@ -5,6 +5,7 @@
 
 #include "model/collection.h"
 #include "model/text_utils.h"
+#include "readers/ansi_code_page.h"
 #include "readers/gedcom/ged_text.h"
 
 #if defined(__SSE2__)
@@ -107,4 +108,28 @@ std::uint8_t GedCharSetOf(WGEDCharClaim claim, const WGEDUtf8Check& check) {
   case WGEDCharClaim::Other: break;
   }
   return check.IsMultiByteUtf8() ? CharSetUTF8 : CharSetANSI;
+}
+
+int GedAnsiCodePage(const WGEDTextMMF& t, const char* header) {
+  std::string charName, charVersion, language;
+  bool named = false, spoken = false;
+  for (const char* l = header ? t.FirstSubLine(header) : nullptr; l; l = t.NextRecordLine(l)) {
+    if (*l != '1') continue;
+    if (!named && t.TagIs(l, "CHAR")) {
+      named = true;
+      charName = UpperCaseByTable(t.GetValueAt(l, 6));
+      for (const char* s = t.NextRecordLine(l); s && *s == '2'; s = t.NextRecordLine(s))
+        if (t.TagIs(s, "VERS")) {
+          charVersion = t.GetValueAt(s, 6);
+          break;
+        }
+    } else if (!spoken && t.TagIs(l, "LANG")) {
+      spoken = true;
+      language = t.GetValueAt(l, 6);
+    }
+  }
+  int namedPage = WindowsCodePageOfName(charName);
+  if (!namedPage && (charName.empty() || charName == "ANSI" || charName == "ASCII"))
+    namedPage = WindowsCodePageOfName(charVersion);
+  return AnsiCodePageOf(namedPage, language);
 }

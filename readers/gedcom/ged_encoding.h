@@ -4,7 +4,9 @@
 // GEDCOM 7 header means UTF-8. Where the header says nothing or something
 // else (no CHAR, UNICODE, ASCII, ANSI, IBMPC ...), the bytes decide: a file
 // that is well-formed UTF-8 with at least one multi-byte sequence is UTF-8;
-// otherwise a DOS file is code page 437 and any other Windows-1252.
+// otherwise a DOS file is code page 437 and any other is ANSI, in the code
+// page the file names, its header's language gives or the user's locale
+// gives (GedAnsiCodePage).
 #include <cstdint>
 
 class WGEDTextMMF;
@@ -49,3 +51,9 @@ private:
 // The collection's character set (CharSetANSEL ...) for a claim and the
 // check of the whole file's bytes.
 std::uint8_t GedCharSetOf(WGEDCharClaim claim, const WGEDUtf8Check& check);
+
+// The Windows code page of an ANSI file whose HEAD record starts at header
+// (null: none): a CHAR that names one ("CP1251"), or CHAR ANSI, ASCII or
+// none with a VERS naming one beneath it; else the header's LANG; else the
+// user's locale language; else 1252.
+int GedAnsiCodePage(const WGEDTextMMF& text, const char* header);

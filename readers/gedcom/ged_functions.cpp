@@ -3,6 +3,7 @@
 #include "model/date.h"
 #include "model/records.h"
 #include "readers/gedcom/ged_collection.h"
+#include "readers/gedcom/ged_html_note.h"
 #include "readers/gedcom/ged_records.h"
 #include "readers/gedcom/ged_text.h"
 
@@ -19,23 +20,32 @@ std::unique_ptr<WABSNote> ReadNote(WGEDCollection& collection, const WGEDTextMMF
   }
   // A shared note's value is a pointer or nothing.
   if (text.IsSharedNoteLine(noteLine)) return nullptr;
-  auto note = std::make_unique<WABSNote>();
+  std::vector<std::string> lines;
   int level = text.GetLineLevel(noteLine);
   for (const std::string& line : text.GetContinuedLines(text.At(noteLine, 6)))
-    note->AddNoteLine(collection.ConvertText(line));
+    lines.push_back(collection.ConvertText(line));
   // Nested NOTE lines one level down add their text; sibling NOTE lines are
   // walked over (unless the walk stops there); anything else at this level
   // or above ends the note.
+  WGEDNoteMime mime = WGEDNoteMime::None;
+  bool own = true;
   const char* l = text.NextLine(noteLine, true);
   for (; l; l = text.NextLine(l, true)) {
     int lv = text.GetLineLevel(l);
     if (lv < level || (lv == level && (stopAtSibling || !text.TagIs(l, "NOTE")))) break;
+    if (lv == level) own = false; // a sibling's MIME is its own
     if (lv == level + 1 && text.TagIs(l, "NOTE")) {
       for (const std::string& line : text.GetContinuedLines(text.At(l, 6)))
-        note->AddNoteLine(collection.ConvertText(line));
+        lines.push_back(collection.ConvertText(line));
+    } else if (own && lv == level + 1 && text.TagIs(l, "MIME")) {
+      mime = GedNoteMimeOf(text.GetValueAt(l, 6));
     }
   }
   if (walkEnd) *walkEnd = l;
+  // A note (not a source's TEXT) written in HTML shows its text.
+  if (text.IsNoteLine(noteLine) && IsHtmlNote(mime, lines)) lines = HtmlNoteLines(lines);
+  auto note = std::make_unique<WABSNote>();
+  for (const std::string& line : lines) note->AddNoteLine(line);
   return note;
 }
 
@@ -54,20 +64,26 @@ std::unique_ptr<WDate> GedDate(const WGEDCollection& collection, const std::stri
   return std::make_unique<WDate>(collection.ConvertText(text));
 }
 
-std::string GedDateLineText(const WGEDTextMMF& text, const char* dateLine) {
-  std::string value = text.GetValueAt(dateLine, 6);
+WGEDDateLineText GedDateLineText(const WGEDTextMMF& text, const char* dateLine) {
+  WGEDDateLineText texts{text.GetValueAt(dateLine, 6), {}};
   const char* phrase = nullptr;
   text.ForEachSubLine(dateLine, [&](const char* l) {
     if (!phrase && text.WholeTagIs(l, "PHRASE")) phrase = l;
   });
-  if (!phrase) return value;
-  const std::string words = text.GetValueAt(phrase, 8);
-  if (words.empty()) return value;
-  return value.empty() ? "(" + words + ")" : "INT " + value + " (" + words + ")";
+  if (phrase) texts.Phrase = text.GetValueAt(phrase, 8);
+  return texts;
+}
+
+void SetGedDateOfLine(const WGEDCollection& collection, const char* dateLine, WDate& date) {
+  const WGEDDateLineText texts = GedDateLineText(collection.Text(), dateLine);
+  date.SetDateText(collection.ConvertText(texts.Value),
+                   texts.Phrase.empty() ? std::string() : collection.ConvertText(texts.Phrase));
 }
 
 std::unique_ptr<WDate> GedDateOfLine(const WGEDCollection& collection, const char* dateLine) {
-  return GedDate(collection, GedDateLineText(collection.Text(), dateLine));
+  auto date = std::make_unique<WDate>();
+  SetGedDateOfLine(collection, dateLine, *date);
+  return date;
 }
 
 std::unique_ptr<WABSSource> GetCitedSource(WGEDCollection& collection, const WGEDTextMMF& text, const char* sourLine) {

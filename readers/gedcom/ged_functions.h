@@ -28,11 +28,16 @@ std::unique_ptr<WABSSource> GetCitedSource(WGEDCollection& collection, const WGE
 // conversion, so that a date phrase with accented letters reads like every
 // other text.
 std::unique_ptr<WDate> GedDate(const WGEDCollection& collection, const std::string& text);
-// The text of a DATE line: its value, or where a PHRASE line stands beneath
-// it (GEDCOM 7), the interpreted date it stands for: "INT value (phrase)",
-// or "(phrase)" when the line has no value. Not yet converted.
-std::string GedDateLineText(const WGEDTextMMF& text, const char* dateLine);
-// The date of a DATE line (GedDateLineText, converted).
+// The texts of a DATE line, not yet converted: its value, and the text of
+// a PHRASE line beneath it (GEDCOM 7), which only adds words to the date.
+struct WGEDDateLineText {
+  std::string Value;
+  std::string Phrase;
+};
+WGEDDateLineText GedDateLineText(const WGEDTextMMF& text, const char* dateLine);
+// The date of a DATE line, converted: parsed from its value alone, its
+// phrase shown beside it (WDate::SetDateText).
+void SetGedDateOfLine(const WGEDCollection& collection, const char* dateLine, WDate& date);
 std::unique_ptr<WDate> GedDateOfLine(const WGEDCollection& collection, const char* dateLine);
 // Every NOTE (or SNOTE) and SOUR line of the record, at any level, that points to a
 // record the collection knows, appended in file order while the list has room.

@@ -6,6 +6,7 @@
 #include "model/text_utils.h"
 #include "readers/gedcom/ged_collection.h"
 #include "readers/gedcom/ged_functions.h"
+#include "readers/gedcom/ged_html_note.h"
 #include "readers/gedcom/ged_text.h"
 
 namespace {
@@ -381,7 +382,14 @@ WGEDNote::WGEDNote(WGEDCollection& collection, const char* record) : coll_(colle
     const char* next = text.NextLine(end, true);
     if (next && (text.TagIs(next, "CONT") || text.TagIs(next, "CONC"))) start = text.At(next, 7);
   }
-  for (const std::string& line : text.GetContinuedLines(start)) AddNoteLine(collection.ConvertText(line));
+  std::vector<std::string> lines;
+  for (const std::string& line : text.GetContinuedLines(start)) lines.push_back(collection.ConvertText(line));
+  WGEDNoteMime mime = WGEDNoteMime::None;
+  text.ForEachRecordLine(record, [&](const char* l) {
+    if (*l == '1' && text.TagIs(l, "MIME")) mime = GedNoteMimeOf(text.GetValueAt(l, 6));
+  });
+  if (IsHtmlNote(mime, lines)) lines = HtmlNoteLines(lines);
+  for (const std::string& line : lines) AddNoteLine(line);
 }
 
 std::string WGEDNote::GetNoteRecordText() const {

@@ -1,18 +1,20 @@
 // The text functions every displayed or sorted text passes through, under
 // the fuzzer: the conversions from the files' character sets (UTF-8, ANSEL,
 // Windows-1252 and every code page a TMG table's language driver names) to
-// UTF-8, the sort keys' upper-casing and accent stripping, and the
-// character counting, stepping and cutting of UTF-8 texts. The input's
-// first byte picks the language driver and the cut's length; the rest is
-// the text. Beside crashes and sanitizer reports, a broken promise traps:
-// every conversion gives well-formed UTF-8, reading a file's UTF-8 twice
-// changes nothing more, and no cut or step ends inside a character.
+// UTF-8, the text of notes written in HTML, the sort keys' upper-casing and
+// accent stripping, and the character counting, stepping and cutting of
+// UTF-8 texts. The input's first byte picks the language driver and the
+// cut's length; the rest is the text. Beside crashes and sanitizer reports,
+// a broken promise traps: every conversion gives well-formed UTF-8, reading
+// a file's UTF-8 twice changes nothing more, and no cut or step ends inside
+// a character.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "model/text_utils.h"
+#include "readers/gedcom/ged_html_note.h"
 #include "readers/tmg/tmg_dbf.h"
 
 namespace {
@@ -60,6 +62,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   CheckUtf8Text(AnselToAnsi(bytes));
   CheckUtf8Text(AnsiToUtf8(bytes));
   CheckUtf8Text(CodePageToUtf8(bytes, CodePageOfLanguageDriver(pick)));
+  // A note read as HTML, whatever its markup, gives well-formed lines.
+  (void)LooksLikeHtmlNote({utf8});
+  for (const std::string& line : HtmlNoteLines({utf8, bytes})) CheckUtf8Text(line);
 
   // The byte-level functions on any bytes, valid or not: no step or cut
   // reaches past the text.

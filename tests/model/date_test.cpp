@@ -457,3 +457,29 @@ TEST(Date, SetDayAndMonthChangeTheFirstPart) {
   EXPECT_EQ(none.GetDay(), 0);
   EXPECT_EQ(none.GetMonth(), 0);
 }
+
+TEST(DateTest, APhraseStandsBesideTheDateItDoesNotChange) {
+  WDate d;
+  d.SetDateText("abt 1850", "Near the river");
+  EXPECT_EQ(d.GetDateText(), "ABT 1850 (Near the river)");
+  EXPECT_EQ(d.GetDateValueText(), "ABT 1850");
+  EXPECT_TRUE(d.IsParsed());
+  EXPECT_EQ(d.CompareDate(WDate("ABT 1850")), 0);
+  EXPECT_EQ(d.CompareDate(WDate("1851")), -1);
+  // The value text parses to the same date again.
+  const WDate again(d.GetDateValueText());
+  EXPECT_EQ(again.GetYear(), 1850);
+  EXPECT_EQ(again.GetQualifier(), WDate::QualABT);
+  // A phrase alone is a text that names no date it could read.
+  d.SetDateText("", "Before the war");
+  EXPECT_EQ(d.GetDateText(), "(Before the war)");
+  EXPECT_EQ(d.GetDateValueText(), "(Before the war)");
+  EXPECT_TRUE(d.HasDate());
+  EXPECT_FALSE(d.IsParsed());
+  // A new text drops the old phrase.
+  d.SetDateText("1900");
+  EXPECT_EQ(d.GetDateText(), "1900");
+  EXPECT_EQ(d.GetDateValueText(), "1900");
+  d.SetDateText("1900", "");
+  EXPECT_EQ(d.GetDateText(), "1900");
+}

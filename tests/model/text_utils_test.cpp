@@ -457,6 +457,9 @@ TEST(CodePages, TablesInOtherCodePages) {
   EXPECT_EQ(CodePageToUtf8(Bytes({0xCF, 0xE5, 0xF2, 0xF0, 0xEE, 0xE2}), 1251), "Петров");
   EXPECT_EQ(CodePageToUtf8(Bytes({0x8F, 0xA5, 0xE2, 0xE0, 0xAE, 0xA2}), 866), "Петров");
   EXPECT_EQ(CodePageToUtf8(Bytes({0xE9, 0x80}), 1252), "é€");
+  // Vietnamese writes some tones as marks after their letter: composed.
+  EXPECT_EQ(CodePageToUtf8(Bytes({'N', 'g', 'u', 'y', 0xEA, 0xDE, 'n'}), 1258), "Nguy\u1EC5n");
+  EXPECT_EQ(CodePageToUtf8(Bytes({'a', 0xCC}), 1258), "\u00E0");
   // A code page not known here reads as Windows-1252.
   EXPECT_FALSE(IsKnownCodePage(9999));
   EXPECT_TRUE(IsKnownCodePage(1250));
@@ -464,14 +467,12 @@ TEST(CodePages, TablesInOtherCodePages) {
 }
 
 TEST(CodePages, DosCodePage437) {
-  EXPECT_EQ(Cp437ToUtf8(Bytes({'F', 'r', 0x82, 'm', 'o', 'n', 't'})), "Frémont");
-  EXPECT_EQ(Cp437ToUtf8(Bytes({0x9A, 0xE1, 0xF8, 0xC9, 0xFF})), "Üß°╔\u00A0");
-  EXPECT_EQ(Cp437ToUtf8("plain"), "plain");
-  // Every other upper byte as ICU's table of the code page reads it; ICU
-  // reads 0xE6 as the Greek mu, DOS and Windows as the micro sign.
-  EXPECT_EQ(Cp437ToUtf8(Bytes({0xE6})), "µ");
-  for (int b = 0x80; b <= 0xFF; ++b)
-    if (b != 0xE6) EXPECT_EQ(Cp437ToUtf8(Bytes({b})), CodePageToUtf8(Bytes({b}), 437)) << b;
+  EXPECT_EQ(CodePageToUtf8(Bytes({'F', 'r', 0x82, 'm', 'o', 'n', 't'}), 437), "Frémont");
+  EXPECT_EQ(CodePageToUtf8(Bytes({0x9A, 0xE1, 0xF8, 0xC9, 0xFF}), 437), "Üß°╔\u00A0");
+  EXPECT_EQ(CodePageToUtf8("plain", 437), "plain");
+  // 0xE6 is the micro sign, as DOS and the code page's own table give it,
+  // not the Greek mu; its neighbours are Greek letters.
+  EXPECT_EQ(CodePageToUtf8(Bytes({0xE5, 0xE6, 0xE7}), 437), "\u03C3\u00B5\u03C4");
 }
 
 } // namespace

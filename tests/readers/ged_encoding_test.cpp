@@ -2,7 +2,11 @@
 // that is reliable, and otherwise what its bytes are.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "model/collection.h"
 #include "model/records.h"
@@ -14,6 +18,35 @@ namespace {
 const std::string kUtf8Muller = "M\xC3\xBCller";   // Müller in UTF-8
 const std::string k1252Muller = "M\xFCller";       // Müller in Windows-1252: no UTF-8
 const std::string kAnselMuller = "M\xE8uller";     // the diaeresis before its letter
+
+// The locale variables of the user's session, set for a test's length (an
+// empty optional unsets one), as a user's desktop sets them.
+class ScopedLocale {
+public:
+  ScopedLocale(std::optional<std::string> all, std::optional<std::string> ctype, std::optional<std::string> lang) {
+    Set("LC_ALL", all);
+    Set("LC_CTYPE", ctype);
+    Set("LANG", lang);
+  }
+  ~ScopedLocale() {
+    for (const auto& [name, value] : saved_) {
+      if (value) setenv(name, value->c_str(), 1);
+      else unsetenv(name);
+    }
+  }
+
+private:
+  void Set(const char* name, const std::optional<std::string>& value) {
+    const char* old = std::getenv(name);
+    saved_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
+    if (value) setenv(name, value->c_str(), 1);
+    else unsetenv(name);
+  }
+  std::vector<std::pair<const char*, std::optional<std::string>>> saved_;
+};
+
+// A user whose language Windows-1252 serves.
+ScopedLocale EnglishUser() { return ScopedLocale(std::nullopt, std::nullopt, "en_US.UTF-8"); }
 
 std::unique_ptr<WGEDCollection> Load(const std::string& text) {
   auto c = WGEDCollection::FromText(text);
@@ -33,6 +66,7 @@ std::string File(const std::string& headerLines, const std::string& surname, con
 }
 
 TEST(GedEncodingTest, HeaderAndBytesDecide) {
+  const ScopedLocale user = EnglishUser();
   struct Case {
     const char* what;
     std::string text;
@@ -96,6 +130,7 @@ TEST(GedEncodingTest, HeaderAndBytesDecide) {
 }
 
 TEST(GedEncodingTest, MultiByteSequenceAtTheVeryEnd) {
+  const ScopedLocale user = EnglishUser();
   // No trailer: the file's last bytes are the note's, read after the
   // scan's blocks; a sequence cut by the end is no UTF-8.
   const std::string start = "0 HEAD\n0 @I1@ INDI\n1 NAME Rudolf /Muller/\n1 NOTE Caf";
@@ -108,6 +143,101 @@ TEST(GedEncodingTest, MultiByteSequenceAtTheVeryEnd) {
     auto c = Load(start + k.end);
     EXPECT_EQ(c->GetCharSet(), k.charSet) << k.note;
     EXPECT_EQ(c->GetIndividual(1)->GetIndividualNoteText(), k.note);
+  }
+}
+
+// Names as old Windows exports wrote them, each in its country's code page.
+const std::string k1250 = "Stanis\xB3" "aw";          // Stanisław
+const std::string k1251 = "\xC8\xE2\xE0\xED";         // Иван
+const std::string k1253 = "\xCD\xDF\xEA\xEF\xF2";     // Νίκος
+const std::string k1254 = "Y\xFDld\xFDz";              // Yıldız
+const std::string k1255 = "\xE3\xE5\xE3";             // דוד
+const std::string k1256 = "\xC3\xCD\xE3\xCF";         // أحمد
+const std::string k1257 = "\xD0iauliai";               // Šiauliai
+const std::string k1258 = "Nguy\xEA\xDEn";             // Nguyễn, its tilde a mark after the ê
+
+TEST(GedEncodingTest, AnsiFilesInTheCodePageTheyOrTheirLanguageName) {
+  const ScopedLocale user = EnglishUser();
+  struct Case {
+    const char* what;
+    std::string header;
+    std::string surname;
+    std::string expected;
+  } cases[] = {
+      // The file's own word: a VERS beneath CHAR ANSI, ASCII or none of
+      // these, or a CHAR that names the code page itself.
+      {"ANSI, VERS 1250", "1 CHAR ANSI\n2 VERS 1250\n", k1250, "Stanisław"},
+      {"ANSI, VERS CP1251", "1 CHAR ANSI\n2 VERS CP1251\n", k1251, "Иван"},
+      {"ASCII, VERS Windows-1253", "1 CHAR ASCII\n2 VERS Windows-1253\n", k1253, "Νίκος"},
+      {"CHAR WINDOWS-1254", "1 CHAR WINDOWS-1254\n", k1254, "Yıldız"},
+      {"CHAR cp-1255", "1 CHAR cp-1255\n", k1255, "דוד"},
+      {"ANSI, VERS win1256", "1 CHAR ANSI\n2 VERS win1256\n", k1256, "أحمد"},
+      {"CHAR 1257", "1 CHAR 1257\n", k1257, "Šiauliai"},
+      {"ANSI, VERS Windows 1258", "1 CHAR ANSI\n2 VERS Windows 1258\n", k1258, "Nguy\u1EC5n"},
+      // The header's language, one of each group, in any letter case.
+      {"LANG Polish", "1 CHAR ANSI\n1 LANG Polish\n", k1250, "Stanisław"},
+      {"LANG Slovene", "1 LANG Slovene\n", k1250, "Stanisław"},
+      {"LANG russian", "1 CHAR ANSI\n1 LANG russian\n", k1251, "Иван"},
+      {"LANG Bulgarian", "1 CHAR ASCII\n1 LANG Bulgarian\n", k1251, "Иван"},
+      {"LANG Greek", "1 LANG Greek\n", k1253, "Νίκος"},
+      {"LANG Turkish", "1 CHAR ANSI\n1 LANG Turkish\n", k1254, "Yıldız"},
+      {"LANG Hebrew", "1 CHAR ANSI\n1 LANG Hebrew\n", k1255, "דוד"},
+      {"LANG Persian", "1 CHAR ANSI\n1 LANG Persian\n", k1256, "أحمد"},
+      {"LANG Lithuanian", "1 CHAR ANSI\n1 LANG Lithuanian\n", k1257, "Šiauliai"},
+      {"LANG Vietnamese", "1 CHAR ANSI\n1 LANG Vietnamese\n", k1258, "Nguy\u1EC5n"},
+      // The file's word goes first; a VERS that names no code page, a VERS
+      // beneath another CHAR and a language of Windows-1252 leave it open.
+      {"VERS over LANG", "1 CHAR ANSI\n2 VERS 1250\n1 LANG Russian\n", k1250, "Stanisław"},
+      {"VERS 5.5", "1 CHAR ANSI\n2 VERS 5.5\n1 LANG Polish\n", k1250, "Stanisław"},
+      {"UNICODE, VERS 1251", "1 CHAR UNICODE\n2 VERS 1251\n", k1251, "Èâàí"},
+      {"LANG English", "1 CHAR ANSI\n1 LANG English\n", k1251, "Èâàí"},
+      {"nothing", "1 CHAR ANSI\n", k1250, "Stanis³aw"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    auto c = Load(File(k.header, k.surname));
+    EXPECT_EQ(c->GetCharSet(), CharSetANSI);
+    EXPECT_EQ(Surname(*c), k.expected);
+  }
+}
+
+TEST(GedEncodingTest, LanguageLeavesOtherCharacterSetsAlone) {
+  const ScopedLocale user(std::nullopt, std::nullopt, "ru_RU.UTF-8");
+  auto utf8 = Load(File("1 LANG Polish\n", kUtf8Muller));
+  EXPECT_EQ(utf8->GetCharSet(), CharSetUTF8);
+  EXPECT_EQ(Surname(*utf8), "Müller");
+  auto ansel = Load(File("1 CHAR ANSEL\n1 LANG Russian\n", kAnselMuller));
+  EXPECT_EQ(Surname(*ansel), "Müller");
+  auto dos = Load(File("1 CHAR IBMPC\n2 VERS 1251\n", "M\x81ller"));
+  EXPECT_EQ(Surname(*dos), "Müller");
+}
+
+TEST(GedEncodingTest, UserLocaleWhereTheFileSaysNothing) {
+  struct Case {
+    const char* what;
+    std::optional<std::string> all, ctype, lang;
+    std::string header;
+    std::string surname;
+    std::string expected;
+  } cases[] = {
+      {"LANG", std::nullopt, std::nullopt, "pl_PL.UTF-8", "1 CHAR ANSI\n", k1250, "Stanisław"},
+      {"LANG not installed", std::nullopt, std::nullopt, "ru_UA", "", k1251, "Иван"},
+      {"LANG, language only", std::nullopt, std::nullopt, "el", "1 CHAR ASCII\n", k1253, "Νίκος"},
+      {"LC_CTYPE over LANG", std::nullopt, "tr_TR.ISO-8859-9", "pl_PL.UTF-8", "", k1254, "Yıldız"},
+      {"LC_ALL over both", "he_IL.UTF-8", "tr_TR.UTF-8", "pl_PL.UTF-8", "", k1255, "דוד"},
+      {"an empty LC_ALL counts as unset", "", std::nullopt, "lt_LT.UTF-8", "", k1257, "Šiauliai"},
+      {"C", "C", std::nullopt, "ru_RU.UTF-8", "", k1251, "Èâàí"},
+      {"German", std::nullopt, std::nullopt, "de_DE.UTF-8", "", k1250, "Stanis³aw"},
+      {"none set", std::nullopt, std::nullopt, std::nullopt, "", k1250, "Stanis³aw"},
+      // The file's language still goes before the user's.
+      {"header LANG first", std::nullopt, std::nullopt, "ru_RU.UTF-8", "1 LANG Polish\n", k1250, "Stanisław"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    const ScopedLocale user(k.all, k.ctype, k.lang);
+    auto c = Load(File(k.header, k.surname));
+    EXPECT_EQ(c->GetCharSet(), CharSetANSI);
+    EXPECT_EQ(Surname(*c), k.expected);
   }
 }
 

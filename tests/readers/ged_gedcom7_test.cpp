@@ -73,9 +73,10 @@ TEST_F(Gedcom7Test, SharedNotePointersAreFollowedAsNotePointers) {
 
 TEST_F(Gedcom7Test, DatePhrasesAndCalendarWords) {
   auto ind = c_->GetIndividual(1);
-  // A phrase reads as the interpreted date of 5.5.1, with or without a date.
-  EXPECT_EQ(ind->GetVitalDateText(EventDeath, 1), "INT HEBREW 8 NSN 5200 (THIS IS SOME TEXT)");
-  EXPECT_EQ(ind->GetVitalDateText(EventBurial, 1), "(SOMETIME AFTER THE WAR)");
+  // A phrase stands beside its date in its own letters; alone, it is the
+  // date's text.
+  EXPECT_EQ(ind->GetVitalDateText(EventDeath, 1), "HEBREW 8 NSN 5200 (This is some text)");
+  EXPECT_EQ(ind->GetVitalDateText(EventBurial, 1), "(Sometime after the war)");
   auto birth = ind->GetVitalEvent(EventBirth, 1);
   ASSERT_TRUE(birth);
   const WDate* born = birth->GetEventDate();
@@ -174,6 +175,76 @@ TEST(GedDualYearTest, ADualYearAloneIsItsFirstYear) {
   // Years only on one side: day numbers to the year, 1693 to 1731 before
   // March, 13,878 days, 37.996 years.
   EXPECT_EQ(ind->GetAgeText(), "~37");
+}
+
+// A date phrase only adds words: the date is the DATE line's, for ages,
+// sorts and conditions alike.
+TEST(GedDatePhraseTest, TheDateLineKeepsItsDate) {
+  struct Case {
+    const char* value;
+    const char* phrase;
+    const char* shown;
+    int qualifier, year, month, day, calendar;
+  } cases[] = {
+      {"1 JAN 1800", "some phrase", "1 JAN 1800 (some phrase)", WDate::QualNone, 1800, 1, 1, 0},
+      {"abt 1850", "Around the flood", "ABT 1850 (Around the flood)", WDate::QualABT, 1850, 0, 0, 0},
+      {"BET 1900 AND 1910", "Während des Krieges", "BET 1900 AND 1910 (Während des Krieges)", WDate::QualBET,
+       1900, 0, 0, 0},
+      {"FROM 3 MAR 1901 TO 1905", "abroad", "FROM 3 MAR 1901 TO 1905 (abroad)", WDate::QualFROM, 1901, 3, 3, 0},
+      {"BEF 12 MAY 1777", "before spring", "BEF 12 MAY 1777 (before spring)", WDate::QualBEF, 1777, 5, 12, 0},
+      {"JULIAN 5 MAR 1700", "old style", "JULIAN 5 MAR 1700 (old style)", WDate::QualNone, 1700, 3, 5,
+       WDate::CalendarJulian},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.value);
+    auto c = WGEDCollection::FromText(std::string("0 HEAD\n1 GEDC\n2 VERS 7.0\n0 @I1@ INDI\n1 BIRT\n2 DATE ") +
+                                      k.value + "\n3 PHRASE " + k.phrase + "\n0 TRLR\n");
+    ASSERT_TRUE(c->Open());
+    c->AfterOpen();
+    auto birth = c->GetIndividual(1)->GetVitalEvent(EventBirth, 1);
+    ASSERT_TRUE(birth);
+    const WDate* date = birth->GetEventDate();
+    ASSERT_TRUE(date);
+    EXPECT_EQ(date->GetDateText(), k.shown);
+    EXPECT_TRUE(date->HasDate());
+    EXPECT_TRUE(date->IsParsed());
+    EXPECT_EQ(date->GetQualifier(), k.qualifier);
+    EXPECT_EQ(date->GetYear(), k.year);
+    EXPECT_EQ(date->GetMonth(), k.month);
+    EXPECT_EQ(date->GetDay(), k.day);
+    EXPECT_EQ(date->FirstPart().Calendar, k.calendar);
+  }
+}
+
+TEST(GedDatePhraseTest, AgesAndMarriagesOfDatesWithPhrases) {
+  auto c = WGEDCollection::FromText(
+      "0 HEAD\n1 GEDC\n2 VERS 7.0\n0 @I1@ INDI\n1 NAME Jan /Kowal/\n1 SEX M\n1 BIRT\n2 DATE 2 JAN 1800\n"
+      "3 PHRASE the day after New Year\n1 DEAT\n2 DATE 1 JAN 1850\n3 PHRASE New Year's Day\n1 FAMS @F1@\n"
+      "0 @F1@ FAM\n1 HUSB @I1@\n1 MARR\n2 DATE ABT 1825\n3 PHRASE in the summer\n0 TRLR\n");
+  ASSERT_TRUE(c->Open());
+  c->AfterOpen();
+  // 2 Jan 1800 to 1 Jan 1850: a day short of 50 years.
+  EXPECT_EQ(c->GetIndividual(1)->GetAgeText(), "49");
+  auto family = c->GetMarriage(1);
+  EXPECT_EQ(family->GetMarriageDateText(), "ABT 1825 (in the summer)");
+  WDate date;
+  ASSERT_TRUE(c->ReadMarriageDate(1, date));
+  EXPECT_EQ(date.GetYear(), 1825);
+  EXPECT_EQ(date.GetQualifier(), WDate::QualABT);
+}
+
+TEST(GedDatePhraseTest, APhraseWithoutADate) {
+  auto c = WGEDCollection::FromText("0 HEAD\n1 GEDC\n2 VERS 7.0\n0 @I1@ INDI\n1 BURI\n2 DATE\n"
+                                    "3 PHRASE Sometime after the war\n0 TRLR\n");
+  ASSERT_TRUE(c->Open());
+  c->AfterOpen();
+  auto burial = c->GetIndividual(1)->GetVitalEvent(EventBurial, 1);
+  ASSERT_TRUE(burial);
+  const WDate* date = burial->GetEventDate();
+  ASSERT_TRUE(date);
+  EXPECT_EQ(date->GetDateText(), "(Sometime after the war)");
+  EXPECT_FALSE(date->IsParsed());
+  EXPECT_EQ(date->GetYear(), 0);
 }
 
 } // namespace

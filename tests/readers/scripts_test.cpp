@@ -248,4 +248,33 @@ TEST(ScriptsTmg, TablesInTheirCodePage) {
   }
 }
 
+// A DOS file's 0xE6 is the micro sign, in a GEDCOM file as in a TMG table.
+TEST(ScriptsDos, MicroSignAlikeInGedcomAndTmg) {
+  const std::array<std::string, 3> written = {"\xE6" "ller", "Gr\x81n", "\xE5\xE6\xE7"};
+  const Got expected{"µller", "Grün", "σµτ"};
+  auto ged = OpenGedcom(Gedcom("IBMPC", {written}));
+  EXPECT_EQ(ged->GetCharSet(), CharSetIBMPC);
+  const Got fromGedcom = Read(*ged, 1);
+  EXPECT_EQ(fromGedcom.Given, expected.Given);
+  EXPECT_EQ(fromGedcom.Surname, expected.Surname);
+  EXPECT_EQ(fromGedcom.Place, expected.Place);
+
+  qmtest::TmgProject p;
+  p.People.push_back({1, "M", "N"});
+  p.Names.push_back({1, 1, 0, qmtest::TmgNameText(written[1], written[0]), {}, true});
+  p.Places.push_back({1, qmtest::TmgMemo("^x" + written[2])});
+  p.Events.push_back({101, 2, 1, 0, qmtest::TmgDate(1900, 1, 1), qmtest::TmgDate(1900, 1, 1), 1, {}});
+  p.TagTypes = {{2, "Birth"}};
+  qmtest::ScratchDir dir{"qmtmgdos"};
+  qmtest::TmgWriteOptions options;
+  options.LanguageDriver = 0x01; // DOS USA: code page 437
+  WTMGCollection tmg(qmtest::WriteTmgProject(dir.Path().string(), p, options));
+  ASSERT_TRUE(tmg.Open());
+  tmg.AfterOpen();
+  const Got fromTmg = Read(tmg, 1);
+  EXPECT_EQ(fromTmg.Given, expected.Given);
+  EXPECT_EQ(fromTmg.Surname, expected.Surname);
+  EXPECT_EQ(fromTmg.Place, expected.Place);
+}
+
 } // namespace

@@ -22,14 +22,14 @@ TEST(ReportGedcom7, IndividualReportRows) {
   form.SetReportIndividual(1);
   const std::vector<std::string> rows = PageRows(form.Prepare(), 0);
   // Each event as "date, place" (no place here), the birth's shared note
-  // beneath it; the phrases as interpreted dates.
+  // beneath it; each phrase beside its date.
   const auto from = std::find(rows.begin(), rows.end(), "Birth|JULIAN 1401, ");
   ASSERT_NE(from, rows.end());
   const auto to = std::find(from, rows.end(), "Parents");
   EXPECT_EQ(std::vector<std::string>(from, to),
             (std::vector<std::string>{"Birth|JULIAN 1401, ", "Shared note one", "second line", "Chr",
-                                      "Death|INT HEBREW 8 NSN 5200 (THIS IS SOME TEXT), ",
-                                      "Burial|(SOMETIME AFTER THE WAR), "}));
+                                      "Death|HEBREW 8 NSN 5200 (This is some text), ",
+                                      "Burial|(Sometime after the war), "}));
   EXPECT_NE(std::find(rows.begin(), rows.end(), "Marriage 1|Anna /Nowak/, m. FRENCH_R 1 VEND 10"), rows.end());
   const auto notes = std::find(rows.begin(), rows.end(), "Notes");
   ASSERT_NE(notes, rows.end());

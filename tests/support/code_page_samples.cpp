@@ -27,6 +27,7 @@ const std::vector<CodePageSample>& CodePageSamples() {
       {1255, "\xE0", "\xD7\x90", "Hebrew alef"},
       {1256, "\xC7", "\xD8\xA7", "Arabic alef"},
       {1257, "\xE0", "\xC4\x85", "a with ogonek"},
+      {1258, "\xD0", "\xC4\x90", "capital D with stroke"},
   };
   return samples;
 }

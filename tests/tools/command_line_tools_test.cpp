@@ -273,6 +273,25 @@ TEST_F(ToolsTest, QmmakeseOptionsAndTheirRefusals) {
 
 // Scratch files a killed run left ("twk" + unique part + ".tmp", held by no
 // lock) are swept at start, and a normal run leaves nothing behind.
+TEST_F(ToolsTest, DumpShowsCodePagesAndDatePhrasesAsWritten) {
+  // An old Windows export in its country's code page, named beneath CHAR.
+  const std::string ansi = Write("ahnen.ged", "0 HEAD\n1 GEDC\n2 VERS 5.5.1\n1 CHAR ANSI\n2 VERS 1250\n0 @I1@ INDI\n"
+                                              "1 NAME Stanis\xB3" "aw /Nowak/\n1 BIRT\n2 DATE 8 MAY 1901\n"
+                                              "2 PLAC \xA3\xF3" "d\x9F\n0 TRLR\n");
+  const ToolRun a = Tool(QM_QMLOAD_PATH, {ansi, "--dump", "1"});
+  EXPECT_EQ(a.Status, 0) << a.Err;
+  EXPECT_NE(a.Out.find("Stanisław"), std::string::npos) << a.Out;
+  EXPECT_NE(a.Out.find("\nbirth\t8 MAY 1901, Łódź\n"), std::string::npos) << a.Out;
+  // GEDCOM 7 date phrases beside their dates.
+  const std::string g7 = Write("g7.ged", "0 HEAD\n1 GEDC\n2 VERS 7.0\n0 @I1@ INDI\n1 NAME Jan /Kowal/\n1 BIRT\n"
+                                         "2 DATE ABT 1800\n3 PHRASE some phrase\n2 PLAC Kraków\n1 DEAT\n2 DATE\n"
+                                         "3 PHRASE after the war\n0 TRLR\n");
+  const ToolRun b = Tool(QM_QMLOAD_PATH, {g7, "--dump", "1"});
+  EXPECT_EQ(b.Status, 0) << b.Err;
+  EXPECT_NE(b.Out.find("\nbirth\tABT 1800 (some phrase), Kraków\ndeath\t(after the war), \n"), std::string::npos)
+      << b.Out;
+}
+
 TEST_F(ToolsTest, ToolsSweepStaleScratchFilesAndLeaveNothing) {
   struct Case {
     std::string program;

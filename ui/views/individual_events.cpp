@@ -50,11 +50,14 @@ private:
 
 std::string Age(WDate* ref, WDate* date, bool chr) { return FormatEventAge(ref, date, chr); }
 
+// The text the chronological order parses: the date without a phrase.
+std::string SortText(const WDate* date) { return date ? date->GetDateValueText() : std::string(); }
+
 void TableBuilder::AddEvent(WABSEvent& e, const std::string& label) {
   IndInfoRec row;
   row.EventType = label;
   row.DateText = e.GetEventDateText();
-  row.SortDateText = e.GetEventSecondDateText();
+  row.SortDateText = SortText(e.GetEventSecondDate());
   const std::string place = e.GetEventPlaceText();
   const std::string description = e.GetEventDescription();
   row.InfoText = place;
@@ -74,10 +77,11 @@ void TableBuilder::AddRelative(int r, const std::string& label) {
   row.TextColor = TextColorOf(h_, r);
   if (auto rel = c_.GetIndividual(r)) {
     row.DateText = rel->GetVitalDateText(EventBirth, 1);
-    row.SortDateText = row.DateText;
     row.InfoText = rel->GetNameBirthDeathText();
-    if (auto birth = rel->GetVitalEvent(EventBirth, 1))
+    if (auto birth = rel->GetVitalEvent(EventBirth, 1)) {
+      row.SortDateText = SortText(birth->GetEventDate());
       row.AgeText = Age(reference_, birth->GetEventDate(), from_christening_);
+    }
     row.SourcesText = rel->GetIndividualCitationsText();
     row.NotesText = rel->GetIndividualNoteText();
   }
@@ -89,7 +93,7 @@ void TableBuilder::AddMarriageRow(WABSMarriage& f, IndInfoRec row) {
     if (chrono_) return;
     row.InfoText = "[Created by Quillomar] " + row.InfoText;
   }
-  row.SortDateText = f.GetMarriageSecondDateText();
+  row.SortDateText = SortText(f.GetMarriageSecondDate());
   row.AgeText = Age(reference_, f.GetMarriageDate(), from_christening_);
   Add(std::move(row));
 }
@@ -280,7 +284,7 @@ std::vector<IndInfoRec> TableBuilder::Build(int individual) {
     row.RecNo = w->GetWitnessPrincipal1();
     row.EventType = "Witness";
     row.DateText = w->GetEventDateText();
-    row.SortDateText = w->GetEventSecondDateText();
+    row.SortDateText = SortText(w->GetEventSecondDate());
     row.InfoText = w->GetEventDescription();
     row.AgeText = Age(reference_, w->GetEventDate(), from_christening_);
     row.BackColor = RowColorOf(h_, row.RecNo);
