@@ -137,8 +137,6 @@ bool WFileMap::Map(std::uint64_t length) {
 
 bool WFileMap::LostPages() const { return changed_ || MappedViewLostPages(guardSlot_); }
 
-const std::atomic<bool>* WFileMap::LostPagesFlag() const { return MappedViewLostFlag(guardSlot_); }
-
 bool WFileMap::CheckChanged() {
   if (changed_ || data_ == nullptr || writable_) return changed_;
   bool changed = MappedViewLostPages(guardSlot_);

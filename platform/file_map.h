@@ -55,9 +55,6 @@ public:
   // Whether a read went past the file's new end since it was mapped: no
   // system call, cheap enough to ask before each record is read.
   bool LostPages() const;
-  // The flag behind LostPages' reads past the end (null when the view is
-  // not guarded), for a loop that asks on every pass.
-  const std::atomic<bool>* LostPagesFlag() const;
   // Flushes a writable view, releases it, and closes an owned descriptor.
   bool Close();
 

@@ -548,7 +548,14 @@ TEST_F(FileAssociationTest, WritesNeverFollowAPlantedNameAndKeepLinksAndModes) {
   EXPECT_EQ(r.status, 0) << Stderr();
   EXPECT_EQ(ReadText(precious), "mine\n");
   EXPECT_TRUE(fs::is_symlink(UserMimeAppsPath()));
-  EXPECT_EQ(ReadText(dotfiles).find("quillomar.desktop"), std::string::npos);
+  // The default is gone from the user's file (what dislink takes off the
+  // type stands in its own group).
+  const std::string after = ReadText(dotfiles);
+  const std::size_t defaults = after.find("[Default Applications]");
+  ASSERT_NE(defaults, std::string::npos) << after;
+  const std::string group = after.substr(defaults, after.find("\n[", defaults) - defaults);
+  EXPECT_EQ(group.find("quillomar.desktop"), std::string::npos) << after;
+  EXPECT_NE(group.find("text/html=browser.desktop;"), std::string::npos) << after;
   EXPECT_EQ(fs::status(dotfiles).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
 }
 

@@ -41,6 +41,15 @@ end_by() {
   return $status
 }
 
+# Both programs on an X server of their own: qmse starts only where there is
+# a display, and the viewer's Internet tab's browser needs one.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$scratch/display" >/dev/null 2>&1 &
+xvfb=$!
+trap '[ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null; kill "$xvfb" 2>/dev/null; rm -rf "$scratch"' EXIT
+tries=0
+until [ -s "$scratch/display" ] || [ $tries -ge 300 ]; do tries=$((tries + 1)); sleep 0.1; done
+export DISPLAY=":$(cat "$scratch/display")" QT_QPA_PLATFORM=xcb
+
 "$qmmakese" "$sample" "$scratch/QM-family.run" --from Tester >/dev/null || fail "qmmakese failed"
 chmod +x "$scratch/QM-family.run"
 
@@ -55,14 +64,7 @@ else
   fail "qmse never had its file open"
 fi
 
-# The viewer, past its first-run questions, with the sample open, on an X
-# server of its own (its Internet tab's browser needs one).
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$scratch/display" >/dev/null 2>&1 &
-xvfb=$!
-trap '[ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null; kill "$xvfb" 2>/dev/null; rm -rf "$scratch"' EXIT
-tries=0
-until [ -s "$scratch/display" ] || [ $tries -ge 300 ]; do tries=$((tries + 1)); sleep 0.1; done
-export DISPLAY=":$(cat "$scratch/display")" QT_QPA_PLATFORM=xcb
+# The viewer, past its first-run questions, with the sample open.
 printf '[General]\nFirstTime107=F\nMailingList=F\nGEDAssoc=F\nCheckUpdates=F\n[Help]\nDispInitHelp=F\n' \
   >"$XDG_CONFIG_HOME/quillomar/quillomar.ini"
 for signal in HUP INT; do

@@ -12,6 +12,7 @@
 #include "model/records.h"
 #include "readers/gedcom/ged_collection.h"
 #include "readers/gedcom/ged_individual.h"
+#include "tests/support/ged_text.h"
 
 namespace {
 
@@ -48,12 +49,7 @@ private:
 // A user whose language Windows-1252 serves.
 ScopedLocale EnglishUser() { return ScopedLocale(std::nullopt, std::nullopt, "en_US.UTF-8"); }
 
-std::unique_ptr<WGEDCollection> Load(const std::string& text) {
-  auto c = WGEDCollection::FromText(text);
-  EXPECT_TRUE(c->Open());
-  c->AfterOpen();
-  return c;
-}
+constexpr auto Load = qmtest::OpenGedText;
 
 std::string Surname(WGEDCollection& c) {
   auto ind = c.GetIndividual(1);

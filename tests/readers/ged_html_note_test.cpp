@@ -9,15 +9,11 @@
 #include "model/records.h"
 #include "readers/gedcom/ged_collection.h"
 #include "readers/reader_chooser.h"
+#include "tests/support/ged_text.h"
 
 namespace {
 
-std::unique_ptr<WGEDCollection> Load(const std::string& text) {
-  auto c = WGEDCollection::FromText(text);
-  EXPECT_TRUE(c->Open());
-  c->AfterOpen();
-  return c;
-}
+constexpr auto Load = qmtest::OpenGedText;
 
 // The note of the file's one individual, its lines as the note's lines.
 std::string NoteOf(const std::string& noteLines, const std::string& header = "1 CHAR UTF-8\n") {

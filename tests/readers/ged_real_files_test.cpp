@@ -9,15 +9,11 @@
 #include "model/individual.h"
 #include "model/marriage.h"
 #include "readers/gedcom/ged_collection.h"
+#include "tests/support/ged_text.h"
 
 namespace {
 
-std::unique_ptr<WGEDCollection> Load(const std::string& text) {
-  auto c = WGEDCollection::FromText(text);
-  EXPECT_TRUE(c->Open());
-  c->AfterOpen();
-  return c;
-}
+constexpr auto Load = qmtest::OpenGedText;
 
 std::string NoteText(std::unique_ptr<WABSNote> note) { return note ? note->GetNoteText() : "<none>"; }
 

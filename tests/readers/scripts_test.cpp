@@ -22,6 +22,7 @@
 #include "tests/support/fake_collection.h"
 #include "tests/support/script_people.h"
 #include "tests/support/tmg_writer.h"
+#include "tests/support/ged_text.h"
 
 namespace {
 
@@ -84,12 +85,7 @@ void ExpectPerson(WABSCollection& c, std::int32_t n, const ScriptPerson& p, bool
   }
 }
 
-std::unique_ptr<WGEDCollection> OpenGedcom(const std::string& text) {
-  auto c = WGEDCollection::FromText(text);
-  EXPECT_TRUE(c->Open());
-  c->AfterOpen();
-  return c;
-}
+constexpr auto OpenGedcom = qmtest::OpenGedText;
 
 TEST(Scripts, Utf8GedcomEveryScript) {
   auto c = OpenGedcom(qmtest::ScriptPeopleGedcom());

@@ -60,7 +60,8 @@ TEST_F(AssociationPromptTest, TheAnswersAndTheOption) {
 }
 
 TEST_F(AssociationPromptTest, AFailedWriteIsReportedOnce) {
-  std::filesystem::create_directories(std::filesystem::path(WRegistryStore::DefaultPath().string() + ".new") / "x");
+  // A folder where the key store should be: its save cannot be put in place.
+  std::filesystem::create_directories(WRegistryStore::DefaultPath() / "x");
   env.prompts.YesNoCancelAnswers = {WPromptAnswer::Yes};
   RegisterFileAssociation(nullptr);
   ASSERT_EQ(env.prompts.Messages.size(), 2);
