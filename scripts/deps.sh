@@ -14,6 +14,9 @@ qm_packages=(build-essential cmake ninja-build pkg-config libgtest-dev googletes
              # row, and Droid's, whose glyphs a PDF reader maps back to the
              # letters (the reports' Chinese font).
              fonts-noto-cjk fonts-droid-fallback
+             # Devanagari letters from a font of their own (the punctuation
+             # beside them stays in the row's font).
+             fonts-lohit-deva
              # An X server for the run of the viewer ended by signals (its
              # browser needs a display).
              xvfb

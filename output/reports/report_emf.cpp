@@ -3,6 +3,7 @@
 #include "model/host.h"
 
 #include "model/font_table.h"
+#include "output/reports/field_order.h"
 #include "output/reports/report_error.h"
 #include "output/reports/report_measure.h"
 #include "output/reports/report_painter.h"
@@ -112,11 +113,21 @@ void WritePage(const WReportDocument& document, int page, FILE* file, WReportMea
         x = item.X + (item.W - width) / 2;
       else if (item.Align == WTextAlign::Right)
         x = item.X + item.W - width;
-      const QString text = ReportQString(item.Text);
+      // The text as the painted pages lay it out (field_order.h): the marks
+      // that keep its fields in order take no room of their own.
+      const QString plain = ReportQString(item.Text);
+      const QString text = FieldOrderedLine(plain);
       const auto wide = Wide(text);
       std::vector<INT> dx;
-      for (std::size_t i = 0; i + 1 < positions.size(); ++i)
-        dx.push_back(L(x + positions[i + 1]) - L(x + positions[i]));
+      for (qsizetype i = 0, from = 0; i < text.size(); ++i) {
+        const std::size_t k = static_cast<std::size_t>(from);
+        if (from < plain.size() && text.at(i) == plain.at(from) && k + 1 < positions.size()) {
+          dx.push_back(L(x + positions[k + 1]) - L(x + positions[k]));
+          ++from;
+        } else {
+          dx.push_back(0);
+        }
+      }
       HGDIOBJ old = SelectObject(dc, fontFor(item.Font));
       SetTextColor(dc, ToColorRef(item.Color));
       ExtTextOutW(dc, L(x), L(item.Y), 0, nullptr, wide.data(), static_cast<UINT>(text.size()),

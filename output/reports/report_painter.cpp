@@ -5,6 +5,7 @@
 #include "model/host.h"
 
 #include "output/reports/field_order.h"
+#include "output/reports/own_font_pieces.h"
 #include "output/reports/report_error.h"
 #include "output/reports/report_measure.h"
 #include "platform/user_file.h"
@@ -73,15 +74,24 @@ void PaintReportPage(QPainter& painter, const WReportDocument& document, int pag
         currentFont = item.Font;
       }
       painter.setPen(ToQColor(item.Color));
-      const QString text = FieldOrderedLine(ReportQString(item.Text));
+      // In pieces where its neutrals meet letters the font lacks, so that
+      // they keep the report's font; the pieces stand side by side.
+      const std::vector<QString> pieces = OwnFontPieces(FieldOrderedLine(ReportQString(item.Text)), painter.font());
       const QFontMetricsF metrics(painter.font(), painter.device());
-      double x = rect.left();
-      if (item.Align != WTextAlign::Left) {
-        const double width = metrics.horizontalAdvance(text);
-        x = item.Align == WTextAlign::Center ? rect.left() + (rect.width() - width) / 2
-                                             : rect.right() - width;
+      std::vector<double> advances;
+      advances.reserve(pieces.size());
+      double width = 0;
+      for (const QString& piece : pieces) {
+        advances.push_back(pieces.size() > 1 || item.Align != WTextAlign::Left ? metrics.horizontalAdvance(piece) : 0);
+        width += advances.back();
       }
-      painter.drawText(QPointF(x, rect.top() + metrics.ascent()), text);
+      double x = rect.left();
+      if (item.Align != WTextAlign::Left)
+        x = item.Align == WTextAlign::Center ? rect.left() + (rect.width() - width) / 2 : rect.right() - width;
+      for (std::size_t k = 0; k < pieces.size(); ++k) {
+        painter.drawText(QPointF(x, rect.top() + metrics.ascent()), pieces[k]);
+        x += advances[k];
+      }
       break;
     }
     }

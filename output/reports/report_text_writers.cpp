@@ -79,7 +79,11 @@ std::string RtfText(const std::string& utf8) {
   std::string out;
   for (const QChar qc : QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()))) {
     const char16_t u = qc.unicode();
-    if (u == '\\' || u == '{' || u == '}') {
+    if (u == 0x200E || u == 0x2068 || u == 0x2069) {
+      // The marks that keep a line's fields in order (field_order.h) have
+      // no fallback: a reader without \u shows nothing for them.
+      out += "{\\uc0\\u" + std::to_string(u) + "}";
+    } else if (u == '\\' || u == '{' || u == '}') {
       out += '\\';
       out += static_cast<char>(u);
     } else if (u >= 0x80) {
@@ -240,7 +244,7 @@ void WriteReportRtf(const WReportDocument& document, const std::string& path) {
                 "\\f" + std::to_string(familyIndex(font.Family)) + "\\fs" +
                 std::to_string(static_cast<int>(font.Points * 2 + 0.5)) +
                 (font.Bold ? "\\b" : "") + (font.Italic ? "\\i" : "") + (font.Underline ? "\\ul" : "") +
-                "\\cf" + std::to_string(colorIndex(item.Color)) + " " + RtfText(item.Text) +
+                "\\cf" + std::to_string(colorIndex(item.Color)) + " " + RtfText(FieldOrderedLine(QString::fromStdString(item.Text)).toStdString()) +
                 "\\par}\n";
         break;
       }

@@ -188,7 +188,9 @@ TEST_F(ReportExportTest, IndividualReportOfEveryScriptReadsBack) {
     ASSERT_EQ(code, 0) << converted.constData();
     QTextDocument rtfText;
     rtfText.setHtml(QString::fromUtf8(converted));
-    const QByteArray rtf = rtfText.toPlainText().toUtf8();
+    // The marks that keep a line's fields in order come back too; the
+    // letters between them are looked for.
+    const QByteArray rtf = rtfText.toPlainText().remove(QRegularExpression("[\\x{200E}\\x{2068}\\x{2069}]")).toUtf8();
     EXPECT_TRUE(rtf.contains(name) && rtf.contains(birth)) << p.Script << ": " << rtf.constData();
 
     ExportReport(report, ExportPDF, base + ".pdf");

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDir>
 #include <QFile>
 #include <QAction>
 #include <QLabel>
@@ -278,6 +279,86 @@ TEST_F(CopyCommandTest, IslandsFixedAndCSV) {
   Copy(PageIslands);
   EXPECT_TRUE(Clipboard().startsWith("\"#\",\"Ind\",\"Mar\",\"Note\",\"Source\",\"1st Individual\"\r\n\"1\",\""))
       << Clipboard().left(120).toStdString();
+  EXPECT_TRUE(prompts.Messages.isEmpty());
+}
+
+// Right-to-left names and places on the clipboard: each field with
+// right-to-left letters is an isolate of its own (U+2068 ... U+2069) in a
+// line that starts left to right (U+200E), so that a reader keeps the
+// line's fields in order, as the tabs show them. A CSV cell that is one
+// field keeps its bare value; one built from several fields has the marks
+// inside its quotes.
+TEST_F(CopyCommandTest, RightToLeftFieldsAreIsolatedOnTheClipboard) {
+  const QString path = QDir(env.Path()).filePath("rtl.ged");
+  {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("0 HEAD\n1 CHAR UTF-8\n1 GEDC\n2 VERS 5.5.1\n"
+               "0 @I2@ INDI\n1 NAME \u05D3\u05D5\u05D3 /\u05D1\u05DF-\u05D2\u05D5\u05E8\u05D9\u05D5\u05DF/\n1 SEX M\n"
+               "1 FAMS @F1@\n"
+               "0 @I10@ INDI\n1 NAME \u05E9\u05E8\u05D4 /\u05DB\u05D4\u05DF/\n1 SEX F\n1 FAMS @F1@\n"
+               "0 @I3@ INDI\n1 NAME \u0645\u062D\u0645\u062F /\u0639\u0628\u062F\u0647/\n1 SEX M\n"
+               "1 BIRT\n2 DATE 1849\n2 PLAC \u0627\u0644\u0642\u0627\u0647\u0631\u0629\n1 FAMC @F1@\n"
+               "0 @F1@ FAM\n1 HUSB @I2@\n1 WIFE @I10@\n1 CHIL @I3@\n0 TRLR\n");
+  }
+  ASSERT_TRUE(w->OpenGenealogyFile(path, 0));
+  const QString lrm = QStringLiteral("\u200E"), fsi = QStringLiteral("\u2068"), pdi = QStringLiteral("\u2069");
+  const QString david = QStringLiteral("\u05D3\u05D5\u05D3 /\u05D1\u05DF-\u05D2\u05D5\u05E8\u05D9\u05D5\u05DF/");
+  const QString muhammad = QStringLiteral("\u0645\u062D\u0645\u062F /\u0639\u0628\u062F\u0647/");
+  const QString cairo = QStringLiteral("\u0627\u0644\u0642\u0627\u0647\u0631\u0629");
+  const auto lineWith = [this](const QString& text) {
+    for (const QString& line : Clipboard().split(QStringLiteral("\r\n")))
+      if (line.contains(text)) return line;
+    ADD_FAILURE() << "no line holds " << text.toStdString() << " in " << Clipboard().toStdString();
+    return QString();
+  };
+  // The Individual tab of David: his son's line, name, number, year, place.
+  Copy(PageIndividual);
+  QString son = lineWith(muhammad);
+  EXPECT_TRUE(son.startsWith(lrm)) << son.toStdString();
+  EXPECT_TRUE(son.contains(fsi + muhammad + pdi + " [3]")) << son.toStdString();
+  EXPECT_TRUE(son.contains("1849, " + fsi + cairo + pdi)) << son.toStdString();
+  // The Family tab: the husband's name line, the child's birth line.
+  w->NBMain()->setCurrentIndex(PageFamily);
+  w->RefreshActiveView();
+  Copy(PageFamily);
+  EXPECT_EQ(lineWith(david), lrm + "Name:    " + fsi + david + pdi + " [2]");
+  EXPECT_TRUE(lineWith(cairo).contains(fsi + cairo + pdi)) << lineWith(cairo).toStdString();
+  // The Descendants tab: the spouses of a line each their own isolate.
+  w->NBMain()->setCurrentIndex(PageDescendants);
+  w->RefreshActiveView();
+  Copy(PageDescendants);
+  const QString first = lineWith(david);
+  EXPECT_TRUE(first.startsWith(lrm + "1 - ")) << first.toStdString();
+  EXPECT_LT(first.indexOf(fsi + david + pdi), first.indexOf(" + ")) << first.toStdString();
+  // The List as CSV, saved too: the "Surname, Given" cell built from two
+  // fields, in the clipboard's text and the file.
+  w->NBMain()->setCurrentIndex(PageList);
+  w->RefreshActiveView();
+  const QString csv = QDir(env.Path()).filePath("list.csv");
+  prompts.SaveAnswer = csv;
+  prompts.OnModal = [](QDialog* d) {
+    static_cast<TListClipDlg*>(d)->butSaveCVSClick();
+    return d->result();
+  };
+  Copy(PageList);
+  const QString surname = QStringLiteral("\u05D1\u05DF-\u05D2\u05D5\u05E8\u05D9\u05D5\u05DF");
+  const QString cell = "\"" + lrm + fsi + surname + pdi + ", " + fsi + QStringLiteral("\u05D3\u05D5\u05D3") + pdi + "\"";
+  EXPECT_TRUE(lineWith(surname).contains(cell)) << lineWith(surname).toStdString();
+  QFile saved(csv);
+  ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(QString::fromUtf8(saved.readAll()).contains(cell));
+  // The Islands list, fixed columns: the first individual's name last.
+  prompts.OnModal = [](QDialog* d) {
+    static_cast<TListClipDlg*>(d)->btnFixedClick();
+    return d->result();
+  };
+  w->NBMain()->setCurrentIndex(PageIslands);
+  w->RefreshActiveView();
+  Copy(PageIslands);
+  const QString island = lineWith(david);
+  EXPECT_TRUE(island.startsWith("    1 ")) << island.toStdString();
+  EXPECT_TRUE(island.endsWith(" " + lrm + fsi + david + pdi + " [2]")) << island.toStdString();
   EXPECT_TRUE(prompts.Messages.isEmpty());
 }
 

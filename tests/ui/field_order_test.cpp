@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -236,11 +237,8 @@ TEST(FieldOrder, TheIndividualReportsChildLine) {
                     "the report's child line");
 }
 
-// In the HTML report each right-to-left field stands in an element of its
-// own (<bdi>), so that a browser keeps the line's order too.
-TEST(FieldOrder, TheHtmlReportIsolatesEachRightToLeftField) {
-  WTestEnvironment env;
-  qmtest::DefaultNameOptions names;
+// The Individual report of the Hebrew-named father written as `kind`.
+QByteArray IndividualReportFile(WTestEnvironment& env, int kind, const char* name) {
   FakeCollection c;
   const std::int32_t father = FatherAndSon(c, {kMuhammad, "3", "1849", kCairo});
   WReportRequest request;
@@ -248,11 +246,19 @@ TEST(FieldOrder, TheHtmlReportIsolatesEachRightToLeftField) {
   request.Collection = &c;
   request.FileName = "family.ged";
   request.Individual = father;
-  const QString path = QDir(env.Path()).filePath("individual.htm");
-  ExportReport(CreateReport(request)->Prepare(), ExportHTML, path);
+  const QString path = QDir(env.Path()).filePath(QString::fromLatin1(name));
+  ExportReport(CreateReport(request)->Prepare(), kind, path);
   QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-  const std::string html = file.readAll().toStdString();
+  EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
+  return file.readAll();
+}
+
+// In the HTML report each right-to-left field stands in an element of its
+// own (<bdi>), so that a browser keeps the line's order too.
+TEST(FieldOrder, TheHtmlReportIsolatesEachRightToLeftField) {
+  WTestEnvironment env;
+  qmtest::DefaultNameOptions names;
+  const std::string html = IndividualReportFile(env, ExportHTML, "individual.htm").toStdString();
   const size_t name = html.find("<bdi>" + kMuhammad + "</bdi> [3]");
   ASSERT_NE(name, std::string::npos) << html;
   const size_t place = html.find("<bdi>" + kCairo + "</bdi>", name);
@@ -261,6 +267,74 @@ TEST(FieldOrder, TheHtmlReportIsolatesEachRightToLeftField) {
   // Latin lines are written as they are.
   EXPECT_NE(html.find("Individual Information"), std::string::npos);
   EXPECT_EQ(html.find("<bdi>Individual"), std::string::npos);
+}
+
+// A text as RTF writes letters beyond ASCII: \uN and a fallback.
+std::string RtfLetters(const std::string& utf8) {
+  std::string out;
+  for (const QChar c : QString::fromStdString(utf8))
+    out += c.unicode() < 0x80 ? std::string(1, static_cast<char>(c.unicode()))
+                              : "\\u" + std::to_string(c.unicode()) + "\\'3f";
+  return out;
+}
+
+// In the RTF report each right-to-left field is an isolate (U+2068 ...
+// U+2069, without a fallback letter) in a line that starts left to right,
+// as the painted pages lay it out.
+TEST(FieldOrder, TheRtfReportIsolatesEachRightToLeftField) {
+  WTestEnvironment env;
+  qmtest::DefaultNameOptions names;
+  const std::string rtf = IndividualReportFile(env, ExportRTF, "individual.rtf").toStdString();
+  const std::string child = "{\\uc0\\u8296}" + RtfLetters(kMuhammad) + "{\\uc0\\u8297} [3]";
+  const size_t name = rtf.find(child);
+  ASSERT_NE(name, std::string::npos) << rtf;
+  // The paragraph's text (after its words and a blank) starts with the mark.
+  const size_t text = rtf.find(' ', rtf.find("\\cf", rtf.rfind("{\\pard", name))) + 1;
+  EXPECT_EQ(rtf.substr(text, 12), "{\\uc0\\u8206}") << rtf.substr(text, 80);
+  const size_t place = rtf.find("{\\uc0\\u8296}" + RtfLetters(kCairo) + "{\\uc0\\u8297}", name);
+  EXPECT_NE(place, std::string::npos) << rtf;
+  EXPECT_LT(rtf.find("1849", name), place);
+  EXPECT_NE(rtf.find("Individual Information"), std::string::npos);
+}
+
+// In the EMF report the text records hold the line as the painted pages
+// lay it out, the marks taking no room.
+TEST(FieldOrder, TheEmfReportIsolatesEachRightToLeftField) {
+  WTestEnvironment env;
+  qmtest::DefaultNameOptions names;
+  const QByteArray emf = IndividualReportFile(env, ExportEMF, "individual.emf");
+  const auto u32 = [&emf](qsizetype at) {
+    std::uint32_t v = 0;
+    std::memcpy(&v, emf.constData() + at, 4);
+    return v;
+  };
+  const QString child = QString::fromStdString(kMuhammad);
+  bool found = false;
+  for (qsizetype at = 0; at + 8 <= emf.size() && u32(at + 4) >= 8; at += u32(at + 4)) {
+    if (u32(at) != 84) continue; // EMR_EXTTEXTOUTW
+    const std::uint32_t count = u32(at + 44), text = u32(at + 48), dx = u32(at + 72);
+    QString line;
+    std::vector<std::int32_t> advances;
+    for (std::uint32_t k = 0; k < count; ++k) {
+      line += QChar(static_cast<char16_t>(static_cast<unsigned char>(emf[at + text + 2 * k]) |
+                                          static_cast<unsigned char>(emf[at + text + 2 * k + 1]) << 8));
+      advances.push_back(static_cast<std::int32_t>(u32(at + dx + 4 * k)));
+    }
+    if (!line.contains(child)) continue;
+    found = true;
+    EXPECT_TRUE(line.startsWith(QChar(0x200E))) << line.toStdString();
+    const QString isolated = QChar(0x2068) + child + QChar(0x2069) + " [3]";
+    EXPECT_TRUE(line.contains(isolated)) << line.toStdString();
+    EXPECT_TRUE(line.contains("1849, " + (QChar(0x2068) + QString::fromStdString(kCairo) + QChar(0x2069))))
+        << line.toStdString();
+    for (qsizetype k = 0; k < line.size(); ++k) {
+      const char16_t u = line.at(k).unicode();
+      if (u == 0x200E || u == 0x2068 || u == 0x2069) {
+        EXPECT_EQ(advances[static_cast<size_t>(k)], 0) << k;
+      }
+    }
+  }
+  EXPECT_TRUE(found);
 }
 
 } // namespace

@@ -9,13 +9,19 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QImage>
+#include <QFontDatabase>
 #include <QPainter>
+#include <QRawFont>
 #include <QStringList>
+#include <functional>
 
+#include "output/reports/report_measure.h"
+#include "output/reports/report_painter.h"
 #include "tests/support/drawn_image.h"
 #include "tests/ui/qt_app.h"
 #include "tests/ui/text_rows.h"
 #include "ui/controls/grid.h"
+#include "ui/services/bidi_text.h"
 
 namespace {
 
@@ -34,16 +40,20 @@ std::pair<int, int> Columns(const QImage& image) {
   return qmtest::InkColumns(image, 0, kWidth - 1, 0, kHeight - 1, 255);
 }
 
-// The pixel rows the text's ink covers when drawn alone on an integer
-// baseline, with nothing to fit into.
-int InkHeightAlone(const QFont& font, const QString& text) {
+// The text drawn alone on an integer baseline, with nothing to fit into.
+QImage DrawnAlone(const QFont& font, const QString& text) {
   QImage image = White();
   QPainter painter(&image);
   painter.setFont(font);
   painter.setPen(Qt::black);
   painter.drawText(QPointF(kLeft, 70), text);
   painter.end();
-  const auto [first, last] = Rows(image);
+  return image;
+}
+
+// The pixel rows the text's ink covers when drawn alone.
+int InkHeightAlone(const QFont& font, const QString& text) {
+  const auto [first, last] = Rows(DrawnAlone(font, text));
   return first < 0 ? 0 : last - first + 1;
 }
 
@@ -158,4 +168,90 @@ TEST(RowText, GrownGridRowsCutNoPixelRowOfTheirText) {
   }
 }
 
+// The ink's box (width, height) of the columns from left to right; 0 x 0
+// when they hold none.
+std::pair<int, int> InkBox(const QImage& image, int left, int right) {
+  const auto rows = qmtest::InkRows(image, left, right, 0, image.height() - 1);
+  const auto columns = qmtest::InkColumns(image, left, right, 0, image.height() - 1);
+  if (rows.first < 0) return {0, 0};
+  return {columns.second - columns.first + 1, rows.second - rows.first + 1};
+}
+
+// The text's own ink box drawn alone in the font.
+std::pair<int, int> InkBoxAlone(const QFont& font, const QString& text) {
+  return InkBox(DrawnAlone(font, text), 0, kWidth - 1);
+}
+
+// A name of Devanagari letters with a number and slashes, whose "[2]"
+// stands at the line's left and whose closing "/" is its last glyph.
+const QString kDevanagariLine = QString::fromUtf8("[2] \u0936\u0930\u094D\u092E\u093E /\u0930\u093E\u092E/");
+
+// The box (width, height) of the pixels in which two drawings differ by
+// more than the faint edge of a glyph set between two pixels.
+std::pair<int, int> ChangedBox(const QImage& a, const QImage& b) {
+  int left = a.width(), right = -1, top = a.height(), bottom = -1;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x)
+      if (std::abs(qGray(a.pixel(x, y)) - qGray(b.pixel(x, y))) >= 96) {
+        left = std::min(left, x), right = std::max(right, x);
+        top = std::min(top, y), bottom = std::max(bottom, y);
+      }
+  return right < 0 ? std::pair(0, 0) : std::pair(right - left + 1, bottom - top + 1);
+}
+
+// "[2]" and the closing "/" of the line as `draw` draws it at `left`: the
+// same ink as the font draws them alone (the Devanagari letters' fallback
+// font draws them taller and wider). The slash is what the line without it
+// lacks.
+void ExpectTheFontsOwnNeutrals(const std::function<QImage(const QString&)>& draw, int left, const QFont& font) {
+  const QImage drawn = draw(kDevanagariLine);
+  const int numberEnd = left + static_cast<int>(QFontMetricsF(font).horizontalAdvance(QStringLiteral("[2]")));
+  const auto number = InkBox(drawn, left, numberEnd);
+  const auto numberAlone = InkBoxAlone(font, QStringLiteral("[2]"));
+  ASSERT_GT(numberAlone.second, 4);
+  EXPECT_NEAR(number.first, numberAlone.first, 1);
+  EXPECT_NEAR(number.second, numberAlone.second, 1);
+  const auto slash = ChangedBox(drawn, draw(kDevanagariLine.chopped(1)));
+  const auto slashAlone = InkBoxAlone(font, QStringLiteral("/"));
+  EXPECT_NEAR(slash.first, slashAlone.first, 1);
+  EXPECT_NEAR(slash.second, slashAlone.second, 1);
+}
+
+// Brackets, digits and slashes beside Devanagari letters keep the row's
+// font, in a grid's row and on a painted report page.
+TEST(RowText, NeutralsBesideDevanagariKeepTheRowsFont) {
+  TestApp();
+  for (const int size : {8, 14}) {
+    SCOPED_TRACE(size);
+    const QFont font = GridFont(size);
+    ASSERT_FALSE(QRawFont::fromFont(font).supportsCharacter(U'\u0936')) << "the grid font holds Devanagari";
+    ASSERT_TRUE(QRawFont::fromFont(font, QFontDatabase::Devanagari).supportsCharacter(U'\u0936'))
+        << "no Devanagari font installed";
+    ExpectTheFontsOwnNeutrals(
+        [&font](const QString& text) { return DrawnInRow(font, text, QRect(kLeft, kTop, 300, 60)); }, kLeft, font);
+    // As a panel gets a name: the number and the name each isolated.
+    ExpectTheFontsOwnNeutrals(
+        [&font](const QString& text) {
+          return DrawnInRow(font, IsolatedRun(text.left(4)) + IsolatedRun(text.mid(4)), QRect(kLeft, kTop, 300, 60));
+        },
+        kLeft, font);
+  }
+  WReportDocument document;
+  document.Fonts.push_back(WReportFont{"Arial", 12});
+  ExpectTheFontsOwnNeutrals(
+      [&document](const QString& text) {
+        WDrawItem item;
+        item.X = kLeft;
+        item.Y = kTop;
+        item.W = 300;
+        item.H = 30;
+        item.Text = text.toStdString();
+        document.Pages = {WReportPage{{item}}};
+        QImage page = White();
+        QPainter painter(&page);
+        PaintReportPage(painter, document, 0, 1.0);
+        return page;
+      },
+      kLeft, ReportQFont(document.Fonts[0]));
+}
 } // namespace

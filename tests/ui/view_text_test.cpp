@@ -269,9 +269,13 @@ TEST(ViewText, ListOfEveryScriptFixedAndCSV) {
   const auto row = [](const std::string& index, const std::string& name, int blanks) {
     return index + std::string(4 - index.size(), ' ') + name + std::string(static_cast<size_t>(blanks), ' ');
   };
+  // Fixed columns are padded by their letters; a Hebrew cell is an isolate
+  // (U+2068 ... U+2069) after a left-to-right mark, so that the columns
+  // after it stay in their places. A CSV cell of one field keeps its value.
   EXPECT_EQ(ListPageText(columns, list, WListTextFormat::Fixed),
             Lines({row("Ind", "Full Name", 10), row("1", "Łukasz Wiśniewski", 2), row("2", "Antonín Dvořák", 5),
-                   row("3", "Иван Петров", 8), row("4", "Γιώργος Παπαδόπουλ", 1), row("5", "דוד כהן", 12),
+                   row("3", "Иван Петров", 8), row("4", "Γιώργος Παπαδόπουλ", 1),
+                   row("5", "\u200E\u2068דוד כהן\u2069", 12),
                    row("6", "泽东 毛", 15), row("7", "Minh Khai Nguyễn", 3), row("8", "Šárka Œhlenschläge", 1)}));
   EXPECT_EQ(ListPageText(columns, list, WListTextFormat::CSV),
             Lines({"\"Index\",\"Full Name\"", "\"1\",\"Łukasz Wiśniewski\"", "\"2\",\"Antonín Dvořák\"",

@@ -2,10 +2,12 @@
 #include "ui/services/open_file_check.h"
 
 #include "model/font_table.h"
+#include "output/reports/own_font_pieces.h"
 #include "ui/services/bidi_text.h"
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <vector>
 #include <QHelpEvent>
 #include <QItemSelectionModel>
@@ -164,12 +166,24 @@ void DrawRowText(QPainter& painter, const QRect& rect, const QString& text, bool
     painter.restore();
     return;
   }
-  WInkLine ink(FieldOrderedLine(text), painter.font(), painter.device());
-  if (!ink.Line.isValid()) return;
-  const qreal baseline = BaselineIn(rect, line.Ascent, ink.InkTop, ink.InkBottom);
+  // Laid out in pieces where its neutrals meet letters the font lacks, so
+  // that they keep the row's font; the pieces stand side by side.
+  std::deque<WInkLine> pieces;
+  qreal inkTop = 0, inkBottom = 0;
+  for (const QString& piece : OwnFontPieces(FieldOrderedLine(text), painter.font())) {
+    const WInkLine& ink = pieces.emplace_back(piece, painter.font(), painter.device());
+    if (!ink.Line.isValid()) return;
+    inkTop = std::min(inkTop, ink.InkTop);
+    inkBottom = std::max(inkBottom, ink.InkBottom);
+  }
+  const qreal baseline = BaselineIn(rect, line.Ascent, inkTop, inkBottom);
   painter.save();
   painter.setClipRect(rect, Qt::IntersectClip);
-  ink.Line.draw(&painter, QPointF(rect.left(), baseline - ink.Line.ascent()));
+  qreal x = rect.left();
+  for (const WInkLine& ink : pieces) {
+    ink.Line.draw(&painter, QPointF(x, baseline - ink.Line.ascent()));
+    x += ink.Line.horizontalAdvance();
+  }
   painter.restore();
 }
 

@@ -13,6 +13,7 @@
 #include "model/marriage.h"
 #include "model/records.h"
 #include "model/text_utils.h"
+#include "output/reports/field_order.h"
 #include "platform/errors.h"
 #include "platform/user_file.h"
 #include "ui/views/char_screen.h"
@@ -22,7 +23,38 @@ namespace {
 
 constexpr const char* kEOL = "\r\n";
 
+// Whether a UTF-8 text may hold right-to-left letters (from U+0580 on).
+bool BeyondCyrillic(const std::string& utf8) {
+  return std::any_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) >= 0xD6; });
+}
+
+// A line built from fields as a reader of the clipboard lays it out: each
+// field with right-to-left letters an isolate of its own (field_order.h),
+// so that the line keeps its fields in order and each reads in its own
+// direction. Latin lines go as they are.
+std::string InFieldOrder(const std::string& utf8) {
+  return BeyondCyrillic(utf8) ? FieldOrderedLine(QString::fromStdString(utf8)).toStdString() : utf8;
+}
+
+// The same for a list's cell. A spreadsheet lays out each cell of a CSV
+// text alone, so a cell that is one field (a surname, a place) keeps its
+// bare value; only a cell built from several fields gets the marks, inside
+// its quotes.
+std::string CellInFieldOrder(const std::string& utf8) {
+  if (!BeyondCyrillic(utf8)) return utf8;
+  const QString text = QString::fromStdString(utf8);
+  return FieldRuns(text).size() > 1 ? FieldOrderedLine(text).toStdString() : utf8;
+}
+
 void Line(std::string& out, const std::string& text) {
+  out += InFieldOrder(text);
+  out += kEOL;
+}
+
+// A line written as it is: the pedigree's character screen, whose blocks
+// stand in their own columns, and lines whose fields were put in order
+// where they were made.
+void PlainLine(std::string& out, const std::string& text) {
   out += text;
   out += kEOL;
 }
@@ -91,7 +123,7 @@ void ListLine(std::string& out, const std::vector<std::string>& cells, const std
     if (format == WListTextFormat::Fixed) {
       WriteFixedField(out, cells[i], widths[i] / 5);
     } else {
-      out += QuoteCSV(cells[i]);
+      out += QuoteCSV(CellInFieldOrder(cells[i]));
       if (i + 1 < cells.size()) out += ',';
     }
   }
@@ -128,8 +160,11 @@ void WriteFixedField(std::string& buffer, const std::string& text, int width) {
   if (width <= 1) return;
   // Counted in characters: a UTF-8 sequence is kept whole or left out.
   const size_t end = CharsPrefixSize(text, static_cast<size_t>(width - 2));
-  buffer.append(text, 0, end);
-  buffer.append(static_cast<size_t>(width - 1) - CharCount(std::string_view(text).substr(0, end)), ' ');
+  // The marks that keep a cell's fields in order take no column: the cell
+  // is cut first, then marked, then padded by its letters.
+  const std::string kept = text.substr(0, end);
+  buffer += InFieldOrder(kept);
+  buffer.append(static_cast<size_t>(width - 1) - CharCount(kept), ' ');
 }
 
 std::string QuoteCSV(const std::string& text) { return "\"" + DoubleQuotes(text) + "\""; }
@@ -247,7 +282,7 @@ std::string PedigreePageText(WABSCollection& c, std::int32_t subject, std::int32
 
   std::string out;
   Line(out, "PEDIGREE CHART");
-  for (int line = 1; line <= 30; ++line) Line(out, TrimRight(screen.GetScreenLine(line)));
+  for (int line = 1; line <= 30; ++line) PlainLine(out, TrimRight(screen.GetScreenLine(line)));
   return out;
 }
 
@@ -320,12 +355,13 @@ std::string IslandsPageText(WABSCollection& c, WListTextFormat format) {
     const std::string marriages = FormatThousands(analysis.GetIslandMarriageCount(i));
     const std::string notes = FormatThousands(analysis.GetIslandNoteCount(i));
     const std::string sources = FormatThousands(analysis.GetIslandSourceCount(i));
-    const std::string name = DoubleQuotes(c.GetDisplayNameOf(analysis.GetIslandFirstIndividual(i)));
+    const std::string shown = c.GetDisplayNameOf(analysis.GetIslandFirstIndividual(i));
+    const std::string name = DoubleQuotes(fixed ? InFieldOrder(shown) : CellInFieldOrder(shown));
     if (fixed)
-      Line(out, Format("%5d %8s %8s %8s %8s %s", i, size.c_str(), marriages.c_str(), notes.c_str(),
+      PlainLine(out, Format("%5d %8s %8s %8s %8s %s", i, size.c_str(), marriages.c_str(), notes.c_str(),
                        sources.c_str(), name.c_str()));
     else
-      Line(out, Format("\"%d\",\"%s\",\"%s\",\"%s\",\"%s\",\"%s\"", i, size.c_str(), marriages.c_str(),
+      PlainLine(out, Format("\"%d\",\"%s\",\"%s\",\"%s\",\"%s\",\"%s\"", i, size.c_str(), marriages.c_str(),
                        notes.c_str(), sources.c_str(), name.c_str()));
   }
   return out;
