@@ -15,10 +15,18 @@
 # dialog and compares it byte for byte with the original. Both starts are
 # timed to the first window, and screenshots are kept.
 #
-#   tools/recipient-check.sh [--display N] [--suites "bookworm trixie"] SELF_VIEWING_FILE ORIGINAL_GEDCOM [WORK_DIR]
+#   tools/recipient-check.sh [--display N | --xwayland] [--suites "bookworm trixie"]
+#                            SELF_VIEWING_FILE ORIGINAL_GEDCOM [WORK_DIR]
 #
-# --display N uses the X display :N that is already running (an Xwayland of
-# a Wayland compositor, say) instead of starting Xvfb on :55.
+# --display N uses the X display :N that is already running instead of
+# starting Xvfb on :55. --xwayland runs it under XWayland instead: Weston's
+# headless backend (a Wayland desktop with no screen) with its Xwayland and
+# X window manager, in a mount and network namespace of its own so that the
+# display number Weston takes is no other program's; the screenshots are
+# Weston's own (weston-screenshooter), of what the Wayland desktop shows,
+# in WORK_DIR/shots/xwayland/. Needs the weston and xwayland packages. The
+# Extract step needs a pointer click, which Xwayland 22.1 does not survive
+# with no pointer in the compositor's seat: it is left out there.
 #
 # Run as root (debootstrap, chroot, mounts) with xvfb, xdotool, python3 and
 # imagemagick installed. The systems are made once in WORK_DIR (default
@@ -28,9 +36,11 @@ set -euo pipefail
 display=
 own_display=:55
 suites="bookworm trixie"
+xwayland=
 while [ $# -gt 0 ]; do
   case $1 in
   --display) display=:$2; shift 2 ;;
+  --xwayland) xwayland=1; shift ;;
   --suites) suites=$2; shift 2 ;;
   *) break ;;
   esac
@@ -48,19 +58,65 @@ EXTRACT_Y=${EXTRACT_Y:-576}
 # The window of the family file, and the first-start Quick Help box.
 MAIN_TITLE="Self-Viewing GEDCOM 1.07 - "
 HELP_TITLE="^Quick Help$"
-mkdir -p "$work/shots" "$work/mail"
+shots=$work/shots
+[ -z "$xwayland" ] || shots=$work/shots/xwayland
+mkdir -p "$shots" "$work/mail"
 failed=0
 say() { printf '%s\n' "$*"; }
 
+if [ -n "$xwayland" ] && [ -z "${QM_RECIPIENT_NAMESPACE:-}" ]; then
+  # The namespace gets a /tmp of its own: what the check reads goes to
+  # WORK_DIR first.
+  case $work in /tmp | /tmp/*) say "with --xwayland, WORK_DIR must lie outside /tmp"; exit 2 ;; esac
+  mkdir -p "$work/xwayland"
+  cp "$file" "$work/xwayland/$name"
+  cp "$original" "$work/xwayland/original.ged"
+  exec unshare --mount --net --fork env QM_RECIPIENT_NAMESPACE=1 bash "$(realpath "$0")" --xwayland \
+    --suites "$suites" "$work/xwayland/$name" "$work/xwayland/original.ged" "$work"
+fi
+
 xvfb_pid=
+weston_pid=
 mounted=()
 cleanup() {
   for ((i = ${#mounted[@]} - 1; i >= 0; i--)); do umount -l "${mounted[i]}" 2>/dev/null || true; done
   [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
+  [ -z "$weston_pid" ] || kill "$weston_pid" 2>/dev/null || true
 }
 trap cleanup EXIT
 
-if [ -n "$display" ]; then
+if [ -n "$xwayland" ]; then
+  mount -t tmpfs -o mode=1777 tmpfs /tmp
+  mkdir -m 1777 /tmp/.X11-unix
+  export XDG_RUNTIME_DIR=/tmp/runtime-weston
+  mkdir -m 0700 "$XDG_RUNTIME_DIR"
+  export WAYLAND_DISPLAY=wayland-qm
+  # --debug lets weston-screenshooter take the desktop's picture.
+  weston --backend=headless-backend.so --use-pixman --width=1280 --height=1024 --xwayland --debug \
+    --socket="$WAYLAND_DISPLAY" >"$shots/weston.log" 2>&1 &
+  weston_pid=$!
+  for _ in $(seq 100); do
+    socket=$(ls /tmp/.X11-unix/ 2>/dev/null | head -n 1)
+    [ -n "$socket" ] && break
+    sleep 0.1
+  done
+  [ -n "$socket" ] || { say "Weston started no Xwayland; it said: $(cat "$shots/weston.log")"; exit 1; }
+  display=:${socket#X}
+  # Weston starts Xwayland at the first X client.
+  for _ in $(seq 100); do DISPLAY=$display xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+  # The recipient is another user than Weston's: on a desktop the session's
+  # cookie lets the user in; here every local client may connect (the
+  # server's socket lies in this namespace alone).
+  DISPLAY=$display xhost +local: >/dev/null
+  # Weston's Xwayland ends when its last client goes (-terminate): one
+  # client stays for the whole check.
+  DISPLAY=$display xprop -root -spy >/dev/null 2>&1 &
+  # Xwayland names its outputs XWAYLAND0, XWAYLAND1, ...
+  outputs=$(DISPLAY=$display xrandr 2>/dev/null | sed -n 's/^\([^ ]*\) connected.*/\1/p' | tr '\n' ' ')
+  outputs=${outputs% }
+  case $outputs in XWAYLAND*) ;; *) say "$display is not an Xwayland server (outputs: $outputs)"; exit 1 ;; esac
+  say "XWayland: display $display, output $outputs, $(Xwayland -version 2>&1 | sed -n 's/.*Xwayland Version \([^ ]*\).*/Xwayland \1/p') under $(weston --version)"
+elif [ -n "$display" ]; then
   DISPLAY=$display xdotool getmouselocation >/dev/null 2>&1 || { say "no X display answers on $display"; exit 2; }
 else
   display=$own_display
@@ -110,7 +166,22 @@ wait_window() { # NAME-PATTERN SECONDS -> window id
   return 1
 }
 
-shot() { import -window root "$work/shots/$1.png"; }
+# Keyboard focus: Weston's window manager gives it to the window it
+# activates; with no window manager it is given by hand.
+focus() {
+  if [ -n "$xwayland" ]; then xdotool windowactivate --sync "$1"; else xdotool windowfocus --sync "$1"; fi
+}
+
+shot() {
+  if [ -n "$xwayland" ]; then
+    local dir
+    dir=$(mktemp -d)
+    (cd "$dir" && timeout 20 weston-screenshooter >/dev/null 2>&1) && mv "$dir"/*.png "$shots/$1.png" || say "(no screenshot $1)"
+    rm -rf "$dir"
+  else
+    import -window root "$shots/$1.png"
+  fi
+}
 
 viewer=
 close_viewer() { # chroot, env, sh, the launcher and the viewer are one process, exec'd in turn
@@ -152,11 +223,11 @@ for suite in $suites; do
                 USER=recipient-qm PATH=/usr/bin:/bin LANG=C.UTF-8 DISPLAY="$display" /bin/sh -c)
   for start in cold warm; do
     begin=$(date +%s.%N)
-    "${as_recipient[@]}" "cd && chmod +x '$name' && exec './$name'" >"$work/shots/$suite-$start.log" 2>&1 &
+    "${as_recipient[@]}" "cd && chmod +x '$name' && exec './$name'" >"$shots/$suite-$start.log" 2>&1 &
     viewer=$!
     if ! main=$(wait_window "$MAIN_TITLE" 60); then
       shot "$suite-$start-nowindow"
-      say "$suite ($start): no window of the family file came (screenshot $suite-$start-nowindow.png); it said: $(cat "$work/shots/$suite-$start.log")"
+      say "$suite ($start): no window of the family file came (screenshot $suite-$start-nowindow.png); it said: $(cat "$shots/$suite-$start.log")"
       failed=1
       close_viewer
       continue 2
@@ -174,9 +245,9 @@ for suite in $suites; do
       fi
       sleep 1
       shot "$suite-cold"
-      # Its Close button (Return; there is no window manager, so focus is
-      # given by hand).
-      xdotool windowfocus --sync "$help" key --clearmodifiers Return 2>/dev/null || true
+      # Its Close button (Return).
+      focus "$help" 2>/dev/null || true
+      xdotool key --clearmodifiers Return
       for _ in $(seq 50); do xdotool search --onlyvisible --name "$HELP_TITLE" >/dev/null 2>&1 || break; sleep 0.1; done
       if xdotool search --onlyvisible --name "$HELP_TITLE" >/dev/null 2>&1; then
         say "$suite: the Quick Help box did not close"
@@ -194,14 +265,24 @@ for suite in $suites; do
       close_viewer
       continue
     fi
-    # The Sender tab's layout is fixed: "Extract GEDCOM" lies at this place
-    # of the window (measured on its screenshot).
+    if [ -n "$xwayland" ]; then
+      # Xwayland 22.1 (Debian 12) crashes on the first pointer event that
+      # xdotool sends through XTEST when the compositor's seat has no
+      # pointer, as Weston's headless backend has none: the Extract button
+      # is clicked on Xvfb only.
+      say "$suite: Extract not tried under XWayland (XTEST pointer events end a seatless Xwayland 22.1)"
+      close_viewer
+      continue
+    fi
+    # "Extract GEDCOM" lies at this place of the Sender tab at the window's
+    # first size (measured on its screenshot).
     eval "$(xdotool getwindowgeometry --shell "$main")"
-    say "$suite: the viewer's window at $X,$Y, ${WIDTH}x$HEIGHT"
-    xdotool mousemove --sync $((X + EXTRACT_X)) $((Y + EXTRACT_Y)) click 1
+    say "$suite: the viewer's window is ${WIDTH}x$HEIGHT"
+    xdotool mousemove --window "$main" --sync "$EXTRACT_X" "$EXTRACT_Y" click 1
     if dialog=$(wait_window "^Extract GEDCOM$" 20); then
       sleep 0.5
-      xdotool windowfocus --sync "$dialog" key --clearmodifiers ctrl+a type --delay 20 "/home/recipient-qm/extracted.ged"
+      focus "$dialog"
+      xdotool key --clearmodifiers ctrl+a type --delay 20 "/home/recipient-qm/extracted.ged"
       xdotool key --clearmodifiers Return
       for _ in $(seq 100); do [ -s "$home/extracted.ged" ] && break; sleep 0.1; done
       sleep 1
