@@ -25,8 +25,8 @@
 # display number Weston takes is no other program's; the screenshots are
 # Weston's own (weston-screenshooter), of what the Wayland desktop shows,
 # in WORK_DIR/shots/xwayland/. Needs the weston and xwayland packages. The
-# Extract step needs a pointer click, which Xwayland 22.1 does not survive
-# with no pointer in the compositor's seat: it is left out there.
+# Extract step needs a pointer click, which Xwayland (22.1 and 24.1) does not
+# survive with no pointer in the compositor's seat: it is left out there.
 #
 # Run as root (debootstrap, chroot, mounts) with xvfb, xdotool, python3 and
 # imagemagick installed. The systems are made once in WORK_DIR (default
@@ -266,11 +266,12 @@ for suite in $suites; do
       continue
     fi
     if [ -n "$xwayland" ]; then
-      # Xwayland 22.1 (Debian 12) crashes on the first pointer event that
-      # xdotool sends through XTEST when the compositor's seat has no
-      # pointer, as Weston's headless backend has none: the Extract button
-      # is clicked on Xvfb only.
-      say "$suite: Extract not tried under XWayland (XTEST pointer events end a seatless Xwayland 22.1)"
+      # Xwayland crashes on the first pointer event that xdotool sends
+      # through XTEST when the compositor's seat has no pointer, as Weston's
+      # headless backend has none (seen with Xwayland 22.1 under Weston 10,
+      # Debian 12, and 24.1 under Weston 14, Debian 13; with no client of
+      # ours on the display): the Extract button is clicked on Xvfb only.
+      say "$suite: Extract not tried under XWayland (an XTEST pointer event ends a seatless Xwayland)"
       close_viewer
       continue
     fi
