@@ -21,6 +21,7 @@
 #include <stddef.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -39,6 +40,49 @@ __asm__(".section .rodata\n"
         ".globl qm_index\nqm_index:\n.incbin \"" QM_INDEX_FILE "\"\n"
         ".globl qm_index_end\nqm_index_end:\n"
         ".previous\n");
+
+/* The launcher must start on a C library older than the one the viewer
+ * needs, to say so: it binds no symbol of a version newer than the oldest
+ * x86-64 C library's where a newer one would do. The C library's own start
+ * file binds __libc_start_main at GLIBC_2.34, and stat and lstat are
+ * functions of their own only since 2.33 (macros over __xstat before), so
+ * that an older loader would refuse the file before main could say why. The
+ * program's entry is therefore its own (linked with -nostartfiles): it binds
+ * the first version of __libc_start_main and passes it the function that
+ * runs the constructors, as start files did before 2.34 (the C library then
+ * calls it, old or new); the two stats are the kernel's calls, whose
+ * struct stat on x86-64 is the C library's. */
+__asm__(".symver __libc_start_main,__libc_start_main@GLIBC_2.2.5");
+extern void (*__init_array_start[])(int, char**, char**) __attribute__((visibility("hidden")));
+extern void (*__init_array_end[])(int, char**, char**) __attribute__((visibility("hidden")));
+
+__attribute__((used)) static void qm_run_constructors(int argc, char** argv, char** envp) {
+  for (size_t i = 0; i < (size_t)(__init_array_end - __init_array_start); ++i) __init_array_start[i](argc, argv, envp);
+}
+
+/* As the x86-64 start file does: argc and argv from the stack, the loader's
+ * exit function in rdx, the stack aligned to 16 bytes. */
+__asm__(".text\n"
+        ".globl _start\n"
+        ".type _start,@function\n"
+        "_start:\n"
+        "  xor %ebp, %ebp\n"
+        "  mov %rdx, %r9\n"
+        "  pop %rsi\n"
+        "  mov %rsp, %rdx\n"
+        "  and $-16, %rsp\n"
+        "  push %rax\n"
+        "  push %rsp\n"
+        "  xor %r8d, %r8d\n"
+        "  lea qm_run_constructors(%rip), %rcx\n"
+        "  lea main(%rip), %rdi\n"
+        "  call *__libc_start_main@GOTPCREL(%rip)\n"
+        "  hlt\n"
+        ".size _start, . - _start\n"
+        ".previous\n");
+
+static int file_stat(int fd, struct stat* st) { return (int)syscall(SYS_fstat, fd, st); }
+static int link_stat(const char* path, struct stat* st) { return (int)syscall(SYS_lstat, path, st); }
 
 /* One carried file as the index lists it: "CRC32 SIZE MODE PATH". */
 struct entry {
@@ -186,7 +230,7 @@ static int folder_is_whole(const char* dir) {
     int fd = open(path, O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0) return 0;
     struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || (uint64_t)st.st_size != entries[i].size) {
+    if (file_stat(fd, &st) != 0 || !S_ISREG(st.st_mode) || (uint64_t)st.st_size != entries[i].size) {
       close(fd);
       return 0;
     }
@@ -421,8 +465,8 @@ int main(int argc, char** argv) {
       !format(temp, sizeof temp, "%s/.%s.%ld.XXXXXX", base, QM_PAYLOAD_KEY, (long)getpid()))
     return fail("This self-viewing file finds no folder to unpack into (its name is too long).");
   struct stat st;
-  if (lstat(dir, &st) == 0 && !(S_ISDIR(st.st_mode) && folder_is_whole(dir))) discard(base, dir);
-  if (lstat(dir, &st) != 0) {
+  if (link_stat(dir, &st) == 0 && !(S_ISDIR(st.st_mode) && folder_is_whole(dir))) discard(base, dir);
+  if (link_stat(dir, &st) != 0) {
     if (!make_folder_path(base))
       return fail("This self-viewing file cannot unpack into %s: %s", base, strerror(errno));
     remove_leftovers(base);

@@ -26,6 +26,15 @@ if [ -n "$bad" ]; then
   echo "$stub binds: $bad"
   failed=1
 fi
+# It must start on a C library older than the viewer needs, to tell the
+# recipient so: no symbol of a version after 2.17 (the oldest C library of a
+# 64-bit desktop still about).
+newer=$(readelf --dyn-syms -W "$stub" | awk '$7 == "UND" { print $8 }' |
+        sed -n 's/.*@GLIBC_2\.\([0-9]*\).*/\1 &/p' | awk '$1 > 17 { print $2 }')
+if [ -n "$newer" ]; then
+  echo "$stub needs a newer C library than 2.17 for: $newer"
+  failed=1
+fi
 versions=$(readelf --dyn-syms -W "$stub" | awk '$7 == "UND" { print $8 }' | sed -n 's/.*@\([A-Z_]*\)_.*/\1/p' | sort -u)
 for v in $versions; do
   [ "$v" = GLIBC ] || { echo "$stub binds symbols of version $v"; failed=1; }
