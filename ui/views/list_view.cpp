@@ -17,6 +17,7 @@
 #include "ui/services/application.h"
 #include "ui/services/highlighter.h"
 #include "ui/services/model_access.h"
+#include "ui/services/pump_throttle.h"
 #include "ui/services/view_positions.h"
 
 // ------------------------------------------------- the column-set source
@@ -317,6 +318,7 @@ void TListPage::HeaderClicked(int column) {
   if (!source_.HasFile || !source_.Columns) return;
   {
     WBusyCursorScope busy;
+    WPumpThrottle throttle;
     source_.Columns->SortByColumn(column + 1);
   }
   grid_->Refresh();
