@@ -126,6 +126,8 @@ bool WFileMap::Map(std::uint64_t length) {
     // Another program may cut the file while it is mapped: the guard turns
     // the fault of a read past its new end into zero pages.
     guardSlot_ = GuardMappedView(view, static_cast<std::size_t>(length));
+    // Begun before the file is measured: a write from now on is seen.
+    (void)watch_.WatchDescriptor(fd_);
     struct stat st;
     if (::fstat(fd_, &st) == 0) {
       mappedSize_ = static_cast<std::int64_t>(st.st_size);
@@ -139,7 +141,7 @@ bool WFileMap::LostPages() const { return changed_ || MappedViewLostPages(guardS
 
 bool WFileMap::CheckChanged() {
   if (changed_ || data_ == nullptr || writable_) return changed_;
-  bool changed = MappedViewLostPages(guardSlot_);
+  bool changed = MappedViewLostPages(guardSlot_) || watch_.Changed();
   struct stat st;
   if (!changed && ::fstat(fd_, &st) == 0) {
     const std::int64_t timeNs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
@@ -164,6 +166,7 @@ bool WFileMap::Unmap() {
   if (data_ == nullptr) return true;
   UnguardMappedView(guardSlot_);
   guardSlot_ = -1;
+  watch_.Stop();
   const int rc = ::munmap(data_, static_cast<std::size_t>(length_));
   data_ = nullptr;
   length_ = 0;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/errors.h"
+#include "platform/file_change_watch.h"
 
 // Flushing, unmapping or closing a file, or reading or writing it, raises
 // EStreamError (platform/errors.h), shared with the file streams.
@@ -44,9 +45,11 @@ public:
   // Releases the view; the descriptor stays open.
   bool Unmap();
   // Whether the file under a read-only view was cut or rewritten since it
-  // was mapped: a read went past its new end (those pages read as zero), or
-  // its size or modification time differs now. One fstat, for a caller to
-  // make before a batch of reads, never per read. Once true it stays true,
+  // was mapped: a read went past its new end (those pages read as zero),
+  // the system told of a write to it (also one of the same length within
+  // the file system's clock tick), or its size or modification time differs
+  // now. A read of the change queue that never waits and one fstat, for a
+  // caller to make before a batch of reads, never per read. Once true it stays true,
   // and the whole view then reads as zero bytes, so nothing the file holds
   // now is taken for what it held. False for a writable view.
   bool CheckChanged();
@@ -82,6 +85,7 @@ private:
   std::int64_t mappedSize_ = 0;
   std::int64_t mappedTimeNs_ = 0;
   bool changed_ = false;
+  WFileChangeWatch watch_;
   std::string path_;
   std::string error_;
   std::string openFailure_;

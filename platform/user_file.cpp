@@ -145,11 +145,22 @@ std::string WUserFilesSave::Open() {
   std::string pattern = (folder / ("." + ScratchName(renamed_[0]) + ".XXXXXX")).string();
   if (::mkdtemp(pattern.data()) == nullptr) return SystemWords(errno);
   scratch_ = pattern;
+  scratchFd_ = ::open(pattern.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
   return {};
 }
 
 std::filesystem::path WUserFilesSave::WritePath(const std::filesystem::path& target) const {
   return scratch_ / ScratchName(target);
+}
+
+std::string WUserFilesSave::WriterPath(const std::filesystem::path& target) const {
+  const std::string byDescriptor = "/proc/self/fd/" + std::to_string(scratchFd_);
+  struct stat folder {}, seen {};
+  // Only where the descriptor's name leads to the scratch folder itself.
+  if (scratchFd_ >= 0 && ::stat(byDescriptor.c_str(), &seen) == 0 && ::fstat(scratchFd_, &folder) == 0 &&
+      seen.st_dev == folder.st_dev && seen.st_ino == folder.st_ino)
+    return byDescriptor + "/" + ScratchName(target);
+  return WritePath(target).string();
 }
 
 std::string WUserFilesSave::Commit() {
@@ -186,6 +197,8 @@ std::string WUserFilesSave::Commit() {
 }
 
 void WUserFilesSave::Abandon() {
+  if (scratchFd_ >= 0) ::close(scratchFd_);
+  scratchFd_ = -1;
   if (scratch_.empty()) return;
   std::error_code ec;
   std::filesystem::remove_all(scratch_, ec);

@@ -87,6 +87,11 @@ public:
   // Where the writer writes a target: its file name in the scratch folder
   // (bytes past ASCII as '_').
   std::filesystem::path WritePath(const std::filesystem::path& target) const;
+  // The same file as a name of ASCII only, for a writer that is handed its
+  // name as a Qt string (UTF-8 only), whatever bytes the folders above it
+  // have: it goes through the scratch folder's own descriptor
+  // ("/proc/self/fd/N/name"). WritePath where the system has no such names.
+  std::string WriterPath(const std::filesystem::path& target) const;
   // Checks, flushes and renames every file into place. Answers why it could
   // not, empty on success (and when the last check abandoned it: Declined()
   // tells); nothing is left behind either way.
@@ -102,6 +107,7 @@ private:
   std::vector<std::filesystem::path> inputs_;
   std::vector<std::filesystem::path> renamed_;
   std::filesystem::path scratch_;
+  int scratchFd_ = -1; // the scratch folder, held open for WriterPath
 };
 
 // Saves `text` as the user's file `target` (as above). Answers why it

@@ -152,7 +152,7 @@ bool PaintReport(const WReportDocument& document, QPrinter& printer, const std::
   const std::filesystem::path target = Utf16ToFileName(file.toStdU16String());
   WUserFilesSave save({target}, {document.SourceFile}, check);
   if (const std::string refusal = save.Open(); !refusal.empty()) throw EReportError(ReportSaveFailure(file, refusal));
-  printer.setOutputFileName(QFile::decodeName(save.WritePath(target).c_str()));
+  printer.setOutputFileName(QString::fromStdString(save.WriterPath(target)));
   errno = 0;
   bool painted = PaintReportSheets(document, printer);
   const std::string reason = LastWriteFailureReason();

@@ -129,7 +129,9 @@ QString ExportReport(const WReportDocument& document, int format, const QString&
     for (int page = 2; page <= document.PageCount(); ++page) targets.push_back(NativePath(PageFileName(path, page)));
   WUserFilesSave save(targets, {document.SourceFile}, check);
   if (const std::string refusal = save.Open(); !refusal.empty()) throw EReportError(ReportSaveFailure(path, refusal));
-  const QString scratch = QFile::decodeName(save.WritePath(targets[0]).c_str());
+  // Handed to the writers by a name of ASCII only: the folders above the
+  // target need not be UTF-8.
+  const QString scratch = QString::fromStdString(save.WriterPath(targets[0]));
   errno = 0;
   std::string reason;
   try {

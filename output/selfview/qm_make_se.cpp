@@ -14,6 +14,7 @@
 #include "model/text_utils.h"
 #include "output/compress/res_compress.h"
 #include "platform/fd_io.h"
+#include "platform/file_change_watch.h"
 #include "platform/temp_files.h"
 #include "platform/user_file.h"
 
@@ -155,7 +156,11 @@ bool WQMMakeSE::BuildSelfViewer(const WSelfViewerReport& report) {
 
   Say(report, "Compressing: " + SourceFile);
   // The source as it stands before it is read: one of another size, time
-  // or file after the reading was cut or rewritten while it was read.
+  // or file after the reading was cut or rewritten while it was read, and
+  // the system's notice of a write for one rewritten as it was, in the
+  // same tick of the file system's clock.
+  WFileChangeWatch watch;
+  (void)watch.WatchPath(SourceFile);
   struct stat before {};
   const bool sourceSeen = ::stat(SourceFile.c_str(), &before) == 0;
   WTempFile archive;
@@ -171,7 +176,7 @@ bool WQMMakeSE::BuildSelfViewer(const WSelfViewerReport& report) {
     archive.Remove();
     return Fail(report, why);
   }
-  if (sourceSeen && SourceChangedSince(before)) {
+  if (sourceSeen && (watch.Changed() || SourceChangedSince(before))) {
     archive.Remove();
     Say(report, "Error Compressing: " + SourceFile);
     return Fail(report, FileChangedText(SourceFile));

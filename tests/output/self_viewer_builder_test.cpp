@@ -19,6 +19,7 @@
 #include "seviewer/file_range.h"
 #include "seviewer/trailer_reader.h"
 
+#include "tests/support/rewrite_in_tick.h"
 #include "tests/support/process_limits.h"
 #include "tests/support/scratch_dir.h"
 
@@ -295,7 +296,7 @@ TEST_F(BuilderTest, ACutSourceOrAFullDiskEndsTheBuild) {
     for (int i = 1; t.size() < 1500000; ++i) t += "0 @I" + std::to_string(i) + "@ INDI\r\n1 NAME Anna /Smith/\r\n";
     return t;
   }();
-  enum class Change { CutToHalf, CutToZero, SameSizeRewrite, SameSizeRewriteInTheSameSecond, FullDisk };
+  enum class Change { CutToHalf, CutToZero, SameSizeRewrite, SameSizeRewriteInTheSameSecond, SameSizeRewriteInTheSameTick, FullDisk };
   struct Case {
     const char* Name;
     Change What;
@@ -309,6 +310,9 @@ TEST_F(BuilderTest, ACutSourceOrAFullDiskEndsTheBuild) {
       // As fast as a program saving over it: the time differs in its
       // fraction of a second only.
       {"rewritten, same size, same second", Change::SameSizeRewriteInTheSameSecond,
+       "The file " + source + " has changed on disk since it was opened."},
+      // Within the file system's clock tick: the time is as it was.
+      {"rewritten, same size, same time", Change::SameSizeRewriteInTheSameTick,
        "The file " + source + " has changed on disk since it was opened."},
       {"disk full", Change::FullDisk, "File too large"},
   };
@@ -336,6 +340,9 @@ TEST_F(BuilderTest, ACutSourceOrAFullDiskEndsTheBuild) {
         ASSERT_EQ(::stat(source.c_str(), &st), 0);
         struct timespec times[2] = {{0, UTIME_OMIT}, {st.st_mtim.tv_sec + 2, 0}};
         ASSERT_EQ(::utimensat(AT_FDCWD, source.c_str(), times, 0), 0);
+      }
+      if (c.What == Change::SameSizeRewriteInTheSameTick) {
+        ASSERT_TRUE(qmtest::RewriteWithinTheClockTick(source, "0 @I1@ INDI\r\n"));
       }
       if (c.What == Change::SameSizeRewriteInTheSameSecond) {
         std::fstream f(source, std::ios::binary | std::ios::in | std::ios::out);

@@ -17,6 +17,7 @@
 #include "readers/gedcom/ged_collection.h"
 #include "readers/reader_chooser.h"
 #include "tests/readers/paf_fixture.h"
+#include "tests/support/rewrite_in_tick.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/tmg_writer.h"
 
@@ -148,6 +149,39 @@ TEST(FileChangedOnDisk, TmgTableOrMemoCutOrRewritten) {
       EXPECT_TRUE(c->CheckFileChanged());
       EXPECT_EQ(ReadNames(*c).find(kOther), std::string::npos);
     }
+  }
+}
+
+// Rewritten in place at once after the load, with the same length and time
+// (as within one tick of the file system's clock): the change is reported
+// all the same, and nothing of the new bytes is read.
+TEST(FileChangedOnDisk, SameSizeRewriteWithinTheClockTick) {
+  const char* const kinds[] = {"GEDCOM", "PAF 5", "TMG names table"};
+  for (const char* kind : kinds) {
+    SCOPED_TRACE(kind);
+    ScratchDir dir("qmchanged");
+    std::string open, changed;
+    if (kind[0] == 'G') {
+      open = changed = BigGedcom(dir.PathOf("family.ged"));
+    } else if (kind[0] == 'P') {
+      PafSampleOptions options;
+      options.FillerFamilies = 600;
+      open = changed = dir.PathOf("family.paf");
+      WriteBytes(open, MakePafSample(5, options).File);
+    } else {
+      open = WriteTmgProject(dir.Path().string(), TmgSampleProject(3000));
+      changed = dir.PathOf(TmgFileBase("family", 'N') + ".dbf");
+    }
+    RecordingMessages messages;
+    std::string reason;
+    std::unique_ptr<WABSCollection> c = OpenCollectionForFile(open, reason);
+    ASSERT_TRUE(c) << reason;
+    ASSERT_TRUE(c->Open());
+    c->AfterOpen();
+    ASSERT_EQ(ReadNames(*c).find(kOther), std::string::npos);
+    ASSERT_TRUE(RewriteWithinTheClockTick(changed, kOther));
+    EXPECT_TRUE(c->CheckFileChanged());
+    EXPECT_EQ(ReadNames(*c).find(kOther), std::string::npos);
   }
 }
 

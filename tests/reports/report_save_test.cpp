@@ -6,6 +6,7 @@
 #include "output/reports/report_painter.h"
 #include "output/reports/report_runner.h"
 #include "tests/reports/report_test_app.h"
+#include "model/text_utils.h"
 #include "tests/support/process_limits.h"
 
 #include <QDir>
@@ -14,7 +15,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
+#include <set>
 
 namespace {
 
@@ -117,6 +120,52 @@ TEST_F(ReportSaveTest, PrintIntoAFileOnAFullDiskLeavesTheOldFile) {
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   EXPECT_TRUE(file.readAll().trimmed().endsWith("%%EOF"));
   EXPECT_EQ(FolderContents(dir.path()).size(), 1u);
+}
+
+// Under a folder whose name is not UTF-8 (Latin-1, from an old disk), every
+// format is written into that folder, found there by its bytes, and nothing
+// is written anywhere else.
+TEST_F(ReportSaveTest, EveryFormatIsSavedUnderAFolderThatIsNotUtf8) {
+  namespace fs = std::filesystem;
+  const std::string top = dir.path().toStdString();
+  const std::string folder = top + "/d\xe9p\xf4t";
+  ASSERT_TRUE(fs::create_directory(folder));
+  const auto named = [](const std::string& bytes) { return QString::fromStdU16String(FileNameToUtf16(bytes)); };
+  const auto namesIn = [](const std::string& path) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(path)) names.insert(entry.path().filename().string());
+    return names;
+  };
+  struct Case {
+    int format; // -1: printed into a PDF file
+    std::string name;
+    std::set<std::string> files;
+  } cases[] = {{ExportPDF, "r.pdf", {"r.pdf"}},
+               {ExportHTML, "r.htm", {"r.htm"}},
+               {ExportRTF, "r.rtf", {"r.rtf"}},
+               {ExportBitmap, "r.bmp", {"r.bmp", "r-2.bmp", "r-3.bmp"}},
+               {ExportJPEG, "r.jpg", {"r.jpg", "r-2.jpg", "r-3.jpg"}},
+               {ExportEMF, "r.emf", {"r.emf", "r-2.emf", "r-3.emf"}},
+               {-1, "r.pdf", {"r.pdf"}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name + " format " + std::to_string(c.format));
+    for (const auto& entry : fs::directory_iterator(folder)) fs::remove(entry.path());
+    const QString chosen = named(folder + "/" + c.name);
+    if (c.format < 0) {
+      QPrinter printer(QPrinter::HighResolution);
+      printer.setOutputFormat(QPrinter::PdfFormat);
+      printer.setOutputFileName(chosen);
+      EXPECT_TRUE(PaintReport(document, printer));
+    } else {
+      EXPECT_EQ(ExportReport(document, c.format, chosen), chosen);
+    }
+    EXPECT_EQ(namesIn(folder), c.files);
+    for (const std::string& name : c.files)
+      if (fs::exists(folder + "/" + name)) EXPECT_GT(fs::file_size(folder + "/" + name), 300u) << name;
+    EXPECT_EQ(namesIn(top), std::set<std::string>{"d\xe9p\xf4t"});
+  }
+  // Qt cannot remove what it cannot name.
+  fs::remove_all(folder);
 }
 
 } // namespace

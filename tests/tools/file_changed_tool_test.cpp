@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/rewrite_in_tick.h"
 #include "tests/support/scratch_dir.h"
 
 namespace {
@@ -113,6 +114,22 @@ TEST(ToolFileChanged, QmloadCutAtEachPhaseOfTheLoad) {
     GoOnToTheEnd(c, rest);
     EXPECT_EQ(rest, path + "\terror\tThe file " + path + " has changed on disk since it was opened.\n");
   }
+}
+
+// Rewritten in place as the load begins, with the same length and time (as
+// within one tick of the file system's clock): the load ends with the
+// file's error all the same.
+TEST(ToolFileChanged, QmloadSeesASameSizeRewriteWithinTheClockTick) {
+  qmtest::ScratchDir dir("qmtoolcut");
+  const std::string path = dir.PathOf("family.ged");
+  WriteFamily(path);
+  Child c = Start({QM_QMLOAD_PATH, path, "--dump", "1", "--wait-at-phase", "scan"});
+  ASSERT_GT(c.Pid, 0);
+  ASSERT_EQ(ReadUntil(c.Out, "waiting\n"), "waiting\n");
+  ASSERT_TRUE(qmtest::RewriteWithinTheClockTick(path, "0 @I1@ INDI\r\n1 NAME Intruder /Other/\r\n"));
+  std::string rest;
+  GoOnToTheEnd(c, rest);
+  EXPECT_EQ(rest, path + "\terror\tThe file " + path + " has changed on disk since it was opened.\n");
 }
 
 } // namespace

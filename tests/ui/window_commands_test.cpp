@@ -26,6 +26,7 @@
 #include "model/islands.h"
 #include "ui/services/qt_host.h"
 #include "platform/user_dirs.h"
+#include "tests/support/rewrite_in_tick.h"
 #include "tests/support/fake_collection.h"
 #include "tests/ui/qt_app.h"
 #include "ui/commands/self_viewing_command.h"
@@ -117,20 +118,23 @@ TEST_F(WindowCommandsTest, EnablingFollowsTheFileIslandsAndHistory) {
   w->OpenCollection.reset();
 }
 
+// Answers the question about a file changed on disk with Close, and counts it.
+class WClosePrompts : public WRecordingPrompts {
+public:
+  int Asked = 0;
+  bool AskReloadOrClose(QWidget*, const QString&, const QString&) override {
+    ++Asked;
+    return false;
+  }
+};
+
 // Once the file has gone, nothing in the window looks as if it could still
 // act on it: Back and Forward are off with its history forgotten, the
 // buttons over its lists are off, the quick-find field is empty. The same
 // whichever way it went: the answer Close to a file changed on disk, or an
 // open refused.
 TEST_F(WindowCommandsTest, AfterTheFileGoesNothingActsOnIt) {
-  class WClosePrompts : public WRecordingPrompts {
-  public:
-    int Asked = 0;
-    bool AskReloadOrClose(QWidget*, const QString&, const QString&) override {
-      ++Asked;
-      return false; // Close
-    }
-  } prompts;
+  WClosePrompts prompts;
   UsePrompts(prompts);
   const QString copy = QDir(env.Path()).filePath("family.ged");
   ASSERT_TRUE(QFile::copy(kSample, copy));
@@ -188,6 +192,25 @@ TEST_F(WindowCommandsTest, AfterTheFileGoesNothingActsOnIt) {
     ASSERT_TRUE(QFile::remove(copy));
     ASSERT_TRUE(QFile::copy(kSample, copy));
   }
+}
+
+// Another program rewrites the open file at once after it was opened, with
+// the same length and time (within one tick of the file system's clock):
+// the question comes by itself, with no page filled to find it, and once.
+TEST_F(WindowCommandsTest, ASameSizeRewriteIsAskedAboutAtOnce) {
+  WClosePrompts prompts;
+  UsePrompts(prompts);
+  const QString copy = QDir(env.Path()).filePath("family.ged");
+  ASSERT_TRUE(QFile::copy(kSample, copy));
+  ASSERT_TRUE(w->OpenGenealogyFile(copy, 0));
+  QCoreApplication::processEvents();
+  ASSERT_EQ(prompts.Asked, 0);
+  ASSERT_TRUE(qmtest::RewriteWithinTheClockTick(copy.toStdString(), "0 @I1@ INDI\r\n"));
+  for (int i = 0; i < 100 && prompts.Asked == 0; ++i) QCoreApplication::processEvents();
+  EXPECT_EQ(prompts.Asked, 1);
+  EXPECT_EQ(w->OpenCollection, nullptr);
+  for (int i = 0; i < 100; ++i) QCoreApplication::processEvents();
+  EXPECT_EQ(prompts.Asked, 1);
 }
 
 // A host whose message pump, as the idle update would between the loader's

@@ -11,7 +11,11 @@
 
 #include "model/settings.h"
 #include "ui/window/main_window.h"
+#include "ui/services/prompt_service.h"
 #include "ui/services/qt_host.h"
+
+#include <algorithm>
+#include <vector>
 
 // Seconds since the timer started.
 inline double Seconds(const QElapsedTimer& t) { return static_cast<double>(t.nsecsElapsed()) / 1e9; }
@@ -63,4 +67,22 @@ inline int TabOf(TDiziAppForm& w, int page) {
   for (std::size_t i = 0; i < pages.size(); ++i)
     if (pages[i] == page) return static_cast<int>(i) + 1;
   return 0;
+}
+
+// Answers the open-file chooser with the file, as a user picks it.
+class WChooseTheFile : public WPromptService {
+public:
+  explicit WChooseTheFile(QString file) : file_(std::move(file)) {}
+  QString ChooseOpenFile(QWidget*, const QString&, const QString&, const QString&, const QString&) override {
+    return file_;
+  }
+
+private:
+  QString file_;
+};
+
+inline double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  const std::size_t n = v.size();
+  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }

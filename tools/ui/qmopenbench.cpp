@@ -34,17 +34,6 @@
 
 namespace {
 
-// Answers the open-file chooser with the file, as a user picks it.
-class ChooseTheFile : public WPromptService {
-public:
-  explicit ChooseTheFile(QString file) : file_(std::move(file)) {}
-  QString ChooseOpenFile(QWidget*, const QString&, const QString&, const QString&, const QString&) override {
-    return file_;
-  }
-
-private:
-  QString file_;
-};
 
 // Notes whether any part of the window was painted once the file had
 // loaded.
@@ -64,11 +53,6 @@ private:
   bool painted_ = false;
 };
 
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  const std::size_t n = v.size();
-  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
 
 void PrintRuns(const char* what, const std::vector<double>& runs) {
   std::printf("%-6s", what);
@@ -91,7 +75,7 @@ int main(int argc, char** argv) {
   // Each window starts empty: the file of the last run is not opened again
   // at start.
   WOptions::SetOptionBool(WOptions::LoadLastFile, false);
-  ChooseTheFile chooser(file);
+  WChooseTheFile chooser(file);
   SetPrompts(&chooser);
 
   std::vector<double> loads, opens;

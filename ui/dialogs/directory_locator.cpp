@@ -13,7 +13,11 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include "ui/services/ansi_text.h"
+#include "ui/services/dialog_file_names.h"
 #include "ui/services/prompt_service.h"
+
+#include <sys/stat.h>
 
 TdlgDirectoryLocator::TdlgDirectoryLocator(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("dlgDirectoryLocator"));
@@ -78,9 +82,10 @@ TdlgDirectoryLocator::TdlgDirectoryLocator(QWidget* parent) : QDialog(parent) {
 }
 
 void TdlgDirectoryLocator::SetLocatorDirectory(const QString& path) {
-  const QFileInfo info(path);
-  if (path.isEmpty() || !info.isDir()) return;
-  current_ = QDir::cleanPath(info.absoluteFilePath());
+  // The folder is looked for by its bytes, and shown as the list shows it.
+  struct stat st {};
+  if (path.isEmpty() || ::stat(QStringToPath(path).c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return;
+  current_ = QDir::cleanPath(QFileInfo(PathForQtDialog(path)).absoluteFilePath());
   ShowCurrent();
   SelectDriveOf(current_);
 }
@@ -118,6 +123,13 @@ bool RunDirectoryLocator(QWidget* parent, QString& folder) {
   TdlgDirectoryLocator dialog(parent);
   dialog.SetLocatorDirectory(folder);
   if (Prompts().RunModal(&dialog) != QDialog::Accepted) return false;
-  folder = dialog.GetLocatorDirectory();
+  // The list shows a name that is not UTF-8 as Qt reads it: the folder
+  // chosen is the one of its bytes.
+  const WDialogFileName chosen = PathFromQtDialog(dialog.GetLocatorDirectory());
+  if (!chosen.Refusal.isEmpty()) {
+    Prompts().ShowError(parent, chosen.Refusal);
+    return false;
+  }
+  folder = chosen.Path;
   return true;
 }

@@ -17,6 +17,7 @@ public:
 
   // A folder that does not exist leaves the current one.
   void SetLocatorDirectory(const QString& path);
+  // The folder as the list shows it (Qt's reading of its name).
   QString GetLocatorDirectory() const { return current_; }
 
   QComboBox* DriveComboBox = nullptr;
@@ -34,6 +35,7 @@ private:
   bool scrolled_by_user_ = false;
 };
 
-// Shows the locator over `folder`; on OK `folder` becomes the chosen one
-// and the answer is true; on Cancel `folder` is left as it was.
+// Shows the locator over `folder` (both in the viewer's own form, whatever
+// bytes the name has); on OK `folder` becomes the chosen one and the answer
+// is true; on Cancel `folder` is left as it was.
 bool RunDirectoryLocator(QWidget* parent, QString& folder);

@@ -10,9 +10,14 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStringList>
+#include <filesystem>
 #include <functional>
 
 #include "ui/services/after_fill.h"
+#include "ui/services/ansi_text.h"
+#include "ui/services/dialog_file_names.h"
+
+#include <sys/stat.h>
 
 namespace {
 WPromptService qt_prompts;
@@ -94,6 +99,51 @@ QString ShownFilterName(const QString& filter) {
 }
 } // namespace
 
+namespace {
+// A file dialog whose answer is the file chosen, in the viewer's own form,
+// whatever bytes its name has. Qt shows a byte that is not UTF-8 as U+FFFD
+// and cannot find such a file by the name it shows: the dialog would say it
+// is not there, or replace it without asking. Such a name is told apart
+// here by its bytes, and asked about as the dialog would have.
+class WChosenFileDialog : public QFileDialog {
+public:
+  using QFileDialog::QFileDialog;
+  QString Chosen() const { return chosen_; }
+
+protected:
+  void accept() override {
+    const QStringList files = selectedFiles();
+    if (files.isEmpty()) return QFileDialog::accept();
+    const QString answered = files.first();
+    const WDialogFileName chosen = PathFromQtDialog(answered);
+    if (!chosen.Refusal.isEmpty()) {
+      QMessageBox::warning(this, windowTitle(), chosen.Refusal);
+      return;
+    }
+    chosen_ = chosen.Path;
+    // A name Qt can reach is Qt's to judge.
+    if (!answered.contains(QChar(0xFFFD))) return QFileDialog::accept();
+    struct stat st {};
+    const bool exists = ::stat(QStringToPath(chosen_).c_str(), &st) == 0;
+    if (exists && S_ISDIR(st.st_mode)) return QFileDialog::accept();
+    const QString shown = answered.section(QLatin1Char('/'), -1);
+    if (acceptMode() == AcceptOpen && !exists) {
+      QMessageBox::warning(this, windowTitle(),
+                           QStringLiteral("%1\nFile not found.\nPlease verify the correct file name was given.").arg(shown));
+      return;
+    }
+    if (acceptMode() == AcceptSave && exists && !testOption(DontConfirmOverwrite) &&
+        QMessageBox::warning(this, windowTitle(), QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(shown),
+                             QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
+      return;
+    QDialog::accept();
+  }
+
+private:
+  QString chosen_;
+};
+} // namespace
+
 int ChosenFilterIndex(const QFileDialog& dialog) {
   // Some Qt versions answer the chosen filter whole, others (6.4 among
   // them) as the list shows it, without the patterns hidden from it.
@@ -109,25 +159,23 @@ int ChosenFilterIndex(const QFileDialog& dialog) {
 QString WPromptService::ChooseOpenFile(QWidget* parent, const QString& caption,
                                        const QString& startDir, const QString& filter,
                                        const QString& defaultSuffix) {
-  QFileDialog dialog(parent, caption, startDir, PipeFilterToQtFilter(filter));
+  WChosenFileDialog dialog(parent, caption, PathForQtDialog(startDir), PipeFilterToQtFilter(filter));
   dialog.setFileMode(QFileDialog::ExistingFile);
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   ShowFilterNamesOnly(dialog);
   dialog.setDefaultSuffix(defaultSuffix);
   if (dialog.exec() != QDialog::Accepted) return {};
-  const QStringList files = dialog.selectedFiles();
-  return files.isEmpty() ? QString() : files.first();
+  return dialog.Chosen();
 }
 
 QString WPromptService::ChooseSaveFile(QWidget* parent, const QString& caption,
                                        const QString& startPath, const QString& filter,
                                        const QString& defaultSuffix, int& filterIndex) {
-  QFileDialog dialog(parent, caption, QString(), PipeFilterToQtFilter(filter));
+  WChosenFileDialog dialog(parent, caption, QString(), PipeFilterToQtFilter(filter));
   PrepareSaveDialog(dialog, startPath, filter, defaultSuffix, filterIndex);
   if (dialog.exec() != QDialog::Accepted) return {};
   filterIndex = ChosenFilterIndex(dialog);
-  const QStringList files = dialog.selectedFiles();
-  return files.isEmpty() ? QString() : files.first();
+  return dialog.Chosen();
 }
 
 void PrepareSaveDialog(QFileDialog& dialog, const QString& startPath, const QString& filter,
@@ -136,8 +184,23 @@ void PrepareSaveDialog(QFileDialog& dialog, const QString& startPath, const QStr
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   ShowFilterNamesOnly(dialog);
   dialog.setDefaultSuffix(defaultSuffix);
-  const QFileInfo start(startPath);
-  dialog.setDirectory(start.absolutePath());
+  const QFileInfo start(PathForQtDialog(startPath));
+  // Qt reaches a folder only by a name that is UTF-8. A start folder whose
+  // name (or a folder's above it) is not opens at the nearest folder Qt
+  // reaches, with the rest of the way before the name offered: the name is
+  // still saved where it was offered.
+  QString folder = start.absolutePath();
+  QString rest;
+  struct stat st {};
+  if (folder.contains(QChar(0xFFFD)) &&
+      ::stat(std::filesystem::path(QStringToPath(startPath)).parent_path().c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+    while (folder.contains(QChar(0xFFFD))) {
+      const qsizetype cut = folder.lastIndexOf(QLatin1Char('/'));
+      rest.prepend(folder.mid(cut + 1) + QLatin1Char('/'));
+      folder = cut > 0 ? folder.left(cut) : QStringLiteral("/");
+    }
+  }
+  dialog.setDirectory(folder);
   const QStringList filters = dialog.nameFilters();
   const bool known = filterIndex >= 0 && filterIndex < filters.size();
   // The dialog takes everything after a name's last dot for its extension
@@ -149,7 +212,7 @@ void PrepareSaveDialog(QFileDialog& dialog, const QString& startPath, const QStr
   if (!name.isEmpty() && !extension.isEmpty() &&
       !name.endsWith(QLatin1Char('.') + extension, Qt::CaseInsensitive))
     name += QLatin1Char('.') + extension;
-  dialog.selectFile(name);
+  dialog.selectFile(rest + name);
   if (known) dialog.selectNameFilter(filters[filterIndex]);
 }
 

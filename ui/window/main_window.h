@@ -24,6 +24,7 @@
 class QAction;
 class QLabel;
 class QLineEdit;
+class QSocketNotifier;
 class QSplitter;
 class QStackedWidget;
 class QTabBar;
@@ -348,6 +349,9 @@ private:
   bool ini_flush_armed_ = false; // a settings write waits for its second
   // The collection whose change on disk has been reported (asked once).
   const WABSCollection* change_reported_for_ = nullptr;
+  // Wakes on the system's notice of a write to a watched file, so that a
+  // change of the open file is asked about at once, with nothing run at rest.
+  QSocketNotifier* change_notifier_ = nullptr;
   bool destroyed_ = false;
   bool clearing_pages_ = false; // the views are emptied, not shown
   int restored_panel_width_ = 0; // LastPanelWidth as restored; 0 when not restored

@@ -16,17 +16,20 @@
 #include <QLineEdit>
 #include <QScopedValueRollback>
 #include <QSignalBlocker>
+#include <QSocketNotifier>
 #include <QDialog>
 #include <QTimer>
 #include <QUrl>
 
 #include <cerrno>
+#include <filesystem>
 #include <sys/stat.h>
 
 #include "model/analysis/list_columns.h"
 #include "model/text_utils.h"
 #include "model/wait.h"
 #include "platform/fd_io.h"
+#include "platform/file_change_watch.h"
 #include "readers/reader_chooser.h"
 #include "ui/services/after_fill.h"
 #include "ui/services/ansi_text.h"
@@ -298,6 +301,16 @@ bool TDiziAppForm::OpenGenealogyFile(const QString& path, int kind) {
   quick_find_type_->SetItemSelected(selected);
   SetQuickFindMode(selected);
   SyncQuickFindText();
+  // A write to the open file from now on is told as it comes, not at the
+  // next page filled. The queue is the process's: what it held for other
+  // files (or for a file no longer open) is read and dropped.
+  if (!change_notifier_ && FileChangeQueueFd() >= 0) {
+    change_notifier_ = new QSocketNotifier(FileChangeQueueFd(), QSocketNotifier::Read, this);
+    connect(change_notifier_, &QSocketNotifier::activated, this, [this] {
+      FileOnDiskUnchanged();
+      DrainFileChangeQueue();
+    });
+  }
   // A file cut or rewritten while it loaded is told now, not at the next
   // page filled: what was read of it is not the file.
   FileOnDiskUnchanged();
@@ -321,9 +334,10 @@ void TDiziAppForm::ActFileOpenExecute() {
       this, QStringLiteral("Open"), PathToQString(WOptions::GetOption(WOptions::OpenDir)),
       profile_.OpenFilter, QStringLiteral("ged"));
   if (file.isEmpty()) return;
-  QString folder = QFileInfo(file).absolutePath();
-  if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
-  WOptions::SetOption(WOptions::OpenDir, QStringToPath(folder));
+  // The folder of the name's own bytes.
+  std::string folder = std::filesystem::path(QStringToPath(file)).parent_path().string();
+  if (!folder.ends_with('/')) folder += '/';
+  WOptions::SetOption(WOptions::OpenDir, folder);
   OpenGenealogyFile(file, 0);
 }
 
