@@ -72,6 +72,11 @@ bool WABSCollection::ReadMarriageDate(std::int32_t f, WDate& date) {
 
 bool WABSCollection::MayHaveWitnesses() { return true; }
 
+std::string WABSCollection::GetIndividualIDOf(std::int32_t n) {
+  std::unique_ptr<WABSIndividual> individual = n > 0 ? GetIndividual(n) : nullptr;
+  return individual ? individual->GetIndividualID() : std::string();
+}
+
 std::int32_t WABSCollection::GetRepoCount() { return 0; }
 
 std::int32_t WABSCollection::GetObjectCount() { return 0; }
@@ -84,6 +89,31 @@ namespace {
 // Individual i, or none for 0 or a number the file does not hold.
 std::unique_ptr<WABSIndividual> FetchIndividual(WABSCollection& collection, std::int32_t i) {
   return i == 0 ? nullptr : collection.GetIndividual(i);
+}
+
+// The husband and wife of a family of individual i read from the reader's
+// link tables, without record objects: the first parent family
+// (spouseFamily 0) or spouse family k. False when the reader keeps no
+// tables for them, and the caller then asks the record objects, which give
+// the same. A family the individual does not have gives 0 and 0.
+bool LinkedCouple(WABSCollection& collection, std::int32_t i, std::int32_t spouseFamily, std::int32_t& husband,
+                  std::int32_t& wife) {
+  husband = wife = 0;
+  if (i == 0)
+    return true;
+  // Kept between calls so that a walk over every individual allocates
+  // nothing; no caller of these helpers asks again while they run.
+  thread_local std::vector<std::int32_t> parents, spouses, children;
+  parents.clear();
+  spouses.clear();
+  children.clear();
+  if (!collection.AppendIndividualLinks(i, parents, spouses))
+    return false;
+  const std::vector<std::int32_t>& families = spouseFamily == 0 ? parents : spouses;
+  const std::size_t at = spouseFamily == 0 ? 0 : static_cast<std::size_t>(spouseFamily - 1);
+  if (spouseFamily < 0 || at >= families.size())
+    return true;
+  return collection.AppendMarriageLinks(families[at], husband, wife, children);
 }
 
 // The first parent family of individual i, or none.
@@ -115,6 +145,9 @@ bool AnySpouseFamily(WABSCollection& collection, std::int32_t i, Visit visit) {
 std::int32_t WalkSpouse(WABSCollection& collection, std::int32_t i, std::int32_t k) {
   if (k < 1)
     k = 1;
+  std::int32_t linkedHusband = 0, linkedWife = 0;
+  if (LinkedCouple(collection, i, k, linkedHusband, linkedWife))
+    return linkedWife == i ? linkedHusband : linkedWife;
   std::unique_ptr<WABSIndividual> individual = FetchIndividual(collection, i);
   if (!individual || k > individual->GetSpouseFamilyCount())
     return 0;
@@ -136,11 +169,17 @@ bool FamilyHasSealing(WABSMarriage& family) {
 } // namespace
 
 std::int32_t WABSCollection::GetFather(std::int32_t i) {
+  std::int32_t husband = 0, wife = 0;
+  if (LinkedCouple(*this, i, 0, husband, wife))
+    return husband;
   std::unique_ptr<WABSMarriage> family = FirstParentFamily(*this, i);
   return family ? family->GetHusband() : 0;
 }
 
 std::int32_t WABSCollection::GetMother(std::int32_t i) {
+  std::int32_t husband = 0, wife = 0;
+  if (LinkedCouple(*this, i, 0, husband, wife))
+    return wife;
   std::unique_ptr<WABSMarriage> family = FirstParentFamily(*this, i);
   return family ? family->GetWife() : 0;
 }
@@ -164,6 +203,9 @@ std::int32_t WABSCollection::GetCommonMarriage(std::int32_t a, std::int32_t b) {
 }
 
 std::int32_t WABSCollection::GetSpouse(std::int32_t i, std::int32_t k) {
+  std::int32_t linkedHusband = 0, linkedWife = 0;
+  if (k >= 1 && LinkedCouple(*this, i, k, linkedHusband, linkedWife))
+    return linkedHusband == i ? linkedWife : linkedHusband;
   std::unique_ptr<WABSIndividual> individual = FetchIndividual(*this, i);
   if (!individual || k < 1 || k > individual->GetSpouseFamilyCount())
     return 0;

@@ -136,6 +136,10 @@ public:
   // lie in memory may start loading the family's record. Does nothing by
   // default.
   virtual void PrefetchMarriageDate(std::int32_t f) const;
+  // The file ID of individual n as its record object gives it
+  // (GetIndividualID), empty when there is no such individual; a reader may
+  // answer without making the object.
+  virtual std::string GetIndividualIDOf(std::int32_t n);
   // False when no individual of this file can have witness records, so
   // that walks need not ask each one; true by default.
   virtual bool MayHaveWitnesses();

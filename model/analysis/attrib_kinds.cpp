@@ -232,6 +232,8 @@ void WAttribID::SetAttribCollection(WABSCollection* collection) {
 }
 
 std::string WAttribID::GetAttribText(std::int32_t individual, std::int32_t) {
+  if (Kind == 2)
+    return Collection && individual > 0 ? Collection->GetIndividualIDOf(individual) : std::string();
   std::unique_ptr<WABSIndividual> person = Fetch(Collection, individual);
   if (!person)
     return std::string();
@@ -243,8 +245,7 @@ std::string WAttribID::GetAttribText(std::int32_t individual, std::int32_t) {
 }
 
 std::int32_t WAttribID::GetAttribInt(std::int32_t individual) {
-  std::unique_ptr<WABSIndividual> person = Fetch(Collection, individual);
-  return person ? DecimalOrZero(person->GetIndividualID()) : 0;
+  return Collection && individual > 0 ? DecimalOrZero(Collection->GetIndividualIDOf(individual)) : 0;
 }
 
 // --- 4-7, 46, 47 Names ------------------------------------------------------------

@@ -103,6 +103,14 @@ std::unique_ptr<WABSIndividual> WGEDCollection::GetIndividual(std::int32_t n) {
   return std::make_unique<WGEDIndividual>(*this, indIndex_->GetIndividualEntry(n), RecordPosition(GedTypeIndividual, n), n);
 }
 
+std::string WGEDCollection::GetIndividualIDOf(std::int32_t n) {
+  // As WGEDIndividual::GetIndividualID over the record the object would be
+  // bound to.
+  if (n < 1 || n > GetIndividualCount()) return std::string();
+  const char* record = RecordPosition(GedTypeIndividual, n);
+  return record ? text_->GetXref(text_->At(record, 2), true) : std::string();
+}
+
 std::unique_ptr<WABSMarriage> WGEDCollection::GetMarriage(std::int32_t n) {
   if (n < 1 || n > GetMarriageCount()) return nullptr;
   return std::make_unique<WGEDMarriage>(*this, n, RecordPosition(GedTypeFamily, n));

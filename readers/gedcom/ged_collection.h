@@ -152,6 +152,8 @@ public:
   // From the family record's lines, without a family object.
   bool ReadMarriageDate(std::int32_t f, WDate& date) override;
   void PrefetchMarriageDate(std::int32_t f) const override;
+  // From the record's level-0 line, without an individual object.
+  std::string GetIndividualIDOf(std::int32_t n) override;
   // GEDCOM individuals have no witness records.
   bool MayHaveWitnesses() override { return false; }
   std::unique_ptr<WABSSubmitter> GetSubmitter() override;

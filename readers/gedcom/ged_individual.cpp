@@ -1,6 +1,7 @@
 #include "readers/gedcom/ged_individual.h"
 
 #include <algorithm>
+#include <array>
 #include <iterator>
 
 #include "model/date.h"
@@ -20,6 +21,26 @@ const char* const kOtherEventTags[] = {"SSN ", "CHRA", "PROB", "EDUC", "GRAD", "
                                        "RELI", "IMMI", "RESI", "NATI", "RETI", "WILL", "CONL", "TITL",
                                        "CREM", "FCOM", "BAPM", "ORDN", "EVEN", "ASSO", "ADOP", "PROP",
                                        "DSCR", "BLES", "CENS", "CAST", "OCCU", "NATU"};
+
+// Whether a tag word (WGEDTextMMF::TagWord) is one of the other events':
+// a table of the words, placed by a hash of each.
+bool IsOtherEventTag(std::uint32_t word) {
+  constexpr std::size_t kSlots = 128;
+  static const std::array<std::uint32_t, kSlots> slots = [] {
+    std::array<std::uint32_t, kSlots> table{};
+    for (const char* tag : kOtherEventTags) {
+      const std::uint32_t w = GedTagWord(tag);
+      std::size_t at = (w * 2654435761u) >> 25;
+      while (table[at] != 0) at = (at + 1) % kSlots;
+      table[at] = w;
+    }
+    return table;
+  }();
+  for (std::size_t at = (word * 2654435761u) >> 25;; at = (at + 1) % kSlots) {
+    if (slots[at] == word) return true;
+    if (slots[at] == 0) return false;
+  }
+}
 
 const char* At(const char* record, std::uint16_t distance) { return distance ? record + distance : nullptr; }
 
@@ -109,6 +130,38 @@ void WGEDIndividual::FillLines() {
   };
   text_.ForEachRecordLine(record_, [&](const char* l) {
     if (*l != '1') return;
+    // One number for the tag, compared at once; lines at the data's very
+    // end take the comparisons one by one.
+    switch (text_.TagWord(l)) {
+    case GedTagWord("NAME"):
+      if (!lines_.Name) lines_.Name = l;
+      return;
+    case GedTagWord("NOTE"):
+      if (!lines_.Note) lines_.Note = l;
+      else flags |= GedEntryManyNotes;
+      return;
+    case GedTagWord("SNOT"):
+      if (!text_.IsSharedNoteLine(l)) return;
+      if (!lines_.Note) lines_.Note = l;
+      else flags |= GedEntryManyNotes;
+      return;
+    case GedTagWord("SEX "): {
+      std::string v = text_.GetValueAt(l, 6);
+      sex = v.empty() ? 'U' : v[0];
+      return;
+    }
+    case GedTagWord("AFN "): lines_.AfnValue = text_.At(l, 6); return;
+    case GedTagWord("BIRT"): vital(lines_.Birt, birtDetail, l); return;
+    case GedTagWord("CHR "): vital(lines_.Chr, chrDetail, l); return;
+    case GedTagWord("DEAT"): vital(lines_.Deat, deatDetail, l); return;
+    case GedTagWord("BURI"): vital(lines_.Buri, buriDetail, l); return;
+    case GedTagWord("CHAN"): lines_.Chan = l; return;
+    case GedTagWord("BAPL"): case GedTagWord("CONS"): lines_.Bapl = l; return;
+    case GedTagWord("ENDL"): lines_.Endl = l; return;
+    case GedTagWord("SLGC"): lines_.Slgc = l; return;
+    case 0: break;
+    default: return;
+    }
     if (text_.TagIs(l, "NAME")) {
       if (!lines_.Name) lines_.Name = l;
     } else if (text_.IsNoteLine(l)) {
@@ -196,6 +249,10 @@ void WGEDIndividual::GatherOtherEvents() {
   eventsGathered_ = true;
   text_.ForEachRecordLine(record_, [&](const char* l) {
     if (*l != '1' || otherEvents_.size() >= kMaxOtherEvents) return;
+    if (const std::uint32_t word = text_.TagWord(l)) {
+      if (IsOtherEventTag(word)) otherEvents_.push_back(l);
+      return;
+    }
     for (const char* tag : kOtherEventTags) {
       if (text_.TagIs(l, tag)) {
         otherEvents_.push_back(l);

@@ -245,6 +245,9 @@ std::vector<std::string> WGEDTextMMF::GetContinuedLines(const char* valuePos) co
 
 int WGEDTextMMF::GetLineLevel(const char* line) const {
   if (!Contains(line)) return 0;
+  // Most levels are one digit before a blank: no need to find the line's end.
+  if (TextEnd() - line >= 2 && line[0] >= '0' && line[0] <= '9' && (IsSeparator(line[1]) || IsBreak(line[1])))
+    return line[0] - '0';
   const char* end = LineEnd(line);
   const char* p = line;
   long long level = 0;
