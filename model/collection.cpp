@@ -72,6 +72,8 @@ bool WABSCollection::ReadMarriageDate(std::int32_t f, WDate& date) {
 
 bool WABSCollection::MayHaveWitnesses() { return true; }
 
+bool WABSCollection::MayHaveNoteOrSource(std::int32_t, bool) { return true; }
+
 std::string WABSCollection::GetIndividualIDOf(std::int32_t n) {
   std::unique_ptr<WABSIndividual> individual = n > 0 ? GetIndividual(n) : nullptr;
   return individual ? individual->GetIndividualID() : std::string();
@@ -310,11 +312,15 @@ bool WABSCollection::HasFamilyLinks(std::int32_t i) {
 }
 
 bool WABSCollection::HasAnySource(std::int32_t i) {
+  if (!MayHaveNoteOrSource(i, false))
+    return false;
   std::unique_ptr<WABSIndividual> individual = FetchIndividual(*this, i);
   return individual && (individual->IndividualHasSource() || AnySpouseFamilyHasSource(i));
 }
 
 bool WABSCollection::HasAnyNote(std::int32_t i) {
+  if (!MayHaveNoteOrSource(i, true))
+    return false;
   std::unique_ptr<WABSIndividual> individual = FetchIndividual(*this, i);
   return individual && (individual->IndividualHasNote() || AnySpouseFamilyHasNote(i));
 }

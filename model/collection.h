@@ -140,6 +140,11 @@ public:
   // (GetIndividualID), empty when there is no such individual; a reader may
   // answer without making the object.
   virtual std::string GetIndividualIDOf(std::int32_t n);
+  // False when neither individual i's own record nor a family in which it
+  // is a spouse can hold a note (notes true) or a source citation (false),
+  // so that HasAnyNote and HasAnySource answer without record objects; true
+  // (ask the objects) by default and whenever a reader cannot tell.
+  virtual bool MayHaveNoteOrSource(std::int32_t i, bool notes);
   // False when no individual of this file can have witness records, so
   // that walks need not ask each one; true by default.
   virtual bool MayHaveWitnesses();

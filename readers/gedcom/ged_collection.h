@@ -36,6 +36,9 @@ enum : std::uint8_t {
   GedEntryFilled = 1u << 0,     // the tag distances are filled
   GedEntryManyNotes = 1u << 1,  // more than one level-1 NOTE line
   GedEntryFarLines = 1u << 2,   // a line lies too far for a distance: walk the record
+  GedEntryAnyNote = 1u << 3,    // a NOTE or SNOTE line at some level of the record
+  GedEntryAnySource = 1u << 4,  // a SOUR line at some level of the record
+  GedEntryOtherEvents = 1u << 5, // a level-1 line of one of the other events' tags
 };
 
 // The entries of all individuals, made as zero records once the scan has
@@ -154,6 +157,9 @@ public:
   void PrefetchMarriageDate(std::int32_t f) const override;
   // From the record's level-0 line, without an individual object.
   std::string GetIndividualIDOf(std::int32_t n) override;
+  // From the flags of the individual's first visit and the spouse
+  // families' scans.
+  bool MayHaveNoteOrSource(std::int32_t i, bool notes) override;
   // GEDCOM individuals have no witness records.
   bool MayHaveWitnesses() override { return false; }
   std::unique_ptr<WABSSubmitter> GetSubmitter() override;

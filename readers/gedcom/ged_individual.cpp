@@ -42,6 +42,21 @@ bool IsOtherEventTag(std::uint32_t word) {
   }
 }
 
+// The same for a line too near the end of the data for a tag word.
+bool IsOtherEventLine(const WGEDTextMMF& text, const char* line) {
+  for (const char* tag : kOtherEventTags)
+    if (text.TagIs(line, tag)) return true;
+  return false;
+}
+
+// A birth, christening, death or burial line.
+bool IsVitalEventLine(const WGEDTextMMF& text, std::uint32_t word, const char* line) {
+  if (word != 0)
+    return word == GedTagWord("BIRT") || word == GedTagWord("CHR ") || word == GedTagWord("DEAT") ||
+           word == GedTagWord("BURI");
+  return text.TagIs(line, "BIRT") || text.TagIs(line, "CHR ") || text.TagIs(line, "DEAT") || text.TagIs(line, "BURI");
+}
+
 const char* At(const char* record, std::uint16_t distance) { return distance ? record + distance : nullptr; }
 
 // Stores line - record as a distance; false when it does not fit.
@@ -129,10 +144,21 @@ void WGEDIndividual::FillLines() {
     }
   };
   text_.ForEachRecordLine(record_, [&](const char* l) {
+    // At every level: whether a note or a citation can be anywhere in the
+    // record, and at level 1 whether an other event is.
+    const std::uint32_t word = text_.TagWord(l);
+    if (word != 0 ? word == GedTagWord("SOUR") : text_.TagIs(l, "SOUR")) flags |= GedEntryAnySource;
+    else if (word != 0 ? word == GedTagWord("NOTE") || (word == GedTagWord("SNOT") && text_.IsSharedNoteLine(l))
+                       : text_.IsNoteLine(l))
+      flags |= GedEntryAnyNote;
     if (*l != '1') return;
+    // An event's own value reads as its note (WGEDVitEvent).
+    const bool otherEvent = word != 0 ? IsOtherEventTag(word) : IsOtherEventLine(text_, l);
+    if (otherEvent) flags |= GedEntryOtherEvents;
+    if ((otherEvent || IsVitalEventLine(text_, word, l)) && !text_.GetValueAt(l, 6).empty()) flags |= GedEntryAnyNote;
     // One number for the tag, compared at once; lines at the data's very
     // end take the comparisons one by one.
-    switch (text_.TagWord(l)) {
+    switch (word) {
     case GedTagWord("NAME"):
       if (!lines_.Name) lines_.Name = l;
       return;
@@ -247,18 +273,12 @@ std::unique_ptr<WABSName> WGEDIndividual::GetIndividualName() {
 void WGEDIndividual::GatherOtherEvents() {
   if (eventsGathered_) return;
   eventsGathered_ = true;
+  // The first visit saw none: nothing to walk.
+  if ((entry_.Flags & GedEntryFilled) && !(entry_.Flags & GedEntryOtherEvents)) return;
   text_.ForEachRecordLine(record_, [&](const char* l) {
     if (*l != '1' || otherEvents_.size() >= kMaxOtherEvents) return;
-    if (const std::uint32_t word = text_.TagWord(l)) {
-      if (IsOtherEventTag(word)) otherEvents_.push_back(l);
-      return;
-    }
-    for (const char* tag : kOtherEventTags) {
-      if (text_.TagIs(l, tag)) {
-        otherEvents_.push_back(l);
-        return;
-      }
-    }
+    if (const std::uint32_t word = text_.TagWord(l); word != 0 ? IsOtherEventTag(word) : IsOtherEventLine(text_, l))
+      otherEvents_.push_back(l);
   });
 }
 

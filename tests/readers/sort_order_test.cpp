@@ -401,6 +401,56 @@ TEST(SortOrderGenerated, FamilyHelpersAndIDsAsTheRecordObjectsGiveThem) {
   }
 }
 
+// "Has Note", "Has Source" and "Has Events" answer from what the record's
+// first visit saw as the record objects do: notes and citations at any
+// level, in the individual's record or a spouse family's; an empty note is
+// no note.
+TEST(SortOrderGenerated, HasNoteSourceAndEventsAsTheRecordObjectsFindThem) {
+  const std::string text =
+      "0 HEAD\n"
+      "0 @I1@ INDI\n1 NAME A /B/\n2 NOTE on the name\n"
+      "0 @I2@ INDI\n1 BIRT\n2 DATE 1900\n2 NOTE on the birth\n2 SOUR @S1@\n"
+      "0 @I3@ INDI\n1 OCCU Smith\n2 SOUR @S1@\n2 NOTE @N1@\n"
+      "0 @I4@ INDI\n1 FAMS @F1@\n"
+      "0 @I5@ INDI\n1 FAMS @F2@\n1 NOTE\n"
+      "0 @I6@ INDI\n1 SNOTE @N1@\n"
+      "0 @I7@ INDI\n1 NAME C /D/\n2 SOUR @S1@\n"
+      "0 @I8@ INDI\n1 NOTE @N2@\n"
+      "0 @I9@ INDI\n1 DEAT\n2 DATE 1950\n3 NOTE deep\n3 SOUR @S1@\n"
+      "0 @I10@ INDI\n1 CHR\n"
+      "0 @I11@ INDI\n1 TITL Queen\n0 @I12@ INDI\n1 DEAT Y\n0 @I13@ INDI\n1 BIRT  \t\n"
+      "0 @F1@ FAM\n1 HUSB @I4@\n1 NOTE family note\n"
+      "0 @F2@ FAM\n1 WIFE @I5@\n1 SOUR @S1@\n"
+      "0 @N1@ NOTE shared text\n0 @N2@ NOTE\n0 @S1@ SOUR\n1 TITL T\n0 TRLR\n";
+  for (const std::string& file : {text, GeneratedFile(2000)}) {
+    std::unique_ptr<WGEDCollection> c = WGEDCollection::FromText(file);
+    ASSERT_TRUE(c->Open());
+    c->AfterOpen();
+    for (std::int32_t i = 0; i <= c->GetIndividualCount() + 1; ++i) {
+      std::unique_ptr<WABSIndividual> person = i > 0 ? c->GetIndividual(i) : nullptr;
+      ASSERT_EQ(c->HasAnyNote(i), person && (person->IndividualHasNote() || c->AnySpouseFamilyHasNote(i))) << i;
+      ASSERT_EQ(c->HasAnySource(i), person && (person->IndividualHasSource() || c->AnySpouseFamilyHasSource(i)))
+          << i;
+      // Other events are level-1 lines of their tags (OCCU and TITL here).
+      const std::string record = person ? person->GetIndividualRecordText() : std::string();
+      const bool other = record.find("\n1 OCCU") != std::string::npos || record.find("\n1 TITL") != std::string::npos;
+      ASSERT_EQ(person ? person->GetVitalEventCount(EventOther) : 0, other ? 1 : 0) << i;
+    }
+  }
+  std::unique_ptr<WGEDCollection> c = WGEDCollection::FromText(text);
+  ASSERT_TRUE(c->Open());
+  c->AfterOpen();
+  // An event's own value reads as its note.
+  for (const std::int32_t i : {1, 2, 3, 4, 6, 11, 12})
+    EXPECT_TRUE(c->HasAnyNote(i)) << i;
+  for (const std::int32_t i : {7, 10, 13})
+    EXPECT_FALSE(c->HasAnyNote(i)) << i;
+  for (const std::int32_t i : {2, 3, 5, 7})
+    EXPECT_TRUE(c->HasAnySource(i)) << i;
+  for (const std::int32_t i : {1, 4, 6, 10})
+    EXPECT_FALSE(c->HasAnySource(i)) << i;
+}
+
 // The relationship walk made plainly, person by person through the records:
 // least generations up from the reference to each ancestor; then, from the
 // other person, depth first, father's side first, each person once, the
