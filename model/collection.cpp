@@ -62,6 +62,11 @@ bool WABSCollection::AppendMarriageLinks(std::int32_t, std::int32_t&, std::int32
 
 void WABSCollection::PrefetchMarriageDate(std::int32_t) const {}
 
+bool WABSCollection::ReadMarriageCouple(std::int32_t f, std::int32_t& husband, std::int32_t& wife) {
+  std::vector<std::int32_t> children;
+  return AppendMarriageLinks(f, husband, wife, children);
+}
+
 bool WABSCollection::ReadMarriageDate(std::int32_t f, WDate& date) {
   std::unique_ptr<WABSMarriage> marriage = GetMarriage(f);
   const WDate* d = marriage ? marriage->GetMarriageDate() : nullptr;
@@ -73,6 +78,8 @@ bool WABSCollection::ReadMarriageDate(std::int32_t f, WDate& date) {
 bool WABSCollection::MayHaveWitnesses() { return true; }
 
 bool WABSCollection::MayHaveNoteOrSource(std::int32_t, bool) { return true; }
+
+bool WABSCollection::HasIndividual(std::int32_t n) { return n > 0 && GetIndividual(n) != nullptr; }
 
 std::string WABSCollection::GetIndividualIDOf(std::int32_t n) {
   std::unique_ptr<WABSIndividual> individual = n > 0 ? GetIndividual(n) : nullptr;
@@ -105,17 +112,16 @@ bool LinkedCouple(WABSCollection& collection, std::int32_t i, std::int32_t spous
     return true;
   // Kept between calls so that a walk over every individual allocates
   // nothing; no caller of these helpers asks again while they run.
-  thread_local std::vector<std::int32_t> parents, spouses, children;
+  thread_local std::vector<std::int32_t> parents, spouses;
   parents.clear();
   spouses.clear();
-  children.clear();
   if (!collection.AppendIndividualLinks(i, parents, spouses))
     return false;
   const std::vector<std::int32_t>& families = spouseFamily == 0 ? parents : spouses;
   const std::size_t at = spouseFamily == 0 ? 0 : static_cast<std::size_t>(spouseFamily - 1);
   if (spouseFamily < 0 || at >= families.size())
     return true;
-  return collection.AppendMarriageLinks(families[at], husband, wife, children);
+  return collection.ReadMarriageCouple(families[at], husband, wife);
 }
 
 // The first parent family of individual i, or none.

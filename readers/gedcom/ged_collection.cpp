@@ -149,6 +149,14 @@ bool WGEDCollection::AppendMarriageLinks(std::int32_t f, std::int32_t& husband, 
   return true;
 }
 
+bool WGEDCollection::ReadMarriageCouple(std::int32_t f, std::int32_t& husband, std::int32_t& wife) {
+  if (!RecordPosition(GedTypeFamily, f)) return false;
+  WFamLinks* links = famLinks_.get();
+  husband = links ? links->GetFamHusband(f) : 0;
+  wife = links ? links->GetFamWife(f) : 0;
+  return true;
+}
+
 std::unique_ptr<WABSNote> WGEDCollection::GetNote(std::int32_t n) {
   const char* p = RecordPosition(GedTypeNote, n);
   return p ? std::make_unique<WGEDNote>(*this, p) : nullptr;

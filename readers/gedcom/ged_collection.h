@@ -155,6 +155,9 @@ public:
   // From the family record's lines, without a family object.
   bool ReadMarriageDate(std::int32_t f, WDate& date) override;
   void PrefetchMarriageDate(std::int32_t f) const override;
+  bool ReadMarriageCouple(std::int32_t f, std::int32_t& husband, std::int32_t& wife) override;
+  // Every number of the file's individuals has its object.
+  bool HasIndividual(std::int32_t n) override { return n >= 1 && n <= GetIndividualCount(); }
   // From the record's level-0 line, without an individual object.
   std::string GetIndividualIDOf(std::int32_t n) override;
   // From the flags of the individual's first visit and the spouse

@@ -155,7 +155,7 @@ void WGEDIndividual::FillLines() {
     // An event's own value reads as its note (WGEDVitEvent).
     const bool otherEvent = word != 0 ? IsOtherEventTag(word) : IsOtherEventLine(text_, l);
     if (otherEvent) flags |= GedEntryOtherEvents;
-    if ((otherEvent || IsVitalEventLine(text_, word, l)) && !text_.GetValueAt(l, 6).empty()) flags |= GedEntryAnyNote;
+    if ((otherEvent || IsVitalEventLine(text_, word, l)) && text_.HasValueAt(l, 6)) flags |= GedEntryAnyNote;
     // One number for the tag, compared at once; lines at the data's very
     // end take the comparisons one by one.
     switch (word) {

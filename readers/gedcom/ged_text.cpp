@@ -177,6 +177,15 @@ std::string WGEDTextMMF::GetRecordText(const char* record) const {
   return std::string(record, RecordEnd(record));
 }
 
+bool WGEDTextMMF::HasValueAt(const char* line, size_t offset) const {
+  const char* p = At(line, offset);
+  if (!Contains(p)) return false;
+  // What GetLineValue keeps: anything but the blanks and tabs it trims.
+  for (const char* end = LineEnd(p); p < end; ++p)
+    if (!IsSeparator(*p)) return true;
+  return false;
+}
+
 std::string WGEDTextMMF::GetLineValue(const char* pos) const {
   if (!Contains(pos)) return {};
   const char* end = LineEnd(pos);

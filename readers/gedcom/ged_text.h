@@ -180,6 +180,8 @@ public:
   // The text from pos, leading blanks skipped, to the end of the line,
   // trailing blanks removed; "@@" reads as "@".
   std::string GetLineValue(const char* pos) const;
+  // Whether GetValueAt(line, offset) is not empty, without making it.
+  bool HasValueAt(const char* line, size_t offset) const;
   // The value read from a fixed offset of a line, clamped to that line.
   std::string GetValueAt(const char* line, size_t offset) const { return GetLineValue(At(line, offset)); }
   // Record kind 0..8 of a level-0 line.

@@ -345,7 +345,8 @@ TEST(SortOrderGenerated, FloatKeysOfEverySignAndSizeInTheOrderOfTheirValues) {
 
 // The family helpers answer from the reader's link tables as the record
 // objects do: the first parent family's husband and wife, spouse family k's
-// other spouse; and the file ID without the object, as the object gives it.
+// other spouse; the file ID without the object, as the object gives it,
+// and whether there is an object at all.
 TEST(SortOrderGenerated, FamilyHelpersAndIDsAsTheRecordObjectsGiveThem) {
   // I1 is the husband of F1, the wife of F2 and names a family the file
   // lacks between them; I2's first parent family is missing; F3's wife is
@@ -397,6 +398,7 @@ TEST(SortOrderGenerated, FamilyHelpersAndIDsAsTheRecordObjectsGiveThem) {
       }
       std::unique_ptr<WABSIndividual> person = i > 0 ? c->GetIndividual(i) : nullptr;
       ASSERT_EQ(c->GetIndividualIDOf(i), person ? person->GetIndividualID() : std::string()) << i;
+      ASSERT_EQ(c->HasIndividual(i), person != nullptr) << i;
     }
   }
 }
