@@ -147,15 +147,21 @@ void WGEDIndividual::FillLines() {
     // At every level: whether a note or a citation can be anywhere in the
     // record, and at level 1 whether an other event is.
     const std::uint32_t word = text_.TagWord(l);
-    if (word != 0 ? word == GedTagWord("SOUR") : text_.TagIs(l, "SOUR")) flags |= GedEntryAnySource;
-    else if (word != 0 ? word == GedTagWord("NOTE") || (word == GedTagWord("SNOT") && text_.IsSharedNoteLine(l))
-                       : text_.IsNoteLine(l))
-      flags |= GedEntryAnyNote;
+    constexpr std::uint8_t kBoth = GedEntryAnyNote | GedEntryAnySource;
+    if ((flags & kBoth) != kBoth) {
+      if (word != 0 ? word == GedTagWord("SOUR") : text_.TagIs(l, "SOUR")) flags |= GedEntryAnySource;
+      else if (word != 0 ? word == GedTagWord("NOTE") || (word == GedTagWord("SNOT") && text_.IsSharedNoteLine(l))
+                         : text_.IsNoteLine(l))
+        flags |= GedEntryAnyNote;
+    }
     if (*l != '1') return;
     // An event's own value reads as its note (WGEDVitEvent).
-    const bool otherEvent = word != 0 ? IsOtherEventTag(word) : IsOtherEventLine(text_, l);
-    if (otherEvent) flags |= GedEntryOtherEvents;
-    if ((otherEvent || IsVitalEventLine(text_, word, l)) && text_.HasValueAt(l, 6)) flags |= GedEntryAnyNote;
+    if (!(flags & GedEntryOtherEvents) || !(flags & GedEntryAnyNote)) {
+      const bool otherEvent = word != 0 ? IsOtherEventTag(word) : IsOtherEventLine(text_, l);
+      if (otherEvent) flags |= GedEntryOtherEvents;
+      if (!(flags & GedEntryAnyNote) && (otherEvent || IsVitalEventLine(text_, word, l)) && text_.HasValueAt(l, 6))
+        flags |= GedEntryAnyNote;
+    }
     // One number for the tag, compared at once; lines at the data's very
     // end take the comparisons one by one.
     switch (word) {
