@@ -62,6 +62,11 @@ bool WABSCollection::AppendMarriageLinks(std::int32_t, std::int32_t&, std::int32
 
 void WABSCollection::PrefetchMarriageDate(std::int32_t) const {}
 
+bool WABSCollection::ReadMarriageCouple(std::int32_t f, std::int32_t& husband, std::int32_t& wife) {
+  std::vector<std::int32_t> children;
+  return AppendMarriageLinks(f, husband, wife, children);
+}
+
 bool WABSCollection::ReadMarriageDate(std::int32_t f, WDate& date) {
   std::unique_ptr<WABSMarriage> marriage = GetMarriage(f);
   const WDate* d = marriage ? marriage->GetMarriageDate() : nullptr;
@@ -71,6 +76,15 @@ bool WABSCollection::ReadMarriageDate(std::int32_t f, WDate& date) {
 }
 
 bool WABSCollection::MayHaveWitnesses() { return true; }
+
+bool WABSCollection::MayHaveNoteOrSource(std::int32_t, bool) { return true; }
+
+bool WABSCollection::HasIndividual(std::int32_t n) { return n > 0 && GetIndividual(n) != nullptr; }
+
+std::string WABSCollection::GetIndividualIDOf(std::int32_t n) {
+  std::unique_ptr<WABSIndividual> individual = n > 0 ? GetIndividual(n) : nullptr;
+  return individual ? individual->GetIndividualID() : std::string();
+}
 
 std::int32_t WABSCollection::GetRepoCount() { return 0; }
 
@@ -84,6 +98,30 @@ namespace {
 // Individual i, or none for 0 or a number the file does not hold.
 std::unique_ptr<WABSIndividual> FetchIndividual(WABSCollection& collection, std::int32_t i) {
   return i == 0 ? nullptr : collection.GetIndividual(i);
+}
+
+// The husband and wife of a family of individual i read from the reader's
+// link tables, without record objects: the first parent family
+// (spouseFamily 0) or spouse family k. False when the reader keeps no
+// tables for them, and the caller then asks the record objects, which give
+// the same. A family the individual does not have gives 0 and 0.
+bool LinkedCouple(WABSCollection& collection, std::int32_t i, std::int32_t spouseFamily, std::int32_t& husband,
+                  std::int32_t& wife) {
+  husband = wife = 0;
+  if (i == 0)
+    return true;
+  // Kept between calls so that a walk over every individual allocates
+  // nothing; no caller of these helpers asks again while they run.
+  thread_local std::vector<std::int32_t> parents, spouses;
+  parents.clear();
+  spouses.clear();
+  if (!collection.AppendIndividualLinks(i, parents, spouses))
+    return false;
+  const std::vector<std::int32_t>& families = spouseFamily == 0 ? parents : spouses;
+  const std::size_t at = spouseFamily == 0 ? 0 : static_cast<std::size_t>(spouseFamily - 1);
+  if (spouseFamily < 0 || at >= families.size())
+    return true;
+  return collection.ReadMarriageCouple(families[at], husband, wife);
 }
 
 // The first parent family of individual i, or none.
@@ -115,6 +153,9 @@ bool AnySpouseFamily(WABSCollection& collection, std::int32_t i, Visit visit) {
 std::int32_t WalkSpouse(WABSCollection& collection, std::int32_t i, std::int32_t k) {
   if (k < 1)
     k = 1;
+  std::int32_t linkedHusband = 0, linkedWife = 0;
+  if (LinkedCouple(collection, i, k, linkedHusband, linkedWife))
+    return linkedWife == i ? linkedHusband : linkedWife;
   std::unique_ptr<WABSIndividual> individual = FetchIndividual(collection, i);
   if (!individual || k > individual->GetSpouseFamilyCount())
     return 0;
@@ -136,11 +177,17 @@ bool FamilyHasSealing(WABSMarriage& family) {
 } // namespace
 
 std::int32_t WABSCollection::GetFather(std::int32_t i) {
+  std::int32_t husband = 0, wife = 0;
+  if (LinkedCouple(*this, i, 0, husband, wife))
+    return husband;
   std::unique_ptr<WABSMarriage> family = FirstParentFamily(*this, i);
   return family ? family->GetHusband() : 0;
 }
 
 std::int32_t WABSCollection::GetMother(std::int32_t i) {
+  std::int32_t husband = 0, wife = 0;
+  if (LinkedCouple(*this, i, 0, husband, wife))
+    return wife;
   std::unique_ptr<WABSMarriage> family = FirstParentFamily(*this, i);
   return family ? family->GetWife() : 0;
 }
@@ -164,6 +211,9 @@ std::int32_t WABSCollection::GetCommonMarriage(std::int32_t a, std::int32_t b) {
 }
 
 std::int32_t WABSCollection::GetSpouse(std::int32_t i, std::int32_t k) {
+  std::int32_t linkedHusband = 0, linkedWife = 0;
+  if (k >= 1 && LinkedCouple(*this, i, k, linkedHusband, linkedWife))
+    return linkedHusband == i ? linkedWife : linkedHusband;
   std::unique_ptr<WABSIndividual> individual = FetchIndividual(*this, i);
   if (!individual || k < 1 || k > individual->GetSpouseFamilyCount())
     return 0;
@@ -268,11 +318,15 @@ bool WABSCollection::HasFamilyLinks(std::int32_t i) {
 }
 
 bool WABSCollection::HasAnySource(std::int32_t i) {
+  if (!MayHaveNoteOrSource(i, false))
+    return false;
   std::unique_ptr<WABSIndividual> individual = FetchIndividual(*this, i);
   return individual && (individual->IndividualHasSource() || AnySpouseFamilyHasSource(i));
 }
 
 bool WABSCollection::HasAnyNote(std::int32_t i) {
+  if (!MayHaveNoteOrSource(i, true))
+    return false;
   std::unique_ptr<WABSIndividual> individual = FetchIndividual(*this, i);
   return individual && (individual->IndividualHasNote() || AnySpouseFamilyHasNote(i));
 }

@@ -127,6 +127,9 @@ public:
                                      std::vector<std::int32_t>& spouseFamilies);
   virtual bool AppendMarriageLinks(std::int32_t f, std::int32_t& husband, std::int32_t& wife,
                                    std::vector<std::int32_t>& children);
+  // The husband and wife of family f as AppendMarriageLinks gives them,
+  // without its children; false as it answers false.
+  virtual bool ReadMarriageCouple(std::int32_t f, std::int32_t& husband, std::int32_t& wife);
   // The family's marriage date, as its family object gives it, set into
   // date; false when the family has none. Ordering spouse families asks it
   // of many families at a load's end: a reader may answer without making
@@ -136,6 +139,18 @@ public:
   // lie in memory may start loading the family's record. Does nothing by
   // default.
   virtual void PrefetchMarriageDate(std::int32_t f) const;
+  // Whether GetIndividual(n) gives an object; a reader may answer without
+  // making it.
+  virtual bool HasIndividual(std::int32_t n);
+  // The file ID of individual n as its record object gives it
+  // (GetIndividualID), empty when there is no such individual; a reader may
+  // answer without making the object.
+  virtual std::string GetIndividualIDOf(std::int32_t n);
+  // False when neither individual i's own record nor a family in which it
+  // is a spouse can hold a note (notes true) or a source citation (false),
+  // so that HasAnyNote and HasAnySource answer without record objects; true
+  // (ask the objects) by default and whenever a reader cannot tell.
+  virtual bool MayHaveNoteOrSource(std::int32_t i, bool notes);
   // False when no individual of this file can have witness records, so
   // that walks need not ask each one; true by default.
   virtual bool MayHaveWitnesses();

@@ -315,8 +315,9 @@ std::string WOptions::OptionDefault(int n) {
 
 void WOptions::InitOptions() { Cache().flags.fill(0); }
 
-std::string WOptions::GetOption(int n) {
-  if (!ValidOption(n)) return "";
+namespace {
+// The value of a valid option, read once into the cache.
+const std::string& CachedOption(int n) {
   OptionCache& cache = Cache();
   size_t i = static_cast<size_t>(n - 1);
   if (cache.flags[i] == 0) {
@@ -326,8 +327,15 @@ std::string WOptions::GetOption(int n) {
   }
   return cache.values[i];
 }
+} // namespace
 
-bool WOptions::GetOptionBool(int n) { return GetOption(n) == "T"; }
+std::string WOptions::GetOption(int n) {
+  if (!ValidOption(n)) return "";
+  return CachedOption(n);
+}
+
+// Asked for every name a list shows or sorts: compared in place.
+bool WOptions::GetOptionBool(int n) { return ValidOption(n) && CachedOption(n) == "T"; }
 
 int WOptions::GetOptionInt(int n) {
   if (!ValidOption(n)) return 0;

@@ -16,7 +16,9 @@
 // digest of the islands, to compare two builds' islands). --sort KIND (repeatable) sorts a list of
 // the whole file by a column kind and prints "sort", the kind, the first
 // individual and the seconds, then of those the seconds of making the keys
-// and of putting the list in their order; --keys KIND OUT (repeatable)
+// and of putting the list in their order, then the processor seconds of the
+// whole sort (user and system, which other programs on shared processors
+// disturb less); --keys KIND OUT (repeatable)
 // writes each individual's sort key of that kind to OUT as a line of text
 // (the text key, the date text, the number or the age text), for a sort of
 // the same keys by another program; --relative N is the reference individual of
@@ -35,6 +37,7 @@
 // same as the load's phase of that name begins ("scan", "labels",
 // "individual links", "family links", "spouse order" for GEDCOM).
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -171,13 +174,20 @@ std::string RunSort(WABSCollection& c, std::int32_t kind, std::int32_t reference
   std::unique_ptr<WAttrib> attribute = CreateAttrib(kind, &c);
   if (!attribute) return "sort\t" + std::to_string(kind) + "\tno such kind\n";
   attribute->SetAttribReference(reference);
+  const auto processor = [] {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+  };
+  const double processorStart = processor();
   const auto start = std::chrono::steady_clock::now();
   WColSortIterator list(std::string(), &c, c.GetIndividualCount());
   list.SortByAttribute(attribute.get(), true);
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const double processorSeconds = processor() - processorStart;
   const WSortTimes& parts = list.GetLastSortTimes();
-  char secs[96];
-  std::snprintf(secs, sizeof secs, "%.3f\t%.3f\t%.3f", seconds, parts.Keys, parts.Order);
+  char secs[128];
+  std::snprintf(secs, sizeof secs, "%.3f\t%.3f\t%.3f\t%.3f", seconds, parts.Keys, parts.Order, processorSeconds);
   return "sort\t" + std::to_string(kind) + '\t' + std::to_string(list.IndividualAt(1)) + '\t' + secs + "\n";
 }
 

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cfloat>
 #include <cstring>
 #include <utility>
@@ -20,6 +21,10 @@ constexpr std::int32_t kFillPumpEvery = 50;
 // Floats keep the value of the x87 extended format where the platform has
 // it; elsewhere a double's.
 constexpr bool kExtendedFloat = LDBL_MANT_DIG == 64 && sizeof(long double) >= 10;
+// Whether OrderedBits reads a kept value exactly: the x87 format's bytes
+// in little-endian order, or a double's.
+constexpr bool kOrderedBitsExact =
+    (kExtendedFloat && std::endian::native == std::endian::little) || (!kExtendedFloat && DBL_MANT_DIG == 53);
 
 std::int32_t LoadInt32(const void* p) {
   std::int32_t value = 0;
@@ -128,6 +133,86 @@ constexpr std::uint64_t kDateNone = 1;
 constexpr std::uint64_t kDateUnparsed = 2;
 constexpr std::uint64_t kDateParsed = 3;
 constexpr int kDateClassShift = 62;
+
+// A date key in 32 bits: the class in the top two, then for a parsed date
+// the year (16 bits), month (4), day (5) and the qualifier's code (3), for
+// a text that did not parse its rank above the code's bits. The qualifier
+// codes are those of QualifierOrder's rows; code 7 stands for any other
+// qualifier, which compares equal to every one.
+constexpr int kPackedClassShift = 30;
+constexpr int kPackedQualifierBits = 3;
+constexpr std::uint32_t kPackedQualifierMask = 7;
+constexpr std::uint32_t kPackedOtherQualifier = 7;
+constexpr std::uint8_t kPackedQualifiers[7] = {0, 1, 2, 6, 7, 8, 9};
+
+std::uint32_t PackedQualifierCode(std::uint8_t qualifier) {
+  for (std::uint32_t code = 0; code < 7; ++code)
+    if (kPackedQualifiers[code] == qualifier)
+      return code;
+  return kPackedOtherQualifier;
+}
+
+// CompareQualifiers of the codes' qualifiers.
+const std::array<std::array<std::int8_t, 8>, 8>& PackedQualifierOrder() {
+  static const std::array<std::array<std::int8_t, 8>, 8> order = [] {
+    std::array<std::array<std::int8_t, 8>, 8> table{};
+    for (std::size_t a = 0; a < 7; ++a)
+      for (std::size_t b = 0; b < 7; ++b)
+        table[a][b] = static_cast<std::int8_t>(WDate::CompareQualifiers(kPackedQualifiers[a], kPackedQualifiers[b]));
+    return table; // row and column 7 stay 0
+  }();
+  return order;
+}
+
+// The 32-bit keys of the individuals in list order, as make(individual)
+// gives the elements; false when one does not fit (a month above 15, a day
+// above 31, more texts than the rank bits hold).
+template <class Make>
+bool PackDateKeys(const std::int32_t* individuals, std::int32_t count, Make& make, std::vector<std::uint32_t>& packed) {
+  if (individuals == nullptr || count < 1)
+    return false;
+  constexpr std::uint64_t kIndex = (std::uint64_t{1} << kDateClassShift) - 1;
+  packed.resize(static_cast<std::size_t>(count));
+  for (std::size_t k = 0; k < packed.size(); ++k) {
+    const auto element = make(individuals[k]);
+    const std::uint64_t key = element.SortKey;
+    const auto dateClass = static_cast<std::uint32_t>(key >> kDateClassShift);
+    std::uint32_t low = 0;
+    if (dateClass == kDateParsed) {
+      const std::uint64_t year = (key >> 32) & 0xFFFF, month = (key >> 16) & 0xFFFF, day = key & 0xFFFF;
+      if (month > 15 || day > 31)
+        return false;
+      low = static_cast<std::uint32_t>(year << 12 | month << 8 | day << 3) | PackedQualifierCode(element.Qualifier);
+    } else if (dateClass == kDateUnparsed) {
+      const std::uint64_t rank = key & kIndex;
+      if (rank >= (std::uint64_t{1} << (kPackedClassShift - kPackedQualifierBits)))
+        return false;
+      low = static_cast<std::uint32_t>(rank << kPackedQualifierBits);
+    }
+    packed[k] = dateClass << kPackedClassShift | low;
+  }
+  return true;
+}
+
+// A float that is not NaN as (significand, sign and exponent) integers
+// whose order, the second first, is the order of the values, -0 aside.
+std::pair<std::uint64_t, std::uint16_t> OrderedBits(long double value) {
+  if constexpr (kExtendedFloat) {
+    unsigned char bytes[sizeof(long double)] = {};
+    std::memcpy(bytes, &value, sizeof value);
+    std::uint64_t significand = 0;
+    std::memcpy(&significand, bytes, sizeof significand);
+    const auto top = static_cast<std::uint16_t>(bytes[8] | bytes[9] << 8);
+    if (top & 0x8000) // negative: the larger the magnitude, the earlier
+      return {~significand, static_cast<std::uint16_t>(~top)};
+    return {significand, static_cast<std::uint16_t>(top | 0x8000)};
+  } else {
+    const double narrow = static_cast<double>(value);
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &narrow, sizeof bits);
+    return {bits >> 63 ? ~bits : bits | (std::uint64_t{1} << 63), 0};
+  }
+}
 
 // Age keys as one number: unknown 0; known: the years, then exact before
 // approximate before approximate and open-ended.
@@ -314,14 +399,31 @@ bool WAttribStrArray::SortIndividuals(std::int32_t* individuals, std::int32_t co
                                       const std::function<bool()>& pump) const {
   // The distinct keys put in order once; their ranks then compare as the
   // keys do, equal keys having one rank.
-  std::vector<std::uint32_t> byKey(KeyStart.size());
-  for (std::uint32_t k = 0; k < byKey.size(); ++k)
-    byKey[k] = k;
-  std::sort(byKey.begin(), byKey.end(),
-            [this](std::uint32_t a, std::uint32_t b) { return CompareInterned(a, b) < 0; });
+  // Each key's first eight bytes as a number that orders as they do (a key
+  // holds no zero byte, so a shorter key's padding orders it before the
+  // longer keys it begins); only keys whose first eight bytes are equal
+  // are compared whole.
+  struct Prefixed {
+    std::uint64_t Prefix;
+    std::uint32_t Key;
+  };
+  std::vector<Prefixed> byKey(KeyStart.size());
+  for (std::uint32_t k = 0; k < byKey.size(); ++k) {
+    std::uint64_t prefix = 0;
+    const std::size_t size = std::min<std::size_t>(KeySize[k], 8);
+    const char* bytes = Bytes.data() + KeyStart[k];
+    for (std::size_t b = 0; b < 8; ++b)
+      prefix = prefix << 8 | (b < size ? static_cast<unsigned char>(bytes[b]) : 0u);
+    byKey[k] = {prefix, k};
+  }
+  std::sort(byKey.begin(), byKey.end(), [this](const Prefixed& a, const Prefixed& b) {
+    if (a.Prefix != b.Prefix)
+      return a.Prefix < b.Prefix;
+    return CompareInterned(a.Key, b.Key) < 0;
+  });
   std::vector<std::uint32_t> rank(byKey.size());
   for (std::uint32_t k = 0; k < byKey.size(); ++k)
-    rank[byKey[k]] = k;
+    rank[byKey[k].Key] = k;
   return SortByValues<std::uint32_t>(individuals, count, pump, [this, &rank](std::int32_t i) {
     return rank[Ids[InRange(i) ? static_cast<std::size_t>(i) : 0]];
   });
@@ -477,6 +579,26 @@ bool WAttribDateArray::SortIndividuals(std::int32_t* individuals, std::int32_t c
       return 0;
     return WDate::CompareQualifiers(a.Qualifier, b.Qualifier);
   };
+  // Where every key fits, the same comparisons over elements of half the
+  // size: the key and the qualifier's code in 32 bits.
+  std::vector<std::uint32_t> packed;
+  if (PackDateKeys(individuals, count, make, packed)) {
+    struct PackedElement {
+      std::uint32_t SortKey = 0;
+      std::int32_t Individual = 0;
+    };
+    std::size_t k = 0;
+    const auto makePacked = [&](std::int32_t i) { return PackedElement{packed[k++], i}; };
+    const auto& order = PackedQualifierOrder();
+    const auto comparePacked = [&order](const PackedElement& a, const PackedElement& b) {
+      if (a.SortKey >> kPackedQualifierBits != b.SortKey >> kPackedQualifierBits)
+        return a.SortKey < b.SortKey ? -1 : 1;
+      if (a.SortKey >> kPackedClassShift != kDateParsed)
+        return 0;
+      return static_cast<int>(order[a.SortKey & kPackedQualifierMask][b.SortKey & kPackedQualifierMask]);
+    };
+    return SortElements<PackedElement>(individuals, count, pump, makePacked, comparePacked);
+  }
   return SortElements<Element>(individuals, count, pump, make, compare);
 }
 
@@ -575,6 +697,41 @@ bool WAttribFloatArray::SortIndividuals(std::int32_t* individuals, std::int32_t 
     return element;
   };
   const auto compare = [](const Element& a, const Element& b) { return Order(a.Value(), b.Value()); };
+  // Where no value is NaN, which orders before and after nothing, each
+  // value as two integers that order as the values do (the x87 extended
+  // format: the sign and exponent, then the 64-bit significand; a double's
+  // bits where that is the type), compared where the values would be
+  // loaded and compared.
+  struct OrderedElement {
+    std::uint64_t Low = 0;
+    std::uint16_t High = 0;
+    std::int32_t Individual = 0;
+  };
+  std::vector<OrderedElement> ordered;
+  if (kOrderedBitsExact && count > 0 && individuals != nullptr) {
+    ordered.resize(static_cast<std::size_t>(count));
+    for (std::size_t k = 0; k < ordered.size(); ++k) {
+      long double value = ReadKey(individuals[k]);
+      if (value != value) {
+        ordered.clear();
+        break;
+      }
+      if (value == 0.0L)
+        value = 0.0L; // -0 equals 0
+      const auto [low, high] = OrderedBits(value);
+      ordered[k] = {low, high, individuals[k]};
+    }
+  }
+  if (!ordered.empty()) {
+    std::size_t k = 0;
+    const auto makeOrdered = [&](std::int32_t) { return ordered[k++]; };
+    const auto compareOrdered = [](const OrderedElement& a, const OrderedElement& b) {
+      if (a.High != b.High)
+        return a.High < b.High ? -1 : 1;
+      return Order(a.Low, b.Low);
+    };
+    return SortElements<OrderedElement>(individuals, count, pump, makeOrdered, compareOrdered);
+  }
   return SortElements<Element>(individuals, count, pump, make, compare);
 }
 

@@ -104,6 +104,11 @@ std::unique_ptr<WABSIndividual> Fetch(WABSCollection* collection, std::int32_t i
   return collection && individual > 0 ? collection->GetIndividual(individual) : nullptr;
 }
 
+// Whether Fetch gives an individual, without making it.
+bool Exists(WABSCollection* collection, std::int32_t individual) {
+  return collection && individual > 0 && collection->HasIndividual(individual);
+}
+
 // A family argument of 0 or less means the first spouse family.
 std::int32_t FirstWhenNone(std::int32_t family) { return family < 1 ? 1 : family; }
 
@@ -212,7 +217,7 @@ std::unique_ptr<WAttrib> CreateAttrib(std::int32_t kind, WABSCollection* c) {
 WAttribIndex::WAttribIndex(WABSCollection* collection) : WAttrib(collection, 1) { SortType = SortTypeInteger; }
 
 std::string WAttribIndex::GetAttribText(std::int32_t individual, std::int32_t) {
-  return Fetch(Collection, individual) ? std::to_string(individual) : std::string();
+  return Exists(Collection, individual) ? std::to_string(individual) : std::string();
 }
 
 std::int32_t WAttribIndex::GetAttribInt(std::int32_t individual) { return individual; }
@@ -232,6 +237,8 @@ void WAttribID::SetAttribCollection(WABSCollection* collection) {
 }
 
 std::string WAttribID::GetAttribText(std::int32_t individual, std::int32_t) {
+  if (Kind == 2)
+    return Collection && individual > 0 ? Collection->GetIndividualIDOf(individual) : std::string();
   std::unique_ptr<WABSIndividual> person = Fetch(Collection, individual);
   if (!person)
     return std::string();
@@ -243,8 +250,7 @@ std::string WAttribID::GetAttribText(std::int32_t individual, std::int32_t) {
 }
 
 std::int32_t WAttribID::GetAttribInt(std::int32_t individual) {
-  std::unique_ptr<WABSIndividual> person = Fetch(Collection, individual);
-  return person ? DecimalOrZero(person->GetIndividualID()) : 0;
+  return Collection && individual > 0 ? DecimalOrZero(Collection->GetIndividualIDOf(individual)) : 0;
 }
 
 // --- 4-7, 46, 47 Names ------------------------------------------------------------
@@ -395,7 +401,7 @@ std::string WAttribPlace::GetAttribText(std::int32_t individual, std::int32_t fa
 WAttribFMS::WAttribFMS(WABSCollection* collection, std::int32_t kind) : WAttrib(collection, kind) {}
 
 std::string WAttribFMS::GetAttribText(std::int32_t individual, std::int32_t family) {
-  if (!Collection || !Fetch(Collection, individual))
+  if (!Collection || !Exists(Collection, individual))
     return std::string();
   std::int32_t found = 0;
   std::int32_t kind = 0; // 1 father, 2 mother, 3 spouse
@@ -501,7 +507,7 @@ WAttribNumParents::WAttribNumParents(WABSCollection* collection) : WAttrib(colle
 }
 
 std::string WAttribNumParents::GetAttribText(std::int32_t individual, std::int32_t) {
-  return Fetch(Collection, individual) ? std::to_string(Collection->CountParents(individual)) : std::string();
+  return Exists(Collection, individual) ? std::to_string(Collection->CountParents(individual)) : std::string();
 }
 
 std::int32_t WAttribNumParents::GetAttribInt(std::int32_t individual) {
@@ -513,7 +519,7 @@ WAttribNumChildren::WAttribNumChildren(WABSCollection* collection) : WAttrib(col
 }
 
 std::string WAttribNumChildren::GetAttribText(std::int32_t individual, std::int32_t) {
-  return Fetch(Collection, individual) ? std::to_string(Collection->CountChildren(individual)) : std::string();
+  return Exists(Collection, individual) ? std::to_string(Collection->CountChildren(individual)) : std::string();
 }
 
 std::int32_t WAttribNumChildren::GetAttribInt(std::int32_t individual) {
@@ -534,7 +540,7 @@ std::int32_t WAttribNumAnc::GetAttribInt(std::int32_t individual) {
 }
 
 std::string WAttribNumAnc::GetAttribText(std::int32_t individual, std::int32_t) {
-  return Fetch(Collection, individual) ? std::to_string(GetAttribInt(individual)) : std::string();
+  return Exists(Collection, individual) ? std::to_string(GetAttribInt(individual)) : std::string();
 }
 
 WAttribNumDes::WAttribNumDes(WABSCollection* collection, std::int32_t kind) : WAttrib(collection, kind) {
@@ -549,7 +555,7 @@ std::int32_t WAttribNumDes::GetAttribInt(std::int32_t individual) {
 }
 
 std::string WAttribNumDes::GetAttribText(std::int32_t individual, std::int32_t) {
-  return Fetch(Collection, individual) ? std::to_string(GetAttribInt(individual)) : std::string();
+  return Exists(Collection, individual) ? std::to_string(GetAttribInt(individual)) : std::string();
 }
 
 // --- 29-37 LDS --------------------------------------------------------------------------
@@ -672,7 +678,7 @@ long double WAttribAvgGens::GetAttribFloat(std::int32_t individual) {
 }
 
 std::string WAttribAvgGens::GetAttribText(std::int32_t individual, std::int32_t) {
-  if (!Fetch(Collection, individual))
+  if (!Exists(Collection, individual))
     return std::string();
   char text[64];
   std::snprintf(text, sizeof text, "%.2Lf", GetAttribFloat(individual));

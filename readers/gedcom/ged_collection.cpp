@@ -103,6 +103,30 @@ std::unique_ptr<WABSIndividual> WGEDCollection::GetIndividual(std::int32_t n) {
   return std::make_unique<WGEDIndividual>(*this, indIndex_->GetIndividualEntry(n), RecordPosition(GedTypeIndividual, n), n);
 }
 
+std::string WGEDCollection::GetIndividualIDOf(std::int32_t n) {
+  // As WGEDIndividual::GetIndividualID over the record the object would be
+  // bound to.
+  if (n < 1 || n > GetIndividualCount()) return std::string();
+  const char* record = RecordPosition(GedTypeIndividual, n);
+  return record ? text_->GetXref(text_->At(record, 2), true) : std::string();
+}
+
+bool WGEDCollection::MayHaveNoteOrSource(std::int32_t i, bool notes) {
+  if (i < 1 || i > GetIndividualCount() || !indIndex_) return true;
+  WGEDIndEntry& entry = indIndex_->GetIndividualEntry(i);
+  // The individual's first visit fills its entry.
+  if (!(entry.Flags & GedEntryFilled)) GetIndividual(i);
+  if (!(entry.Flags & GedEntryFilled) || (entry.Flags & (notes ? GedEntryAnyNote : GedEntryAnySource))) return true;
+  // The record holds no such line, so none of its parts has one; a family
+  // object finds its note and citations where its scan found them.
+  const WIndLinks* links = indLinks_.get();
+  for (std::int32_t k = 1, c = links ? links->SpouseFamilyCount(i) : 0; k <= c; ++k) {
+    const WGEDFamScan* scan = FamilyScan(links->SpouseFamilyAt(i, k));
+    if (scan && (notes ? scan->Note != 0 : scan->CitationCount > 0)) return true;
+  }
+  return false;
+}
+
 std::unique_ptr<WABSMarriage> WGEDCollection::GetMarriage(std::int32_t n) {
   if (n < 1 || n > GetMarriageCount()) return nullptr;
   return std::make_unique<WGEDMarriage>(*this, n, RecordPosition(GedTypeFamily, n));
@@ -122,6 +146,14 @@ bool WGEDCollection::AppendMarriageLinks(std::int32_t f, std::int32_t& husband, 
   // the same refusal.
   if (!RecordPosition(GedTypeFamily, f)) return false;
   AppendMembersOf(famLinks_.get(), f, husband, wife, children);
+  return true;
+}
+
+bool WGEDCollection::ReadMarriageCouple(std::int32_t f, std::int32_t& husband, std::int32_t& wife) {
+  if (!RecordPosition(GedTypeFamily, f)) return false;
+  WFamLinks* links = famLinks_.get();
+  husband = links ? links->GetFamHusband(f) : 0;
+  wife = links ? links->GetFamWife(f) : 0;
   return true;
 }
 

@@ -36,6 +36,9 @@ enum : std::uint8_t {
   GedEntryFilled = 1u << 0,     // the tag distances are filled
   GedEntryManyNotes = 1u << 1,  // more than one level-1 NOTE line
   GedEntryFarLines = 1u << 2,   // a line lies too far for a distance: walk the record
+  GedEntryAnyNote = 1u << 3,    // a NOTE or SNOTE line at some level of the record
+  GedEntryAnySource = 1u << 4,  // a SOUR line at some level of the record
+  GedEntryOtherEvents = 1u << 5, // a level-1 line of one of the other events' tags
 };
 
 // The entries of all individuals, made as zero records once the scan has
@@ -152,6 +155,14 @@ public:
   // From the family record's lines, without a family object.
   bool ReadMarriageDate(std::int32_t f, WDate& date) override;
   void PrefetchMarriageDate(std::int32_t f) const override;
+  bool ReadMarriageCouple(std::int32_t f, std::int32_t& husband, std::int32_t& wife) override;
+  // Every number of the file's individuals has its object.
+  bool HasIndividual(std::int32_t n) override { return n >= 1 && n <= GetIndividualCount(); }
+  // From the record's level-0 line, without an individual object.
+  std::string GetIndividualIDOf(std::int32_t n) override;
+  // From the flags of the individual's first visit and the spouse
+  // families' scans.
+  bool MayHaveNoteOrSource(std::int32_t i, bool notes) override;
   // GEDCOM individuals have no witness records.
   bool MayHaveWitnesses() override { return false; }
   std::unique_ptr<WABSSubmitter> GetSubmitter() override;

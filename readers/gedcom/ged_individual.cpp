@@ -1,6 +1,7 @@
 #include "readers/gedcom/ged_individual.h"
 
 #include <algorithm>
+#include <array>
 #include <iterator>
 
 #include "model/date.h"
@@ -20,6 +21,41 @@ const char* const kOtherEventTags[] = {"SSN ", "CHRA", "PROB", "EDUC", "GRAD", "
                                        "RELI", "IMMI", "RESI", "NATI", "RETI", "WILL", "CONL", "TITL",
                                        "CREM", "FCOM", "BAPM", "ORDN", "EVEN", "ASSO", "ADOP", "PROP",
                                        "DSCR", "BLES", "CENS", "CAST", "OCCU", "NATU"};
+
+// Whether a tag word (WGEDTextMMF::TagWord) is one of the other events':
+// a table of the words, placed by a hash of each.
+bool IsOtherEventTag(std::uint32_t word) {
+  constexpr std::size_t kSlots = 128;
+  static const std::array<std::uint32_t, kSlots> slots = [] {
+    std::array<std::uint32_t, kSlots> table{};
+    for (const char* tag : kOtherEventTags) {
+      const std::uint32_t w = GedTagWord(tag);
+      std::size_t at = (w * 2654435761u) >> 25;
+      while (table[at] != 0) at = (at + 1) % kSlots;
+      table[at] = w;
+    }
+    return table;
+  }();
+  for (std::size_t at = (word * 2654435761u) >> 25;; at = (at + 1) % kSlots) {
+    if (slots[at] == word) return true;
+    if (slots[at] == 0) return false;
+  }
+}
+
+// The same for a line too near the end of the data for a tag word.
+bool IsOtherEventLine(const WGEDTextMMF& text, const char* line) {
+  for (const char* tag : kOtherEventTags)
+    if (text.TagIs(line, tag)) return true;
+  return false;
+}
+
+// A birth, christening, death or burial line.
+bool IsVitalEventLine(const WGEDTextMMF& text, std::uint32_t word, const char* line) {
+  if (word != 0)
+    return word == GedTagWord("BIRT") || word == GedTagWord("CHR ") || word == GedTagWord("DEAT") ||
+           word == GedTagWord("BURI");
+  return text.TagIs(line, "BIRT") || text.TagIs(line, "CHR ") || text.TagIs(line, "DEAT") || text.TagIs(line, "BURI");
+}
 
 const char* At(const char* record, std::uint16_t distance) { return distance ? record + distance : nullptr; }
 
@@ -108,7 +144,56 @@ void WGEDIndividual::FillLines() {
     }
   };
   text_.ForEachRecordLine(record_, [&](const char* l) {
+    // At every level: whether a note or a citation can be anywhere in the
+    // record, and at level 1 whether an other event is.
+    const std::uint32_t word = text_.TagWord(l);
+    constexpr std::uint8_t kBoth = GedEntryAnyNote | GedEntryAnySource;
+    if ((flags & kBoth) != kBoth) {
+      if (word != 0 ? word == GedTagWord("SOUR") : text_.TagIs(l, "SOUR")) flags |= GedEntryAnySource;
+      else if (word != 0 ? word == GedTagWord("NOTE") || (word == GedTagWord("SNOT") && text_.IsSharedNoteLine(l))
+                         : text_.IsNoteLine(l))
+        flags |= GedEntryAnyNote;
+    }
     if (*l != '1') return;
+    // An event's own value reads as its note (WGEDVitEvent).
+    if (!(flags & GedEntryOtherEvents) || !(flags & GedEntryAnyNote)) {
+      const bool otherEvent = word != 0 ? IsOtherEventTag(word) : IsOtherEventLine(text_, l);
+      if (otherEvent) flags |= GedEntryOtherEvents;
+      if (!(flags & GedEntryAnyNote) && (otherEvent || IsVitalEventLine(text_, word, l)) && text_.HasValueAt(l, 6))
+        flags |= GedEntryAnyNote;
+    }
+    // One number for the tag, compared at once; lines at the data's very
+    // end take the comparisons one by one.
+    switch (word) {
+    case GedTagWord("NAME"):
+      if (!lines_.Name) lines_.Name = l;
+      return;
+    case GedTagWord("NOTE"):
+      if (!lines_.Note) lines_.Note = l;
+      else flags |= GedEntryManyNotes;
+      return;
+    case GedTagWord("SNOT"):
+      if (!text_.IsSharedNoteLine(l)) return;
+      if (!lines_.Note) lines_.Note = l;
+      else flags |= GedEntryManyNotes;
+      return;
+    case GedTagWord("SEX "): {
+      std::string v = text_.GetValueAt(l, 6);
+      sex = v.empty() ? 'U' : v[0];
+      return;
+    }
+    case GedTagWord("AFN "): lines_.AfnValue = text_.At(l, 6); return;
+    case GedTagWord("BIRT"): vital(lines_.Birt, birtDetail, l); return;
+    case GedTagWord("CHR "): vital(lines_.Chr, chrDetail, l); return;
+    case GedTagWord("DEAT"): vital(lines_.Deat, deatDetail, l); return;
+    case GedTagWord("BURI"): vital(lines_.Buri, buriDetail, l); return;
+    case GedTagWord("CHAN"): lines_.Chan = l; return;
+    case GedTagWord("BAPL"): case GedTagWord("CONS"): lines_.Bapl = l; return;
+    case GedTagWord("ENDL"): lines_.Endl = l; return;
+    case GedTagWord("SLGC"): lines_.Slgc = l; return;
+    case 0: break;
+    default: return;
+    }
     if (text_.TagIs(l, "NAME")) {
       if (!lines_.Name) lines_.Name = l;
     } else if (text_.IsNoteLine(l)) {
@@ -194,14 +279,12 @@ std::unique_ptr<WABSName> WGEDIndividual::GetIndividualName() {
 void WGEDIndividual::GatherOtherEvents() {
   if (eventsGathered_) return;
   eventsGathered_ = true;
+  // The first visit saw none: nothing to walk.
+  if ((entry_.Flags & GedEntryFilled) && !(entry_.Flags & GedEntryOtherEvents)) return;
   text_.ForEachRecordLine(record_, [&](const char* l) {
     if (*l != '1' || otherEvents_.size() >= kMaxOtherEvents) return;
-    for (const char* tag : kOtherEventTags) {
-      if (text_.TagIs(l, tag)) {
-        otherEvents_.push_back(l);
-        return;
-      }
-    }
+    if (const std::uint32_t word = text_.TagWord(l); word != 0 ? IsOtherEventTag(word) : IsOtherEventLine(text_, l))
+      otherEvents_.push_back(l);
   });
 }
 

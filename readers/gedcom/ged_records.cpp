@@ -110,6 +110,11 @@ WGEDName::WGEDName(WGEDCollection& collection, const char* nameLine)
   CitationCount = static_cast<std::int32_t>(citations_.size());
 }
 
+const std::string& WGEDName::NameValue() {
+  if (!value_) value_ = text_.GetValueAt(line_, 7);
+  return *value_;
+}
+
 std::string WGEDName::GetSurname() {
   if (!surname_) {
     if (surn_) {
@@ -119,7 +124,7 @@ std::string WGEDName::GetSurname() {
       std::string prefix = spfx_ ? Trimmed(coll_.ConvertText(text_.GetValueAt(spfx_, 7))) : std::string();
       if (!prefix.empty()) surname_ = surname_->empty() ? prefix : prefix + " " + *surname_;
     } else {
-      std::string v = text_.GetValueAt(line_, 7);
+      const std::string& v = NameValue();
       size_t first = v.find('/');
       std::string s;
       if (first != std::string::npos) {
@@ -139,7 +144,7 @@ std::string WGEDName::GetGivenName() {
     if (givn_) {
       given_ = coll_.ConvertText(text_.GetValueAt(givn_, 7));
     } else {
-      std::string v = text_.GetValueAt(line_, 7);
+      const std::string& v = NameValue();
       std::string g;
       // Only what stands before the first slash is the given name: in
       // "/Keku'i'apoiwa/ I" the part after the surname is the suffix.
@@ -163,7 +168,7 @@ std::string WGEDName::GetNameSuffix() {
     if (nsfx_) {
       suffix_ = coll_.ConvertText(text_.GetValueAt(nsfx_, 7));
     } else {
-      std::string v = text_.GetValueAt(line_, 7);
+      const std::string& v = NameValue();
       std::string s;
       size_t first = v.find('/');
       size_t second = first == std::string::npos ? std::string::npos : v.find('/', first + 1);

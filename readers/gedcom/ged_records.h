@@ -39,6 +39,9 @@ private:
   const char* nsfx_ = nullptr;
   std::vector<const char*> citations_;
   std::optional<std::string> surname_, given_, prefix_, suffix_;
+  // The NAME line's value, read once for the parts that come from it.
+  const std::string& NameValue();
+  std::optional<std::string> value_;
 };
 
 class WGEDPlace : public WABSPlace {

@@ -177,6 +177,15 @@ std::string WGEDTextMMF::GetRecordText(const char* record) const {
   return std::string(record, RecordEnd(record));
 }
 
+bool WGEDTextMMF::HasValueAt(const char* line, size_t offset) const {
+  const char* p = At(line, offset);
+  if (!Contains(p)) return false;
+  // What GetLineValue keeps: anything but the blanks and tabs it trims.
+  for (const char* end = LineEnd(p); p < end; ++p)
+    if (!IsSeparator(*p)) return true;
+  return false;
+}
+
 std::string WGEDTextMMF::GetLineValue(const char* pos) const {
   if (!Contains(pos)) return {};
   const char* end = LineEnd(pos);
@@ -245,6 +254,9 @@ std::vector<std::string> WGEDTextMMF::GetContinuedLines(const char* valuePos) co
 
 int WGEDTextMMF::GetLineLevel(const char* line) const {
   if (!Contains(line)) return 0;
+  // Most levels are one digit before a blank: no need to find the line's end.
+  if (TextEnd() - line >= 2 && line[0] >= '0' && line[0] <= '9' && (IsSeparator(line[1]) || IsBreak(line[1])))
+    return line[0] - '0';
   const char* end = LineEnd(line);
   const char* p = line;
   long long level = 0;

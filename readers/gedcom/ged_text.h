@@ -72,6 +72,14 @@ inline const char* NextLineStart(const char* p, const char* end) {
   return p;
 }
 } // namespace ged_text
+// A four-character tag as the number TagWord gives.
+constexpr std::uint32_t GedTagWord(const char* tag) {
+  return static_cast<std::uint32_t>(static_cast<unsigned char>(tag[0])) |
+         static_cast<std::uint32_t>(static_cast<unsigned char>(tag[1])) << 8 |
+         static_cast<std::uint32_t>(static_cast<unsigned char>(tag[2])) << 16 |
+         static_cast<std::uint32_t>(static_cast<unsigned char>(tag[3])) << 24;
+}
+
 class WDate;
 
 class WTextMMF {
@@ -172,6 +180,8 @@ public:
   // The text from pos, leading blanks skipped, to the end of the line,
   // trailing blanks removed; "@@" reads as "@".
   std::string GetLineValue(const char* pos) const;
+  // Whether GetValueAt(line, offset) is not empty, without making it.
+  bool HasValueAt(const char* line, size_t offset) const;
   // The value read from a fixed offset of a line, clamped to that line.
   std::string GetValueAt(const char* line, size_t offset) const { return GetLineValue(At(line, offset)); }
   // Record kind 0..8 of a level-0 line.
@@ -207,6 +217,19 @@ public:
              (c == ' ' || c == '\t' || ged_text::IsBreak(c));
     }
     return TagIsNearEnd(line, tag);
+  }
+  // The four tag bytes of a line as one number (GedTagWord), a blank, tab
+  // or line break as the fourth read as a blank, so that the word equals
+  // GedTagWord(tag) exactly when TagIs(line, tag) holds; 0 for a line too
+  // near the end of the data, which TagIs must then answer.
+  std::uint32_t TagWord(const char* line) const {
+    if (!line || line < TextStart() || TextEnd() - line < 6) return 0;
+    const char c = line[5];
+    const char fourth = c == '\t' || ged_text::IsBreak(c) ? ' ' : c;
+    return static_cast<std::uint32_t>(static_cast<unsigned char>(line[2])) |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(line[3])) << 8 |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(line[4])) << 16 |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(fourth)) << 24;
   }
   // A GEDCOM 7 shared-note line: the tag SNOTE, its value a pointer to a
   // note record read from position 7.

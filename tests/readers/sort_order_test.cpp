@@ -5,9 +5,13 @@
 // themselves, so each expectation is a run of groups.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <limits>
 #include <random>
 #include <set>
 #include <string>
@@ -284,6 +288,169 @@ TEST(SortOrderGenerated, EveryKindInTheOrderOfARecordSortOfKeysMadeOneByOne) {
         ADD_FAILURE() << "kind " << kind << ": first difference at row " << row;
     EXPECT_EQ(differ, 0) << "kind " << kind;
   }
+}
+
+// Values of a float kind given by individual number, for the float keys'
+// own order over values the list kinds seldom make.
+class TableFloats : public WAttrib {
+public:
+  TableFloats(WABSCollection* collection, std::vector<long double> values)
+      : WAttrib(collection, 63), Values(std::move(values)) {
+    SortType = SortTypeFloat;
+  }
+  std::string GetAttribText(std::int32_t, std::int32_t) override { return std::string(); }
+  long double GetAttribFloat(std::int32_t individual) override {
+    return Values[static_cast<std::size_t>(individual)];
+  }
+
+private:
+  std::vector<long double> Values;
+};
+
+TEST(SortOrderGenerated, FloatKeysOfEverySignAndSizeInTheOrderOfTheirValues) {
+  std::unique_ptr<WGEDCollection> c = WGEDCollection::FromText(GeneratedFile(3000));
+  ASSERT_TRUE(c->Open());
+  const std::int32_t n = c->GetIndividualCount();
+  // Negative and positive, both zeros, the smallest and largest, values one
+  // step apart in the last bit, infinities; then the same with a NaN among
+  // them, which orders before and after nothing.
+  const long double third = 7.0L / 3.0L;
+  const std::vector<long double> pool = {-LDBL_MAX, -1e300L, -2.5L, -LDBL_MIN, -0.0L, 0.0L, LDBL_TRUE_MIN,
+                                         LDBL_MIN, 1.0L, third, std::nextafter(third, 3.0L),
+                                         std::nextafter(third, 2.0L), 1e300L, LDBL_MAX,
+                                         std::numeric_limits<long double>::infinity(),
+                                         -std::numeric_limits<long double>::infinity()};
+  for (const bool withNaN : {false, true}) {
+    std::mt19937 random(withNaN ? 5 : 3);
+    std::vector<long double> values(static_cast<std::size_t>(n) + 1);
+    for (long double& v : values)
+      v = pool[random() % pool.size()];
+    if (withNaN)
+      values[static_cast<std::size_t>(n / 2)] = std::numeric_limits<long double>::quiet_NaN();
+    TableFloats attribute(c.get(), values);
+    ReferenceKeys keys(attribute, n);
+    WColSortIterator reference("", c.get(), n);
+    ASSERT_EQ(reference.Count(), n);
+    reference.SortRecords(ReferenceKeys::Compare, &keys);
+    WColSortIterator list("", c.get(), n);
+    list.SortByAttribute(&attribute, true);
+    ASSERT_EQ(list.Count(), n);
+    std::int32_t differ = 0;
+    for (std::int32_t row = 1; row <= n; ++row)
+      if (list.IndividualAt(row) != reference.IndividualAt(row))
+        ++differ;
+    EXPECT_EQ(differ, 0) << (withNaN ? "with a NaN" : "without NaN");
+  }
+}
+
+// The family helpers answer from the reader's link tables as the record
+// objects do: the first parent family's husband and wife, spouse family k's
+// other spouse; the file ID without the object, as the object gives it,
+// and whether there is an object at all.
+TEST(SortOrderGenerated, FamilyHelpersAndIDsAsTheRecordObjectsGiveThem) {
+  // I1 is the husband of F1, the wife of F2 and names a family the file
+  // lacks between them; I2's first parent family is missing; F3's wife is
+  // not in the file; I5 has no families.
+  const std::string damaged =
+      "0 HEAD\n0 @I1@ INDI\n1 FAMS @F1@\n1 FAMS @F9@\n1 FAMS @F2@\n1 FAMC @F3@\n"
+      "0 @I2@ INDI\n1 FAMS @F1@\n1 FAMC @F9@\n1 FAMC @F2@\n0 @I3@ INDI\n1 FAMC @F1@\n"
+      "0 @I4@ INDI\n1 FAMS @F2@\n0 @X5@ INDI\n"
+      "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 CHIL @I3@\n0 @F2@ FAM\n1 WIFE @I1@\n1 HUSB @I4@\n1 CHIL @I2@\n"
+      "0 @F3@ FAM\n1 WIFE @I9@\n1 CHIL @I1@\n0 TRLR\n";
+  for (const std::string& text : {damaged, GeneratedFile(600)}) {
+    std::unique_ptr<WGEDCollection> c = WGEDCollection::FromText(text);
+    ASSERT_TRUE(c->Open());
+    c->AfterOpen();
+    const std::int32_t n = c->GetIndividualCount();
+    // The couple of a family of i, through the objects: 0 for the first
+    // parent family, else spouse family k.
+    const auto couple = [&](std::int32_t i, std::int32_t k, std::int32_t& husband, std::int32_t& wife) {
+      husband = wife = 0;
+      std::unique_ptr<WABSIndividual> person = i > 0 ? c->GetIndividual(i) : nullptr;
+      if (!person)
+        return;
+      const std::int32_t count = k == 0 ? person->GetParentFamilyCount() : person->GetSpouseFamilyCount();
+      if (k > count || (k == 0 && count < 1))
+        return;
+      std::unique_ptr<WABSMarriage> family =
+          c->GetMarriage(k == 0 ? person->GetParentFamily(1) : person->GetSpouseFamily(k));
+      if (family) {
+        husband = family->GetHusband();
+        wife = family->GetWife();
+      }
+    };
+    for (std::int32_t i = 0; i <= n + 1; ++i) {
+      std::int32_t husband = 0, wife = 0;
+      couple(i, 0, husband, wife);
+      ASSERT_EQ(c->GetFather(i), husband) << i;
+      ASSERT_EQ(c->GetMother(i), wife) << i;
+      for (std::int32_t k = -1; k <= 4; ++k) {
+        couple(i, std::max(k, 1), husband, wife);
+        const std::int32_t walked = wife == i ? husband : wife;
+        if (k >= 1)
+          ASSERT_EQ(c->GetSpouse(i, k), husband == i ? wife : husband) << i << " family " << k;
+        std::int32_t kind = 0;
+        const std::int32_t father = c->GetFather(i), mother = c->GetMother(i);
+        const std::int32_t first = c->GetFatherMotherSpouse(i, kind, k);
+        ASSERT_EQ(first, father ? father : (mother ? mother : walked)) << i << " family " << k;
+        const std::int32_t spouseFirst = c->GetSpouseFatherMother(i, kind, k);
+        ASSERT_EQ(spouseFirst, walked ? walked : (father ? father : mother)) << i << " family " << k;
+      }
+      std::unique_ptr<WABSIndividual> person = i > 0 ? c->GetIndividual(i) : nullptr;
+      ASSERT_EQ(c->GetIndividualIDOf(i), person ? person->GetIndividualID() : std::string()) << i;
+      ASSERT_EQ(c->HasIndividual(i), person != nullptr) << i;
+    }
+  }
+}
+
+// "Has Note", "Has Source" and "Has Events" answer from what the record's
+// first visit saw as the record objects do: notes and citations at any
+// level, in the individual's record or a spouse family's; an empty note is
+// no note.
+TEST(SortOrderGenerated, HasNoteSourceAndEventsAsTheRecordObjectsFindThem) {
+  const std::string text =
+      "0 HEAD\n"
+      "0 @I1@ INDI\n1 NAME A /B/\n2 NOTE on the name\n"
+      "0 @I2@ INDI\n1 BIRT\n2 DATE 1900\n2 NOTE on the birth\n2 SOUR @S1@\n"
+      "0 @I3@ INDI\n1 OCCU Smith\n2 SOUR @S1@\n2 NOTE @N1@\n"
+      "0 @I4@ INDI\n1 FAMS @F1@\n"
+      "0 @I5@ INDI\n1 FAMS @F2@\n1 NOTE\n"
+      "0 @I6@ INDI\n1 SNOTE @N1@\n"
+      "0 @I7@ INDI\n1 NAME C /D/\n2 SOUR @S1@\n"
+      "0 @I8@ INDI\n1 NOTE @N2@\n"
+      "0 @I9@ INDI\n1 DEAT\n2 DATE 1950\n3 NOTE deep\n3 SOUR @S1@\n"
+      "0 @I10@ INDI\n1 CHR\n"
+      "0 @I11@ INDI\n1 TITL Queen\n0 @I12@ INDI\n1 DEAT Y\n0 @I13@ INDI\n1 BIRT  \t\n"
+      "0 @F1@ FAM\n1 HUSB @I4@\n1 NOTE family note\n"
+      "0 @F2@ FAM\n1 WIFE @I5@\n1 SOUR @S1@\n"
+      "0 @N1@ NOTE shared text\n0 @N2@ NOTE\n0 @S1@ SOUR\n1 TITL T\n0 TRLR\n";
+  for (const std::string& file : {text, GeneratedFile(2000)}) {
+    std::unique_ptr<WGEDCollection> c = WGEDCollection::FromText(file);
+    ASSERT_TRUE(c->Open());
+    c->AfterOpen();
+    for (std::int32_t i = 0; i <= c->GetIndividualCount() + 1; ++i) {
+      std::unique_ptr<WABSIndividual> person = i > 0 ? c->GetIndividual(i) : nullptr;
+      ASSERT_EQ(c->HasAnyNote(i), person && (person->IndividualHasNote() || c->AnySpouseFamilyHasNote(i))) << i;
+      ASSERT_EQ(c->HasAnySource(i), person && (person->IndividualHasSource() || c->AnySpouseFamilyHasSource(i)))
+          << i;
+      // Other events are level-1 lines of their tags (OCCU and TITL here).
+      const std::string record = person ? person->GetIndividualRecordText() : std::string();
+      const bool other = record.find("\n1 OCCU") != std::string::npos || record.find("\n1 TITL") != std::string::npos;
+      ASSERT_EQ(person ? person->GetVitalEventCount(EventOther) : 0, other ? 1 : 0) << i;
+    }
+  }
+  std::unique_ptr<WGEDCollection> c = WGEDCollection::FromText(text);
+  ASSERT_TRUE(c->Open());
+  c->AfterOpen();
+  // An event's own value reads as its note.
+  for (const std::int32_t i : {1, 2, 3, 4, 6, 11, 12})
+    EXPECT_TRUE(c->HasAnyNote(i)) << i;
+  for (const std::int32_t i : {7, 10, 13})
+    EXPECT_FALSE(c->HasAnyNote(i)) << i;
+  for (const std::int32_t i : {2, 3, 5, 7})
+    EXPECT_TRUE(c->HasAnySource(i)) << i;
+  for (const std::int32_t i : {1, 4, 6, 10})
+    EXPECT_FALSE(c->HasAnySource(i)) << i;
 }
 
 // The relationship walk made plainly, person by person through the records:
