@@ -260,7 +260,8 @@ def main():
     ap.add_argument("--no-baseline", action="store_true", help="skip the run of the unchanged tree")
     ap.add_argument("--check", action="store_true", help="only check that each fault's text is found once")
     ap.add_argument("--list-areas", action="store_true")
-    ap.add_argument("--results", help="write one line per fault (id, area, kind, outcome, tests) to this file")
+    ap.add_argument("--results", help="write one line per fault (id, area, kind, outcome, tests) to this file, "
+                                           "rewritten after each fault")
     ap.add_argument("--targets", nargs="+",
                     help="build only these targets (the test programs and programs the faults' tests need) and "
                          "run only the tests they hold: a quicker, narrower look on a busy machine")
