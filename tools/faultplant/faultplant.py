@@ -45,6 +45,8 @@ installed tree of their own.
     tools/faultplant/faultplant.py --named-only --targets ui_controls_test quillomar ...
                                                    # build and run only what the named tests need
     tools/faultplant/faultplant.py --list-areas
+
+tools/faultplant/results/ keeps the results of whole runs and what they counted.
 """
 
 import argparse
