@@ -373,6 +373,12 @@ TEST(IslandExportFailure, TheOpenFileIsNeverWrittenOver) {
   EXPECT_TRUE(other.ExportGEDCOM());
   ::umask(saved);
   EXPECT_EQ(static_cast<unsigned>(fs::status(dir.PathOf("island.ged")).permissions()), 0644u);
+  // Another file beside the open one, on its disk, is no file being read:
+  // an earlier export is replaced.
+  WriteText(dir.PathOf("island.ged"), "an earlier export\n");
+  WExportIterator again(c, 0, dir.PathOf("island.ged"), dir.PathOf("a.ged"));
+  EXPECT_TRUE(again.ExportGEDCOM()) << again.ErrorText();
+  EXPECT_EQ(ReadText(dir.PathOf("island.ged")).rfind("0 HEAD", 0), 0u);
   CollectionAnalysis(c).ClearIslandSelection();
 }
 

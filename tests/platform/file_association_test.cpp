@@ -19,6 +19,7 @@
 #include "platform/install_layout.h"
 #include "platform/registry_store.h"
 #include "platform/user_dirs.h"
+#include "tests/support/process_limits.h"
 #include "tests/support/scratch_dir.h"
 
 namespace fs = std::filesystem;
@@ -262,7 +263,7 @@ TEST_F(FileAssociationTest, AnInstalledCopyWhoseProgramIsGoneGivesTheAssociation
 // GEDCOM files is taken out of the user's list by dislink: the entry a copy
 // writes and the package's.
 TEST_F(FileAssociationTest, DislinkTakesEachOfOurEntriesOutOfTheDefaults) {
-  for (const std::string desktop : {std::string(kViewerDesktopFile), std::string(kPackageDesktopFile)}) {
+  for (const std::string& desktop : {std::string(kViewerDesktopFile), std::string(kPackageDesktopFile)}) {
     SCOPED_TRACE(desktop);
     WriteText(UserMimeAppsPath(), "[Default Applications]\ntext/html=browser.desktop;\napplication/x-gedcom=" +
                                       desktop + ";other-viewer.desktop;\n");
@@ -292,26 +293,45 @@ TEST_F(FileAssociationTest, DislinkRemovesAnEntryWhoseProgramIsGone) {
 }
 
 TEST_F(FileAssociationTest, DislinkKeepsAnEntryThatStartsTheViewerFromThePath) {
-  // An entry the user made by hand, naming the program as the shell finds
-  // it: there is no file "quillomar" in dislink's working folder, yet the
-  // entry works.
-  WriteText(ViewerDesktopEntryPath(),
-            "[Desktop Entry]\nType=Application\nName=Quillomar\nExec=quillomar %f\nMimeType=application/x-gedcom;\n");
-  const RunResult r = Dislink();
-  EXPECT_EQ(r.status, 0) << Stderr();
-  EXPECT_EQ(r.out.find("no longer exists"), std::string::npos) << r.out;
-  EXPECT_TRUE(fs::exists(ViewerDesktopEntryPath()));
+  // Entries naming the program as the shell finds it: there is no file
+  // "quillomar" in dislink's working folder, yet the entry works. One the
+  // user made by hand, and one the viewer wrote whose Exec the user then
+  // changed to the bare name.
+  const std::string entry =
+      "[Desktop Entry]\nType=Application\nName=Quillomar\nExec=quillomar %f\nMimeType=application/x-gedcom;\n";
+  for (const std::string& text : {entry, entry + "X-Quillomar-Written-By=quillomar\n"}) {
+    WriteText(ViewerDesktopEntryPath(), text);
+    const RunResult r = Dislink();
+    EXPECT_EQ(r.status, 0) << Stderr();
+    EXPECT_EQ(r.out.find("no longer exists"), std::string::npos) << r.out;
+    EXPECT_EQ(ReadText(ViewerDesktopEntryPath()), text);
+  }
 }
 
 TEST_F(FileAssociationTest, AFailedWriteIsReportedWithItsReason) {
-  // A folder where the key store should be.
-  fs::create_directories(WRegistryStore::DefaultPath() / "x");
-  const WAssociationOutcome outcome = Register(WAssociationAnswer::Yes);
-  EXPECT_TRUE(outcome.Asked);
-  // The reason follows the file's name.
   const std::string head = "Unable to write to " + WRegistryStore::DefaultPath().string() + ": ";
-  EXPECT_EQ(outcome.Error.rfind(head, 0), 0u) << outcome.Error;
-  EXPECT_GT(outcome.Error.size(), head.size()) << outcome.Error;
+  {
+    // A folder where the key store should be: it cannot be read, so it is
+    // never replaced.
+    fs::create_directories(WRegistryStore::DefaultPath() / "x");
+    const WAssociationOutcome outcome = Register(WAssociationAnswer::Yes);
+    EXPECT_TRUE(outcome.Asked);
+    // The reason follows the file's name.
+    EXPECT_EQ(outcome.Error.rfind(head, 0), 0u) << outcome.Error;
+    EXPECT_GT(outcome.Error.size(), head.size()) << outcome.Error;
+    fs::remove_all(WRegistryStore::DefaultPath());
+  }
+  {
+    // A disk that takes no more bytes: the system's own words for it.
+    WAssociationOutcome outcome;
+    {
+      const qmtest::ScopedFileSizeLimit full(0);
+      outcome = Register(WAssociationAnswer::Yes);
+    }
+    EXPECT_TRUE(outcome.Asked);
+    EXPECT_EQ(outcome.Error, head + "File too large");
+    EXPECT_FALSE(fs::exists(WRegistryStore::DefaultPath()));
+  }
 }
 
 TEST_F(FileAssociationTest, DesktopRoundTripWithDislink) {

@@ -45,6 +45,8 @@ installed tree of their own.
     tools/faultplant/faultplant.py --named-only --targets ui_controls_test quillomar ...
                                                    # build and run only what the named tests need
     tools/faultplant/faultplant.py --list-areas
+
+tools/faultplant/results/ keeps the results of whole runs and what they counted.
 """
 
 import argparse
@@ -260,7 +262,8 @@ def main():
     ap.add_argument("--no-baseline", action="store_true", help="skip the run of the unchanged tree")
     ap.add_argument("--check", action="store_true", help="only check that each fault's text is found once")
     ap.add_argument("--list-areas", action="store_true")
-    ap.add_argument("--results", help="write one line per fault (id, area, kind, outcome, tests) to this file")
+    ap.add_argument("--results", help="write one line per fault (id, area, kind, outcome, tests) to this file, "
+                                           "rewritten after each fault")
     ap.add_argument("--targets", nargs="+",
                     help="build only these targets (the test programs and programs the faults' tests need) and "
                          "run only the tests they hold: a quicker, narrower look on a busy machine")
@@ -335,7 +338,19 @@ def main():
     known_bad = join_patterns([exact_name(n) for n in broken] + ([NOT_BUILT] if args.targets else []))
 
     results = []
+
+    def save_results():
+        # Written after each fault too, so a run stopped part-way still tells
+        # how far it got.
+        if not args.results:
+            return
+        with open(args.results + ".tmp", "w", encoding="utf-8") as f:
+            for fault, outcome, detail in results:
+                f.write(f"{fault['id']}\t{fault['area']}\t{fault['kind']}\t{outcome}\t{detail}\n")
+        os.replace(args.results + ".tmp", args.results)
+
     for number, fault in enumerate(faults, 1):
+        save_results()
         head = f"[{number}/{len(faults)}] {fault['id']} ({fault['area']}, {fault['kind']})"
         original, problem = plant(fault, src)
         if problem:
@@ -390,10 +405,7 @@ def main():
         print(f"{area:14} {row['caught']:6}  {row['SURVIVED']:8}  {row['not planted']:11}")
     total = {k: sum(r[k] for r in areas.values()) for k in ("caught", "SURVIVED", "not planted")}
     print(f"{'all':14} {total['caught']:6}  {total['SURVIVED']:8}  {total['not planted']:11}")
-    if args.results:
-        with open(args.results, "w", encoding="utf-8") as f:
-            for fault, outcome, detail in results:
-                f.write(f"{fault['id']}\t{fault['area']}\t{fault['kind']}\t{outcome}\t{detail}\n")
+    save_results()
     return 0 if total["SURVIVED"] == 0 and total["not planted"] == 0 else 1
 
 
