@@ -25,6 +25,10 @@ bool IsJoiner(char16_t u) {
   }
 }
 
+// A letter, digit or mark of a word; a surrogate stands for a letter
+// beyond the first plane.
+bool InWord(QChar c) { return c.isLetterOrNumber() || c.isMark() || c.isSurrogate(); }
+
 bool HasRightToLeft(const QString& text, qsizetype from, qsizetype to) {
   for (qsizetype i = from; i < to; ++i) {
     const QChar c = text.at(i);
@@ -71,9 +75,10 @@ std::vector<WLineRun> FieldRuns(const QString& text) {
   };
   for (qsizetype i = 0; i < text.size(); ++i) {
     const char16_t u = text.at(i).unicode();
-    // " - " joins the generation number to its line; a hyphen inside a name
-    // ("Ben-Gurion") does not.
-    const bool dash = u == u'-' && i > 0 && i + 1 < text.size() && text.at(i - 1) == u' ' && text.at(i + 1) == u' ';
+    // A dash joins fields (" - " after a generation number, the "(S)-" and
+    // "(M)-" before a relative's name); a hyphen between two letters of a
+    // name ("Ben-Gurion") does not.
+    const bool dash = u == u'-' && !(i > 0 && i + 1 < text.size() && InWord(text.at(i - 1)) && InWord(text.at(i + 1)));
     if (!IsJoiner(u) && !dash) continue;
     field(i);
     add(QStringView(text).mid(i, 1), false);

@@ -109,6 +109,9 @@ TEST(FieldOrder, EveryBuiltLineKeepsItsFieldsInOrderInAGridRow) {
       {"Islands", {{"["}, {"2", "5"}, {"] "}, {kDavid, kDani}}},
       {"a marriage", {{"m. "}, {"1870", "1871"}, {", "}, {kJerusalem, kHaifa}}},
       {"a Latin son", {{"Ivan /Petrov/", "Igor /Petrov/"}, {" ["}, {"4", "5"}, {"], (b. "}, {"1849", "1848"}}},
+      // The List's "Father/Mother(M)/Spouse(S)": the prefix and its dash
+      // before the name.
+      {"a spouse in the List", {{"("}, {"S", "M"}, {")"}, {"-", "\u2013"}, {kSarah, kSari}}},
   };
   for (const auto& c : cases)
     ExpectLeftToRight(FieldColumns(c.Parts, [](const Values& v) { return RowDrawn(Joined(v)); }), c.Line);
