@@ -75,6 +75,14 @@ bool WABSCollection::ReadMarriageDate(std::int32_t f, WDate& date) {
   return true;
 }
 
+bool WABSCollection::ReadVitalDate(std::int32_t i, std::int32_t type, WDate& date) {
+  std::unique_ptr<WABSIndividual> person = i > 0 ? GetIndividual(i) : nullptr;
+  std::unique_ptr<WABSVitEvent> event = person ? person->GetVitalEvent(type, 1) : nullptr;
+  if (!event || !event->EventHasDate()) return false;
+  date = *event->GetEventDate();
+  return true;
+}
+
 bool WABSCollection::MayHaveWitnesses() { return true; }
 
 bool WABSCollection::MayHaveNoteOrSource(std::int32_t, bool) { return true; }

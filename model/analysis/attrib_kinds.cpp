@@ -150,14 +150,6 @@ std::int32_t DecimalOrZero(const std::string& text) {
   return static_cast<std::int32_t>(negative ? -value : value);
 }
 
-// The date of the first event of a type, null when none or without text.
-const WDate* EventDate(WABSIndividual& individual, std::int32_t type, std::unique_ptr<WABSVitEvent>& keep) {
-  keep = individual.GetVitalEvent(type, 1);
-  if (!keep || !keep->EventHasDate())
-    return nullptr;
-  return keep->GetEventDate();
-}
-
 } // namespace
 
 std::string ColumnKindCaption(std::int32_t kind, bool longCaption) {
@@ -430,38 +422,50 @@ WAttribAge::WAttribAge(WABSCollection* collection, std::int32_t kind) : WAttrib(
 }
 
 std::string WAttribAge::GetAttribText(std::int32_t individual, std::int32_t family) {
-  std::unique_ptr<WABSIndividual> person = Fetch(Collection, individual);
-  if (!person)
+  if (Kind == 19) {
+    std::unique_ptr<WABSIndividual> person = Fetch(Collection, individual);
+    return person ? person->GetAgeText() : std::string();
+  }
+  if (!Exists(Collection, individual))
     return std::string();
-  if (Kind == 19)
-    return person->GetAgeText();
-
-  std::unique_ptr<WABSVitEvent> startEvent;
-  const WDate* start = EventDate(*person, EventBirth, startEvent);
+  // The dates are read through the collection, which a reader may answer
+  // without making the individual's and the parent's objects.
+  WDate start;
+  bool hasStart = Collection->ReadVitalDate(individual, EventBirth, start);
   bool bracketed = false;
-  if (!start && WOptions::GetOptionBool(WOptions::AgeCalcCB)) {
-    start = EventDate(*person, EventChristening, startEvent);
-    bracketed = start != nullptr;
+  if (!hasStart && WOptions::GetOptionBool(WOptions::AgeCalcCB)) {
+    hasStart = Collection->ReadVitalDate(individual, EventChristening, start);
+    bracketed = hasStart;
   }
 
   std::unique_ptr<WABSMarriage> marriage;
-  std::unique_ptr<WABSIndividual> parent;
-  std::unique_ptr<WABSVitEvent> endEvent;
+  WDate endDate;
   const WDate* end = nullptr;
   if (Kind == 20) {
-    marriage = SpouseFamily(Collection, *person, family);
-    end = marriage ? marriage->GetMarriageDate() : nullptr;
+    ParentFamilies.clear();
+    SpouseFamilies.clear();
+    if (Collection->AppendIndividualLinks(individual, ParentFamilies, SpouseFamilies)) {
+      // A marriage date without a date gives no age, as ReadMarriageDate's
+      // false does.
+      const auto k = static_cast<std::size_t>(FirstWhenNone(family));
+      if (k <= SpouseFamilies.size() && Collection->ReadMarriageDate(SpouseFamilies[k - 1], endDate))
+        end = &endDate;
+    } else {
+      std::unique_ptr<WABSIndividual> person = Fetch(Collection, individual);
+      marriage = person ? SpouseFamily(Collection, *person, family) : nullptr;
+      end = marriage ? marriage->GetMarriageDate() : nullptr;
+    }
   } else {
-    parent = Fetch(Collection, Kind == 59 ? Collection->GetFather(individual) : Collection->GetMother(individual));
-    if (parent)
-      end = EventDate(*parent, EventBirth, endEvent);
+    const std::int32_t parent = Kind == 59 ? Collection->GetFather(individual) : Collection->GetMother(individual);
+    if (parent > 0 && Collection->ReadVitalDate(parent, EventBirth, endDate))
+      end = &endDate;
   }
-  if (!start || !end || start->GetDateText().empty() || end->GetDateText().empty())
+  if (!hasStart || !end || start.GetDateText().empty() || end->GetDateText().empty())
     return std::string();
   // Every row starts clean: a failed difference must not show the last
   // row's result, and an age that cannot be computed is no age.
   Difference = WDateDiff();
-  if (!Difference.CalcDateDiff(start, end))
+  if (!Difference.CalcDateDiff(&start, end))
     return std::string();
   if (Difference.GetDiffYears() > kMaxShownYears)
     return std::string();
