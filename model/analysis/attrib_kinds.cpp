@@ -591,6 +591,9 @@ WAttribLDSDate::WAttribLDSDate(WABSCollection* collection, std::int32_t kind) : 
 }
 
 std::string WAttribLDSDate::GetAttribText(std::int32_t individual, std::int32_t family) {
+  // The sealing to a spouse is the family's: no individual object.
+  if (Kind == 36 || Kind == 37)
+    return Exists(Collection, individual) ? Collection->GetSealingDateText(individual, family, 1) : std::string();
   std::unique_ptr<WABSIndividual> person = Fetch(Collection, individual);
   if (!person)
     return std::string();
@@ -607,6 +610,9 @@ std::string WAttribLDSDate::GetAttribSortText(std::int32_t individual) { return 
 WAttribLDSTemple::WAttribLDSTemple(WABSCollection* collection, std::int32_t kind) : WAttrib(collection, kind) {}
 
 std::string WAttribLDSTemple::GetAttribText(std::int32_t individual, std::int32_t family) {
+  // The sealing to a spouse is the family's: no individual object.
+  if (Kind == 36 || Kind == 37)
+    return Exists(Collection, individual) ? Collection->GetSealingTempleText(individual, family, 1, false) : std::string();
   std::unique_ptr<WABSIndividual> person = Fetch(Collection, individual);
   if (!person)
     return std::string();

@@ -351,12 +351,13 @@ TEST(SortOrderGenerated, FloatKeysOfEverySignAndSizeInTheOrderOfTheirValues) {
 TEST(SortOrderGenerated, FamilyHelpersAndIDsAsTheRecordObjectsGiveThem) {
   // I1 is the husband of F1, the wife of F2 and names a family the file
   // lacks between them; I2's first parent family is missing; F3's wife is
-  // not in the file; I5 has no families.
+  // not in the file; I5 has no families. F1 and F2 have sealings.
   const std::string damaged =
       "0 HEAD\n0 @I1@ INDI\n1 FAMS @F1@\n1 FAMS @F9@\n1 FAMS @F2@\n1 FAMC @F3@\n"
       "0 @I2@ INDI\n1 FAMS @F1@\n1 FAMC @F9@\n1 FAMC @F2@\n0 @I3@ INDI\n1 FAMC @F1@\n"
       "0 @I4@ INDI\n1 FAMS @F2@\n0 @X5@ INDI\n"
-      "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 CHIL @I3@\n0 @F2@ FAM\n1 WIFE @I1@\n1 HUSB @I4@\n1 CHIL @I2@\n"
+      "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 CHIL @I3@\n1 SLGS\n2 DATE 1950\n2 TEMP SLAKE\n"
+      "0 @F2@ FAM\n1 WIFE @I1@\n1 HUSB @I4@\n1 CHIL @I2@\n1 SLGS\n2 DATE 1960\n2 PLAC Home\n"
       "0 @F3@ FAM\n1 WIFE @I9@\n1 CHIL @I1@\n0 TRLR\n";
   for (const std::string& text : {damaged, GeneratedFile(600)}) {
     std::unique_ptr<WGEDCollection> c = WGEDCollection::FromText(text);
@@ -396,6 +397,17 @@ TEST(SortOrderGenerated, FamilyHelpersAndIDsAsTheRecordObjectsGiveThem) {
         ASSERT_EQ(first, father ? father : (mother ? mother : walked)) << i << " family " << k;
         const std::int32_t spouseFirst = c->GetSpouseFatherMother(i, kind, k);
         ASSERT_EQ(spouseFirst, walked ? walked : (father ? father : mother)) << i << " family " << k;
+        // The sealing to the spouse of family k, through the objects.
+        std::unique_ptr<WABSIndividual> person = i > 0 ? c->GetIndividual(i) : nullptr;
+        std::unique_ptr<WABSMarriage> family = person && k >= 1 && k <= person->GetSpouseFamilyCount()
+                                                   ? c->GetMarriage(person->GetSpouseFamily(k))
+                                                   : nullptr;
+        std::unique_ptr<WABSLDSEvent> sealing = family ? family->GetSealing(1) : nullptr;
+        ASSERT_EQ(c->GetSealingDateText(i, k, 1), sealing ? sealing->GetEventDateText() : std::string())
+            << i << " family " << k;
+        ASSERT_EQ(c->GetSealingTempleText(i, k, 1, true),
+                  !sealing ? std::string() : (sealing->GetLDSTempleFlag() ? sealing->GetEventPlaceText() : "Live"))
+            << i << " family " << k;
       }
       std::unique_ptr<WABSIndividual> person = i > 0 ? c->GetIndividual(i) : nullptr;
       ASSERT_EQ(c->GetIndividualIDOf(i), person ? person->GetIndividualID() : std::string()) << i;
