@@ -478,16 +478,18 @@ std::string WAttribAge::GetAttribText(std::int32_t individual, std::int32_t fami
 WAttribHas::WAttribHas(WABSCollection* collection, std::int32_t kind) : WAttrib(collection, kind) {}
 
 std::string WAttribHas::GetAttribText(std::int32_t individual, std::int32_t) {
+  // The collection answers the note and the source without the
+  // individual's object where it can.
+  if (Kind == 21 || Kind == 22) {
+    if (!Exists(Collection, individual))
+      return std::string();
+    const bool has = Kind == 21 ? Collection->HasAnyNote(individual) : Collection->HasAnySource(individual);
+    return has ? "Yes" : "No";
+  }
   std::unique_ptr<WABSIndividual> person = Fetch(Collection, individual);
   if (!person)
     return std::string();
-  bool has = false;
-  switch (Kind) {
-  case 21: has = Collection->HasAnyNote(individual); break;
-  case 22: has = Collection->HasAnySource(individual); break;
-  default: has = person->GetVitalEventCount(EventOther) > 0; break;
-  }
-  return has ? "Yes" : "No";
+  return person->GetVitalEventCount(EventOther) > 0 ? "Yes" : "No";
 }
 
 // --- 24-26 Numbers -------------------------------------------------------------------
