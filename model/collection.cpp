@@ -75,6 +75,14 @@ bool WABSCollection::ReadMarriageDate(std::int32_t f, WDate& date) {
   return true;
 }
 
+bool WABSCollection::ReadVitalDate(std::int32_t i, std::int32_t type, WDate& date) {
+  std::unique_ptr<WABSIndividual> person = i > 0 ? GetIndividual(i) : nullptr;
+  std::unique_ptr<WABSVitEvent> event = person ? person->GetVitalEvent(type, 1) : nullptr;
+  if (!event || !event->EventHasDate()) return false;
+  date = *event->GetEventDate();
+  return true;
+}
+
 bool WABSCollection::MayHaveWitnesses() { return true; }
 
 bool WABSCollection::MayHaveNoteOrSource(std::int32_t, bool) { return true; }
@@ -100,16 +108,13 @@ std::unique_ptr<WABSIndividual> FetchIndividual(WABSCollection& collection, std:
   return i == 0 ? nullptr : collection.GetIndividual(i);
 }
 
-// The husband and wife of a family of individual i read from the reader's
-// link tables, without record objects: the first parent family
-// (spouseFamily 0) or spouse family k. False when the reader keeps no
-// tables for them, and the caller then asks the record objects, which give
-// the same. A family the individual does not have gives 0 and 0.
-bool LinkedCouple(WABSCollection& collection, std::int32_t i, std::int32_t spouseFamily, std::int32_t& husband,
-                  std::int32_t& wife) {
-  husband = wife = 0;
-  if (i == 0)
-    return true;
+// A family of individual i read from the reader's link tables, without
+// record objects: the first parent family (spouseFamily 0) or spouse
+// family k; -1 for a family the individual does not have. False when the
+// reader keeps no tables for them, and the caller then asks the record
+// objects, which give the same.
+bool LinkedFamily(WABSCollection& collection, std::int32_t i, std::int32_t spouseFamily, std::int32_t& family) {
+  family = -1;
   // Kept between calls so that a walk over every individual allocates
   // nothing; no caller of these helpers asks again while they run.
   thread_local std::vector<std::int32_t> parents, spouses;
@@ -119,9 +124,23 @@ bool LinkedCouple(WABSCollection& collection, std::int32_t i, std::int32_t spous
     return false;
   const std::vector<std::int32_t>& families = spouseFamily == 0 ? parents : spouses;
   const std::size_t at = spouseFamily == 0 ? 0 : static_cast<std::size_t>(spouseFamily - 1);
-  if (spouseFamily < 0 || at >= families.size())
+  if (spouseFamily >= 0 && at < families.size())
+    family = families[at];
+  return true;
+}
+
+// The husband and wife of a family of individual i (as LinkedFamily) read
+// from the link tables; false as LinkedFamily answers false. A family the
+// individual does not have gives 0 and 0.
+bool LinkedCouple(WABSCollection& collection, std::int32_t i, std::int32_t spouseFamily, std::int32_t& husband,
+                  std::int32_t& wife) {
+  husband = wife = 0;
+  if (i == 0)
     return true;
-  return collection.ReadMarriageCouple(families[at], husband, wife);
+  std::int32_t family = -1;
+  if (!LinkedFamily(collection, i, spouseFamily, family))
+    return false;
+  return family < 0 || collection.ReadMarriageCouple(family, husband, wife);
 }
 
 // The first parent family of individual i, or none.
@@ -355,6 +374,11 @@ bool WABSCollection::HasLDSSealing(std::int32_t i, std::int32_t k) {
 std::unique_ptr<WABSLDSEvent> WABSCollection::GetSpouseFamilySealing(std::int32_t i,
                                                                      std::int32_t k,
                                                                      std::int32_t n) {
+  std::int32_t linked = 0;
+  if (k >= 1 && i != 0 && LinkedFamily(*this, i, k, linked)) {
+    std::unique_ptr<WABSMarriage> family = linked >= 0 ? GetMarriage(linked) : nullptr;
+    return family ? family->GetSealing(n) : nullptr;
+  }
   std::unique_ptr<WABSIndividual> individual = FetchIndividual(*this, i);
   if (!individual || k < 1 || k > individual->GetSpouseFamilyCount())
     return nullptr;

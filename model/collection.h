@@ -139,6 +139,12 @@ public:
   // lie in memory may start loading the family's record. Does nothing by
   // default.
   virtual void PrefetchMarriageDate(std::int32_t f) const;
+  // The date of individual i's first vital event of a type (EventBirth,
+  // EventChristening, EventDeath, EventBurial) as its event object gives
+  // it, set into date; false when there is no such individual or event or
+  // the event has no date (EventHasDate). The age columns ask it of every
+  // individual and parent: a reader may answer without record objects.
+  virtual bool ReadVitalDate(std::int32_t i, std::int32_t type, WDate& date);
   // Whether GetIndividual(n) gives an object; a reader may answer without
   // making it.
   virtual bool HasIndividual(std::int32_t n);

@@ -150,14 +150,6 @@ std::int32_t DecimalOrZero(const std::string& text) {
   return static_cast<std::int32_t>(negative ? -value : value);
 }
 
-// The date of the first event of a type, null when none or without text.
-const WDate* EventDate(WABSIndividual& individual, std::int32_t type, std::unique_ptr<WABSVitEvent>& keep) {
-  keep = individual.GetVitalEvent(type, 1);
-  if (!keep || !keep->EventHasDate())
-    return nullptr;
-  return keep->GetEventDate();
-}
-
 } // namespace
 
 std::string ColumnKindCaption(std::int32_t kind, bool longCaption) {
@@ -430,38 +422,50 @@ WAttribAge::WAttribAge(WABSCollection* collection, std::int32_t kind) : WAttrib(
 }
 
 std::string WAttribAge::GetAttribText(std::int32_t individual, std::int32_t family) {
-  std::unique_ptr<WABSIndividual> person = Fetch(Collection, individual);
-  if (!person)
+  if (Kind == 19) {
+    std::unique_ptr<WABSIndividual> person = Fetch(Collection, individual);
+    return person ? person->GetAgeText() : std::string();
+  }
+  if (!Exists(Collection, individual))
     return std::string();
-  if (Kind == 19)
-    return person->GetAgeText();
-
-  std::unique_ptr<WABSVitEvent> startEvent;
-  const WDate* start = EventDate(*person, EventBirth, startEvent);
+  // The dates are read through the collection, which a reader may answer
+  // without making the individual's and the parent's objects.
+  WDate start;
+  bool hasStart = Collection->ReadVitalDate(individual, EventBirth, start);
   bool bracketed = false;
-  if (!start && WOptions::GetOptionBool(WOptions::AgeCalcCB)) {
-    start = EventDate(*person, EventChristening, startEvent);
-    bracketed = start != nullptr;
+  if (!hasStart && WOptions::GetOptionBool(WOptions::AgeCalcCB)) {
+    hasStart = Collection->ReadVitalDate(individual, EventChristening, start);
+    bracketed = hasStart;
   }
 
   std::unique_ptr<WABSMarriage> marriage;
-  std::unique_ptr<WABSIndividual> parent;
-  std::unique_ptr<WABSVitEvent> endEvent;
+  WDate endDate;
   const WDate* end = nullptr;
   if (Kind == 20) {
-    marriage = SpouseFamily(Collection, *person, family);
-    end = marriage ? marriage->GetMarriageDate() : nullptr;
+    ParentFamilies.clear();
+    SpouseFamilies.clear();
+    if (Collection->AppendIndividualLinks(individual, ParentFamilies, SpouseFamilies)) {
+      // A marriage date without a date gives no age, as ReadMarriageDate's
+      // false does.
+      const auto k = static_cast<std::size_t>(FirstWhenNone(family));
+      if (k <= SpouseFamilies.size() && Collection->ReadMarriageDate(SpouseFamilies[k - 1], endDate))
+        end = &endDate;
+    } else {
+      std::unique_ptr<WABSIndividual> person = Fetch(Collection, individual);
+      marriage = person ? SpouseFamily(Collection, *person, family) : nullptr;
+      end = marriage ? marriage->GetMarriageDate() : nullptr;
+    }
   } else {
-    parent = Fetch(Collection, Kind == 59 ? Collection->GetFather(individual) : Collection->GetMother(individual));
-    if (parent)
-      end = EventDate(*parent, EventBirth, endEvent);
+    const std::int32_t parent = Kind == 59 ? Collection->GetFather(individual) : Collection->GetMother(individual);
+    if (parent > 0 && Collection->ReadVitalDate(parent, EventBirth, endDate))
+      end = &endDate;
   }
-  if (!start || !end || start->GetDateText().empty() || end->GetDateText().empty())
+  if (!hasStart || !end || start.GetDateText().empty() || end->GetDateText().empty())
     return std::string();
   // Every row starts clean: a failed difference must not show the last
   // row's result, and an age that cannot be computed is no age.
   Difference = WDateDiff();
-  if (!Difference.CalcDateDiff(start, end))
+  if (!Difference.CalcDateDiff(&start, end))
     return std::string();
   if (Difference.GetDiffYears() > kMaxShownYears)
     return std::string();
@@ -474,16 +478,18 @@ std::string WAttribAge::GetAttribText(std::int32_t individual, std::int32_t fami
 WAttribHas::WAttribHas(WABSCollection* collection, std::int32_t kind) : WAttrib(collection, kind) {}
 
 std::string WAttribHas::GetAttribText(std::int32_t individual, std::int32_t) {
+  // The collection answers the note and the source without the
+  // individual's object where it can.
+  if (Kind == 21 || Kind == 22) {
+    if (!Exists(Collection, individual))
+      return std::string();
+    const bool has = Kind == 21 ? Collection->HasAnyNote(individual) : Collection->HasAnySource(individual);
+    return has ? "Yes" : "No";
+  }
   std::unique_ptr<WABSIndividual> person = Fetch(Collection, individual);
   if (!person)
     return std::string();
-  bool has = false;
-  switch (Kind) {
-  case 21: has = Collection->HasAnyNote(individual); break;
-  case 22: has = Collection->HasAnySource(individual); break;
-  default: has = person->GetVitalEventCount(EventOther) > 0; break;
-  }
-  return has ? "Yes" : "No";
+  return person->GetVitalEventCount(EventOther) > 0 ? "Yes" : "No";
 }
 
 // --- 24-26 Numbers -------------------------------------------------------------------
@@ -587,6 +593,9 @@ WAttribLDSDate::WAttribLDSDate(WABSCollection* collection, std::int32_t kind) : 
 }
 
 std::string WAttribLDSDate::GetAttribText(std::int32_t individual, std::int32_t family) {
+  // The sealing to a spouse is the family's: no individual object.
+  if (Kind == 36 || Kind == 37)
+    return Exists(Collection, individual) ? Collection->GetSealingDateText(individual, family, 1) : std::string();
   std::unique_ptr<WABSIndividual> person = Fetch(Collection, individual);
   if (!person)
     return std::string();
@@ -603,6 +612,9 @@ std::string WAttribLDSDate::GetAttribSortText(std::int32_t individual) { return 
 WAttribLDSTemple::WAttribLDSTemple(WABSCollection* collection, std::int32_t kind) : WAttrib(collection, kind) {}
 
 std::string WAttribLDSTemple::GetAttribText(std::int32_t individual, std::int32_t family) {
+  // The sealing to a spouse is the family's: no individual object.
+  if (Kind == 36 || Kind == 37)
+    return Exists(Collection, individual) ? Collection->GetSealingTempleText(individual, family, 1, false) : std::string();
   std::unique_ptr<WABSIndividual> person = Fetch(Collection, individual);
   if (!person)
     return std::string();

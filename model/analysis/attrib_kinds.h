@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 class WRelCalc;
 
@@ -101,6 +102,7 @@ public:
 
 private:
   WDateDiff Difference; // reused, started clean for every row
+  std::vector<std::int32_t> ParentFamilies, SpouseFamilies; // kind 20's links, reused
 };
 
 // Kinds 21-23: "Yes" or "No".

@@ -268,6 +268,26 @@ bool WGEDCollection::ReadMarriageDate(std::int32_t f, WDate& date) {
   return date.HasDate();
 }
 
+bool WGEDCollection::ReadVitalDate(std::int32_t i, std::int32_t type, WDate& date) {
+  if (i < 1 || i > GetIndividualCount() || !indIndex_) return false;
+  const WGEDIndEntry& entry = indIndex_->GetIndividualEntry(i);
+  // Before the first visit, or for a record too long for distances, the
+  // object's first visit fills the entry.
+  if (!(entry.Flags & GedEntryFilled) || (entry.Flags & GedEntryFarLines))
+    return WABSCollection::ReadVitalDate(i, type, date);
+  std::uint16_t distance = 0;
+  switch (type) {
+  case EventBirth: distance = entry.Birt; break;
+  case EventChristening: distance = entry.Chr; break;
+  case EventDeath: distance = entry.Deat; break;
+  case EventBurial: distance = entry.Buri; break;
+  default: return WABSCollection::ReadVitalDate(i, type, date);
+  }
+  const char* record = RecordPosition(GedTypeIndividual, i);
+  if (!record || !distance) return false;
+  return ReadGedEventDate(*this, record + distance, date);
+}
+
 const char* WGEDCollection::FamilyCitation(const WGEDFamScan& scan, std::int32_t k) const {
   if (k < 0 || k >= scan.CitationCount) return nullptr;
   return AtOffset(famCitations_[static_cast<size_t>(scan.FirstCitation + k)]);

@@ -155,6 +155,8 @@ public:
   // From the family record's lines, without a family object.
   bool ReadMarriageDate(std::int32_t f, WDate& date) override;
   void PrefetchMarriageDate(std::int32_t f) const override;
+  // From the event line the individual's first visit found.
+  bool ReadVitalDate(std::int32_t i, std::int32_t type, WDate& date) override;
   bool ReadMarriageCouple(std::int32_t f, std::int32_t& husband, std::int32_t& wife) override;
   // Every number of the file's individuals has its object.
   bool HasIndividual(std::int32_t n) override { return n >= 1 && n <= GetIndividualCount(); }

@@ -228,10 +228,31 @@ WGEDVitEvent::WGEDVitEvent(WGEDCollection& collection, const char* eventLine)
   CitationCount = static_cast<std::int32_t>(citations_.size());
 }
 
+namespace {
+std::unique_ptr<WDate> QualDate(const WGEDCollection& collection, const char* qualLine) {
+  return GedDate(collection, GetTrimmedText(collection.Text(), collection.Text().At(qualLine, 2)));
+}
+} // namespace
+
 void WGEDVitEvent::LoadEventDate() {
   if (FirstDate) return;
   if (date_) FirstDate = GedDateOfLine(coll_, date_);
-  else if (qual_) FirstDate = GedDate(coll_, GetTrimmedText(text_, text_.At(qual_, 2)));
+  else if (qual_) FirstDate = QualDate(coll_, qual_);
+}
+
+bool ReadGedEventDate(const WGEDCollection& collection, const char* eventLine, WDate& date) {
+  // The lines the event's constructor keeps for its date, the last of each.
+  const WGEDTextMMF& text = collection.Text();
+  const char* dateLine = nullptr;
+  const char* qualLine = nullptr;
+  text.ForEachSubLine(eventLine, [&](const char* l) {
+    if (text.TagIs(l, "DATE")) dateLine = l;
+    else if (text.TagIs(l, "QUAL")) qualLine = l;
+  });
+  if (dateLine) SetGedDateOfLine(collection, dateLine, date);
+  else if (qualLine) date = *QualDate(collection, qualLine);
+  else return false;
+  return date.HasDate();
 }
 
 std::unique_ptr<WABSPlace> WGEDVitEvent::GetEventPlace() {

@@ -67,6 +67,11 @@ struct WGEDEventKind {
 };
 WGEDEventKind GedEventKindOf(const WGEDTextMMF& text, const char* eventLine);
 
+// The date of an event line as its WGEDVitEvent gives it (its last DATE
+// line, else its last QUAL line), set into date; false when the event has
+// none or it has no date.
+bool ReadGedEventDate(const WGEDCollection& collection, const char* eventLine, WDate& date);
+
 class WGEDVitEvent : public WABSVitEvent {
 public:
   WGEDVitEvent(WGEDCollection& collection, const char* eventLine);

@@ -21,6 +21,7 @@
 #include "model/analysis/rel_calc.h"
 #include "model/analysis/sorted_lists.h"
 #include "model/date.h"
+#include "model/date_diff.h"
 #include "model/marriage.h"
 #include "readers/gedcom/ged_collection.h"
 #include "tests/support/fake_collection.h"
@@ -350,12 +351,13 @@ TEST(SortOrderGenerated, FloatKeysOfEverySignAndSizeInTheOrderOfTheirValues) {
 TEST(SortOrderGenerated, FamilyHelpersAndIDsAsTheRecordObjectsGiveThem) {
   // I1 is the husband of F1, the wife of F2 and names a family the file
   // lacks between them; I2's first parent family is missing; F3's wife is
-  // not in the file; I5 has no families.
+  // not in the file; I5 has no families. F1 and F2 have sealings.
   const std::string damaged =
       "0 HEAD\n0 @I1@ INDI\n1 FAMS @F1@\n1 FAMS @F9@\n1 FAMS @F2@\n1 FAMC @F3@\n"
       "0 @I2@ INDI\n1 FAMS @F1@\n1 FAMC @F9@\n1 FAMC @F2@\n0 @I3@ INDI\n1 FAMC @F1@\n"
       "0 @I4@ INDI\n1 FAMS @F2@\n0 @X5@ INDI\n"
-      "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 CHIL @I3@\n0 @F2@ FAM\n1 WIFE @I1@\n1 HUSB @I4@\n1 CHIL @I2@\n"
+      "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 CHIL @I3@\n1 SLGS\n2 DATE 1950\n2 TEMP SLAKE\n"
+      "0 @F2@ FAM\n1 WIFE @I1@\n1 HUSB @I4@\n1 CHIL @I2@\n1 SLGS\n2 DATE 1960\n2 PLAC Home\n"
       "0 @F3@ FAM\n1 WIFE @I9@\n1 CHIL @I1@\n0 TRLR\n";
   for (const std::string& text : {damaged, GeneratedFile(600)}) {
     std::unique_ptr<WGEDCollection> c = WGEDCollection::FromText(text);
@@ -395,6 +397,17 @@ TEST(SortOrderGenerated, FamilyHelpersAndIDsAsTheRecordObjectsGiveThem) {
         ASSERT_EQ(first, father ? father : (mother ? mother : walked)) << i << " family " << k;
         const std::int32_t spouseFirst = c->GetSpouseFatherMother(i, kind, k);
         ASSERT_EQ(spouseFirst, walked ? walked : (father ? father : mother)) << i << " family " << k;
+        // The sealing to the spouse of family k, through the objects.
+        std::unique_ptr<WABSIndividual> person = i > 0 ? c->GetIndividual(i) : nullptr;
+        std::unique_ptr<WABSMarriage> family = person && k >= 1 && k <= person->GetSpouseFamilyCount()
+                                                   ? c->GetMarriage(person->GetSpouseFamily(k))
+                                                   : nullptr;
+        std::unique_ptr<WABSLDSEvent> sealing = family ? family->GetSealing(1) : nullptr;
+        ASSERT_EQ(c->GetSealingDateText(i, k, 1), sealing ? sealing->GetEventDateText() : std::string())
+            << i << " family " << k;
+        ASSERT_EQ(c->GetSealingTempleText(i, k, 1, true),
+                  !sealing ? std::string() : (sealing->GetLDSTempleFlag() ? sealing->GetEventPlaceText() : "Live"))
+            << i << " family " << k;
       }
       std::unique_ptr<WABSIndividual> person = i > 0 ? c->GetIndividual(i) : nullptr;
       ASSERT_EQ(c->GetIndividualIDOf(i), person ? person->GetIndividualID() : std::string()) << i;
@@ -451,6 +464,91 @@ TEST(SortOrderGenerated, HasNoteSourceAndEventsAsTheRecordObjectsFindThem) {
     EXPECT_TRUE(c->HasAnySource(i)) << i;
   for (const std::int32_t i : {1, 4, 6, 10})
     EXPECT_FALSE(c->HasAnySource(i)) << i;
+}
+
+// The vital dates that the age columns read through the collection are the
+// event objects' dates, before and after the record's first visit: the last
+// DATE line of the event, else its QUAL line, an event without a date as
+// none; the first of two births that has a date. The ages of kinds 20, 59
+// and 60 are those the objects give.
+TEST(SortOrderGenerated, VitalDatesAndAgesAsTheRecordObjectsGiveThem) {
+  const std::string text =
+      "0 HEAD\n1 CHAR ANSI\n"
+      "0 @I1@ INDI\n1 BIRT\n2 DATE 1800\n2 PLAC X\n2 DATE 3 MAR 1801\n1 FAMS @F9@\n1 FAMS @F1@\n"
+      "0 @I2@ INDI\n1 BIRT\n2 QUAL ABT 1790\n1 DEAT\n2 DATE\n1 FAMS @F1@\n"
+      "0 @I3@ INDI\n1 BIRT\n1 BIRT\n2 DATE 1830\n2 PHRASE in spring\n1 FAMC @F1@\n1 FAMS @F2@\n"
+      "0 @I4@ INDI\n1 CHR\n2 DATE 1 JUN 1855\n1 BURI\n2 DATE BET 1900 AND 1901\n1 FAMC @F2@\n"
+      "0 @I5@ INDI\n1 BIRT\n2 DATE 1860\n1 BIRT\n1 FAMC @F2@\n1 FAMS @F2@\n"
+      "0 @I6@ INDI\n1 BIRT Y\n2 DATE abc\n1 FAMC @F9@\n"
+      "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 CHIL @I3@\n1 MARR\n2 DATE 1825\n"
+      "0 @F2@ FAM\n1 HUSB @I3@\n1 WIFE @I5@\n1 CHIL @I4@\n1 MARR\n2 DATE\n0 TRLR\n";
+  qmtest::DefaultNameOptions options;
+  for (const std::string& file : {text, GeneratedFile(2000)}) {
+    // Asked first of a fresh collection, then again once every record has
+    // been visited.
+    std::unique_ptr<WGEDCollection> c = WGEDCollection::FromText(file);
+    ASSERT_TRUE(c->Open());
+    c->AfterOpen();
+    std::unique_ptr<WGEDCollection> objects = WGEDCollection::FromText(file);
+    ASSERT_TRUE(objects->Open());
+    objects->AfterOpen();
+    for (int pass = 0; pass < 2; ++pass) {
+      for (std::int32_t i = 0; i <= c->GetIndividualCount() + 1; ++i) {
+        std::unique_ptr<WABSIndividual> person = i > 0 ? objects->GetIndividual(i) : nullptr;
+        for (const std::int32_t type : {EventBirth, EventChristening, EventDeath, EventBurial}) {
+          std::unique_ptr<WABSVitEvent> event = person ? person->GetVitalEvent(type, 1) : nullptr;
+          const WDate* expected = event && event->EventHasDate() ? event->GetEventDate() : nullptr;
+          WDate read;
+          ASSERT_EQ(c->ReadVitalDate(i, type, read), expected != nullptr) << i << " type " << type;
+          if (!expected)
+            continue;
+          EXPECT_EQ(read.GetDateText(), expected->GetDateText()) << i << " type " << type;
+          EXPECT_EQ(read.GetYear(), expected->GetYear()) << i;
+          EXPECT_EQ(read.GetMonth(), expected->GetMonth()) << i;
+          EXPECT_EQ(read.GetDay(), expected->GetDay()) << i;
+          EXPECT_EQ(read.GetQualifier(), expected->GetQualifier()) << i;
+          EXPECT_EQ(read.HasSecondPart(), expected->HasSecondPart()) << i;
+        }
+      }
+    }
+    // The ages against the record objects' dates: the birth (else the
+    // christening, in brackets) to the first marriage or a parent's birth.
+    const auto age = [&](std::int32_t i, std::int32_t kind) -> std::string {
+      std::unique_ptr<WABSIndividual> person = i > 0 ? objects->GetIndividual(i) : nullptr;
+      if (!person)
+        return std::string();
+      bool bracketed = false;
+      std::unique_ptr<WABSVitEvent> start = person->GetVitalEvent(EventBirth, 1);
+      if (!start || !start->EventHasDate()) {
+        start = person->GetVitalEvent(EventChristening, 1);
+        bracketed = true;
+      }
+      std::unique_ptr<WABSMarriage> marriage;
+      std::unique_ptr<WABSIndividual> parent;
+      std::unique_ptr<WABSVitEvent> parentBirth;
+      const WDate* end = nullptr;
+      if (kind == 20) {
+        marriage = person->GetSpouseFamilyCount() > 0 ? objects->GetMarriage(person->GetSpouseFamily(1)) : nullptr;
+        end = marriage ? marriage->GetMarriageDate() : nullptr;
+      } else {
+        const std::int32_t p = kind == 59 ? objects->GetFather(i) : objects->GetMother(i);
+        parent = p > 0 ? objects->GetIndividual(p) : nullptr;
+        parentBirth = parent ? parent->GetVitalEvent(EventBirth, 1) : nullptr;
+        end = parentBirth && parentBirth->EventHasDate() ? parentBirth->GetEventDate() : nullptr;
+      }
+      WDateDiff difference;
+      if (!start || !start->EventHasDate() || !end || end->GetDateText().empty() ||
+          !difference.CalcDateDiff(start->GetEventDate(), end) || difference.GetDiffYears() > 110)
+        return std::string();
+      const std::string years = difference.GetDiffYearsText();
+      return bracketed ? "[" + years + "]" : years;
+    };
+    for (const std::int32_t kind : {20, 59, 60}) {
+      std::unique_ptr<WAttrib> attribute = CreateAttrib(kind, c.get());
+      for (std::int32_t i = 0; i <= c->GetIndividualCount() + 1; ++i)
+        ASSERT_EQ(attribute->GetAttribText(i, 1), age(i, kind)) << i << " kind " << kind;
+    }
+  }
 }
 
 // The relationship walk made plainly, person by person through the records:
