@@ -24,6 +24,21 @@ ls "$cached/fonts/LiberationSans-Regular.ttf" "$cached/fonts/LiberationSans-Bold
 [ -z "$(find "$work/cache/quillomar" -mindepth 1 -maxdepth 1 -name '.*')" ] || fail "a temporary folder was left"
 cp "$cached/lib/libQt6Core.so.6" "$work/core"
 
+# A whole cache is used as it is: a second start unpacks nothing.
+before=$(stat -c '%i %Y' "$cached" "$cached/lib/libQt6Core.so.6" "$cached/bin/qmse-viewer")
+out=$(run "$stub" --version) || fail "a second qmse --version failed: $out"
+[ "$(stat -c '%i %Y' "$cached" "$cached/lib/libQt6Core.so.6" "$cached/bin/qmse-viewer")" = "$before" ] ||
+  fail "a second start unpacked the viewer again"
+
+# A symbolic link in the cache's place, even to a whole copy, is not what
+# was unpacked: it is discarded and the viewer unpacked anew.
+cp -a "$cached" "$work/elsewhere"
+rm -rf "$cached"
+ln -s "$work/elsewhere" "$cached"
+out=$(run "$stub" --version) || fail "qmse --version over a linked cache failed: $out"
+[ -d "$cached" ] && [ ! -L "$cached" ] || fail "a link in the cache's place was followed"
+[ -x "$cached/bin/qmse-viewer" ] || fail "no viewer unpacked in place of a link"
+
 # A cut library and a changed one are both noticed and unpacked again.
 for damage in cut changed; do
   case $damage in
