@@ -78,6 +78,21 @@ echo "$err" | grep -q "is damaged" || fail "a damaged stub said: $err"
 [ ! -e "$cached" ] || fail "a damaged stub left a cache"
 [ -z "$(find "$work/cache/quillomar" -mindepth 1 -maxdepth 1 2>/dev/null)" ] || fail "a damaged stub left files"
 
+# The cache is HOME's .cache when XDG_CACHE_HOME is unset, empty or not an
+# absolute path (which the desktop's rules say to ignore).
+for xdg in unset empty relative; do
+  rm -rf "$work/home" "$work/relative"
+  mkdir -p "$work/home"
+  case $xdg in
+  unset) out=$(cd "$work" && env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_CACHE_HOME HOME="$work/home" "$stub" --version) ;;
+  empty) out=$(cd "$work" && env -u DISPLAY -u WAYLAND_DISPLAY XDG_CACHE_HOME= HOME="$work/home" "$stub" --version) ;;
+  relative) out=$(cd "$work" && env -u DISPLAY -u WAYLAND_DISPLAY XDG_CACHE_HOME=relative HOME="$work/home" "$stub" --version) ;;
+  esac
+  [ "$out" = "qmse 1.07" ] || fail "qmse --version with XDG_CACHE_HOME $xdg said: $out"
+  [ -x "$work/home/.cache/quillomar/$key/bin/qmse-viewer" ] || fail "with XDG_CACHE_HOME $xdg the viewer is not in HOME's .cache"
+  [ ! -e "$work/relative" ] || fail "a relative XDG_CACHE_HOME was used"
+done
+
 # With no folder to unpack into.
 err=$(env -u DISPLAY -u XDG_CACHE_HOME -u HOME "$stub" --version 2>&1) && fail "qmse without HOME started"
 echo "$err" | grep -q "HOME is not set" || fail "qmse without HOME said: $err"
