@@ -24,6 +24,21 @@ ls "$cached/fonts/LiberationSans-Regular.ttf" "$cached/fonts/LiberationSans-Bold
 [ -z "$(find "$work/cache/quillomar" -mindepth 1 -maxdepth 1 -name '.*')" ] || fail "a temporary folder was left"
 cp "$cached/lib/libQt6Core.so.6" "$work/core"
 
+# A whole cache is used as it is: a second start unpacks nothing.
+before=$(stat -c '%i %Y' "$cached" "$cached/lib/libQt6Core.so.6" "$cached/bin/qmse-viewer")
+out=$(run "$stub" --version) || fail "a second qmse --version failed: $out"
+[ "$(stat -c '%i %Y' "$cached" "$cached/lib/libQt6Core.so.6" "$cached/bin/qmse-viewer")" = "$before" ] ||
+  fail "a second start unpacked the viewer again"
+
+# A symbolic link in the cache's place, even to a whole copy, is not what
+# was unpacked: it is discarded and the viewer unpacked anew.
+cp -a "$cached" "$work/elsewhere"
+rm -rf "$cached"
+ln -s "$work/elsewhere" "$cached"
+out=$(run "$stub" --version) || fail "qmse --version over a linked cache failed: $out"
+[ -d "$cached" ] && [ ! -L "$cached" ] || fail "a link in the cache's place was followed"
+[ -x "$cached/bin/qmse-viewer" ] || fail "no viewer unpacked in place of a link"
+
 # A cut library and a changed one are both noticed and unpacked again.
 for damage in cut changed; do
   case $damage in
@@ -62,6 +77,21 @@ err=$(run "$work/damaged" --version 2>&1) && fail "a damaged stub started: $err"
 echo "$err" | grep -q "is damaged" || fail "a damaged stub said: $err"
 [ ! -e "$cached" ] || fail "a damaged stub left a cache"
 [ -z "$(find "$work/cache/quillomar" -mindepth 1 -maxdepth 1 2>/dev/null)" ] || fail "a damaged stub left files"
+
+# The cache is HOME's .cache when XDG_CACHE_HOME is unset, empty or not an
+# absolute path (which the desktop's rules say to ignore).
+for xdg in unset empty relative; do
+  rm -rf "$work/home" "$work/relative"
+  mkdir -p "$work/home"
+  case $xdg in
+  unset) out=$(cd "$work" && env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_CACHE_HOME HOME="$work/home" "$stub" --version) ;;
+  empty) out=$(cd "$work" && env -u DISPLAY -u WAYLAND_DISPLAY XDG_CACHE_HOME= HOME="$work/home" "$stub" --version) ;;
+  relative) out=$(cd "$work" && env -u DISPLAY -u WAYLAND_DISPLAY XDG_CACHE_HOME=relative HOME="$work/home" "$stub" --version) ;;
+  esac
+  [ "$out" = "qmse 1.07" ] || fail "qmse --version with XDG_CACHE_HOME $xdg said: $out"
+  [ -x "$work/home/.cache/quillomar/$key/bin/qmse-viewer" ] || fail "with XDG_CACHE_HOME $xdg the viewer is not in HOME's .cache"
+  [ ! -e "$work/relative" ] || fail "a relative XDG_CACHE_HOME was used"
+done
 
 # With no folder to unpack into.
 err=$(env -u DISPLAY -u XDG_CACHE_HOME -u HOME "$stub" --version 2>&1) && fail "qmse without HOME started"

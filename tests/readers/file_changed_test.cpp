@@ -156,9 +156,15 @@ TEST(FileChangedOnDisk, TmgTableOrMemoCutOrRewritten) {
 // (as within one tick of the file system's clock): the change is reported
 // all the same, and nothing of the new bytes is read.
 TEST(FileChangedOnDisk, SameSizeRewriteWithinTheClockTick) {
-  const char* const kinds[] = {"GEDCOM", "PAF 5", "TMG names table"};
-  for (const char* kind : kinds) {
-    SCOPED_TRACE(kind);
+  // Written by write calls, or through a shared mapping (no write call at all).
+  const struct {
+    const char* kind;
+    WRewriteBy by;
+  } cases[] = {{"GEDCOM", WRewriteBy::Write},          {"GEDCOM", WRewriteBy::SharedMapping},
+               {"PAF 5", WRewriteBy::Write},           {"PAF 5", WRewriteBy::SharedMapping},
+               {"TMG names table", WRewriteBy::Write}, {"TMG names table", WRewriteBy::SharedMapping}};
+  for (const auto& [kind, by] : cases) {
+    SCOPED_TRACE(std::string(kind) + (by == WRewriteBy::Write ? " by write" : " through a shared mapping"));
     ScratchDir dir("qmchanged");
     std::string open, changed;
     if (kind[0] == 'G') {
@@ -179,7 +185,7 @@ TEST(FileChangedOnDisk, SameSizeRewriteWithinTheClockTick) {
     ASSERT_TRUE(c->Open());
     c->AfterOpen();
     ASSERT_EQ(ReadNames(*c).find(kOther), std::string::npos);
-    ASSERT_TRUE(RewriteWithinTheClockTick(changed, kOther));
+    ASSERT_TRUE(RewriteWithinTheClockTick(changed, kOther, by));
     EXPECT_TRUE(c->CheckFileChanged());
     EXPECT_EQ(ReadNames(*c).find(kOther), std::string::npos);
   }
@@ -361,6 +367,32 @@ TEST(FileChangedDuringLoad, PafAndTmgCutAtEachPhase) {
       EXPECT_EQ(ReadNames(*c).find(kOther), std::string::npos);
     }
   }
+}
+
+// A write before a file was opened is not a change of that open, even while
+// an earlier open of the same file (which it did change) is still watched.
+TEST(FileChangedOnDisk, AWriteBeforeAnOpenIsNotItsChange) {
+  ScratchDir dir("qmchanged");
+  const std::string path = BigGedcom(dir.PathOf("family.ged"));
+  std::string reason;
+  std::unique_ptr<WABSCollection> first = OpenCollectionForFile(path, reason);
+  ASSERT_TRUE(first && first->Open()) << reason;
+  // The same records, one name changed for one of the same length.
+  std::string text;
+  {
+    std::ifstream in(path, std::ios::binary);
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  const std::size_t name = text.find("1 NAME ");
+  ASSERT_NE(name, std::string::npos);
+  text.replace(name + 7, std::string_view(kOther).size(), kOther);
+  ASSERT_TRUE(RewriteWithinTheClockTick(path, text));
+  std::unique_ptr<WABSCollection> second = OpenCollectionForFile(path, reason);
+  ASSERT_TRUE(second && second->Open()) << reason;
+  EXPECT_FALSE(second->CheckFileChanged());
+  EXPECT_TRUE(first->CheckFileChanged());
+  EXPECT_FALSE(second->CheckFileChanged());
+  EXPECT_NE(ReadNames(*second).find(kOther), std::string::npos);
 }
 
 // A rewrite that keeps the size is seen by its time; a file replaced by a

@@ -8,6 +8,8 @@ namespace qmtest {
 
 // Writes `text` over the file from its start, repeated to its whole length,
 // and sets its times back to what they were before. False when it cannot.
-bool RewriteWithinTheClockTick(const std::string& path, const std::string& text);
+// Through a shared mapping of the file, the writer calls no write at all.
+enum class WRewriteBy { Write, SharedMapping };
+bool RewriteWithinTheClockTick(const std::string& path, const std::string& text, WRewriteBy by = WRewriteBy::Write);
 
 } // namespace qmtest

@@ -237,6 +237,27 @@ TEST(ViewText, IslandsFixedAndCSV) {
                    "\"2\",\"1\",\"0\",\"0\",\"0\",\"Cal Cole\""}));
 }
 
+// A right-to-left first individual: an isolate after a left-to-right mark
+// in the fixed text, the bare name in its CSV cell of one field.
+TEST(ViewText, IslandsOfARightToLeftNameFixedAndCSV) {
+  WTestEnvironment env;
+  PlainNames names;
+  FakeCollection c;
+  qmtest::AddScriptPeople(c);
+  const auto lineWith = [](const std::string& text, const std::string& part) {
+    for (std::size_t at = 0, end; at < text.size(); at = end + 2) {
+      end = text.find("\r\n", at);
+      if (end == std::string::npos) end = text.size();
+      if (text.substr(at, end - at).find(part) != std::string::npos) return text.substr(at, end - at);
+    }
+    return std::string();
+  };
+  const std::string fixed = lineWith(IslandsPageText(c, WListTextFormat::Fixed), "דוד");
+  EXPECT_TRUE(fixed.ends_with("        0        0 \u200E\u2068דוד כהן\u2069")) << fixed;
+  const std::string csv = lineWith(IslandsPageText(c, WListTextFormat::CSV), "דוד");
+  EXPECT_TRUE(csv.ends_with(",\"0\",\"0\",\"דוד כהן\"")) << csv;
+}
+
 TEST(ViewText, ListFixedAndCSV) {
   WTestEnvironment env;
   PlainNames names;
