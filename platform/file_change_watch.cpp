@@ -92,14 +92,6 @@ bool WFileChangeWatch::Changed() {
   return found != q.Watches.end() && found->second.Events != eventsAtStart_;
 }
 
-bool WFileChangeWatch::KnownChanged() const {
-  if (wd_ < 0) return false;
-  WQueue& q = Queue();
-  const std::lock_guard<std::mutex> hold(q.Lock);
-  const auto found = q.Watches.find(wd_);
-  return found != q.Watches.end() && found->second.Events != eventsAtStart_;
-}
-
 void WFileChangeWatch::Stop() {
   if (wd_ < 0) return;
   WQueue& q = Queue();

@@ -28,11 +28,8 @@ public:
   // Whether such a change came since the watch began. One read of the
   // shared queue, which never waits; false while there is no watch.
   bool Changed();
-  // Whether a change was already read from the queue, without asking it.
-  bool KnownChanged() const;
   // Ends the watch (also at destruction).
   void Stop();
-  bool Active() const { return wd_ >= 0; }
 
 private:
   bool Begin(const std::string& path);

@@ -234,11 +234,7 @@ std::string WAttribID::GetAttribText(std::int32_t individual, std::int32_t) {
   std::unique_ptr<WABSIndividual> person = Fetch(Collection, individual);
   if (!person)
     return std::string();
-  switch (Kind) {
-  case 2: return person->GetIndividualID();
-  case 3: return person->GetAFN();
-  default: return person->GetCustomID();
-  }
+  return Kind == 3 ? person->GetAFN() : person->GetCustomID();
 }
 
 std::int32_t WAttribID::GetAttribInt(std::int32_t individual) {
@@ -594,7 +590,7 @@ WAttribLDSDate::WAttribLDSDate(WABSCollection* collection, std::int32_t kind) : 
 
 std::string WAttribLDSDate::GetAttribText(std::int32_t individual, std::int32_t family) {
   // The sealing to a spouse is the family's: no individual object.
-  if (Kind == 36 || Kind == 37)
+  if (Kind == 36)
     return Exists(Collection, individual) ? Collection->GetSealingDateText(individual, family, 1) : std::string();
   std::unique_ptr<WABSIndividual> person = Fetch(Collection, individual);
   if (!person)
@@ -602,8 +598,7 @@ std::string WAttribLDSDate::GetAttribText(std::int32_t individual, std::int32_t 
   switch (Kind) {
   case 30: return person->GetLDSDateText(LDSBaptism);
   case 32: return person->GetLDSDateText(LDSEndowment);
-  case 34: return person->GetLDSDateText(LDSSealingToParents);
-  default: return Collection->GetSealingDateText(individual, family, 1);
+  default: return person->GetLDSDateText(LDSSealingToParents); // 34
   }
 }
 
@@ -613,7 +608,7 @@ WAttribLDSTemple::WAttribLDSTemple(WABSCollection* collection, std::int32_t kind
 
 std::string WAttribLDSTemple::GetAttribText(std::int32_t individual, std::int32_t family) {
   // The sealing to a spouse is the family's: no individual object.
-  if (Kind == 36 || Kind == 37)
+  if (Kind == 37)
     return Exists(Collection, individual) ? Collection->GetSealingTempleText(individual, family, 1, false) : std::string();
   std::unique_ptr<WABSIndividual> person = Fetch(Collection, individual);
   if (!person)
@@ -621,8 +616,7 @@ std::string WAttribLDSTemple::GetAttribText(std::int32_t individual, std::int32_
   switch (Kind) {
   case 31: return person->GetLDSTempleText(LDSBaptism, false);
   case 33: return person->GetLDSTempleText(LDSEndowment, false);
-  case 35: return person->GetLDSTempleText(LDSSealingToParents, false);
-  default: return Collection->GetSealingTempleText(individual, family, 1, false);
+  default: return person->GetLDSTempleText(LDSSealingToParents, false); // 35
   }
 }
 
