@@ -33,17 +33,15 @@
 
 namespace {
 
-
-
-// One File > Open; `onPhase` is told each phase as it begins, with the
-// seconds since the open began. Seconds is the time File > Open took.
+// One File > Open of the file the chooser answers; `onPhase` is told each
+// phase as it begins, with the seconds since the open began. Seconds is the
+// time File > Open took.
 struct WOpenRun {
   bool Opened = false;
   double Seconds = 0;
 };
 
-WOpenRun OpenOnce(const QString& file, const std::function<void(const std::string&, double)>& onPhase) {
-  (void)file;
+WOpenRun OpenOnce(const std::function<void(const std::string&, double)>& onPhase) {
   WViewerProfile profile = WViewerProfile::Quillomar();
   QElapsedTimer t;
   profile.Chooser = [&](const std::string& path, std::string& reason, std::uint8_t kind) {
@@ -83,7 +81,7 @@ int main(int argc, char** argv) {
 
   // The phases in order, with their starts, from a load not cancelled.
   std::vector<std::pair<std::string, double>> phases;
-  const WOpenRun whole = OpenOnce(file, [&](const std::string& phase, double at) { phases.emplace_back(phase, at); });
+  const WOpenRun whole = OpenOnce([&](const std::string& phase, double at) { phases.emplace_back(phase, at); });
   if (!whole.Opened || phases.empty()) {
     std::fprintf(stderr, "qmcancelbench: the window did not open %s\n", qPrintable(file));
     return 1;
@@ -113,7 +111,7 @@ int main(int argc, char** argv) {
         for (QWidget* top : QApplication::topLevelWidgets())
           if (auto* wait = qobject_cast<TWaitDlg*>(top)) wait->ButCancel()->click();
       });
-      const WOpenRun run = OpenOnce(file, [&](const std::string& phase, double at) {
+      const WOpenRun run = OpenOnce([&](const std::string& phase, double at) {
         current = phase;
         if (phase != target || dueAt >= 0) return;
         dueAt = at + halfway / 1000.0;
