@@ -1,5 +1,7 @@
 #include "platform/temp_files.h"
 
+#include "platform/folders.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -17,11 +19,6 @@ namespace {
 
 constexpr std::string_view kPrefix = "twk";
 constexpr std::string_view kSuffix = ".tmp";
-
-bool IsFolder(const char* path) {
-  struct stat st;
-  return ::stat(path, &st) == 0 && S_ISDIR(st.st_mode);
-}
 
 std::filesystem::path FolderOrDefault(const std::filesystem::path& folder) {
   return folder.empty() ? TempFolder() : folder;

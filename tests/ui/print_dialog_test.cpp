@@ -9,6 +9,7 @@
 #include "output/reports/report_document.h"
 #include "tests/support/fake_collection.h"
 #include "tests/ui/qt_app.h"
+#include "ui/dialogs/file_chooser.h"
 #include "platform/qt/file_viewer.h"
 #include "ui/services/ansi_text.h"
 #include "ui/window/navigator.h"
@@ -22,7 +23,6 @@
 #include <QImage>
 #include <QScreen>
 #include <QtMath>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
@@ -243,7 +243,7 @@ TEST_F(PrintDialogTest, TheFilterPickedInTheFileDialogDecidesTheFormatWritten) {
     auto dialog = Dialog(1, john);
     QTimer::singleShot(0, [i] {
       QWidget* modal = QApplication::activeModalWidget();
-      auto* chooser = qobject_cast<QFileDialog*>(modal);
+      auto* chooser = qobject_cast<WFileChooser*>(modal);
       auto* types = chooser ? chooser->findChild<QComboBox*>("fileTypeCombo") : nullptr;
       auto* buttons = chooser ? chooser->findChild<QDialogButtonBox*>("buttonBox") : nullptr;
       if (!types || !buttons) {

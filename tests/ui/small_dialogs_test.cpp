@@ -11,7 +11,6 @@
 #include <QScreen>
 #include <QTimer>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QLineEdit>
 #include <QGroupBox>
 #include <QLabel>
@@ -27,6 +26,7 @@
 #include "tests/ui/qt_app.h"
 #include "ui/dialogs/about_box.h"
 #include "ui/dialogs/directory_locator.h"
+#include "ui/dialogs/file_chooser.h"
 #include "ui/dialogs/list_clip_dialog.h"
 #include "ui/dialogs/list_columns_dialog.h"
 #include "ui/dialogs/maker_links.h"
@@ -393,20 +393,20 @@ TEST(SmallDialogs, SaveChooserKeepsTheWholeNameAcrossFilters) {
       {"/tmp/", "Comma Sperated Values (*.csv)|*.csv", 0, "", 0, ""},
   };
   for (const Case& c : cases) {
-    QFileDialog dialog(nullptr, "Save", QString(), PipeFilterToQtFilter(c.filter));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    PrepareSaveDialog(dialog, c.start, c.filter, "pdf", c.index);
+    WFileChooser dialog(nullptr, "Save", WFileChooser::WMode::Save, c.filter, "pdf");
+    dialog.StartSave(c.start, c.index);
     auto* edit = dialog.findChild<QLineEdit*>("fileNameEdit");
+    auto* types = dialog.findChild<QComboBox*>("fileTypeCombo");
     ASSERT_NE(edit, nullptr);
+    ASSERT_NE(types, nullptr);
     EXPECT_EQ(edit->text(), c.offered) << c.start.toStdString();
-    EXPECT_EQ(dialog.directory().absolutePath(), "/tmp");
-    dialog.selectNameFilter(dialog.nameFilters()[c.other]);
+    EXPECT_EQ(dialog.Folder(), "/tmp");
+    types->setCurrentIndex(c.other);
     EXPECT_EQ(edit->text(), c.changed) << c.start.toStdString();
+    EXPECT_EQ(dialog.FilterIndex(), c.other);
   }
-  // The list shows each filter's name as written, its pattern once.
-  QFileDialog dialog(nullptr, "Save", QString(), PipeFilterToQtFilter(reports));
-  dialog.setOption(QFileDialog::DontUseNativeDialog);
-  PrepareSaveDialog(dialog, "/tmp/r", reports, "pdf", 0);
+  // The list shows each filter's name as written.
+  WFileChooser dialog(nullptr, "Save", WFileChooser::WMode::Save, reports, "pdf");
   auto* types = dialog.findChild<QComboBox*>("fileTypeCombo");
   ASSERT_NE(types, nullptr);
   QStringList shown;

@@ -2,22 +2,24 @@
 
 #include <QComboBox>
 #include <QDir>
-#include <QFileInfo>
-#include <QFileSystemModel>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QPushButton>
-#include <QScrollBar>
-#include <QTimer>
 #include <QStorageInfo>
-#include <QTreeView>
+#include <QStyle>
+#include <QTimer>
+#include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
+#include "platform/folders.h"
 #include "ui/services/ansi_text.h"
 #include "ui/services/dialog_file_names.h"
 #include "ui/services/prompt_service.h"
 
-#include <sys/stat.h>
+namespace {
+constexpr int kPathRole = Qt::UserRole;     // the folder's path, in the viewer's own form
+constexpr int kReadRole = Qt::UserRole + 1; // its subfolders are listed
+} // namespace
 
 TdlgDirectoryLocator::TdlgDirectoryLocator(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("dlgDirectoryLocator"));
@@ -36,15 +38,14 @@ TdlgDirectoryLocator::TdlgDirectoryLocator(QWidget* parent) : QDialog(parent) {
   }
   for (const QString& root : roots) DriveComboBox->addItem(QDir::toNativeSeparators(root), root);
 
-  model_ = new QFileSystemModel(this);
-  model_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
-  model_->setRootPath(QDir::rootPath());
-  DirectoryListBox = new QTreeView(this);
+  DirectoryListBox = new QTreeWidget(this);
   DirectoryListBox->setObjectName(QStringLiteral("DirectoryListBox"));
-  DirectoryListBox->setModel(model_);
   DirectoryListBox->setHeaderHidden(true);
-  for (int column = 1; column < model_->columnCount(); ++column) DirectoryListBox->hideColumn(column);
   DirectoryListBox->setMinimumSize(300, 320);
+  auto* root = new QTreeWidgetItem(DirectoryListBox, {QStringLiteral("/")});
+  root->setData(0, kPathRole, QStringLiteral("/"));
+  root->setIcon(0, style()->standardIcon(QStyle::SP_DriveHDIcon));
+  root->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
 
   auto* ok = new QPushButton(QStringLiteral("OK"), this);
   ok->setDefault(true);
@@ -60,43 +61,59 @@ TdlgDirectoryLocator::TdlgDirectoryLocator(QWidget* parent) : QDialog(parent) {
 
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-  connect(DirectoryListBox->selectionModel(), &QItemSelectionModel::currentChanged, this,
-          [this](const QModelIndex& index) {
-            if (!index.isValid()) return;
-            current_ = model_->filePath(index);
-            SelectDriveOf(current_);
-          });
-  // The folders are read in the background: once the current folder's
-  // parent is read, bring it into sight again.
-  connect(model_, &QFileSystemModel::directoryLoaded, this, [this](const QString& folder) {
-    if (current_.startsWith(folder)) ShowCurrent();
+  connect(DirectoryListBox, &QTreeWidget::itemExpanded, this, &TdlgDirectoryLocator::ReadSubfolders);
+  connect(DirectoryListBox, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
+    if (!item) return;
+    current_ = item->data(0, kPathRole).toString();
+    SelectDriveOf(current_);
   });
-  // The rows are sorted after they are read, which moves them.
-  connect(model_, &QAbstractItemModel::layoutChanged, this, [this] {
-    if (!scrolled_by_user_) DirectoryListBox->scrollTo(DirectoryListBox->currentIndex(), QAbstractItemView::PositionAtCenter);
-  });
-  connect(DirectoryListBox->verticalScrollBar(), &QScrollBar::sliderPressed, this, [this] { scrolled_by_user_ = true; });
   connect(DriveComboBox, &QComboBox::activated, this,
           [this](int item) { SetLocatorDirectory(DriveComboBox->itemData(item).toString()); });
   SetLocatorDirectory(QDir::homePath());
 }
 
 void TdlgDirectoryLocator::SetLocatorDirectory(const QString& path) {
-  // The folder is looked for by its bytes, and shown as the list shows it.
-  struct stat st {};
-  if (path.isEmpty() || ::stat(QStringToPath(path).c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return;
-  current_ = QDir::cleanPath(QFileInfo(PathForQtDialog(path)).absoluteFilePath());
+  if (path.isEmpty() || !IsFolder(QStringToPath(path))) return;
+  current_ = QDir::cleanPath(QDir::current().absoluteFilePath(path));
   ShowCurrent();
   SelectDriveOf(current_);
 }
 
+void TdlgDirectoryLocator::ReadSubfolders(QTreeWidgetItem* item) {
+  if (item->data(0, kReadRole).toBool()) return;
+  item->setData(0, kReadRole, true);
+  const QString folder = item->data(0, kPathRole).toString();
+  QStringList names;
+  for (const WFolderEntry& entry : FolderEntries(QStringToPath(folder)))
+    if (entry.Folder) names << PathToQString(entry.Name);
+  std::sort(names.begin(), names.end(), NameBefore);
+  const QIcon icon = style()->standardIcon(QStyle::SP_DirIcon);
+  for (const QString& name : names) {
+    auto* child = new QTreeWidgetItem(item, {ShownPath(name)});
+    child->setIcon(0, icon);
+    child->setData(0, kPathRole, PathIn(folder, name));
+    child->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
+  }
+  item->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicatorWhenChildless);
+}
+
 void TdlgDirectoryLocator::ShowCurrent() {
-  const QModelIndex index = model_->index(current_);
-  if (!index.isValid()) return;
-  // The folders above open too, so the current one is in sight.
-  for (QModelIndex up = index.parent(); up.isValid(); up = up.parent()) DirectoryListBox->expand(up);
-  DirectoryListBox->setCurrentIndex(index);
-  DirectoryListBox->scrollTo(index, QAbstractItemView::PositionAtCenter);
+  // Down from the root, each folder on the way opened, to the current one.
+  QTreeWidgetItem* item = DirectoryListBox->topLevelItem(0);
+  const QStringList steps = current_.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+  QString path;
+  for (const QString& step : steps) {
+    path += QLatin1Char('/') + step;
+    ReadSubfolders(item);
+    QTreeWidgetItem* next = nullptr;
+    for (int i = 0; i < item->childCount() && !next; ++i)
+      if (item->child(i)->data(0, kPathRole).toString() == path) next = item->child(i);
+    if (!next) break;
+    item->setExpanded(true);
+    item = next;
+  }
+  DirectoryListBox->setCurrentItem(item);
+  DirectoryListBox->scrollToItem(item, QAbstractItemView::PositionAtCenter);
 }
 
 void TdlgDirectoryLocator::SelectDriveOf(const QString& path) {
@@ -123,13 +140,6 @@ bool RunDirectoryLocator(QWidget* parent, QString& folder) {
   TdlgDirectoryLocator dialog(parent);
   dialog.SetLocatorDirectory(folder);
   if (Prompts().RunModal(&dialog) != QDialog::Accepted) return false;
-  // The list shows a name that is not UTF-8 as Qt reads it: the folder
-  // chosen is the one of its bytes.
-  const WDialogFileName chosen = PathFromQtDialog(dialog.GetLocatorDirectory());
-  if (!chosen.Refusal.isEmpty()) {
-    Prompts().ShowError(parent, chosen.Refusal);
-    return false;
-  }
-  folder = chosen.Path;
+  folder = dialog.GetLocatorDirectory();
   return true;
 }

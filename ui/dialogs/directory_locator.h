@@ -7,8 +7,8 @@
 #include <QString>
 
 class QComboBox;
-class QFileSystemModel;
-class QTreeView;
+class QTreeWidget;
+class QTreeWidgetItem;
 
 class TdlgDirectoryLocator : public QDialog {
   Q_OBJECT
@@ -17,11 +17,13 @@ public:
 
   // A folder that does not exist leaves the current one.
   void SetLocatorDirectory(const QString& path);
-  // The folder as the list shows it (Qt's reading of its name).
+  // The current folder, in the viewer's own form.
   QString GetLocatorDirectory() const { return current_; }
 
   QComboBox* DriveComboBox = nullptr;
-  QTreeView* DirectoryListBox = nullptr;
+  // The folders from the root down, each read by its names' own bytes when
+  // it is first opened.
+  QTreeWidget* DirectoryListBox = nullptr;
 
 protected:
   void showEvent(QShowEvent* event) override;
@@ -29,10 +31,9 @@ protected:
 private:
   void ShowCurrent();
   void SelectDriveOf(const QString& path);
+  void ReadSubfolders(QTreeWidgetItem* item);
 
-  QFileSystemModel* model_ = nullptr;
   QString current_;
-  bool scrolled_by_user_ = false;
 };
 
 // Shows the locator over `folder` (both in the viewer's own form, whatever

@@ -7,9 +7,9 @@
 #include <QResizeEvent>
 #include <algorithm>
 #include <filesystem>
-#include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/folders.h"
 #include "ui/services/ansi_text.h"
 
 TDirectoryPanel::TDirectoryPanel(QWidget* parent)
@@ -43,9 +43,8 @@ void TDirectoryPanel::SetFileMask(const QString& mask) {
 
 bool TDirectoryPanel::SetDirectory(const QString& folder) {
   const QFileInfo info(folder);
-  struct stat st {};
   const std::string bytes = QStringToPath(folder);
-  if (folder.isEmpty() || ::stat(bytes.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || ::access(bytes.c_str(), X_OK) != 0)
+  if (folder.isEmpty() || !IsFolder(bytes) || ::access(bytes.c_str(), X_OK) != 0)
     return false;
   folder_ = QDir::cleanPath(info.absoluteFilePath());
   {

@@ -1,6 +1,5 @@
 #include "ui/services/dialog_file_names.h"
 
-#include <QFile>
 #include <QStringList>
 
 #include <filesystem>
@@ -10,14 +9,26 @@
 
 #include "ui/services/ansi_text.h"
 
-QString PathForQtDialog(const QString& path) {
-  return QFile::decodeName(QByteArray::fromStdString(QStringToPath(path)));
+QString ShownPath(const QString& path) {
+  QString shown = path;
+  for (QChar& c : shown)
+    if (c.isSurrogate()) c = QChar::ReplacementCharacter;
+  return shown;
 }
 
-WDialogFileName PathFromQtDialog(const QString& answered) {
+QString PathIn(const QString& folder, const QString& name) {
+  return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
+}
+
+bool NameBefore(const QString& a, const QString& b) {
+  const int c = a.compare(b, Qt::CaseInsensitive);
+  return c != 0 ? c < 0 : a < b;
+}
+
+WDialogFileName PathFromShown(const QString& typed) {
   constexpr QChar kShownForBytes(0xFFFD);
-  if (!answered.contains(kShownForBytes)) return {PathToQString(answered.toStdString()), {}};
-  const QStringList parts = answered.split(QLatin1Char('/'));
+  if (!typed.contains(kShownForBytes)) return {typed, {}};
+  const QStringList parts = typed.split(QLatin1Char('/'));
   std::string bytes;
   for (qsizetype i = 0; i < parts.size(); ++i) {
     const QString& part = parts[i];
@@ -25,21 +36,20 @@ WDialogFileName PathFromQtDialog(const QString& answered) {
     const std::string folder = i == 0 ? std::string(".") : (bytes.empty() ? std::string("/") : bytes);
     if (i > 0) bytes += '/';
     if (!part.contains(kShownForBytes)) {
-      bytes += part.toStdString();
+      bytes += QStringToPath(part);
       continue;
     }
-    // Qt showed the entry by the same decoding: that is what it is matched by.
     std::vector<std::string> matches;
     std::error_code ec;
     for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
       const std::string name = it->path().filename().string();
-      if (QFile::decodeName(QByteArray::fromStdString(name)) == part) matches.push_back(name);
+      if (ShownPath(PathToQString(name)) == part) matches.push_back(name);
     }
     if (matches.size() > 1)
       return {{}, QStringLiteral("More than one file in %1 is shown as \"%2\": their names differ only in "
                                  "letters that cannot be shown. Rename one of them, or choose another.")
-                      .arg(PathForQtDialog(PathToQString(folder)), part)};
-    bytes += matches.empty() ? part.toStdString() : matches.front();
+                      .arg(ShownPath(PathToQString(folder)), part)};
+    bytes += matches.empty() ? QStringToPath(part) : matches.front();
   }
   return {PathToQString(bytes), {}};
 }

@@ -3,21 +3,14 @@
 
 #include <QApplication>
 #include <QDialog>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
-#include <QStringList>
-#include <filesystem>
 #include <functional>
 
+#include "ui/dialogs/file_chooser.h"
 #include "ui/services/after_fill.h"
-#include "ui/services/ansi_text.h"
-#include "ui/services/dialog_file_names.h"
-
-#include <sys/stat.h>
 
 namespace {
 WPromptService qt_prompts;
@@ -85,135 +78,21 @@ WPromptAnswer WPromptService::AskYesNoCancel(QWidget* parent, const QString& cap
   }
 }
 
-namespace {
-// The filters' names already show their patterns ("PDF (*.pdf)"); the
-// patterns Qt matches with (both cases of each) stay out of the list.
-void ShowFilterNamesOnly(QFileDialog& dialog) { dialog.setOption(QFileDialog::HideNameFilterDetails); }
-
-// A filter as the list shows it with the patterns hidden: "PDF (*.pdf)
-// (*.pdf *.PDF)" -> "PDF (*.pdf)".
-QString ShownFilterName(const QString& filter) {
-  const qsizetype open = filter.lastIndexOf(QLatin1Char('('));
-  if (open <= 0 || !filter.endsWith(QLatin1Char(')'))) return filter;
-  return filter.left(open).simplified();
-}
-} // namespace
-
-namespace {
-// A file dialog whose answer is the file chosen, in the viewer's own form,
-// whatever bytes its name has. Qt shows a byte that is not UTF-8 as U+FFFD
-// and cannot find such a file by the name it shows: the dialog would say it
-// is not there, or replace it without asking. Such a name is told apart
-// here by its bytes, and asked about as the dialog would have.
-class WChosenFileDialog : public QFileDialog {
-public:
-  using QFileDialog::QFileDialog;
-  QString Chosen() const { return chosen_; }
-
-protected:
-  void accept() override {
-    const QStringList files = selectedFiles();
-    if (files.isEmpty()) return QFileDialog::accept();
-    const QString answered = files.first();
-    const WDialogFileName chosen = PathFromQtDialog(answered);
-    if (!chosen.Refusal.isEmpty()) {
-      QMessageBox::warning(this, windowTitle(), chosen.Refusal);
-      return;
-    }
-    chosen_ = chosen.Path;
-    // A name Qt can reach is Qt's to judge.
-    if (!answered.contains(QChar(0xFFFD))) return QFileDialog::accept();
-    struct stat st {};
-    const bool exists = ::stat(QStringToPath(chosen_).c_str(), &st) == 0;
-    if (exists && S_ISDIR(st.st_mode)) return QFileDialog::accept();
-    const QString shown = answered.section(QLatin1Char('/'), -1);
-    if (acceptMode() == AcceptOpen && !exists) {
-      QMessageBox::warning(this, windowTitle(),
-                           QStringLiteral("%1\nFile not found.\nPlease verify the correct file name was given.").arg(shown));
-      return;
-    }
-    if (acceptMode() == AcceptSave && exists && !testOption(DontConfirmOverwrite) &&
-        QMessageBox::warning(this, windowTitle(), QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(shown),
-                             QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
-      return;
-    QDialog::accept();
-  }
-
-private:
-  QString chosen_;
-};
-} // namespace
-
-int ChosenFilterIndex(const QFileDialog& dialog) {
-  // Some Qt versions answer the chosen filter whole, others (6.4 among
-  // them) as the list shows it, without the patterns hidden from it.
-  const QStringList filters = dialog.nameFilters();
-  const QString chosen = dialog.selectedNameFilter();
-  const qsizetype whole = filters.indexOf(chosen);
-  if (whole >= 0) return static_cast<int>(whole);
-  for (qsizetype i = 0; i < filters.size(); ++i)
-    if (ShownFilterName(filters[i]) == chosen) return static_cast<int>(i);
-  return -1;
-}
-
-QString WPromptService::ChooseOpenFile(QWidget* parent, const QString& caption,
-                                       const QString& startDir, const QString& filter,
-                                       const QString& defaultSuffix) {
-  WChosenFileDialog dialog(parent, caption, PathForQtDialog(startDir), PipeFilterToQtFilter(filter));
-  dialog.setFileMode(QFileDialog::ExistingFile);
-  dialog.setAcceptMode(QFileDialog::AcceptOpen);
-  ShowFilterNamesOnly(dialog);
-  dialog.setDefaultSuffix(defaultSuffix);
+QString WPromptService::ChooseOpenFile(QWidget* parent, const QString& caption, const QString& startDir,
+                                       const QString& filter, const QString& defaultSuffix) {
+  WFileChooser dialog(parent, caption, WFileChooser::WMode::Open, filter, defaultSuffix);
+  dialog.SetFolder(startDir);
   if (dialog.exec() != QDialog::Accepted) return {};
   return dialog.Chosen();
 }
 
-QString WPromptService::ChooseSaveFile(QWidget* parent, const QString& caption,
-                                       const QString& startPath, const QString& filter,
-                                       const QString& defaultSuffix, int& filterIndex) {
-  WChosenFileDialog dialog(parent, caption, QString(), PipeFilterToQtFilter(filter));
-  PrepareSaveDialog(dialog, startPath, filter, defaultSuffix, filterIndex);
+QString WPromptService::ChooseSaveFile(QWidget* parent, const QString& caption, const QString& startPath,
+                                       const QString& filter, const QString& defaultSuffix, int& filterIndex) {
+  WFileChooser dialog(parent, caption, WFileChooser::WMode::Save, filter, defaultSuffix);
+  dialog.StartSave(startPath, filterIndex);
   if (dialog.exec() != QDialog::Accepted) return {};
-  filterIndex = ChosenFilterIndex(dialog);
+  filterIndex = dialog.FilterIndex();
   return dialog.Chosen();
-}
-
-void PrepareSaveDialog(QFileDialog& dialog, const QString& startPath, const QString& filter,
-                       const QString& defaultSuffix, int filterIndex) {
-  dialog.setFileMode(QFileDialog::AnyFile);
-  dialog.setAcceptMode(QFileDialog::AcceptSave);
-  ShowFilterNamesOnly(dialog);
-  dialog.setDefaultSuffix(defaultSuffix);
-  const QFileInfo start(PathForQtDialog(startPath));
-  // Qt reaches a folder only by a name that is UTF-8. A start folder whose
-  // name (or a folder's above it) is not opens at the nearest folder Qt
-  // reaches, with the rest of the way before the name offered: the name is
-  // still saved where it was offered.
-  QString folder = start.absolutePath();
-  QString rest;
-  struct stat st {};
-  if (folder.contains(QChar(0xFFFD)) &&
-      ::stat(std::filesystem::path(QStringToPath(startPath)).parent_path().c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
-    while (folder.contains(QChar(0xFFFD))) {
-      const qsizetype cut = folder.lastIndexOf(QLatin1Char('/'));
-      rest.prepend(folder.mid(cut + 1) + QLatin1Char('/'));
-      folder = cut > 0 ? folder.left(cut) : QStringLiteral("/");
-    }
-  }
-  dialog.setDirectory(folder);
-  const QStringList filters = dialog.nameFilters();
-  const bool known = filterIndex >= 0 && filterIndex < filters.size();
-  // The dialog takes everything after a name's last dot for its extension
-  // and swaps it for the filter's: "family.ged - List" would become
-  // "family.pdf". With the filter's own extension on the end, a change of
-  // filter swaps only that and the name stays whole.
-  QString name = start.fileName();
-  const QString extension = known ? FilterExtension(filter, filterIndex) : QString();
-  if (!name.isEmpty() && !extension.isEmpty() &&
-      !name.endsWith(QLatin1Char('.') + extension, Qt::CaseInsensitive))
-    name += QLatin1Char('.') + extension;
-  dialog.selectFile(rest + name);
-  if (known) dialog.selectNameFilter(filters[filterIndex]);
 }
 
 QString FilterExtension(const QString& filter, int index) {
@@ -297,23 +176,4 @@ QString MessageLineBreaks(const QString& text) {
   out.replace(QStringLiteral("\n\r"), QStringLiteral("\n"));
   out.replace(QLatin1Char('\r'), QLatin1Char('\n'));
   return out;
-}
-
-QString PipeFilterToQtFilter(const QString& filter) {
-  const QStringList parts = filter.split(QLatin1Char('|'));
-  QStringList out;
-  for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-    QStringList patterns = parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts);
-    // Qt matches case-sensitively on Linux; offer both cases of each pattern
-    // so that "FAMILY.GED" shows beside "family.ged".
-    QStringList both;
-    for (const QString& p : patterns) {
-      const QString lower = p.toLower();
-      const QString upper = p.toUpper();
-      if (!both.contains(lower)) both << lower;
-      if (!both.contains(upper)) both << upper;
-    }
-    out << parts[i] + QStringLiteral(" (") + both.join(QLatin1Char(' ')) + QLatin1Char(')');
-  }
-  return out.join(QStringLiteral(";;"));
 }

@@ -5,7 +5,6 @@
 
 class QWidget;
 class QDialog;
-class QFileDialog;
 
 enum class WPromptAnswer { Yes, No, Cancel };
 
@@ -44,13 +43,6 @@ public:
   virtual int RunModal(QDialog* dialog);
 };
 
-// Sets a save dialog up as the Qt service shows it: the folder, the name
-// with the offered filter's extension, the filter.
-void PrepareSaveDialog(QFileDialog& dialog, const QString& startPath, const QString& filter,
-                       const QString& defaultSuffix, int filterIndex);
-// The 0-based index of the filter chosen in a dialog set up as above; -1
-// when none is.
-int ChosenFilterIndex(const QFileDialog& dialog);
 // The extension of a pipe filter's entry ("PDF (*.pdf)|*.pdf", 0 -> "pdf");
 // empty when its pattern has none of its own.
 QString FilterExtension(const QString& filter, int index);
@@ -64,6 +56,3 @@ void SetPrompts(WPromptService* service);
 // Qt message box does not all show as one break: each becomes one "\n".
 QString MessageLineBreaks(const QString& text);
 
-// "All Files (*.ged)|*.ged;*.paf|GEDCOM (*.ged)|*.ged" -> Qt's
-// "All Files (*.ged) (*.ged *.paf);;GEDCOM (*.ged) (*.ged)".
-QString PipeFilterToQtFilter(const QString& filter);
