@@ -190,6 +190,9 @@ TEST_F(MainWindowTest, ANameThatIsNotUtf8OpensByEveryWayIn) {
   EXPECT_EQ(w->OpenCollection->GetIndividualCount(), 31);
   EXPECT_EQ(WOptions::GetOption(WOptions::File1), latin1);
   EXPECT_TRUE(env.prompts.Messages.isEmpty()) << env.prompts.Messages.join('|').toStdString();
+  // The title shows the byte as U+FFFD: a lone surrogate would reach the
+  // window manager as "?".
+  EXPECT_EQ(w->windowTitle(), "Tarnwick Quillomar 1.07 - " + QString::fromStdString(folder) + "/caf\uFFFD.ged");
 
   // A drop, by the percent-encoded name a file manager gives.
   w->OpenGenealogyFile(other, 0);

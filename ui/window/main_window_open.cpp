@@ -33,6 +33,7 @@
 #include "readers/reader_chooser.h"
 #include "ui/services/after_fill.h"
 #include "ui/services/ansi_text.h"
+#include "ui/services/dialog_file_names.h"
 #include "ui/services/application.h"
 #include "ui/controls/selection_button.h"
 #include "ui/dialogs/find_dialog.h"
@@ -207,7 +208,9 @@ bool TDiziAppForm::OpenGenealogyFile(const QString& path, int kind) {
   StatsImporting.clear();
   navigator_->setEnabled(false);
   OpenFileName = path;
-  setWindowTitle(profile_.Caption + QStringLiteral(" - ") + Hooks().FileCaption(path));
+  // A byte of the name that is not UTF-8 goes to the window manager as
+  // U+FFFD, not as the "?" a lone surrogate becomes on its way there.
+  setWindowTitle(profile_.Caption + QStringLiteral(" - ") + ShownPath(Hooks().FileCaption(path)));
   SetBusyCursor(true);
   bool busyCursor = true;
   auto busyOff = [&busyCursor] {
