@@ -12,13 +12,16 @@
 
 #include "model/analysis/list_columns.h"
 #include "model/analysis/sorted_lists.h"
+#include "model/host.h"
 #include "model/islands.h"
 #include "model/settings.h"
 #include "tests/support/fake_collection.h"
+#include "tests/ui/left_click.h"
 #include "tests/ui/qt_app.h"
 #include "ui/window/main_window.h"
 #include "ui/window/navigator.h"
 #include "ui/panels/islands_panel.h"
+#include "ui/services/pump_throttle.h"
 #include "ui/services/view_positions.h"
 #include "ui/views/islands_view.h"
 
@@ -309,6 +312,86 @@ TEST(IslandsWindow, UseIslandsRestrictsTheWindowToTheChosenIsland) {
   EXPECT_EQ(panel->UseIslandsBox()->text(), "Use Islands");
   EXPECT_EQ(f.w->ChosenIslandRow, -1);
   EXPECT_EQ(ViewCountOf(f.w->OpenCollection.get()), whole);
+}
+
+// The window's host as long work sees it: counts the requests, runs nothing.
+struct CountingHost : WHost {
+  int Pumps = 0;
+  void PumpMessages() override { ++Pumps; }
+};
+
+// One island of 10,000: each person the father of the next. Everyone is a
+// Zed but individual 7777, an Abel.
+QString WriteOneIslandOfTenThousand(WTestEnvironment& env) {
+  constexpr int kPeople = 10000;
+  const auto n = [](int i) { return QByteArray::number(i); };
+  QByteArray text = "0 HEAD\n1 CHAR ASCII\n";
+  for (int i = 1; i <= kPeople; ++i) {
+    text += "0 @I" + n(i) + "@ INDI\n1 NAME Given" + n(i) + (i == 7777 ? " /Abel/\n" : " /Zed/\n");
+    if (i > 1) text += "1 FAMC @F" + n(i - 1) + "@\n";
+    if (i < kPeople) text += "1 FAMS @F" + n(i) + "@\n";
+  }
+  for (int i = 1; i < kPeople; ++i) text += "0 @F" + n(i) + "@ FAM\n1 HUSB @I" + n(i) + "@\n1 CHIL @I" + n(i + 1) + "@\n";
+  text += "0 TRLR\n";
+  return env.WriteFile(QStringLiteral("one-island.ged"), text);
+}
+
+// A click on the member list's header, pressed and released on the section
+// as a user's mouse does: the island's members are sorted by that column,
+// and the sort's requests to let the message loop run reach the window's
+// host only as often as time has passed.
+TEST(IslandsWindow, AMemberHeaderClickLetsTheLoopRunOnlyAsTimePasses) {
+  WindowFixture f("T");
+  WOptions::SetOptionBool(WOptions::SortFirstColumn, false);
+  f.w->resize(1000, 700);
+  f.w->show();
+  ASSERT_TRUE(f.w->OpenGenealogyFile(WriteOneIslandOfTenThousand(f.env), 0));
+  WListColumns& columns = *f.w->Lists.IslandListColumns;
+  columns.SetColumnSpec("1,7");
+  f.ShowIslandsTab();
+  WGrid& grid = *f.w->IslandsPage()->IslandGridInd();
+  ASSERT_EQ(grid.RowCount(), 10000);
+  const auto cell = [&grid](int row, int column) {
+    return grid.Model().data(grid.Model().index(row, column), Qt::DisplayRole).toString();
+  };
+  ASSERT_EQ(grid.Model().headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), "Surname, Given");
+  ASSERT_EQ(cell(0, 0), "1");
+
+  // The sort of the member list alone: a request for every 50 keys it
+  // builds at least, 200 for 10,000 people.
+  CountingHost model;
+  SetHost(&model);
+  columns.SortByColumn(2);
+  const int modelPumps = model.Pumps;
+  EXPECT_GE(modelPumps, 200);
+  InstallQtHooks();
+  columns.SortByColumn(1); // back to Index order
+
+  struct Case {
+    const char* what;
+    std::int64_t msPerRead; // how far the clock moves each time it is read
+    int expectedPumps;      // -1: every request of the list's own sort
+  };
+  for (const Case& c : {Case{"no time passes: the first request only", 0, 1},
+                        Case{"the interval passes at every request: all of them", PumpThrottleIntervalMs, -1}}) {
+    SCOPED_TRACE(c.what);
+    std::int64_t now = 0;
+    SetPumpThrottleClock([&now, &c] { return now += c.msPerRead; });
+    CountingHost window;
+    SetHost(&window);
+    qmtest::LeftClickSection(grid.Header(), 1);
+    SetHost(nullptr);
+    InstallQtHooks();
+    SetPumpThrottleClock({});
+    EXPECT_EQ(window.Pumps, c.expectedPumps < 0 ? modelPumps : c.expectedPumps);
+    EXPECT_EQ(cell(0, 1), "Abel, Given7777");
+    EXPECT_EQ(cell(0, 0), "7777");
+    qmtest::LeftClickSection(grid.Header(), 0);
+    ASSERT_EQ(cell(0, 0), "1");
+  }
+  // The window's own host is in force again after each click.
+  EXPECT_NE(dynamic_cast<WQtHost*>(&Host()), nullptr);
+  f.w->close();
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "model/analysis/list_columns.h"
 #include "model/host.h"
 #include "model/settings.h"
+#include "tests/ui/left_click.h"
 #include "tests/ui/qt_app.h"
 #include "ui/controls/grid.h"
 #include "ui/services/pump_throttle.h"
@@ -36,16 +37,7 @@ QString WriteTenThousand(WTestEnvironment& env) {
 }
 
 // Presses and releases the left button in the middle of a header section.
-void ClickHeader(WGrid& grid, int column) {
-  QWidget* viewport = grid.Header()->viewport();
-  const QPointF at(grid.Header()->sectionViewportPosition(column) + grid.Header()->sectionSize(column) / 2.0,
-                   viewport->height() / 2.0);
-  for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-    QMouseEvent event(type, at, viewport->mapToGlobal(at), Qt::LeftButton,
-                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(viewport, &event);
-  }
-}
+void ClickHeader(WGrid& grid, int column) { qmtest::LeftClickSection(grid.Header(), column); }
 
 TEST(ListHeaderClick, SortsAndLetsTheLoopRunOnlyAsTimePasses) {
   WTestEnvironment env;
