@@ -4,12 +4,8 @@
 // characters are escaped. The expected bytes are worked out by hand from
 // the code points.
 #include "output/reports/abs_report.h"
-#include "output/reports/report_runner.h"
 #include "tests/reports/report_test_app.h"
 
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -57,13 +53,8 @@ TEST(ReportRtfText, EveryLetterIsWrittenAsItsUnitsWithAFallback) {
   ReportTestApp();
   ScriptsReport report;
   report.SetReportTitle("\u0396\u03C9\u03AE");
-  const WReportDocument document = report.Prepare();
-  QTemporaryDir dir;
-  const QString path = QDir(dir.path()).filePath("scripts.rtf");
-  ExportReport(document, ExportRTF, path);
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-  const std::string rtf = file.readAll().toStdString();
+  const std::string rtf = ExportedRtf(report.Prepare());
+  ASSERT_FALSE(rtf.empty());
   for (const RtfCase& c : kCases)
     EXPECT_NE(rtf.find(std::string(" ") + c.expected + "\\par}\n"), std::string::npos) << c.what << "\n" << rtf;
   EXPECT_NE(rtf.find("{\\info{\\title \\u918\\'3f\\u969\\'3f\\u942\\'3f}}"), std::string::npos) << rtf;

@@ -12,16 +12,14 @@
 
 #include "model/analysis/list_columns.h"
 #include "model/analysis/sorted_lists.h"
-#include "model/host.h"
 #include "model/islands.h"
 #include "model/settings.h"
 #include "tests/support/fake_collection.h"
-#include "tests/ui/left_click.h"
+#include "tests/ui/header_sort_pumps.h"
 #include "tests/ui/qt_app.h"
 #include "ui/window/main_window.h"
 #include "ui/window/navigator.h"
 #include "ui/panels/islands_panel.h"
-#include "ui/services/pump_throttle.h"
 #include "ui/services/view_positions.h"
 #include "ui/views/islands_view.h"
 
@@ -314,12 +312,6 @@ TEST(IslandsWindow, UseIslandsRestrictsTheWindowToTheChosenIsland) {
   EXPECT_EQ(ViewCountOf(f.w->OpenCollection.get()), whole);
 }
 
-// The window's host as long work sees it: counts the requests, runs nothing.
-struct CountingHost : WHost {
-  int Pumps = 0;
-  void PumpMessages() override { ++Pumps; }
-};
-
 // One island of 10,000: each person the father of the next. Everyone is a
 // Zed but individual 7777, an Abel.
 QString WriteOneIslandOfTenThousand(WTestEnvironment& env) {
@@ -349,48 +341,7 @@ TEST(IslandsWindow, AMemberHeaderClickLetsTheLoopRunOnlyAsTimePasses) {
   WListColumns& columns = *f.w->Lists.IslandListColumns;
   columns.SetColumnSpec("1,7");
   f.ShowIslandsTab();
-  WGrid& grid = *f.w->IslandsPage()->IslandGridInd();
-  ASSERT_EQ(grid.RowCount(), 10000);
-  const auto cell = [&grid](int row, int column) {
-    return grid.Model().data(grid.Model().index(row, column), Qt::DisplayRole).toString();
-  };
-  ASSERT_EQ(grid.Model().headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), "Surname, Given");
-  ASSERT_EQ(cell(0, 0), "1");
-
-  // The sort of the member list alone: a request for every 50 keys it
-  // builds at least, 200 for 10,000 people.
-  CountingHost model;
-  SetHost(&model);
-  columns.SortByColumn(2);
-  const int modelPumps = model.Pumps;
-  EXPECT_GE(modelPumps, 200);
-  InstallQtHooks();
-  columns.SortByColumn(1); // back to Index order
-
-  struct Case {
-    const char* what;
-    std::int64_t msPerRead; // how far the clock moves each time it is read
-    int expectedPumps;      // -1: every request of the list's own sort
-  };
-  for (const Case& c : {Case{"no time passes: the first request only", 0, 1},
-                        Case{"the interval passes at every request: all of them", PumpThrottleIntervalMs, -1}}) {
-    SCOPED_TRACE(c.what);
-    std::int64_t now = 0;
-    SetPumpThrottleClock([&now, &c] { return now += c.msPerRead; });
-    CountingHost window;
-    SetHost(&window);
-    qmtest::LeftClickSection(grid.Header(), 1);
-    SetHost(nullptr);
-    InstallQtHooks();
-    SetPumpThrottleClock({});
-    EXPECT_EQ(window.Pumps, c.expectedPumps < 0 ? modelPumps : c.expectedPumps);
-    EXPECT_EQ(cell(0, 1), "Abel, Given7777");
-    EXPECT_EQ(cell(0, 0), "7777");
-    qmtest::LeftClickSection(grid.Header(), 0);
-    ASSERT_EQ(cell(0, 0), "1");
-  }
-  // The window's own host is in force again after each click.
-  EXPECT_NE(dynamic_cast<WQtHost*>(&Host()), nullptr);
+  qmtest::ExpectTheHeaderSortThrottled(*f.w->IslandsPage()->IslandGridInd(), columns);
   f.w->close();
 }
 

@@ -302,21 +302,11 @@ TEST(ViewText, ListOfEveryScriptFixedAndCSV) {
             Lines({"\"Index\",\"Full Name\"", "\"1\",\"Łukasz Wiśniewski\"", "\"2\",\"Antonín Dvořák\"",
                    "\"3\",\"Иван Петров\"", "\"4\",\"Γιώργος Παπαδόπουλος\"", "\"5\",\"דוד כהן\"",
                    "\"6\",\"泽东 毛\"", "\"7\",\"Minh Khai Nguyễn\"", "\"8\",\"Šárka Œhlenschläger\""}));
-}
-
-// A CSV cell built from several fields gets the marks inside its quotes
-// when a field reads right to left: the Hebrew "Surname, Given" is two
-// isolates after a left-to-right mark. Cells of fields in scripts that read
-// left to right, Chinese too, keep their values.
-TEST(ViewText, ListOfARightToLeftNameInFieldsCSV) {
-  WTestEnvironment env;
-  PlainNames names;
-  FakeCollection c;
-  qmtest::AddScriptPeople(c);
-  WListColumns columns(&c, "List");
+  // A CSV cell built from several fields gets the marks inside its quotes
+  // when a field reads right to left: the Hebrew "Surname, Given" is two
+  // isolates after a left-to-right mark. Cells of fields in scripts that
+  // read left to right, Chinese too, keep their values.
   columns.SetColumnSpec("1,7");
-  WColSortIterator list("", &c, 8);
-  list.PrepareList();
   EXPECT_EQ(ListPageText(columns, list, WListTextFormat::CSV),
             Lines({"\"Index\",\"Surname, Given\"", "\"1\",\"Wiśniewski, Łukasz\"", "\"2\",\"Dvořák, Antonín\"",
                    "\"3\",\"Петров, Иван\"", "\"4\",\"Παπαδόπουλος, Γιώργος\"",
