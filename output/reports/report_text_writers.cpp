@@ -101,11 +101,16 @@ void AppendRtfUnit(std::string& out, char16_t u) {
 }
 
 // A UTF-8 text written straight from its bytes, each character as its
-// UTF-16 units; an ill-formed part stands as one U+FFFD.
+// UTF-16 units. Each byte of an ill-formed sequence (a text can hold a file
+// name, whose bytes need not be UTF-8) stands as one U+FFFD, as Qt's
+// decoder gives it to the painted pages.
 void AppendRtfText(std::string& out, std::string_view utf8) {
   for (std::size_t at = 0; at < utf8.size();) {
+    std::size_t from = at;
     const char32_t code = NextCodePoint(utf8, at);
-    if (code < 0x10000) {
+    if (code == 0xFFFD && utf8.substr(from, at - from) != "\xEF\xBF\xBD") {
+      for (; from < at; ++from) AppendRtfUnit(out, 0xFFFD);
+    } else if (code < 0x10000) {
       AppendRtfUnit(out, static_cast<char16_t>(code));
     } else {
       AppendRtfUnit(out, static_cast<char16_t>(0xD800 + ((code - 0x10000) >> 10)));

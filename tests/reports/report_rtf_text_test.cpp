@@ -28,6 +28,13 @@ const RtfCase kCases[] = {
     {"a unit above 0x7FFF is negative", "\uAC00", "\\u-21504\\'3f"},
     {"beyond the first plane: two surrogates", "\U0001D504!", "\\u-10187\\'3f\\u-8956\\'3f!"},
     {"a control character is a blank", "a\x01" "b", "a b"},
+    // Bytes that are not UTF-8 (a file name's): a U+FFFD for each byte of
+    // an ill-formed sequence, the character after it kept, U+FFFD itself
+    // written as any other letter.
+    {"a sequence cut short", "a\xE2\x82(", "a\\u-3\\'3f\\u-3\\'3f("},
+    {"a stray continuation and an overlong form", "\x80\xC0\xAF", "\\u-3\\'3f\\u-3\\'3f\\u-3\\'3f"},
+    {"the end of the text inside a sequence", "z\xF0\x9F\x98", "z\\u-3\\'3f\\u-3\\'3f\\u-3\\'3f"},
+    {"U+FFFD itself", "\xEF\xBF\xBD", "\\u-3\\'3f"},
     // A right-to-left field of a line built from fields is isolated, after
     // the mark that starts the line left to right; the marks have no
     // fallback.
