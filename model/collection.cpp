@@ -63,7 +63,10 @@ bool WABSCollection::AppendMarriageLinks(std::int32_t, std::int32_t&, std::int32
 void WABSCollection::PrefetchMarriageDate(std::int32_t) const {}
 
 bool WABSCollection::ReadMarriageCouple(std::int32_t f, std::int32_t& husband, std::int32_t& wife) {
-  std::vector<std::int32_t> children;
+  // The children are read and dropped; the list keeps its room between
+  // calls so that a walk over every family allocates nothing.
+  thread_local std::vector<std::int32_t> children;
+  children.clear();
   return AppendMarriageLinks(f, husband, wife, children);
 }
 

@@ -111,6 +111,8 @@ void AppendUtf8(std::string& out, char32_t cp) {
   }
 }
 
+} // namespace
+
 // The code point that starts at text[i], with i moved past it. Each
 // malformed sequence (the longest start of a valid one that breaks off, or
 // one stray byte) reads as one U+FFFD.
@@ -157,6 +159,8 @@ char32_t NextCodePoint(std::string_view text, std::size_t& i) {
   i += k;
   return k < len ? kReplacement : cp;
 }
+
+namespace {
 
 // The text composed to NFC; valid UTF-8 in, so nothing fails.
 std::string ComposeNfc(const std::string& text) {

@@ -53,6 +53,11 @@ bool IsKnownCodePage(int codePage);
 bool IsAsciiText(std::string_view text);
 // True when the text is well-formed UTF-8.
 bool IsValidUtf8(std::string_view text);
+// The code point of the UTF-8 sequence that starts at text[i] (i within
+// the text), with i moved past it. Each malformed sequence (the longest
+// start of a valid one that breaks off, or one stray byte) reads as one
+// U+FFFD.
+char32_t NextCodePoint(std::string_view text, std::size_t& i);
 // A file name's bytes as UTF-16 for the user interface, losing none: not
 // every name is UTF-8, and each byte outside a valid sequence becomes a lone
 // surrogate U+DC80..U+DCFF (shown as a replacement), which

@@ -91,8 +91,14 @@ std::vector<WLineRun> FieldRuns(const QString& text) {
 QString FieldOrderedLine(const QString& text) {
   const std::vector<WLineRun> runs = FieldRuns(text);
   if (runs.size() <= 1 && (runs.empty() || !runs.front().Isolated)) return text;
+  return JoinFieldRuns(runs);
+}
+
+QString JoinFieldRuns(const std::vector<WLineRun>& runs) {
+  qsizetype size = 1;
+  for (const WLineRun& run : runs) size += run.Text.size() + (run.Isolated ? 2 : 0);
   QString out;
-  out.reserve(text.size() + 2 * static_cast<qsizetype>(runs.size()) + 1);
+  out.reserve(size);
   out += QChar(kLeftToRightMark);
   for (const WLineRun& run : runs) {
     if (!run.Isolated) {

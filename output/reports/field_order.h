@@ -22,3 +22,7 @@ std::vector<WLineRun> FieldRuns(const QString& text);
 // one whose fields were already isolated where it was built, is returned as
 // it is.
 QString FieldOrderedLine(const QString& text);
+// The runs of a line put together as FieldOrderedLine lays them out: the
+// left-to-right mark first, then each run, an isolated one between its
+// isolate marks. For a caller that has cut the line already.
+QString JoinFieldRuns(const std::vector<WLineRun>& runs);

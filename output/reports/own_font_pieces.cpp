@@ -28,26 +28,37 @@ bool ClosesIsolateOrEmbedding(char32_t u) { return u == 0x2069 || u == 0x202C; }
 } // namespace
 
 std::vector<QString> OwnFontPieces(const QString& line, const QFont& font) {
+  const std::vector<qsizetype> cuts = OwnFontCuts(line, font);
+  std::vector<QString> pieces;
+  pieces.reserve(cuts.size() + 1);
+  for (std::size_t k = 0; k <= cuts.size(); ++k) pieces.push_back(OwnFontPiece(line, cuts, k));
+  return pieces;
+}
+
+QString OwnFontPiece(const QString& line, const std::vector<qsizetype>& cuts, std::size_t k) {
+  if (cuts.empty()) return line;
+  const qsizetype start = k == 0 ? 0 : cuts[k - 1];
+  return k < cuts.size() ? line.mid(start, cuts[k] - start) : line.mid(start);
+}
+
+std::vector<qsizetype> OwnFontCuts(const QString& line, const QFont& font) {
   // Latin, Greek and Cyrillic lines (the most of them) are laid out whole.
-  bool beyondCyrillic = false;
-  for (const QChar c : line)
-    if (c.unicode() >= 0x0590) {
-      beyondCyrillic = true;
-      break;
-    }
-  if (!beyondCyrillic) return {line};
   // A line without right-to-left letters reads left to right throughout,
   // isolates and all, so it may be cut anywhere; one with them only
   // outside its isolates, and there only where it holds none of them.
-  bool rightToLeft = false;
+  // Both are told by one look at the characters from U+0590 on, which
+  // every right-to-left letter and mark is.
+  bool beyondCyrillic = false, rightToLeft = false;
   for (qsizetype i = 0; i < line.size() && !rightToLeft; ++i) {
     const char16_t u = line.at(i).unicode();
+    if (u < 0x0590) continue;
+    beyondCyrillic = true;
     const QChar::Direction d = line.at(i).direction();
     rightToLeft = d == QChar::DirR || d == QChar::DirAL || u == 0x202B || u == 0x202E || u == 0x2067;
   }
+  if (!beyondCyrillic) return {};
   const QRawFont& raw = OwnGlyphsOf(font);
-  std::vector<QString> pieces;
-  qsizetype start = 0;
+  std::vector<qsizetype> cuts;
   int depth = 0;
   WKind previous = WKind::Other;
   for (qsizetype i = 0; i < line.size();) {
@@ -67,7 +78,7 @@ std::vector<QString> OwnFontPieces(const QString& line, const QFont& font) {
       const QChar::Direction direction = QChar::direction(u);
       // A right-to-left letter outside an isolate: the pieces would not
       // stand in the order of the text.
-      if (direction == QChar::DirR || direction == QChar::DirAL) return {line};
+      if (direction == QChar::DirR || direction == QChar::DirAL) return {};
       const QChar::Script script = QChar::script(u);
       const QChar::Category category = QChar::category(u);
       if (script == QChar::Script_Inherited || category == QChar::Other_Format ||
@@ -81,12 +92,9 @@ std::vector<QString> OwnFontPieces(const QString& line, const QFont& font) {
     }
     if (kind == WKind::Sticky) continue;
     if ((kind == WKind::Neutral && previous == WKind::Foreign) ||
-        (kind == WKind::Foreign && previous == WKind::Neutral)) {
-      pieces.push_back(line.mid(start, at - start));
-      start = at;
-    }
+        (kind == WKind::Foreign && previous == WKind::Neutral))
+      cuts.push_back(at);
     previous = kind;
   }
-  pieces.push_back(line.mid(start));
-  return pieces;
+  return cuts;
 }

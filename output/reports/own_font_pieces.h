@@ -17,3 +17,8 @@
 // them only outside its isolated fields, and only when it reads left to
 // right there (as a line of fields is laid out).
 std::vector<QString> OwnFontPieces(const QString& line, const QFont& font);
+// The same cuts as positions in the line, where each piece after the first
+// starts: none (and nothing allocated) when the line is its one piece.
+std::vector<qsizetype> OwnFontCuts(const QString& line, const QFont& font);
+// Piece k of the line cut at `cuts` (k up to cuts.size()).
+QString OwnFontPiece(const QString& line, const std::vector<qsizetype>& cuts, std::size_t k);

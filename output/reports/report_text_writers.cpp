@@ -2,12 +2,15 @@
 #include "output/reports/field_order.h"
 
 #include "model/font_table.h"
+#include "model/text_utils.h"
 #include "output/reports/report_error.h"
 
 #include <QString>
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
+#include <string_view>
 
 namespace {
 std::string Fixed(double value) {
@@ -75,29 +78,72 @@ int Twips(double units) { return static_cast<int>(units * 15 + (units >= 0 ? 0.5
 // do not know \u: the same Latin-1 letter where there is one, else '?'.
 // The fallback is always written as a \'hh escape: some readers skip a
 // whole plain word after \uN instead of the one character.
-std::string RtfText(const std::string& utf8) {
-  std::string out;
-  for (const QChar qc : QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()))) {
-    const char16_t u = qc.unicode();
-    if (u == 0x200E || u == 0x2068 || u == 0x2069) {
-      // The marks that keep a line's fields in order (field_order.h) have
-      // no fallback: a reader without \u shows nothing for them.
-      out += "{\\uc0\\u" + std::to_string(u) + "}";
-    } else if (u == '\\' || u == '{' || u == '}') {
-      out += '\\';
-      out += static_cast<char>(u);
-    } else if (u >= 0x80) {
-      const unsigned fallback = u >= 0xA0 && u <= 0xFF ? u : '?';
-      char buffer[24];
-      std::snprintf(buffer, sizeof buffer, "\\u%d\\'%02x", static_cast<int>(static_cast<std::int16_t>(u)), fallback);
-      out += buffer;
-    } else if (u < 0x20) {
-      out += ' ';
+void AppendRtfUnit(std::string& out, char16_t u) {
+  if (u == 0x200E || u == 0x2068 || u == 0x2069) {
+    // The marks that keep a line's fields in order (field_order.h) have
+    // no fallback: a reader without \u shows nothing for them.
+    out += "{\\uc0\\u";
+    out += std::to_string(u);
+    out += '}';
+  } else if (u == '\\' || u == '{' || u == '}') {
+    out += '\\';
+    out += static_cast<char>(u);
+  } else if (u >= 0x80) {
+    const unsigned fallback = u >= 0xA0 && u <= 0xFF ? u : '?';
+    char buffer[24];
+    std::snprintf(buffer, sizeof buffer, "\\u%d\\'%02x", static_cast<int>(static_cast<std::int16_t>(u)), fallback);
+    out += buffer;
+  } else if (u < 0x20) {
+    out += ' ';
+  } else {
+    out += static_cast<char>(u);
+  }
+}
+
+// A UTF-8 text written straight from its bytes, each character as its
+// UTF-16 units. Each byte of an ill-formed sequence (a text can hold a file
+// name, whose bytes need not be UTF-8) stands as one U+FFFD, as Qt's
+// decoder gives it to the painted pages.
+void AppendRtfText(std::string& out, std::string_view utf8) {
+  for (std::size_t at = 0; at < utf8.size();) {
+    std::size_t from = at;
+    const char32_t code = NextCodePoint(utf8, at);
+    if (code == 0xFFFD && utf8.substr(from, at - from) != "\xEF\xBF\xBD") {
+      for (; from < at; ++from) AppendRtfUnit(out, 0xFFFD);
+    } else if (code < 0x10000) {
+      AppendRtfUnit(out, static_cast<char16_t>(code));
     } else {
-      out += static_cast<char>(u);
+      AppendRtfUnit(out, static_cast<char16_t>(0xD800 + ((code - 0x10000) >> 10)));
+      AppendRtfUnit(out, static_cast<char16_t>(0xDC00 + ((code - 0x10000) & 0x3FF)));
     }
   }
+}
+
+std::string RtfText(std::string_view utf8) {
+  std::string out;
+  AppendRtfText(out, utf8);
   return out;
+}
+
+// A report's text with its fields in order as the painted pages lay them
+// out (field_order.h). Only a text with letters from U+0580 on can hold a
+// right-to-left field; the rest is written from its bytes as it stands.
+void AppendRtfLine(std::string& out, const std::string& utf8) {
+  const bool beyondArmenian =
+      std::any_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) >= 0xD6; });
+  if (beyondArmenian) {
+    const std::vector<WLineRun> runs = FieldRuns(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
+    if (runs.size() > 1 || (runs.size() == 1 && runs.front().Isolated)) {
+      AppendRtfUnit(out, 0x200E);
+      for (const WLineRun& run : runs) {
+        if (run.Isolated) AppendRtfUnit(out, 0x2068);
+        for (const QChar c : run.Text) AppendRtfUnit(out, c.unicode());
+        if (run.Isolated) AppendRtfUnit(out, 0x2069);
+      }
+      return;
+    }
+  }
+  AppendRtfText(out, utf8);
 }
 // The file being written: each piece is handed on as it is made, and a
 // failed write is raised at once rather than after the last page.
@@ -244,8 +290,9 @@ void WriteReportRtf(const WReportDocument& document, const std::string& path) {
                 "\\f" + std::to_string(familyIndex(font.Family)) + "\\fs" +
                 std::to_string(static_cast<int>(font.Points * 2 + 0.5)) +
                 (font.Bold ? "\\b" : "") + (font.Italic ? "\\i" : "") + (font.Underline ? "\\ul" : "") +
-                "\\cf" + std::to_string(colorIndex(item.Color)) + " " + RtfText(FieldOrderedLine(QString::fromStdString(item.Text)).toStdString()) +
-                "\\par}\n";
+                "\\cf" + std::to_string(colorIndex(item.Color)) + " ";
+        AppendRtfLine(out, item.Text);
+        out += "\\par}\n";
         break;
       }
       case WDrawItem::LineItem:

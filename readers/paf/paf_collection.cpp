@@ -267,6 +267,12 @@ bool WPAFCollection::AppendMarriageLinks(std::int32_t f, std::int32_t& husband, 
   return true;
 }
 
+bool WPAFCollection::ReadMarriageCouple(std::int32_t f, std::int32_t& husband, std::int32_t& wife) {
+  if (IsDeletedMarriage(f)) return false;
+  WPAFMarriage::ReadCoupleOf(*this, MarriageRecordOffset(f), husband, wife);
+  return true;
+}
+
 std::unique_ptr<WABSSubmitter> WPAFCollection::GetSubmitter() { return std::make_unique<WPAFSubmitter>(*this); }
 
 std::unique_ptr<WABSNote> WPAFCollection::GetNote(std::int32_t n) {

@@ -102,6 +102,7 @@ public:
                              std::vector<std::int32_t>& spouseFamilies) override;
   bool AppendMarriageLinks(std::int32_t f, std::int32_t& husband, std::int32_t& wife,
                            std::vector<std::int32_t>& children) override;
+  bool ReadMarriageCouple(std::int32_t f, std::int32_t& husband, std::int32_t& wife) override;
   std::unique_ptr<WABSSubmitter> GetSubmitter() override;
   std::unique_ptr<WABSNote> GetNote(std::int32_t n) override;
   std::unique_ptr<WABSSource> GetSource(std::int32_t n) override;

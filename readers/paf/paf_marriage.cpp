@@ -79,14 +79,18 @@ void AppendChildren(WPAFCollection& c, std::int64_t record, const Layout& l, std
 
 } // namespace
 
-void WPAFMarriage::AppendMembersOf(WPAFCollection& c, std::int64_t record, std::int32_t& husband, std::int32_t& wife,
-                                   std::vector<std::int32_t>& children) {
+void WPAFMarriage::ReadCoupleOf(WPAFCollection& c, std::int64_t record, std::int32_t& husband, std::int32_t& wife) {
   husband = wife = 0;
   if (!record) return;
   const Layout& l = c.IsPaf5() ? k5 : k34;
   husband = SpouseAt(c, record, l.Husband);
   wife = SpouseAt(c, record, l.Wife);
-  AppendChildren(c, record, l, children);
+}
+
+void WPAFMarriage::AppendMembersOf(WPAFCollection& c, std::int64_t record, std::int32_t& husband, std::int32_t& wife,
+                                   std::vector<std::int32_t>& children) {
+  ReadCoupleOf(c, record, husband, wife);
+  if (record) AppendChildren(c, record, c.IsPaf5() ? k5 : k34, children);
 }
 
 WPAFMarriage::WPAFMarriage(WPAFCollection& c, std::int64_t record, std::int32_t mrin)

@@ -20,6 +20,10 @@ public:
   // children are appended.
   static void AppendMembersOf(WPAFCollection& collection, std::int64_t record, std::int32_t& husband,
                               std::int32_t& wife, std::vector<std::int32_t>& children);
+  // The husband and wife alone, as AppendMembersOf gives them; the chain of
+  // child links is not walked.
+  static void ReadCoupleOf(WPAFCollection& collection, std::int64_t record, std::int32_t& husband,
+                           std::int32_t& wife);
   ~WPAFMarriage() override;
 
   void LoadMarriageDate() override;

@@ -311,6 +311,13 @@ bool WTMGCollection::AppendMarriageLinks(std::int32_t f, std::int32_t& husband, 
   return true;
 }
 
+bool WTMGCollection::ReadMarriageCouple(std::int32_t f, std::int32_t& husband, std::int32_t& wife) {
+  if (f <= 0 || f > GetMarriageCount()) return false;
+  husband = famLinks_->GetFamHusband(f);
+  wife = famLinks_->GetFamWife(f);
+  return true;
+}
+
 std::string WTMGCollection::Memo(char letter, std::int32_t block) const {
   if (block <= 0) return {};
   for (const auto& m : memos_)

@@ -55,6 +55,7 @@ public:
                              std::vector<std::int32_t>& spouseFamilies) override;
   bool AppendMarriageLinks(std::int32_t f, std::int32_t& husband, std::int32_t& wife,
                            std::vector<std::int32_t>& children) override;
+  bool ReadMarriageCouple(std::int32_t f, std::int32_t& husband, std::int32_t& wife) override;
 
   const std::string& GetPath() const { return path_; }
   const std::string& GetDirectory() const { return directory_; }

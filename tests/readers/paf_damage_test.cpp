@@ -87,11 +87,19 @@ void ExpectLinksAsObjects(WABSCollection& c) {
     std::vector<std::int32_t> children, objectChildren;
     auto m = c.GetMarriage(f);
     ASSERT_EQ(c.AppendMarriageLinks(f, husband, wife, children), m != nullptr) << f;
-    if (!m) continue;
+    if (!m) {
+      EXPECT_FALSE(c.ReadMarriageCouple(f, husband, wife)) << f;
+      continue;
+    }
     for (std::int32_t k = 1; k <= m->GetChildCount(); ++k) objectChildren.push_back(m->GetChild(k));
     EXPECT_EQ(husband, m->GetHusband()) << f;
     EXPECT_EQ(wife, m->GetWife()) << f;
     EXPECT_EQ(children, objectChildren) << f;
+    // The couple alone, as the father, mother and spouse walks read it.
+    std::int32_t coupleHusband = -1, coupleWife = -1;
+    ASSERT_TRUE(c.ReadMarriageCouple(f, coupleHusband, coupleWife)) << f;
+    EXPECT_EQ(coupleHusband, husband) << f;
+    EXPECT_EQ(coupleWife, wife) << f;
   }
 }
 

@@ -92,11 +92,18 @@ void ExpectFamilies(WTMGCollection& c, const std::vector<FamilyExpect>& families
     EXPECT_EQ(husband, families[i].husband) << "family " << i + 1;
     EXPECT_EQ(wife, families[i].wife) << "family " << i + 1;
     EXPECT_EQ(children, families[i].children) << "family " << i + 1;
+    // And the couple alone, as the father, mother and spouse walks read it.
+    husband = wife = -1;
+    ASSERT_TRUE(c.ReadMarriageCouple(static_cast<std::int32_t>(i + 1), husband, wife));
+    EXPECT_EQ(husband, families[i].husband) << "family " << i + 1;
+    EXPECT_EQ(wife, families[i].wife) << "family " << i + 1;
   }
   std::int32_t husband = 0, wife = 0;
   std::vector<std::int32_t> none;
   EXPECT_FALSE(c.AppendMarriageLinks(0, husband, wife, none));
   EXPECT_FALSE(c.AppendMarriageLinks(static_cast<std::int32_t>(families.size()) + 1, husband, wife, none));
+  EXPECT_FALSE(c.ReadMarriageCouple(0, husband, wife));
+  EXPECT_FALSE(c.ReadMarriageCouple(static_cast<std::int32_t>(families.size()) + 1, husband, wife));
   // Every individual's parent and spouse families, as its record lists them.
   for (std::int32_t n = 1; n <= c.GetIndividualCount(); ++n) {
     auto person = c.GetIndividual(n);

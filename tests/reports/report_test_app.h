@@ -5,6 +5,10 @@
 #include "model/settings.h"
 #include "output/reports/report_document.h"
 
+#include "output/reports/report_runner.h"
+
+#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -26,6 +30,15 @@ inline void ReportTestApp() {
   (void)app;
   OpenIniFile();
   WOptions::InitOptions();
+}
+
+// The bytes of the document exported as an RTF file.
+inline std::string ExportedRtf(const WReportDocument& document) {
+  QTemporaryDir dir;
+  const QString path = QDir(dir.path()).filePath("report.rtf");
+  ExportReport(document, ExportRTF, path);
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
 }
 
 // The texts of a page, top to bottom, in item order.

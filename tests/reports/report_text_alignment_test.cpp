@@ -36,13 +36,8 @@ TEST(ReportTextAlignment, EachRtfParagraphHasItsTextsAlignment) {
   ReportTestApp();
   AlignedReport report;
   report.SetReportTitle("Aligned");
-  const WReportDocument document = report.Prepare();
-  QTemporaryDir dir;
-  const QString path = QDir(dir.path()).filePath("aligned.rtf");
-  ExportReport(document, ExportRTF, path);
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-  const std::string rtf = file.readAll().toStdString();
+  const std::string rtf = ExportedRtf(report.Prepare());
+  ASSERT_FALSE(rtf.empty());
   const struct {
     const char* word;
     const char* align;

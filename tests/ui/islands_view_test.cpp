@@ -15,6 +15,7 @@
 #include "model/islands.h"
 #include "model/settings.h"
 #include "tests/support/fake_collection.h"
+#include "tests/ui/header_sort_pumps.h"
 #include "tests/ui/qt_app.h"
 #include "ui/window/main_window.h"
 #include "ui/window/navigator.h"
@@ -309,6 +310,39 @@ TEST(IslandsWindow, UseIslandsRestrictsTheWindowToTheChosenIsland) {
   EXPECT_EQ(panel->UseIslandsBox()->text(), "Use Islands");
   EXPECT_EQ(f.w->ChosenIslandRow, -1);
   EXPECT_EQ(ViewCountOf(f.w->OpenCollection.get()), whole);
+}
+
+// One island of 10,000: each person the father of the next. Everyone is a
+// Zed but individual 7777, an Abel.
+QString WriteOneIslandOfTenThousand(WTestEnvironment& env) {
+  constexpr int kPeople = 10000;
+  const auto n = [](int i) { return QByteArray::number(i); };
+  QByteArray text = "0 HEAD\n1 CHAR ASCII\n";
+  for (int i = 1; i <= kPeople; ++i) {
+    text += "0 @I" + n(i) + "@ INDI\n1 NAME Given" + n(i) + (i == 7777 ? " /Abel/\n" : " /Zed/\n");
+    if (i > 1) text += "1 FAMC @F" + n(i - 1) + "@\n";
+    if (i < kPeople) text += "1 FAMS @F" + n(i) + "@\n";
+  }
+  for (int i = 1; i < kPeople; ++i) text += "0 @F" + n(i) + "@ FAM\n1 HUSB @I" + n(i) + "@\n1 CHIL @I" + n(i + 1) + "@\n";
+  text += "0 TRLR\n";
+  return env.WriteFile(QStringLiteral("one-island.ged"), text);
+}
+
+// A click on the member list's header, pressed and released on the section
+// as a user's mouse does: the island's members are sorted by that column,
+// and the sort's requests to let the message loop run reach the window's
+// host only as often as time has passed.
+TEST(IslandsWindow, AMemberHeaderClickLetsTheLoopRunOnlyAsTimePasses) {
+  WindowFixture f("T");
+  WOptions::SetOptionBool(WOptions::SortFirstColumn, false);
+  f.w->resize(1000, 700);
+  f.w->show();
+  ASSERT_TRUE(f.w->OpenGenealogyFile(WriteOneIslandOfTenThousand(f.env), 0));
+  WListColumns& columns = *f.w->Lists.IslandListColumns;
+  columns.SetColumnSpec("1,7");
+  f.ShowIslandsTab();
+  qmtest::ExpectTheHeaderSortThrottled(*f.w->IslandsPage()->IslandGridInd(), columns);
+  f.w->close();
 }
 
 } // namespace

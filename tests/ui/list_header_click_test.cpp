@@ -4,26 +4,16 @@
 // loop run reach the window's host only as often as time has passed.
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QMouseEvent>
-
 #include "model/analysis/list_columns.h"
-#include "model/host.h"
 #include "model/settings.h"
+#include "tests/ui/header_sort_pumps.h"
 #include "tests/ui/qt_app.h"
 #include "ui/controls/grid.h"
-#include "ui/services/pump_throttle.h"
 #include "ui/views/list_view.h"
 #include "ui/window/main_window.h"
 #include "ui/window/viewer_profile.h"
 
 namespace {
-
-// The window's host as long work sees it: counts the requests, runs nothing.
-struct CountingHost : WHost {
-  int Pumps = 0;
-  void PumpMessages() override { ++Pumps; }
-};
 
 // Everyone is a Zed but individual 7777, an Abel.
 QString WriteTenThousand(WTestEnvironment& env) {
@@ -33,18 +23,6 @@ QString WriteTenThousand(WTestEnvironment& env) {
             (i == 7777 ? " /Abel/\n" : " /Zed/\n");
   text += "0 TRLR\n";
   return env.WriteFile(QStringLiteral("ten-thousand.ged"), text);
-}
-
-// Presses and releases the left button in the middle of a header section.
-void ClickHeader(WGrid& grid, int column) {
-  QWidget* viewport = grid.Header()->viewport();
-  const QPointF at(grid.Header()->sectionViewportPosition(column) + grid.Header()->sectionSize(column) / 2.0,
-                   viewport->height() / 2.0);
-  for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-    QMouseEvent event(type, at, viewport->mapToGlobal(at), Qt::LeftButton,
-                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(viewport, &event);
-  }
 }
 
 TEST(ListHeaderClick, SortsAndLetsTheLoopRunOnlyAsTimePasses) {
@@ -59,45 +37,7 @@ TEST(ListHeaderClick, SortsAndLetsTheLoopRunOnlyAsTimePasses) {
   w.MenuTabClick(6); // List
   auto* list = static_cast<TListPage*>(w.Page(PageList));
   WGrid& grid = *list->ListIndGrid();
-  ASSERT_EQ(grid.RowCount(), 10000);
-  ASSERT_EQ(grid.Model().headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), "Surname, Given");
-
-  // The sort of the model alone: at least one request for every 50 keys it
-  // builds, 200 for 10,000 people.
-  CountingHost model;
-  SetHost(&model);
-  w.Lists.ListColumns->SortByColumn(2);
-  const int modelPumps = model.Pumps;
-  EXPECT_GE(modelPumps, 200);
-  InstallQtHooks();
-  w.Lists.ListColumns->SortByColumn(1); // back to Index order
-
-  struct Case {
-    const char* what;
-    std::int64_t msPerRead; // how far the clock moves each time it is read
-    int expectedPumps;      // -1: every request of the model's sort
-  };
-  for (const Case& c : {Case{"no time passes: the first request only", 0, 1},
-                        Case{"the interval passes at every request: all of them", PumpThrottleIntervalMs, -1}}) {
-    SCOPED_TRACE(c.what);
-    std::int64_t now = 0;
-    SetPumpThrottleClock([&now, &c] { return now += c.msPerRead; });
-    CountingHost window;
-    SetHost(&window);
-    ClickHeader(grid, 1);
-    SetHost(nullptr);
-    InstallQtHooks();
-    SetPumpThrottleClock({});
-    EXPECT_EQ(window.Pumps, c.expectedPumps < 0 ? modelPumps : c.expectedPumps);
-    // Sorted by the column clicked: the one Abel first.
-    EXPECT_EQ(grid.Model().data(grid.Model().index(0, 1), Qt::DisplayRole).toString(), "Abel, Given7777");
-    EXPECT_EQ(grid.Model().data(grid.Model().index(0, 0), Qt::DisplayRole).toString(), "7777");
-    // Index order again, so that the next click sorts anew.
-    ClickHeader(grid, 0);
-    ASSERT_EQ(grid.Model().data(grid.Model().index(0, 0), Qt::DisplayRole).toString(), "1");
-  }
-  // The window's own host is in force again after each click.
-  EXPECT_NE(dynamic_cast<WQtHost*>(&Host()), nullptr);
+  qmtest::ExpectTheHeaderSortThrottled(grid, *w.Lists.ListColumns);
   w.close();
 }
 

@@ -302,6 +302,16 @@ TEST(ViewText, ListOfEveryScriptFixedAndCSV) {
             Lines({"\"Index\",\"Full Name\"", "\"1\",\"Łukasz Wiśniewski\"", "\"2\",\"Antonín Dvořák\"",
                    "\"3\",\"Иван Петров\"", "\"4\",\"Γιώργος Παπαδόπουλος\"", "\"5\",\"דוד כהן\"",
                    "\"6\",\"泽东 毛\"", "\"7\",\"Minh Khai Nguyễn\"", "\"8\",\"Šárka Œhlenschläger\""}));
+  // A CSV cell built from several fields gets the marks inside its quotes
+  // when a field reads right to left: the Hebrew "Surname, Given" is two
+  // isolates after a left-to-right mark. Cells of fields in scripts that
+  // read left to right, Chinese too, keep their values.
+  columns.SetColumnSpec("1,7");
+  EXPECT_EQ(ListPageText(columns, list, WListTextFormat::CSV),
+            Lines({"\"Index\",\"Surname, Given\"", "\"1\",\"Wiśniewski, Łukasz\"", "\"2\",\"Dvořák, Antonín\"",
+                   "\"3\",\"Петров, Иван\"", "\"4\",\"Παπαδόπουλος, Γιώργος\"",
+                   "\"5\",\"\u200E\u2068כהן\u2069, \u2068דוד\u2069\"", "\"6\",\"毛, 泽东\"",
+                   "\"7\",\"Nguyễn, Minh Khai\"", "\"8\",\"Œhlenschläger, Šárka\""}));
 }
 
 TEST(ViewText, IndividualRowsWithSexAndModifyDate) {

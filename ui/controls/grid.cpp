@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
+#include <span>
 #include <vector>
 #include <QHelpEvent>
 #include <QItemSelectionModel>
@@ -144,6 +145,27 @@ qreal BaselineIn(const QRect& rect, qreal ascent, qreal inkTop, qreal inkBottom)
   const qreal baseline = std::min(top + ascent, std::floor(bottom - inkBottom));
   return std::max(baseline, std::ceil(top - inkTop));
 }
+
+// Laid-out lines drawn side by side from the row's left, on one baseline
+// placed for the ink of them all; nothing when one could not be laid out.
+template <class InkLines>
+void DrawInkLines(QPainter& painter, const QRect& rect, qreal ascent, const InkLines& lines) {
+  qreal inkTop = 0, inkBottom = 0;
+  for (const WInkLine& ink : lines) {
+    if (!ink.Line.isValid()) return;
+    inkTop = std::min(inkTop, ink.InkTop);
+    inkBottom = std::max(inkBottom, ink.InkBottom);
+  }
+  const qreal baseline = BaselineIn(rect, ascent, inkTop, inkBottom);
+  painter.save();
+  painter.setClipRect(rect, Qt::IntersectClip);
+  qreal x = rect.left();
+  for (const WInkLine& ink : lines) {
+    ink.Line.draw(&painter, QPointF(x, baseline - ink.Line.ascent()));
+    x += ink.Line.horizontalAdvance();
+  }
+  painter.restore();
+}
 } // namespace
 
 void DrawRowText(QPainter& painter, const QRect& rect, const QString& text, bool knownToFitItsWidth) {
@@ -167,24 +189,21 @@ void DrawRowText(QPainter& painter, const QRect& rect, const QString& text, bool
     return;
   }
   // Laid out in pieces where its neutrals meet letters the font lacks, so
-  // that they keep the row's font; the pieces stand side by side.
+  // that they keep the row's font; the pieces stand side by side. Most
+  // such texts (Greek, Cyrillic, a script the font holds) are one piece,
+  // laid out where it stands.
+  const QString ordered = FieldOrderedLine(text);
+  const std::vector<qsizetype> cuts = OwnFontCuts(ordered, painter.font());
+  if (cuts.empty()) {
+    const WInkLine whole(ordered, painter.font(), painter.device());
+    DrawInkLines(painter, rect, line.Ascent, std::span<const WInkLine, 1>(&whole, 1));
+    return;
+  }
+  // A layout is neither copied nor moved: the pieces stay where they are made.
   std::deque<WInkLine> pieces;
-  qreal inkTop = 0, inkBottom = 0;
-  for (const QString& piece : OwnFontPieces(FieldOrderedLine(text), painter.font())) {
-    const WInkLine& ink = pieces.emplace_back(piece, painter.font(), painter.device());
-    if (!ink.Line.isValid()) return;
-    inkTop = std::min(inkTop, ink.InkTop);
-    inkBottom = std::max(inkBottom, ink.InkBottom);
-  }
-  const qreal baseline = BaselineIn(rect, line.Ascent, inkTop, inkBottom);
-  painter.save();
-  painter.setClipRect(rect, Qt::IntersectClip);
-  qreal x = rect.left();
-  for (const WInkLine& ink : pieces) {
-    ink.Line.draw(&painter, QPointF(x, baseline - ink.Line.ascent()));
-    x += ink.Line.horizontalAdvance();
-  }
-  painter.restore();
+  for (std::size_t k = 0; k <= cuts.size(); ++k)
+    pieces.emplace_back(OwnFontPiece(ordered, cuts, k), painter.font(), painter.device());
+  DrawInkLines(painter, rect, line.Ascent, pieces);
 }
 
 int RowInkHeight(const QFont& font) {

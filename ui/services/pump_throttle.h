@@ -1,5 +1,6 @@
 #pragma once
-// A sort started from the List's column header asks to let the message loop run
+// A sort started from a column header (the List's, the Islands tab's member
+// list's) asks to let the message loop run
 // every 50 keys it builds and every 200 partitions it orders: over a
 // million people that is twenty thousand passes of the loop in about a
 // second, each dearer than the steps between them (and far dearer on a busy

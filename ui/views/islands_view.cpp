@@ -15,6 +15,7 @@
 #include "ui/services/ansi_text.h"
 #include "ui/services/application.h"
 #include "ui/services/model_access.h"
+#include "ui/services/pump_throttle.h"
 
 bool UpdateIslandCounts(WABSCollection* collection, bool loading, bool force, QWidget* waitParent) {
   if (!collection || loading) return false;
@@ -282,6 +283,9 @@ void TIslandsPage::MemberHeaderClicked(int column) {
   if (!member_source_.HasFile || !member_source_.Columns) return;
   {
     WBusyCursorScope busy;
+    // As the List's header: the sort's many requests to run the loop reach
+    // it only as often as time passes.
+    WPumpThrottle throttle;
     member_source_.Columns->SortByColumn(column + 1);
   }
   member_grid_->Refresh();

@@ -42,8 +42,8 @@ std::string InFieldOrder(const std::string& utf8) {
 // its quotes.
 std::string CellInFieldOrder(const std::string& utf8) {
   if (!BeyondCyrillic(utf8)) return utf8;
-  const QString text = QString::fromStdString(utf8);
-  return FieldRuns(text).size() > 1 ? FieldOrderedLine(text).toStdString() : utf8;
+  const std::vector<WLineRun> runs = FieldRuns(QString::fromStdString(utf8));
+  return runs.size() > 1 ? JoinFieldRuns(runs).toStdString() : utf8;
 }
 
 void Line(std::string& out, const std::string& text) {
