@@ -243,6 +243,10 @@ std::string WAttrib::GetAttribSortText(std::int32_t) { return std::string(); }
 
 bool WAttrib::GetAttribSortDate(std::int32_t, WSortDate&) { return false; }
 
+void WAttrib::BeginKeys() {}
+
+void WAttrib::EndKeys() {}
+
 WSortDate::WSortDate() = default;
 
 WSortDate::~WSortDate() = default;
@@ -286,6 +290,13 @@ WAttribArray::~WAttribArray() = default;
 template <class Store> void WAttribArray::FillKeys(Store&& store) {
   if (!Iterator || !Attribute)
     return;
+  struct Keys {
+    WAttrib& Of;
+    explicit Keys(WAttrib& attribute) : Of(attribute) { Of.BeginKeys(); }
+    ~Keys() { Of.EndKeys(); }
+    Keys(const Keys&) = delete;
+    Keys& operator=(const Keys&) = delete;
+  } keys(*Attribute);
   const std::int32_t rows = Iterator->Count();
   for (std::int32_t row = 1; row <= rows; ++row) {
     if (row % kFillPumpEvery == 0)

@@ -68,6 +68,13 @@ public:
   // again. False when the attribute has none to give.
   virtual bool GetAttribSortDate(std::int32_t individual, WSortDate& date);
 
+  // Called before and after a key cache asks for the keys of a list's
+  // rows, so that meanwhile an attribute may keep what many rows share
+  // (nothing that a row's text can change: the file and the options stay
+  // as they are while the keys are made). Nothing by default.
+  virtual void BeginKeys();
+  virtual void EndKeys();
+
   void SetAttribReference(std::int32_t individual) { Reference = individual; }
   std::int32_t GetAttribReference() const { return Reference; }
   std::int32_t GetAttribKind() const { return Kind; }
