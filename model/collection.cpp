@@ -104,6 +104,12 @@ std::string WABSCollection::IndividualTextOf(WABSIndividual& individual, Individ
   case IndividualText::AFN: return individual.GetAFN();
   case IndividualText::CustomID: return individual.GetCustomID();
   case IndividualText::FullName: return individual.GetFullNameText(true);
+  case IndividualText::Surname: return individual.GetSurnameText();
+  case IndividualText::GivenName: return individual.GetGivenNameText();
+  case IndividualText::SurnameGiven: {
+    std::unique_ptr<WABSName> name = individual.GetIndividualName();
+    return name ? name->FormatSurname() + ", " + name->GetGivenName() : std::string();
+  }
   default: return individual.GetSurnameText() + ", " + individual.GetGivenNameText();
   }
 }

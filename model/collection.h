@@ -159,7 +159,10 @@ public:
     AFN,          // GetAFN
     CustomID,     // GetCustomID
     FullName,     // GetFullNameText(true)
-    SurnameGiven, // GetSurnameText() + ", " + GetGivenNameText()
+    LastFirst,    // GetSurnameText() + ", " + GetGivenNameText(): ", " without a name
+    Surname,      // GetSurnameText()
+    GivenName,    // GetGivenNameText()
+    SurnameGiven, // the same as LastFirst, but empty without a name
   };
   virtual std::string GetIndividualTextOf(std::int32_t n, IndividualText which);
   // False when neither individual i's own record nor a family in which it

@@ -240,23 +240,18 @@ std::int32_t WAttribID::GetAttribInt(std::int32_t individual) {
 WAttribName::WAttribName(WABSCollection* collection, std::int32_t kind) : WAttrib(collection, kind) {}
 
 std::string WAttribName::GetAttribText(std::int32_t individual, std::int32_t) {
-  std::unique_ptr<WABSIndividual> person = Fetch(Collection, individual);
-  std::unique_ptr<WABSName> name = person ? person->GetIndividualName() : nullptr;
-  if (!name)
+  if (!Collection || individual < 1)
     return std::string();
+  using Text = WABSCollection::IndividualText;
+  const auto text = [&](Text which) { return Collection->GetIndividualTextOf(individual, which); };
   switch (Kind) {
-  case 4: return name->FormatSurname();
-  case 5: return name->GetGivenName();
-  case 6: return name->FormatFullName(true);
-  case 7: {
-    std::string text = name->FormatSurname();
-    text += ", ";
-    text += name->GetGivenName();
-    return text;
-  }
-  case 46: return SoundexCode(name->FormatSurname());
+  case 4: return text(Text::Surname);
+  case 5: return text(Text::GivenName);
+  case 6: return text(Text::FullName);
+  case 7: return text(Text::SurnameGiven);
+  case 46: return SoundexCode(text(Text::Surname));
   default: {
-    const std::string given = name->GetGivenName();
+    const std::string given = text(Text::GivenName);
     const std::size_t start = given.find_first_not_of(' ');
     if (start == std::string::npos)
       return std::string();
@@ -403,7 +398,7 @@ std::string WAttribFMS::GetAttribText(std::int32_t individual, std::int32_t fami
     prefix = kind == 1 ? "(F)-" : (kind == 2 ? "(M)-" : "");
   const bool lastFirst = Kind == 49 || Kind == 50 || Kind == 51 || Kind == 53 || Kind == 57;
   using Text = WABSCollection::IndividualText;
-  const Text text = lastFirst ? Text::SurnameGiven : Text::FullName;
+  const Text text = lastFirst ? Text::LastFirst : Text::FullName;
   if (KeptNames.empty())
     return prefix + Collection->GetIndividualTextOf(found, text);
   KeptName& kept = KeptNames[static_cast<std::size_t>(found) % KeptNames.size()];

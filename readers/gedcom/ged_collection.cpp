@@ -188,13 +188,19 @@ std::string WGEDCollection::GetIndividualTextOf(std::int32_t n, IndividualText w
   default: break;
   }
   const char* nameLine = line(entry.Name);
-  if (!nameLine) return which == IndividualText::FullName ? std::string() : std::string(", ");
+  if (!nameLine) return which == IndividualText::LastFirst ? std::string(", ") : std::string();
   WGEDName name(*this, nameLine);
-  if (which == IndividualText::FullName) return name.FormatFullName(true);
-  std::string text = name.FormatSurname();
-  text += ", ";
-  text += name.GetGivenName();
-  return text;
+  switch (which) {
+  case IndividualText::FullName: return name.FormatFullName(true);
+  case IndividualText::Surname: return name.FormatSurname();
+  case IndividualText::GivenName: return name.GetGivenName();
+  default: {
+    std::string text = name.FormatSurname();
+    text += ", ";
+    text += name.GetGivenName();
+    return text;
+  }
+  }
 }
 
 bool WGEDCollection::MayHaveNoteOrSource(std::int32_t i, bool notes) {

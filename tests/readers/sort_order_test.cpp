@@ -353,8 +353,14 @@ void ExpectTextsOfObject(WABSCollection& c, std::int32_t i) {
   EXPECT_EQ(c.GetIndividualTextOf(i, Text::AFN), of(&WABSIndividual::GetAFN)) << i;
   EXPECT_EQ(c.GetIndividualTextOf(i, Text::CustomID), of(&WABSIndividual::GetCustomID)) << i;
   EXPECT_EQ(c.GetIndividualTextOf(i, Text::FullName), person ? person->GetFullNameText(true) : std::string()) << i;
-  EXPECT_EQ(c.GetIndividualTextOf(i, Text::SurnameGiven),
+  EXPECT_EQ(c.GetIndividualTextOf(i, Text::LastFirst),
             person ? person->GetSurnameText() + ", " + person->GetGivenNameText() : std::string())
+      << i;
+  EXPECT_EQ(c.GetIndividualTextOf(i, Text::Surname), person ? person->GetSurnameText() : std::string()) << i;
+  EXPECT_EQ(c.GetIndividualTextOf(i, Text::GivenName), person ? person->GetGivenNameText() : std::string()) << i;
+  std::unique_ptr<WABSName> name = person ? person->GetIndividualName() : nullptr;
+  EXPECT_EQ(c.GetIndividualTextOf(i, Text::SurnameGiven),
+            name ? name->FormatSurname() + ", " + name->GetGivenName() : std::string())
       << i;
 }
 
@@ -450,10 +456,15 @@ TEST(SortOrderGenerated, IDsAndNamesAsTheRecordObjectsGiveThem) {
       "0 @I5@ INDI\n1 NOTE " + std::string(70000, 'n') + "\n1 AFN 55\n1 REFN r5\n1 NAME Cy /Far/\n"
       "0 @I6@ INDI\n1 NAME Di /Ende/\n1 AFN 66\n1 REFN";
   const std::vector<std::vector<std::string>> expected = {
-      // AFN, custom ID, full name, "surname, given"
-      // (names with prefix and suffix, without slashes, as they stand).
-      {"", "", "Ann Lee", "Lee, Ann"}, {"12", "r1", "", ", "},       {"", "", "Kim  Jr", "Kim, "},
-      {"44", "r4", "Bo ", ", Bo"},      {"55", "r5", "Cy Far", "Far, Cy"}, {"66", "", "Di Ende", "Ende, Di"},
+      // AFN, custom ID, full name, "surname, given" (", " without a name),
+      // surname, given name, "surname, given" (empty without a name); names
+      // with prefix and suffix, without slashes, as they stand.
+      {"", "", "Ann Lee", "Lee, Ann", "Lee", "Ann", "Lee, Ann"},
+      {"12", "r1", "", ", ", "", "", ""},
+      {"", "", "Kim  Jr", "Kim, ", "Kim", "", "Kim, "},
+      {"44", "r4", "Bo ", ", Bo", "", "Bo", ", Bo"},
+      {"55", "r5", "Cy Far", "Far, Cy", "Far", "Cy", "Far, Cy"},
+      {"66", "", "Di Ende", "Ende, Di", "Ende", "Di", "Ende, Di"},
   };
   const qmtest::ScopedOption slash(WOptions::NameSlash, "F"), upper(WOptions::NameUpper, "F"),
       prefixSuffix(WOptions::PreSuf, "T");
@@ -468,8 +479,9 @@ TEST(SortOrderGenerated, IDsAndNamesAsTheRecordObjectsGiveThem) {
       const std::vector<std::string>& texts = expected[static_cast<std::size_t>(i - 1)];
       EXPECT_EQ(c->GetIndividualTextOf(i, Text::AFN), texts[0]) << i;
       EXPECT_EQ(c->GetIndividualTextOf(i, Text::CustomID), texts[1]) << i;
-      EXPECT_EQ(c->GetIndividualTextOf(i, Text::FullName), texts[2]) << i;
-      EXPECT_EQ(c->GetIndividualTextOf(i, Text::SurnameGiven), texts[3]) << i;
+      const Text kinds[] = {Text::FullName, Text::LastFirst, Text::Surname, Text::GivenName, Text::SurnameGiven};
+      for (std::size_t k = 0; k < 5; ++k)
+        EXPECT_EQ(c->GetIndividualTextOf(i, kinds[k]), texts[k + 2]) << i << " text " << k;
       ExpectTextsOfObject(*c, i);
     }
     EXPECT_EQ(c->GetIndividualTextOf(0, Text::AFN), "");
