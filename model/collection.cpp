@@ -97,6 +97,26 @@ std::string WABSCollection::GetIndividualIDOf(std::int32_t n) {
   return individual ? individual->GetIndividualID() : std::string();
 }
 
+std::string WABSCollection::GetIndividualTextOf(std::int32_t n, IndividualText which) {
+  std::unique_ptr<WABSIndividual> individual = n > 0 ? GetIndividual(n) : nullptr;
+  return individual ? IndividualTextOf(*individual, which) : std::string();
+}
+
+std::string WABSCollection::IndividualTextOf(WABSIndividual& individual, IndividualText which) {
+  switch (which) {
+  case IndividualText::AFN: return individual.GetAFN();
+  case IndividualText::CustomID: return individual.GetCustomID();
+  case IndividualText::FullName: return individual.GetFullNameText(true);
+  case IndividualText::Surname: return individual.GetSurnameText();
+  case IndividualText::GivenName: return individual.GetGivenNameText();
+  case IndividualText::SurnameGiven: {
+    std::unique_ptr<WABSName> name = individual.GetIndividualName();
+    return name ? name->FormatSurname() + ", " + name->GetGivenName() : std::string();
+  }
+  default: return individual.GetSurnameText() + ", " + individual.GetGivenNameText();
+  }
+}
+
 std::int32_t WABSCollection::GetRepoCount() { return 0; }
 
 std::int32_t WABSCollection::GetObjectCount() { return 0; }

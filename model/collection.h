@@ -152,6 +152,19 @@ public:
   // (GetIndividualID), empty when there is no such individual; a reader may
   // answer without making the object.
   virtual std::string GetIndividualIDOf(std::int32_t n);
+  // A text of individual n as its record object gives it, empty when there
+  // is no such individual; a reader may answer without making the object.
+  // The list columns ask it of every individual or relative.
+  enum class IndividualText : std::uint8_t {
+    AFN,          // GetAFN
+    CustomID,     // GetCustomID
+    FullName,     // GetFullNameText(true)
+    LastFirst,    // GetSurnameText() + ", " + GetGivenNameText(): ", " without a name
+    Surname,      // GetSurnameText()
+    GivenName,    // GetGivenNameText()
+    SurnameGiven, // the same as LastFirst, but empty without a name
+  };
+  virtual std::string GetIndividualTextOf(std::int32_t n, IndividualText which);
   // False when neither individual i's own record nor a family in which it
   // is a spouse can hold a note (notes true) or a source citation (false),
   // so that HasAnyNote and HasAnySource answer without record objects; true
@@ -218,6 +231,8 @@ public:
   void SetLoadPhaseHook(std::function<void(const std::string& phase)> hook) { LoadPhaseHook = std::move(hook); }
 
 protected:
+  // GetIndividualTextOf of the individual's object.
+  static std::string IndividualTextOf(WABSIndividual& individual, IndividualText which);
   void EnterLoadPhase(const char* phase) {
     if (LoadPhaseHook) LoadPhaseHook(phase);
   }

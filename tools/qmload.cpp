@@ -174,17 +174,12 @@ std::string RunSort(WABSCollection& c, std::int32_t kind, std::int32_t reference
   std::unique_ptr<WAttrib> attribute = CreateAttrib(kind, &c);
   if (!attribute) return "sort\t" + std::to_string(kind) + "\tno such kind\n";
   attribute->SetAttribReference(reference);
-  const auto processor = [] {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-  };
-  const double processorStart = processor();
+  const double processorStart = ProcessSeconds();
   const auto start = std::chrono::steady_clock::now();
   WColSortIterator list(std::string(), &c, c.GetIndividualCount());
   list.SortByAttribute(attribute.get(), true);
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  const double processorSeconds = processor() - processorStart;
+  const double processorSeconds = ProcessSeconds() - processorStart;
   const WSortTimes& parts = list.GetLastSortTimes();
   char secs[128];
   std::snprintf(secs, sizeof secs, "%.3f\t%.3f\t%.3f\t%.3f", seconds, parts.Keys, parts.Order, processorSeconds);

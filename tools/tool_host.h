@@ -6,10 +6,20 @@
 // clean run from one the reader complained about. And, as the viewer does
 // at start, scratch files that a killed run left behind are swept first.
 #include <cstdio>
+#include <ctime>
 #include <string>
 
 #include "model/host.h"
 #include "platform/temp_files.h"
+
+// Processor seconds of the whole process (user and system, every thread),
+// which other programs on shared processors disturb less than the wall
+// clock.
+inline double ProcessSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 // A message box's text on one line: each line break (CR LF, CR or LF)
 // reads as one blank.

@@ -243,6 +243,10 @@ std::string WAttrib::GetAttribSortText(std::int32_t) { return std::string(); }
 
 bool WAttrib::GetAttribSortDate(std::int32_t, WSortDate&) { return false; }
 
+void WAttrib::BeginKeys() {}
+
+void WAttrib::EndKeys() {}
+
 WSortDate::WSortDate() = default;
 
 WSortDate::~WSortDate() = default;
@@ -286,6 +290,13 @@ WAttribArray::~WAttribArray() = default;
 template <class Store> void WAttribArray::FillKeys(Store&& store) {
   if (!Iterator || !Attribute)
     return;
+  struct Keys {
+    WAttrib& Of;
+    explicit Keys(WAttrib& attribute) : Of(attribute) { Of.BeginKeys(); }
+    ~Keys() { Of.EndKeys(); }
+    Keys(const Keys&) = delete;
+    Keys& operator=(const Keys&) = delete;
+  } keys(*Attribute);
   const std::int32_t rows = Iterator->Count();
   for (std::int32_t row = 1; row <= rows; ++row) {
     if (row % kFillPumpEvery == 0)
@@ -303,6 +314,9 @@ WAttribStrArray::WAttribStrArray(WCollectionIterator* iterator, std::int32_t n, 
     if (InRange(i))
       StoreKeyOf(i, Attribute->GetAttribText(i, 1));
   });
+  // The hash table serves the filling only; a key stored later places
+  // every key again.
+  std::vector<std::uint32_t>().swap(Slots);
 }
 
 std::string WAttribStrArray::MakeKey(const std::string& text) {
@@ -310,15 +324,22 @@ std::string WAttribStrArray::MakeKey(const std::string& text) {
   return key.substr(0, CharsPrefixSize(key, KeyLength));
 }
 
+namespace {
+
+std::size_t KeyHash(const char* bytes, std::size_t size) {
+  std::uint64_t h = 14695981039346656037ULL;
+  for (std::size_t k = 0; k < size; ++k)
+    h = (h ^ static_cast<unsigned char>(bytes[k])) * 1099511628211ULL;
+  return static_cast<std::size_t>(h ^ (h >> 29));
+}
+
+} // namespace
+
 std::uint32_t WAttribStrArray::Intern(const char* key, std::size_t length) {
-  const auto hash = [](const char* bytes, std::size_t size) {
-    std::uint64_t h = 14695981039346656037ULL;
-    for (std::size_t k = 0; k < size; ++k)
-      h = (h ^ static_cast<unsigned char>(bytes[k])) * 1099511628211ULL;
-    return static_cast<std::size_t>(h ^ (h >> 29));
-  };
-  std::size_t mask = Slots.size() - 1;
-  std::size_t at = hash(key, length) & mask;
+  if (Slots.empty())
+    PlaceKeys(1024);
+  const std::size_t mask = Slots.size() - 1;
+  std::size_t at = KeyHash(key, length) & mask;
   for (; Slots[at] != 0; at = (at + 1) & mask) {
     const std::uint32_t id = Slots[at] - 1;
     if (KeySize[id] == length && std::memcmp(Bytes.data() + KeyStart[id], key, length) == 0)
@@ -329,18 +350,22 @@ std::uint32_t WAttribStrArray::Intern(const char* key, std::size_t length) {
   KeySize.push_back(static_cast<std::uint8_t>(length));
   Bytes.append(key, length);
   Slots[at] = id + 1;
-  if (KeyStart.size() * 2 > Slots.size()) {
-    // Twice the room, every key placed again.
-    Slots.assign(Slots.size() * 2, 0);
-    mask = Slots.size() - 1;
-    for (std::uint32_t k = 0; k < KeyStart.size(); ++k) {
-      std::size_t slot = hash(Bytes.data() + KeyStart[k], KeySize[k]) & mask;
-      while (Slots[slot] != 0)
-        slot = (slot + 1) & mask;
-      Slots[slot] = k + 1;
-    }
-  }
+  if (KeyStart.size() * 2 > Slots.size())
+    PlaceKeys(Slots.size() * 2); // twice the room
   return id;
+}
+
+void WAttribStrArray::PlaceKeys(std::size_t slots) {
+  while (slots < KeyStart.size() * 2)
+    slots *= 2;
+  Slots.assign(slots, 0);
+  const std::size_t mask = Slots.size() - 1;
+  for (std::uint32_t k = 0; k < KeyStart.size(); ++k) {
+    std::size_t slot = KeyHash(Bytes.data() + KeyStart[k], KeySize[k]) & mask;
+    while (Slots[slot] != 0)
+      slot = (slot + 1) & mask;
+    Slots[slot] = k + 1;
+  }
 }
 
 void WAttribStrArray::StoreKeyOf(std::int32_t individual, const std::string& text) {
@@ -407,23 +432,26 @@ bool WAttribStrArray::SortIndividuals(std::int32_t* individuals, std::int32_t co
     std::uint64_t Prefix;
     std::uint32_t Key;
   };
-  std::vector<Prefixed> byKey(KeyStart.size());
-  for (std::uint32_t k = 0; k < byKey.size(); ++k) {
-    std::uint64_t prefix = 0;
-    const std::size_t size = std::min<std::size_t>(KeySize[k], 8);
-    const char* bytes = Bytes.data() + KeyStart[k];
-    for (std::size_t b = 0; b < 8; ++b)
-      prefix = prefix << 8 | (b < size ? static_cast<unsigned char>(bytes[b]) : 0u);
-    byKey[k] = {prefix, k};
+  std::vector<std::uint32_t> rank(KeyStart.size());
+  {
+    // Gone before the list's elements are made.
+    std::vector<Prefixed> byKey(KeyStart.size());
+    for (std::uint32_t k = 0; k < byKey.size(); ++k) {
+      std::uint64_t prefix = 0;
+      const std::size_t size = std::min<std::size_t>(KeySize[k], 8);
+      const char* bytes = Bytes.data() + KeyStart[k];
+      for (std::size_t b = 0; b < 8; ++b)
+        prefix = prefix << 8 | (b < size ? static_cast<unsigned char>(bytes[b]) : 0u);
+      byKey[k] = {prefix, k};
+    }
+    std::sort(byKey.begin(), byKey.end(), [this](const Prefixed& a, const Prefixed& b) {
+      if (a.Prefix != b.Prefix)
+        return a.Prefix < b.Prefix;
+      return CompareInterned(a.Key, b.Key) < 0;
+    });
+    for (std::uint32_t k = 0; k < byKey.size(); ++k)
+      rank[byKey[k].Key] = k;
   }
-  std::sort(byKey.begin(), byKey.end(), [this](const Prefixed& a, const Prefixed& b) {
-    if (a.Prefix != b.Prefix)
-      return a.Prefix < b.Prefix;
-    return CompareInterned(a.Key, b.Key) < 0;
-  });
-  std::vector<std::uint32_t> rank(byKey.size());
-  for (std::uint32_t k = 0; k < byKey.size(); ++k)
-    rank[byKey[k].Key] = k;
   return SortByValues<std::uint32_t>(individuals, count, pump, [this, &rank](std::int32_t i) {
     return rank[Ids[InRange(i) ? static_cast<std::size_t>(i) : 0]];
   });

@@ -68,6 +68,13 @@ public:
   // again. False when the attribute has none to give.
   virtual bool GetAttribSortDate(std::int32_t individual, WSortDate& date);
 
+  // Called before and after a key cache asks for the keys of a list's
+  // rows, so that meanwhile an attribute may keep what many rows share
+  // (nothing that a row's text can change: the file and the options stay
+  // as they are while the keys are made). Nothing by default.
+  virtual void BeginKeys();
+  virtual void EndKeys();
+
   void SetAttribReference(std::int32_t individual) { Reference = individual; }
   std::int32_t GetAttribReference() const { return Reference; }
   std::int32_t GetAttribKind() const { return Kind; }
@@ -139,6 +146,9 @@ private:
   void StoreKeyOf(std::int32_t individual, const std::string& text);
   // The number of a key, the key added when it is new.
   std::uint32_t Intern(const char* key, std::size_t length);
+  // A hash table of at least `slots` slots (a power of two), room for
+  // twice the keys, every key placed in it.
+  void PlaceKeys(std::size_t slots);
   int CompareInterned(std::uint32_t a, std::uint32_t b) const;
 
   // Each distinct key once (number 0 is the empty key): its bytes lie in
@@ -146,7 +156,7 @@ private:
   std::string Bytes;
   std::vector<std::uint32_t> KeyStart;
   std::vector<std::uint8_t> KeySize;
-  std::vector<std::uint32_t> Slots; // a hash table of the keys: 0 free, else the key's number + 1
+  std::vector<std::uint32_t> Slots; // a hash table of the keys: 0 free, else the key's number + 1; empty once filled
   std::vector<std::uint32_t> Ids;   // by individual: the number of its key
 };
 

@@ -95,6 +95,10 @@ constexpr std::array<std::int32_t, ColumnKindCount> kDisplayOrder = {
     53, 56, 57, 19, 20, 59, 60, 21, 22, 23, 58, 27, 61, 63, 28, 62, 64, 24, 25, 26, 29, 30, 31,
     32, 33, 34, 35, 36, 37, 38, 39, 52, 40, 41, 42, 46, 47, 43, 49, 44, 50, 45, 51, 54, 55};
 
+// How many relatives' names the father, mother and spouse columns keep
+// while their keys are made.
+constexpr std::size_t kKeptNames = 4096;
+
 // The maximum age a list shows.
 constexpr std::int32_t kMaxShownYears = 110;
 
@@ -120,16 +124,6 @@ std::unique_ptr<WABSMarriage> SpouseFamily(WABSCollection* collection, WABSIndiv
 }
 
 std::string InBrackets(const std::string& text) { return text.empty() ? text : "[" + text + "]"; }
-
-std::string SurnameGiven(WABSCollection* collection, std::int32_t individual) {
-  std::unique_ptr<WABSIndividual> person = Fetch(collection, individual);
-  return person ? person->GetSurnameText() + ", " + person->GetGivenNameText() : std::string();
-}
-
-std::string FullName(WABSCollection* collection, std::int32_t individual) {
-  std::unique_ptr<WABSIndividual> person = Fetch(collection, individual);
-  return person ? person->GetFullNameText(true) : std::string();
-}
 
 // Text of a decimal integer, 0 when the text is not one.
 std::int32_t DecimalOrZero(const std::string& text) {
@@ -231,10 +225,10 @@ void WAttribID::SetAttribCollection(WABSCollection* collection) {
 std::string WAttribID::GetAttribText(std::int32_t individual, std::int32_t) {
   if (Kind == 2)
     return Collection && individual > 0 ? Collection->GetIndividualIDOf(individual) : std::string();
-  std::unique_ptr<WABSIndividual> person = Fetch(Collection, individual);
-  if (!person)
+  if (!Collection || individual < 1)
     return std::string();
-  return Kind == 3 ? person->GetAFN() : person->GetCustomID();
+  using Text = WABSCollection::IndividualText;
+  return Collection->GetIndividualTextOf(individual, Kind == 3 ? Text::AFN : Text::CustomID);
 }
 
 std::int32_t WAttribID::GetAttribInt(std::int32_t individual) {
@@ -246,23 +240,18 @@ std::int32_t WAttribID::GetAttribInt(std::int32_t individual) {
 WAttribName::WAttribName(WABSCollection* collection, std::int32_t kind) : WAttrib(collection, kind) {}
 
 std::string WAttribName::GetAttribText(std::int32_t individual, std::int32_t) {
-  std::unique_ptr<WABSIndividual> person = Fetch(Collection, individual);
-  std::unique_ptr<WABSName> name = person ? person->GetIndividualName() : nullptr;
-  if (!name)
+  if (!Collection || individual < 1)
     return std::string();
+  using Text = WABSCollection::IndividualText;
+  const auto text = [&](Text which) { return Collection->GetIndividualTextOf(individual, which); };
   switch (Kind) {
-  case 4: return name->FormatSurname();
-  case 5: return name->GetGivenName();
-  case 6: return name->FormatFullName(true);
-  case 7: {
-    std::string text = name->FormatSurname();
-    text += ", ";
-    text += name->GetGivenName();
-    return text;
-  }
-  case 46: return SoundexCode(name->FormatSurname());
+  case 4: return text(Text::Surname);
+  case 5: return text(Text::GivenName);
+  case 6: return text(Text::FullName);
+  case 7: return text(Text::SurnameGiven);
+  case 46: return SoundexCode(text(Text::Surname));
   default: {
-    const std::string given = name->GetGivenName();
+    const std::string given = text(Text::GivenName);
     const std::size_t start = given.find_first_not_of(' ');
     if (start == std::string::npos)
       return std::string();
@@ -408,8 +397,21 @@ std::string WAttribFMS::GetAttribText(std::int32_t individual, std::int32_t fami
   else if (Kind == 56 || Kind == 57)
     prefix = kind == 1 ? "(F)-" : (kind == 2 ? "(M)-" : "");
   const bool lastFirst = Kind == 49 || Kind == 50 || Kind == 51 || Kind == 53 || Kind == 57;
-  return prefix + (lastFirst ? SurnameGiven(Collection, found) : FullName(Collection, found));
+  using Text = WABSCollection::IndividualText;
+  const Text text = lastFirst ? Text::LastFirst : Text::FullName;
+  if (KeptNames.empty())
+    return prefix + Collection->GetIndividualTextOf(found, text);
+  KeptName& kept = KeptNames[static_cast<std::size_t>(found) % KeptNames.size()];
+  if (kept.Relative != found) {
+    kept.Relative = found;
+    kept.Name = Collection->GetIndividualTextOf(found, text);
+  }
+  return prefix + kept.Name;
 }
+
+void WAttribFMS::BeginKeys() { KeptNames.assign(kKeptNames, KeptName()); }
+
+void WAttribFMS::EndKeys() { std::vector<KeptName>().swap(KeptNames); }
 
 // --- Ages ----------------------------------------------------------------------------
 

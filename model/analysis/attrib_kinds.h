@@ -91,6 +91,18 @@ class WAttribFMS : public WAttrib {
 public:
   WAttribFMS(WABSCollection* collection, std::int32_t kind);
   std::string GetAttribText(std::int32_t individual, std::int32_t family) override;
+  // While keys are made, the names of the relatives met last are kept:
+  // brothers and sisters share their parents' names.
+  void BeginKeys() override;
+  void EndKeys() override;
+
+private:
+  struct KeptName {
+    std::int32_t Relative = 0;
+    std::string Name;
+  };
+  // By relative number, one slot each; empty outside BeginKeys and EndKeys.
+  std::vector<KeptName> KeptNames;
 };
 
 // Kinds 19 (age), 20 (married age), 59, 60 (father's, mother's age at the

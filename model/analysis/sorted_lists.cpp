@@ -111,6 +111,8 @@ void WColSortIterator::SortByAttribute(WAttrib* attribute, bool toggle) {
   const Clock::time_point keys = Clock::now();
   if (Cache)
     SortByCache();
+  // The keys serve one sort: the next makes its own.
+  Cache.reset();
   LastSortTimes = {seconds(start, keys), seconds(keys, Clock::now())};
 }
 

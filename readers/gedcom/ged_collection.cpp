@@ -34,6 +34,27 @@ double SecondsSince(LoadClock::time_point& start) {
   return s;
 }
 
+// The first place at or after p where the bytes of `tag` (one to four of
+// them) stand, or null: sixteen places compared at once.
+const char* FindTagBytes(const char* p, const char* end, std::string_view tag) {
+  const size_t k = tag.size();
+#if defined(__SSE2__)
+  if (k >= 1 && k <= 4) {
+    __m128i bytes[4];
+    for (size_t i = 0; i < k; ++i) bytes[i] = _mm_set1_epi8(tag[i]);
+    for (; end - p >= static_cast<std::ptrdiff_t>(16 + k - 1); p += 16) {
+      __m128i m = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), bytes[0]);
+      for (size_t i = 1; i < k; ++i)
+        m = _mm_and_si128(m, _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i)), bytes[i]));
+      if (const int found = _mm_movemask_epi8(m)) return p + __builtin_ctz(static_cast<unsigned>(found));
+    }
+  }
+#endif
+  const std::string_view rest(p, static_cast<size_t>(end - p));
+  const size_t at = rest.find(tag);
+  return at == std::string_view::npos ? nullptr : p + at;
+}
+
 // Record type of each GetRecordKind result.
 constexpr int kTypeOfKind[9] = {GedTypeIndividual, GedTypeFamily,  GedTypeObject, GedTypeNote, GedTypeRepo,
                                 GedTypeSource,     GedTypeSubmission, GedTypeOther, 0};
@@ -103,12 +124,83 @@ std::unique_ptr<WABSIndividual> WGEDCollection::GetIndividual(std::int32_t n) {
   return std::make_unique<WGEDIndividual>(*this, indIndex_->GetIndividualEntry(n), RecordPosition(GedTypeIndividual, n), n);
 }
 
-std::string WGEDCollection::GetIndividualIDOf(std::int32_t n) {
-  // As WGEDIndividual::GetIndividualID over the record the object would be
-  // bound to.
-  if (n < 1 || n > GetIndividualCount()) return std::string();
-  const char* record = RecordPosition(GedTypeIndividual, n);
+std::string WGEDCollection::RecordID(const char* record) const {
   return record ? text_->GetXref(text_->At(record, 2), true) : std::string();
+}
+
+std::string WGEDCollection::GetIndividualIDOf(std::int32_t n) {
+  // The record the object would be bound to.
+  if (n < 1 || n > GetIndividualCount()) return std::string();
+  return RecordID(RecordPosition(GedTypeIndividual, n));
+}
+
+const std::vector<std::int32_t>* WGEDCollection::IndividualsHoldingTag(int which) {
+  if (!text_ || fileChanged_ || text_->KnownChanged()) return nullptr;
+  std::optional<std::vector<std::int32_t>>& holders = tagHolders_[static_cast<size_t>(which)];
+  if (holders) return &*holders;
+  holders.emplace();
+  const std::int32_t count = GetIndividualCount();
+  if (count < 1) return &*holders;
+  const WOffsetIndex& offsets = *offsets_[GedTypeIndividual - 1];
+  // A record's lines lie between its level-0 line and the next record's
+  // (the scan found the records in file order): a line of the tag in
+  // individual n's record has its bytes after n's start and before n + 1's.
+  const char* data = text_->TextStart();
+  const char* end = text_->TextEnd();
+  std::int32_t at = 1; // the last individual whose record starts at or before the bytes found
+  for (const char* found = FindTagBytes(data + offsets.GetOffset(1), end, which ? "REFN" : "AFN"); found;
+       found = FindTagBytes(found + 1, end, which ? "REFN" : "AFN")) {
+    const std::int64_t offset = found - data;
+    std::int32_t lo = at, hi = count;
+    while (lo < hi) {
+      const std::int32_t mid = lo + (hi - lo + 1) / 2;
+      if (offsets.GetOffset(mid) <= offset) lo = mid;
+      else hi = mid - 1;
+    }
+    at = lo;
+    if (holders->empty() || holders->back() != at) holders->push_back(at);
+  }
+  return &*holders;
+}
+
+std::string WGEDCollection::GetIndividualTextOf(std::int32_t n, IndividualText which) {
+  if (n < 1 || n > GetIndividualCount() || !indIndex_) return std::string();
+  // The AFN and the custom ID are empty where the record holds no line of
+  // their tag: most records, found by one pass over the text.
+  if (which == IndividualText::AFN || which == IndividualText::CustomID) {
+    const std::vector<std::int32_t>* holders = IndividualsHoldingTag(which == IndividualText::CustomID);
+    if (holders && !std::binary_search(holders->begin(), holders->end(), n)) return std::string();
+  }
+  WGEDIndEntry& entry = indIndex_->GetIndividualEntry(n);
+  const char* record = RecordPosition(GedTypeIndividual, n);
+  // The object, made where it is needed and nowhere else, as GetIndividual
+  // makes it: its first visit fills the entry; for a record whose lines
+  // lie too far for the entry it finds them; and it reads a REFN line.
+  const bool fromEntry = record && (entry.Flags & GedEntryFilled) && !(entry.Flags & GedEntryFarLines);
+  if (!fromEntry || (which == IndividualText::CustomID && (entry.Flags & GedEntryCustomID))) {
+    WGEDIndividual person(*this, entry, record, n);
+    return IndividualTextOf(person, which);
+  }
+  const auto line = [record](std::uint16_t distance) { return distance ? record + distance : nullptr; };
+  switch (which) {
+  case IndividualText::AFN: return text_->GetLineValue(line(entry.AFN));
+  case IndividualText::CustomID: return std::string();
+  default: break;
+  }
+  const char* nameLine = line(entry.Name);
+  if (!nameLine) return which == IndividualText::LastFirst ? std::string(", ") : std::string();
+  WGEDName name(*this, nameLine);
+  switch (which) {
+  case IndividualText::FullName: return name.FormatFullName(true);
+  case IndividualText::Surname: return name.FormatSurname();
+  case IndividualText::GivenName: return name.GetGivenName();
+  default: {
+    std::string text = name.FormatSurname();
+    text += ", ";
+    text += name.GetGivenName();
+    return text;
+  }
+  }
 }
 
 bool WGEDCollection::MayHaveNoteOrSource(std::int32_t i, bool notes) {
@@ -319,6 +411,7 @@ bool WGEDCollection::Open() {
   famScanAt_.clear();
   famScans_.clear();
   famCitations_.clear();
+  tagHolders_ = {};
   farLines_.clear();
   indIndex_ = std::make_unique<WGEDIndIndex>(cap(150));
   for (size_t i = 0; i < 8; ++i) {

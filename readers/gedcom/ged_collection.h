@@ -8,6 +8,7 @@
 #include <deque>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -39,6 +40,7 @@ enum : std::uint8_t {
   GedEntryAnyNote = 1u << 3,    // a NOTE or SNOTE line at some level of the record
   GedEntryAnySource = 1u << 4,  // a SOUR line at some level of the record
   GedEntryOtherEvents = 1u << 5, // a level-1 line of one of the other events' tags
+  GedEntryCustomID = 1u << 6,   // a level-1 REFN line
 };
 
 // The entries of all individuals, made as zero records once the scan has
@@ -162,6 +164,12 @@ public:
   bool HasIndividual(std::int32_t n) override { return n >= 1 && n <= GetIndividualCount(); }
   // From the record's level-0 line, without an individual object.
   std::string GetIndividualIDOf(std::int32_t n) override;
+  // From the lines the individual's first visit found, without an
+  // individual object.
+  std::string GetIndividualTextOf(std::int32_t n, IndividualText which) override;
+  // The ID of the record at a level-0 line (its label without the first
+  // letter), as the individual object gives it; empty for null.
+  std::string RecordID(const char* record) const;
   // From the flags of the individual's first visit and the spouse
   // families' scans.
   bool MayHaveNoteOrSource(std::int32_t i, bool notes) override;
@@ -264,5 +272,10 @@ private:
   std::deque<WGEDFamScan> famScans_;
   std::unordered_map<std::int32_t, WGEDFarLines> farLines_;
   std::vector<std::int32_t> famCitations_;
+  // The individuals whose record's bytes hold "AFN" (0) or "REFN" (1) (each
+  // with a line of that tag, and perhaps others), ascending; made on the
+  // first question. Null while the file is known to have changed.
+  const std::vector<std::int32_t>* IndividualsHoldingTag(int which);
+  std::array<std::optional<std::vector<std::int32_t>>, 2> tagHolders_;
   WGEDLoadPhases phases_;
 };

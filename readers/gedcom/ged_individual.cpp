@@ -49,14 +49,6 @@ bool IsOtherEventLine(const WGEDTextMMF& text, const char* line) {
   return false;
 }
 
-// A birth, christening, death or burial line.
-bool IsVitalEventLine(const WGEDTextMMF& text, std::uint32_t word, const char* line) {
-  if (word != 0)
-    return word == GedTagWord("BIRT") || word == GedTagWord("CHR ") || word == GedTagWord("DEAT") ||
-           word == GedTagWord("BURI");
-  return text.TagIs(line, "BIRT") || text.TagIs(line, "CHR ") || text.TagIs(line, "DEAT") || text.TagIs(line, "BURI");
-}
-
 const char* At(const char* record, std::uint16_t distance) { return distance ? record + distance : nullptr; }
 
 // Stores line - record as a distance; false when it does not fit.
@@ -136,18 +128,43 @@ void WGEDIndividual::FillLines() {
   // place beneath it, or the earlier one has neither: an empty "1 BIRT"
   // after a dated one must not hide the birth.
   bool birtDetail = false, chrDetail = false, deatDetail = false, buriDetail = false;
-  auto vital = [&](const char*& slot, bool& slotDetail, const char* l) {
-    bool detail = text_.HasDateOrPlace(l);
-    if (!slot || detail || !slotDetail) {
-      slot = l;
-      slotDetail = detail;
+  // Whether an event has a date or place (HasDateOrPlace) is seen as the
+  // walk comes to the lines beneath it, so that they are read once: the
+  // event waits for its answer until its sub-lines end.
+  struct PendingEvent {
+    const char** Slot = nullptr;
+    bool* SlotDetail = nullptr;
+    const char* Line = nullptr;
+  } pending;
+  auto settle = [&](bool detail) {
+    if (!pending.Slot) return;
+    if (!*pending.Slot || detail || !*pending.SlotDetail) {
+      *pending.Slot = pending.Line;
+      *pending.SlotDetail = detail;
     }
+    pending.Slot = nullptr;
+  };
+  auto vital = [&](const char*& slot, bool& slotDetail, const char* l) {
+    // An event still waiting here, or one whose level is not 1, asks its
+    // sub-lines at once.
+    if (pending.Slot) settle(text_.HasDateOrPlace(pending.Line));
+    pending = {&slot, &slotDetail, l};
+    if (text_.GetLineLevel(l) != 1) settle(text_.HasDateOrPlace(l));
   };
   text_.ForEachRecordLine(record_, [&](const char* l) {
     // At every level: whether a note or a citation can be anywhere in the
     // record, and at level 1 whether an other event is.
     const std::uint32_t word = text_.TagWord(l);
+    if (pending.Slot) {
+      const int level = text_.GetLineLevel(l);
+      if (level <= 1)
+        settle(false);
+      else if (level == 2 && (word != 0 ? word == GedTagWord("DATE") || word == GedTagWord("PLAC")
+                                        : text_.TagIs(l, "DATE") || text_.TagIs(l, "PLAC")))
+        settle(true);
+    }
     constexpr std::uint8_t kBoth = GedEntryAnyNote | GedEntryAnySource;
+    constexpr std::uint8_t kEventBoth = GedEntryOtherEvents | GedEntryAnyNote;
     if ((flags & kBoth) != kBoth) {
       if (word != 0 ? word == GedTagWord("SOUR") : text_.TagIs(l, "SOUR")) flags |= GedEntryAnySource;
       else if (word != 0 ? word == GedTagWord("NOTE") || (word == GedTagWord("SNOT") && text_.IsSharedNoteLine(l))
@@ -155,13 +172,11 @@ void WGEDIndividual::FillLines() {
         flags |= GedEntryAnyNote;
     }
     if (*l != '1') return;
-    // An event's own value reads as its note (WGEDVitEvent).
-    if (!(flags & GedEntryOtherEvents) || !(flags & GedEntryAnyNote)) {
-      const bool otherEvent = word != 0 ? IsOtherEventTag(word) : IsOtherEventLine(text_, l);
-      if (otherEvent) flags |= GedEntryOtherEvents;
-      if (!(flags & GedEntryAnyNote) && (otherEvent || IsVitalEventLine(text_, word, l)) && text_.HasValueAt(l, 6))
-        flags |= GedEntryAnyNote;
-    }
+    // An event's own value reads as its note (WGEDVitEvent): each event
+    // line is asked once, where its tag is recognised below.
+    const auto eventValue = [&] {
+      if (!(flags & GedEntryAnyNote) && text_.HasValueAt(l, 6)) flags |= GedEntryAnyNote;
+    };
     // One number for the tag, compared at once; lines at the data's very
     // end take the comparisons one by one.
     switch (word) {
@@ -178,21 +193,28 @@ void WGEDIndividual::FillLines() {
       else flags |= GedEntryManyNotes;
       return;
     case GedTagWord("SEX "): {
-      std::string v = text_.GetValueAt(l, 6);
-      sex = v.empty() ? 'U' : v[0];
+      // "1 SEX" without a value reads as unknown, never as the next line.
+      const char* v = text_.FirstValueByte(l, 6);
+      sex = v ? *v : 'U';
       return;
     }
     case GedTagWord("AFN "): lines_.AfnValue = text_.At(l, 6); return;
-    case GedTagWord("BIRT"): vital(lines_.Birt, birtDetail, l); return;
-    case GedTagWord("CHR "): vital(lines_.Chr, chrDetail, l); return;
-    case GedTagWord("DEAT"): vital(lines_.Deat, deatDetail, l); return;
-    case GedTagWord("BURI"): vital(lines_.Buri, buriDetail, l); return;
+    case GedTagWord("REFN"): flags |= GedEntryCustomID; return;
+    case GedTagWord("BIRT"): eventValue(); vital(lines_.Birt, birtDetail, l); return;
+    case GedTagWord("CHR "): eventValue(); vital(lines_.Chr, chrDetail, l); return;
+    case GedTagWord("DEAT"): eventValue(); vital(lines_.Deat, deatDetail, l); return;
+    case GedTagWord("BURI"): eventValue(); vital(lines_.Buri, buriDetail, l); return;
     case GedTagWord("CHAN"): lines_.Chan = l; return;
     case GedTagWord("BAPL"): case GedTagWord("CONS"): lines_.Bapl = l; return;
     case GedTagWord("ENDL"): lines_.Endl = l; return;
     case GedTagWord("SLGC"): lines_.Slgc = l; return;
     case 0: break;
-    default: return;
+    default:
+      if ((flags & kEventBoth) != kEventBoth && IsOtherEventTag(word)) {
+        flags |= GedEntryOtherEvents;
+        eventValue();
+      }
+      return;
     }
     if (text_.TagIs(l, "NAME")) {
       if (!lines_.Name) lines_.Name = l;
@@ -200,20 +222,25 @@ void WGEDIndividual::FillLines() {
       if (!lines_.Note) lines_.Note = l;
       else flags |= GedEntryManyNotes;
     } else if (text_.TagIs(l, "SEX ")) {
-      // "1 SEX" without a value reads as unknown, never as the next line.
-      std::string v = text_.GetValueAt(l, 6);
-      sex = v.empty() ? 'U' : v[0];
+      const char* v = text_.FirstValueByte(l, 6);
+      sex = v ? *v : 'U';
     } else if (text_.TagIs(l, "AFN ")) {
       lines_.AfnValue = text_.At(l, 6);
-    } else if (text_.TagIs(l, "BIRT")) vital(lines_.Birt, birtDetail, l);
-    else if (text_.TagIs(l, "CHR ")) vital(lines_.Chr, chrDetail, l);
-    else if (text_.TagIs(l, "DEAT")) vital(lines_.Deat, deatDetail, l);
-    else if (text_.TagIs(l, "BURI")) vital(lines_.Buri, buriDetail, l);
+    } else if (text_.TagIs(l, "REFN")) flags |= GedEntryCustomID;
+    else if (text_.TagIs(l, "BIRT")) { eventValue(); vital(lines_.Birt, birtDetail, l); }
+    else if (text_.TagIs(l, "CHR ")) { eventValue(); vital(lines_.Chr, chrDetail, l); }
+    else if (text_.TagIs(l, "DEAT")) { eventValue(); vital(lines_.Deat, deatDetail, l); }
+    else if (text_.TagIs(l, "BURI")) { eventValue(); vital(lines_.Buri, buriDetail, l); }
     else if (text_.TagIs(l, "CHAN")) lines_.Chan = l;
     else if (text_.TagIs(l, "BAPL") || text_.TagIs(l, "CONS")) lines_.Bapl = l;
     else if (text_.TagIs(l, "ENDL")) lines_.Endl = l;
     else if (text_.TagIs(l, "SLGC")) lines_.Slgc = l;
+    else if ((flags & kEventBoth) != kEventBoth && IsOtherEventLine(text_, l)) {
+      flags |= GedEntryOtherEvents;
+      eventValue();
+    }
   });
+  if (pending.Slot) settle(text_.HasDateOrPlace(pending.Line));
   if (filled) { // a far-lines record: the entry already holds sex and flags
     keepFar();
     return;
@@ -237,9 +264,11 @@ void WGEDIndividual::FillLines() {
   e.Flags = flags;
 }
 
-std::string WGEDIndividual::GetIndividualID() { return record_ ? text_.GetXref(text_.At(record_, 2), true) : std::string(); }
+std::string WGEDIndividual::GetIndividualID() { return coll_.RecordID(record_); }
 
 std::string WGEDIndividual::GetCustomID() {
+  // The first visit saw no REFN line: nothing to walk.
+  if ((entry_.Flags & GedEntryFilled) && !(entry_.Flags & GedEntryCustomID)) return std::string();
   std::string id;
   bool found = false;
   text_.ForEachRecordLine(record_, [&](const char* l) {

@@ -177,13 +177,17 @@ std::string WGEDTextMMF::GetRecordText(const char* record) const {
   return std::string(record, RecordEnd(record));
 }
 
-bool WGEDTextMMF::HasValueAt(const char* line, size_t offset) const {
-  const char* p = At(line, offset);
-  if (!Contains(p)) return false;
+const char* WGEDTextMMF::FirstValueByte(const char* line, size_t offset) const {
+  if (!line || line < TextStart() || line > TextEnd()) return nullptr;
+  // At(line, offset) without finding the line's end: a break before the
+  // offset leaves no value.
+  const char* end = TextEnd();
+  const char* p = line;
+  for (const char* stop = line + std::min(offset, static_cast<size_t>(end - line)); p < stop; ++p)
+    if (IsBreak(*p)) return nullptr;
   // What GetLineValue keeps: anything but the blanks and tabs it trims.
-  for (const char* end = LineEnd(p); p < end; ++p)
-    if (!IsSeparator(*p)) return true;
-  return false;
+  while (p < end && IsSeparator(*p)) ++p;
+  return p < end && !IsBreak(*p) ? p : nullptr;
 }
 
 std::string WGEDTextMMF::GetLineValue(const char* pos) const {

@@ -181,7 +181,10 @@ public:
   // trailing blanks removed; "@@" reads as "@".
   std::string GetLineValue(const char* pos) const;
   // Whether GetValueAt(line, offset) is not empty, without making it.
-  bool HasValueAt(const char* line, size_t offset) const;
+  bool HasValueAt(const char* line, size_t offset) const { return FirstValueByte(line, offset) != nullptr; }
+  // The first byte of GetValueAt(line, offset) where it lies in the line,
+  // null when that value is empty.
+  const char* FirstValueByte(const char* line, size_t offset) const;
   // The value read from a fixed offset of a line, clamped to that line.
   std::string GetValueAt(const char* line, size_t offset) const { return GetLineValue(At(line, offset)); }
   // Record kind 0..8 of a level-0 line.

@@ -94,6 +94,10 @@ TEST(GedRealFiles, AnEmptyDuplicateEventDoesNotHideTheRealOne) {
       {"1 BIRT\n1 BIRT\n2 DATE 1575\n", "1575", ""},
       // A DATE deeper down is not the event's own.
       {"1 BIRT\n2 DATE 1574\n1 BIRT\n2 SOUR @S1@\n3 DATE 1999\n", "1574", ""},
+      // Its own PLAC after a deeper line is.
+      {"1 BIRT\n2 DATE 1574\n1 BIRT\n2 SOUR @S1@\n3 PAGE 5\n2 PLAC Ribe\n", "", "Ribe"},
+      // The DATE of the line after it is not.
+      {"1 BIRT\n2 DATE 1574\n1 BIRT\n1 RESI\n2 DATE 1999\n", "1574", ""},
   };
   for (const Case& k : cases) {
     auto c = Load(std::string("0 HEAD\n0 @I1@ INDI\n1 NAME A /B/\n") + k.events + "0 TRLR\n");

@@ -23,6 +23,7 @@
 #include "model/date.h"
 #include "model/date_diff.h"
 #include "model/marriage.h"
+#include "model/settings.h"
 #include "readers/gedcom/ged_collection.h"
 #include "tests/support/fake_collection.h"
 
@@ -344,6 +345,25 @@ TEST(SortOrderGenerated, FloatKeysOfEverySignAndSizeInTheOrderOfTheirValues) {
   }
 }
 
+// GetIndividualTextOf of every kind against the record object's texts.
+void ExpectTextsOfObject(WABSCollection& c, std::int32_t i) {
+  using Text = WABSCollection::IndividualText;
+  std::unique_ptr<WABSIndividual> person = i > 0 ? c.GetIndividual(i) : nullptr;
+  const auto of = [&](std::string (WABSIndividual::*text)()) { return person ? (*person.*text)() : std::string(); };
+  EXPECT_EQ(c.GetIndividualTextOf(i, Text::AFN), of(&WABSIndividual::GetAFN)) << i;
+  EXPECT_EQ(c.GetIndividualTextOf(i, Text::CustomID), of(&WABSIndividual::GetCustomID)) << i;
+  EXPECT_EQ(c.GetIndividualTextOf(i, Text::FullName), person ? person->GetFullNameText(true) : std::string()) << i;
+  EXPECT_EQ(c.GetIndividualTextOf(i, Text::LastFirst),
+            person ? person->GetSurnameText() + ", " + person->GetGivenNameText() : std::string())
+      << i;
+  EXPECT_EQ(c.GetIndividualTextOf(i, Text::Surname), person ? person->GetSurnameText() : std::string()) << i;
+  EXPECT_EQ(c.GetIndividualTextOf(i, Text::GivenName), person ? person->GetGivenNameText() : std::string()) << i;
+  std::unique_ptr<WABSName> name = person ? person->GetIndividualName() : nullptr;
+  EXPECT_EQ(c.GetIndividualTextOf(i, Text::SurnameGiven),
+            name ? name->FormatSurname() + ", " + name->GetGivenName() : std::string())
+      << i;
+}
+
 // The family helpers answer from the reader's link tables as the record
 // objects do: the first parent family's husband and wife, spouse family k's
 // other spouse; the file ID without the object, as the object gives it,
@@ -412,7 +432,60 @@ TEST(SortOrderGenerated, FamilyHelpersAndIDsAsTheRecordObjectsGiveThem) {
       std::unique_ptr<WABSIndividual> person = i > 0 ? c->GetIndividual(i) : nullptr;
       ASSERT_EQ(c->GetIndividualIDOf(i), person ? person->GetIndividualID() : std::string()) << i;
       ASSERT_EQ(c->HasIndividual(i), person != nullptr) << i;
+      ExpectTextsOfObject(*c, i);
     }
+  }
+}
+
+// The AFN, the custom ID and the names as the collection gives them for
+// the columns, read from what the record's first visit found and a pass
+// over the text for the tags, are the record objects' own: the AFN of the
+// last level-1 AFN line, the custom ID of the first level-1 REFN line.
+// Before the first visit, after it, and for records that hold the tags'
+// letters elsewhere (a note, a deeper line, a family record after them),
+// indented lines, a record whose lines lie too far for the first visit's
+// distances, and a file that ends inside a REFN line.
+TEST(SortOrderGenerated, IDsAndNamesAsTheRecordObjectsGiveThem) {
+  using Text = WABSCollection::IndividualText;
+  const std::string file =
+      "0 HEAD\n1 CHAR ANSI\n0 @I1@ INDI\n1 NAME Ann /Lee/\n1 NOTE AFN and REFN in a note\n"
+      "0 @I2@ INDI\n1 AFN 11\n1 REFN r1\n1 AFN 12\n1 REFN r2\n"
+      "0 @I3@ INDI\n1 NAME /Kim/ Jr\n1 SOUR @S1@\n2 REFN deep\n2 AFN deep\n"
+      "0 @F1@ FAM\n1 HUSB @I3@\n1 REFN f1\n"
+      "0 @I4@ INDI\n  1 AFN  44 \n\t1 REFN\tr4\n1 NAME Bo\n"
+      "0 @I5@ INDI\n1 NOTE " + std::string(70000, 'n') + "\n1 AFN 55\n1 REFN r5\n1 NAME Cy /Far/\n"
+      "0 @I6@ INDI\n1 NAME Di /Ende/\n1 AFN 66\n1 REFN";
+  const std::vector<std::vector<std::string>> expected = {
+      // AFN, custom ID, full name, "surname, given" (", " without a name),
+      // surname, given name, "surname, given" (empty without a name); names
+      // with prefix and suffix, without slashes, as they stand.
+      {"", "", "Ann Lee", "Lee, Ann", "Lee", "Ann", "Lee, Ann"},
+      {"12", "r1", "", ", ", "", "", ""},
+      {"", "", "Kim  Jr", "Kim, ", "Kim", "", "Kim, "},
+      {"44", "r4", "Bo ", ", Bo", "", "Bo", ", Bo"},
+      {"55", "r5", "Cy Far", "Far, Cy", "Far", "Cy", "Far, Cy"},
+      {"66", "", "Di Ende", "Ende, Di", "Ende", "Di", "Ende, Di"},
+  };
+  const qmtest::ScopedOption slash(WOptions::NameSlash, "F"), upper(WOptions::NameUpper, "F"),
+      prefixSuffix(WOptions::PreSuf, "T");
+  for (const bool visitedFirst : {false, true}) {
+    std::unique_ptr<WGEDCollection> c = WGEDCollection::FromText(file);
+    ASSERT_TRUE(c->Open());
+    c->AfterOpen();
+    ASSERT_EQ(c->GetIndividualCount(), 6);
+    for (std::int32_t i = 1; visitedFirst && i <= 6; ++i)
+      c->GetIndividual(i);
+    for (std::int32_t i = 1; i <= 6; ++i) {
+      const std::vector<std::string>& texts = expected[static_cast<std::size_t>(i - 1)];
+      EXPECT_EQ(c->GetIndividualTextOf(i, Text::AFN), texts[0]) << i;
+      EXPECT_EQ(c->GetIndividualTextOf(i, Text::CustomID), texts[1]) << i;
+      const Text kinds[] = {Text::FullName, Text::LastFirst, Text::Surname, Text::GivenName, Text::SurnameGiven};
+      for (std::size_t k = 0; k < 5; ++k)
+        EXPECT_EQ(c->GetIndividualTextOf(i, kinds[k]), texts[k + 2]) << i << " text " << k;
+      ExpectTextsOfObject(*c, i);
+    }
+    EXPECT_EQ(c->GetIndividualTextOf(0, Text::AFN), "");
+    EXPECT_EQ(c->GetIndividualTextOf(7, Text::FullName), "");
   }
 }
 

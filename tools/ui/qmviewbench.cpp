@@ -65,6 +65,7 @@
 #include "ui/views/descendants_view.h"
 #include "ui/views/islands_view.h"
 #include "ui/views/list_view.h"
+#include "tools/tool_host.h"
 #include "tools/ui/bench_window.h"
 #include "ui/browser/web_engine_browser.h"
 
@@ -96,13 +97,6 @@ double ScrollGrid(WGrid* grid) {
     slowest = std::max(slowest, Seconds(t));
   }
   return slowest;
-}
-
-// Processor seconds of the whole process (every thread).
-double ProcessSeconds() {
-  timespec t{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
 }
 
 // The requests to let the loop run that reach the window's host.
