@@ -83,6 +83,20 @@ bool WABSCollection::ReadVitalDate(std::int32_t i, std::int32_t type, WDate& dat
   return true;
 }
 
+bool WABSCollection::ReadVitalDateParts(std::int32_t i, std::int32_t type, WDateParts& parts) {
+  WDate date;
+  const bool has = ReadVitalDate(i, type, date);
+  parts = has ? date.GetParts() : WDateParts();
+  return has;
+}
+
+bool WABSCollection::ReadMarriageDateParts(std::int32_t f, WDateParts& parts) {
+  WDate date;
+  const bool has = ReadMarriageDate(f, date);
+  parts = has ? date.GetParts() : WDateParts();
+  return has;
+}
+
 bool WABSCollection::MayHaveWitnesses() { return true; }
 
 bool WABSCollection::MayHaveNoteOrSource(std::int32_t, bool) { return true; }
@@ -243,6 +257,14 @@ std::int32_t WABSCollection::GetSpouse(std::int32_t i, std::int32_t k) {
   return husband == i ? family->GetWife() : husband;
 }
 
+std::int32_t WABSCollection::GetSpouseFamilyOf(std::int32_t i, std::int32_t k) {
+  std::int32_t linked = -1;
+  if (k >= 1 && i != 0 && LinkedFamily(*this, i, k, linked))
+    return linked < 0 ? 0 : linked;
+  std::unique_ptr<WABSIndividual> individual = FetchIndividual(*this, i);
+  return individual && k >= 1 && k <= individual->GetSpouseFamilyCount() ? individual->GetSpouseFamily(k) : 0;
+}
+
 std::int32_t WABSCollection::GetFatherMotherSpouse(std::int32_t i, std::int32_t& kind,
                                                    std::int32_t k) {
   kind = 0;
@@ -374,15 +396,8 @@ bool WABSCollection::HasLDSSealing(std::int32_t i, std::int32_t k) {
 std::unique_ptr<WABSLDSEvent> WABSCollection::GetSpouseFamilySealing(std::int32_t i,
                                                                      std::int32_t k,
                                                                      std::int32_t n) {
-  std::int32_t linked = 0;
-  if (k >= 1 && i != 0 && LinkedFamily(*this, i, k, linked)) {
-    std::unique_ptr<WABSMarriage> family = linked >= 0 ? GetMarriage(linked) : nullptr;
-    return family ? family->GetSealing(n) : nullptr;
-  }
-  std::unique_ptr<WABSIndividual> individual = FetchIndividual(*this, i);
-  if (!individual || k < 1 || k > individual->GetSpouseFamilyCount())
-    return nullptr;
-  std::unique_ptr<WABSMarriage> family = GetMarriage(individual->GetSpouseFamily(k));
+  const std::int32_t f = GetSpouseFamilyOf(i, k);
+  std::unique_ptr<WABSMarriage> family = f != 0 ? GetMarriage(f) : nullptr;
   return family ? family->GetSealing(n) : nullptr;
 }
 

@@ -243,6 +243,14 @@ std::string WAttrib::GetAttribSortText(std::int32_t) { return std::string(); }
 
 bool WAttrib::GetAttribSortDate(std::int32_t, WSortDate&) { return false; }
 
+WAgeKey WAttrib::GetAttribAge(std::int32_t individual) {
+  return WAttribAgeArray::ParseAge(GetAttribText(individual, 1));
+}
+
+void WAttrib::BeginSortKeys() {}
+
+void WAttrib::EndSortKeys() {}
+
 WSortDate::WSortDate() = default;
 
 WSortDate::~WSortDate() = default;
@@ -286,12 +294,14 @@ WAttribArray::~WAttribArray() = default;
 template <class Store> void WAttribArray::FillKeys(Store&& store) {
   if (!Iterator || !Attribute)
     return;
+  Attribute->BeginSortKeys();
   const std::int32_t rows = Iterator->Count();
   for (std::int32_t row = 1; row <= rows; ++row) {
     if (row % kFillPumpEvery == 0)
       Host().PumpMessages();
     store(Iterator->IndividualAt(row));
   }
+  Attribute->EndSortKeys();
 }
 
 // --- Text -------------------------------------------------------------------------
@@ -606,7 +616,7 @@ bool WAttribDateArray::SortIndividuals(std::int32_t* individuals, std::int32_t c
 
 WAttribAgeArray::WAttribAgeArray(WCollectionIterator* iterator, std::int32_t n, WAttrib* attribute)
     : WAttribArray(iterator, n, attribute), Keys(static_cast<std::size_t>(N) + 1) {
-  FillKeys([this](std::int32_t i) { StoreKey(i, ParseAge(Attribute->GetAttribText(i, 1))); });
+  FillKeys([this](std::int32_t i) { StoreKey(i, Attribute->GetAttribAge(i)); });
 }
 
 WAgeKey WAttribAgeArray::ParseAge(const std::string& text) {

@@ -41,6 +41,13 @@ struct WSortDate {
   const WDate* Date = nullptr; // null: no date
 };
 
+struct WAgeKey {
+  bool Known = false;
+  bool Approximate = false;
+  std::int32_t Years = 0;
+  bool OpenEnded = false;
+};
+
 // Pixel offsets of the tab-separated parts of a cell text.
 struct WTabStops {
   std::int32_t Count = 0;
@@ -67,6 +74,13 @@ public:
   // text GetAttribSortText gives, so that the key cache need not parse it
   // again. False when the attribute has none to give.
   virtual bool GetAttribSortDate(std::int32_t individual, WSortDate& date);
+  // The age key of the text (WAttribAgeArray::ParseAge of GetAttribText);
+  // an attribute may make it without the text.
+  virtual WAgeKey GetAttribAge(std::int32_t individual);
+  // Called as a sort begins and ends making its keys, so that what every
+  // key reads alike (today's date) can be read once for them.
+  virtual void BeginSortKeys();
+  virtual void EndSortKeys();
 
   void SetAttribReference(std::int32_t individual) { Reference = individual; }
   std::int32_t GetAttribReference() const { return Reference; }
@@ -186,13 +200,6 @@ private:
   std::vector<std::uint64_t> Keys;    // the class in the top two bits, then year, month, day
   std::vector<std::uint8_t> Qualifier;
   std::vector<std::string> Unparsed;  // texts that are no parsed date, by the low bits of their key
-};
-
-struct WAgeKey {
-  bool Known = false;
-  bool Approximate = false;
-  std::int32_t Years = 0;
-  bool OpenEnded = false;
 };
 
 class WAttribAgeArray : public WAttribArray {

@@ -3,6 +3,7 @@
 #include "model/analysis/rel_calc.h"
 #include "model/collection.h"
 #include "model/date.h"
+#include "model/date_diff.h"
 #include "model/islands.h"
 #include "model/settings.h"
 #include "model/text_utils.h"
@@ -417,57 +418,99 @@ WAttribAge::WAttribAge(WABSCollection* collection, std::int32_t kind) : WAttrib(
   SortType = SortTypeAge;
 }
 
-std::string WAttribAge::GetAttribText(std::int32_t individual, std::int32_t family) {
+WAttribAge::Age WAttribAge::AgeOf(std::int32_t individual, std::int32_t family) {
+  Age age;
+  if (!Exists(Collection, individual))
+    return age;
+  // The dates' parts are read through the collection, which a reader may
+  // answer without the individual's, the parent's or the family's objects.
+  const bool substitutes = WOptions::GetOptionBool(WOptions::AgeCalcCB);
+  WDateParts start, end;
+  bool hasStart = Collection->ReadVitalDateParts(individual, EventBirth, start);
+  if (!hasStart && substitutes) {
+    hasStart = Collection->ReadVitalDateParts(individual, EventChristening, start);
+    age.Bracketed = hasStart;
+  }
+  if (!hasStart)
+    return age;
+  bool hasEnd = false;
   if (Kind == 19) {
+    // To the death, else the burial (in brackets), else today ("?").
+    hasEnd = Collection->ReadVitalDateParts(individual, EventDeath, end);
+    if (!hasEnd && substitutes && Collection->ReadVitalDateParts(individual, EventBurial, end))
+      hasEnd = age.Bracketed = true;
+    if (!hasEnd) {
+      end = Today.Get();
+      hasEnd = age.ToToday = true;
+    }
+  } else if (Kind == 20) {
+    const std::int32_t f = Collection->GetSpouseFamilyOf(individual, FirstWhenNone(family));
+    hasEnd = f != 0 && Collection->ReadMarriageDateParts(f, end);
+  } else {
+    const std::int32_t parent = Kind == 59 ? Collection->GetFather(individual) : Collection->GetMother(individual);
+    hasEnd = parent > 0 && Collection->ReadVitalDateParts(parent, EventBirth, end);
+  }
+  // The relatives' ages need a date with a text at both ends.
+  if (!hasEnd || (Kind != 19 && (!start.HasText || !end.HasText)))
+    return age;
+  // An age that cannot be reckoned is no age.
+  WDateDiff difference;
+  if (!difference.CalcDateDiff(start, end) || difference.GetDiffYears() > kMaxShownYears)
+    return age;
+  age.Known = true;
+  age.Exact = difference.IsExact();
+  age.Years = difference.GetDiffYears();
+  return age;
+}
+
+std::string WAttribAge::GetAttribText(std::int32_t individual, std::int32_t family) {
+  // The individual's own age as its object gives it, where the collection
+  // may read its dates otherwise.
+  if (Kind == 19 && (!Collection || Collection->GetFileKind() != FileKindGEDCOM)) {
     std::unique_ptr<WABSIndividual> person = Fetch(Collection, individual);
     return person ? person->GetAgeText() : std::string();
   }
-  if (!Exists(Collection, individual))
+  const Age age = AgeOf(individual, family);
+  if (!age.Known)
     return std::string();
-  // The dates are read through the collection, which a reader may answer
-  // without making the individual's and the parent's objects.
-  WDate start;
-  bool hasStart = Collection->ReadVitalDate(individual, EventBirth, start);
-  bool bracketed = false;
-  if (!hasStart && WOptions::GetOptionBool(WOptions::AgeCalcCB)) {
-    hasStart = Collection->ReadVitalDate(individual, EventChristening, start);
-    bracketed = hasStart;
-  }
-
-  std::unique_ptr<WABSMarriage> marriage;
-  WDate endDate;
-  const WDate* end = nullptr;
-  if (Kind == 20) {
-    ParentFamilies.clear();
-    SpouseFamilies.clear();
-    if (Collection->AppendIndividualLinks(individual, ParentFamilies, SpouseFamilies)) {
-      // A marriage date without a date gives no age, as ReadMarriageDate's
-      // false does.
-      const auto k = static_cast<std::size_t>(FirstWhenNone(family));
-      if (k <= SpouseFamilies.size() && Collection->ReadMarriageDate(SpouseFamilies[k - 1], endDate))
-        end = &endDate;
-    } else {
-      std::unique_ptr<WABSIndividual> person = Fetch(Collection, individual);
-      marriage = person ? SpouseFamily(Collection, *person, family) : nullptr;
-      end = marriage ? marriage->GetMarriageDate() : nullptr;
-    }
-  } else {
-    const std::int32_t parent = Kind == 59 ? Collection->GetFather(individual) : Collection->GetMother(individual);
-    if (parent > 0 && Collection->ReadVitalDate(parent, EventBirth, endDate))
-      end = &endDate;
-  }
-  if (!hasStart || !end || start.GetDateText().empty() || end->GetDateText().empty())
-    return std::string();
-  // Every row starts clean: a failed difference must not show the last
-  // row's result, and an age that cannot be computed is no age.
-  Difference = WDateDiff();
-  if (!Difference.CalcDateDiff(&start, end))
-    return std::string();
-  if (Difference.GetDiffYears() > kMaxShownYears)
-    return std::string();
-  const std::string text = Difference.GetDiffYearsText();
-  return bracketed ? "[" + text + "]" : text;
+  std::string text;
+  if (age.Bracketed)
+    text += '[';
+  if (!age.Exact)
+    text += '~';
+  text += std::to_string(age.Years);
+  if (age.ToToday)
+    text += '?';
+  if (age.Bracketed)
+    text += ']';
+  return text;
 }
+
+WAgeKey WAttribAge::GetAttribAge(std::int32_t individual) {
+  if (Kind == 19 && (!Collection || Collection->GetFileKind() != FileKindGEDCOM))
+    return WAttrib::GetAttribAge(individual);
+  // ParseAge of the text: a text in brackets is neither approximate nor
+  // open-ended, as it neither starts with "~" nor ends with "?".
+  const Age age = AgeOf(individual, 1);
+  WAgeKey key;
+  key.Known = age.Known;
+  key.Years = age.Known ? age.Years : -1;
+  key.Approximate = age.Known && !age.Exact && !age.Bracketed;
+  key.OpenEnded = age.Known && age.ToToday && !age.Bracketed;
+  return key;
+}
+
+void WAttribAge::BeginSortKeys() { Today.Begin(); }
+
+void WAttribAge::EndSortKeys() { Today.End(); }
+
+void WSortToday::Begin() {
+  Held = false;
+  Today = Get();
+  Held = true;
+}
+
+WDateParts WSortToday::Get() const { return Held ? Today : WDate("TODAY").GetParts(); }
 
 // --- 21-23 Has ----------------------------------------------------------------------
 
@@ -646,9 +689,25 @@ std::string WAttribRelation::GetAttribText(std::int32_t individual, std::int32_t
 WAttribALive::WAttribALive(WABSCollection* collection) : WAttrib(collection, 40) {}
 
 std::string WAttribALive::GetAttribText(std::int32_t individual, std::int32_t) {
-  std::unique_ptr<WABSIndividual> person = Fetch(Collection, individual);
-  return person && person->IsLiving(kMaxShownYears) ? "Yes" : "No";
+  if (!Collection || Collection->GetFileKind() != FileKindGEDCOM) {
+    std::unique_ptr<WABSIndividual> person = Fetch(Collection, individual);
+    return person && person->IsLiving(kMaxShownYears) ? "Yes" : "No";
+  }
+  // As IsLiving over the dates' parts: a dated birth, no dated death or
+  // burial, and no age of the limit or more to today (an age that cannot be
+  // reckoned is none).
+  WDateParts birth, other;
+  if (!Exists(Collection, individual) || !Collection->ReadVitalDateParts(individual, EventBirth, birth) ||
+      Collection->ReadVitalDateParts(individual, EventDeath, other) ||
+      Collection->ReadVitalDateParts(individual, EventBurial, other))
+    return "No";
+  WDateDiff difference;
+  return !difference.CalcDateDiff(birth, Today.Get()) || difference.GetDiffYears() < kMaxShownYears ? "Yes" : "No";
 }
+
+void WAttribALive::BeginSortKeys() { Today.Begin(); }
+
+void WAttribALive::EndSortKeys() { Today.End(); }
 
 // --- 58 Island ------------------------------------------------------------------------
 

@@ -3,7 +3,7 @@
 // the column chooser offers them, and the attribute classes that compute
 // their texts and sort keys.
 #include "model/analysis/attrib.h"
-#include "model/date_diff.h"
+#include "model/date.h"
 
 #include <cstdint>
 #include <memory>
@@ -93,16 +93,45 @@ public:
   std::string GetAttribText(std::int32_t individual, std::int32_t family) override;
 };
 
+// Today's date: read once while a sort makes its keys, else each time it
+// is asked.
+class WSortToday {
+public:
+  void Begin();
+  void End() { Held = false; }
+  WDateParts Get() const;
+
+private:
+  bool Held = false;
+  WDateParts Today;
+};
+
 // Kinds 19 (age), 20 (married age), 59, 60 (father's, mother's age at the
 // birth).
 class WAttribAge : public WAttrib {
 public:
   WAttribAge(WABSCollection* collection, std::int32_t kind);
   std::string GetAttribText(std::int32_t individual, std::int32_t family) override;
+  WAgeKey GetAttribAge(std::int32_t individual) override;
+  void BeginSortKeys() override;
+  void EndSortKeys() override;
 
 private:
-  WDateDiff Difference; // reused, started clean for every row
-  std::vector<std::int32_t> ParentFamilies, SpouseFamilies; // kind 20's links, reused
+  // An age as the column shows it: whole years, "~" when not exact, "?"
+  // when it runs to today, in brackets when a christening or burial stands
+  // for the birth or death.
+  struct Age {
+    bool Known = false;
+    bool Exact = false;
+    bool Bracketed = false;
+    bool ToToday = false;
+    std::int32_t Years = 0;
+  };
+  // The age of the individual reckoned from the dates' parts; for kind 19
+  // only where the collection reads them as its individual objects do.
+  Age AgeOf(std::int32_t individual, std::int32_t family);
+
+  WSortToday Today;
 };
 
 // Kinds 21-23: "Yes" or "No".
@@ -191,6 +220,11 @@ class WAttribALive : public WAttrib {
 public:
   explicit WAttribALive(WABSCollection* collection);
   std::string GetAttribText(std::int32_t individual, std::int32_t family) override;
+  void BeginSortKeys() override;
+  void EndSortKeys() override;
+
+private:
+  WSortToday Today;
 };
 
 // Kind 58: the position of the individual's island by size.

@@ -245,9 +245,9 @@ void WGEDCollection::PrefetchMarriageDate(std::int32_t f) const {
   }
 }
 
-bool WGEDCollection::ReadMarriageDate(std::int32_t f, WDate& date) {
+const char* WGEDCollection::MarriageDateLineOf(std::int32_t f) {
   const char* record = RecordPosition(GedTypeFamily, f);
-  if (!record) return false;
+  if (!record) return nullptr;
   // A family already visited keeps its event line; any other is walked for
   // that line alone, leaving its notes and citations to its first visit.
   const char* marr = nullptr;
@@ -262,30 +262,64 @@ bool WGEDCollection::ReadMarriageDate(std::int32_t f, WDate& date) {
     });
     marr = choice.Line;
   }
-  const char* line = MarriageDateLine(marr);
+  return MarriageDateLine(marr);
+}
+
+bool WGEDCollection::ReadMarriageDate(std::int32_t f, WDate& date) {
+  const char* line = MarriageDateLineOf(f);
   if (!line) return false;
   SetGedDateOfLine(*this, line, date);
   return date.HasDate();
 }
 
-bool WGEDCollection::ReadVitalDate(std::int32_t i, std::int32_t type, WDate& date) {
-  if (i < 1 || i > GetIndividualCount() || !indIndex_) return false;
+bool WGEDCollection::ReadMarriageDateParts(std::int32_t f, WDateParts& parts) {
+  parts = WDateParts();
+  const char* line = MarriageDateLineOf(f);
+  if (!line) return false;
+  if (ReadGedDateLineParts(*this, line, parts)) return true;
+  WDate date;
+  SetGedDateOfLine(*this, line, date);
+  parts = date.GetParts();
+  return date.HasDate();
+}
+
+int WGEDCollection::VitalEventLine(std::int32_t i, std::int32_t type, const char*& line) {
+  line = nullptr;
+  if (i < 1 || i > GetIndividualCount() || !indIndex_) return -1;
   const WGEDIndEntry& entry = indIndex_->GetIndividualEntry(i);
   // Before the first visit, or for a record too long for distances, the
   // object's first visit fills the entry.
-  if (!(entry.Flags & GedEntryFilled) || (entry.Flags & GedEntryFarLines))
-    return WABSCollection::ReadVitalDate(i, type, date);
+  if (!(entry.Flags & GedEntryFilled) || (entry.Flags & GedEntryFarLines)) return 0;
   std::uint16_t distance = 0;
   switch (type) {
   case EventBirth: distance = entry.Birt; break;
   case EventChristening: distance = entry.Chr; break;
   case EventDeath: distance = entry.Deat; break;
   case EventBurial: distance = entry.Buri; break;
-  default: return WABSCollection::ReadVitalDate(i, type, date);
+  default: return 0;
   }
   const char* record = RecordPosition(GedTypeIndividual, i);
-  if (!record || !distance) return false;
-  return ReadGedEventDate(*this, record + distance, date);
+  if (!record || !distance) return -1;
+  line = record + distance;
+  return 1;
+}
+
+bool WGEDCollection::ReadVitalDate(std::int32_t i, std::int32_t type, WDate& date) {
+  const char* line = nullptr;
+  switch (VitalEventLine(i, type, line)) {
+  case 0: return WABSCollection::ReadVitalDate(i, type, date);
+  case 1: return ReadGedEventDate(*this, line, date);
+  default: return false;
+  }
+}
+
+bool WGEDCollection::ReadVitalDateParts(std::int32_t i, std::int32_t type, WDateParts& parts) {
+  const char* line = nullptr;
+  switch (VitalEventLine(i, type, line)) {
+  case 0: return WABSCollection::ReadVitalDateParts(i, type, parts);
+  case 1: return ReadGedEventDateParts(*this, line, parts);
+  default: parts = WDateParts(); return false;
+  }
 }
 
 const char* WGEDCollection::FamilyCitation(const WGEDFamScan& scan, std::int32_t k) const {
