@@ -418,14 +418,76 @@ WAttribAge::WAttribAge(WABSCollection* collection, std::int32_t kind) : WAttrib(
   SortType = SortTypeAge;
 }
 
+void WSortToday::Begin() {
+  Held = false;
+  Today = Get();
+  Held = true;
+}
+
+WDateParts WSortToday::Get() const { return Held ? Today : WDate("TODAY").GetParts(); }
+
+namespace {
+// A reading of a date's parts in one number: whether it was read, its
+// answer, the four flags, the year, the month and the day.
+constexpr std::uint64_t kPartsRead = std::uint64_t{1} << 63;
+constexpr std::uint64_t kPartsAnswer = std::uint64_t{1} << 62;
+
+std::uint64_t PackParts(bool answer, const WDateParts& p) {
+  return kPartsRead | (answer ? kPartsAnswer : 0) | std::uint64_t{p.HasDate} << 51 | std::uint64_t{p.HasText} << 50 |
+         std::uint64_t{p.Parsed} << 49 | std::uint64_t{p.Plain} << 48 | std::uint64_t{p.Year} << 32 |
+         std::uint64_t{p.Month} << 16 | p.Day;
+}
+
+bool UnpackParts(std::uint64_t packed, WDateParts& p) {
+  p.HasDate = (packed >> 51) & 1;
+  p.HasText = (packed >> 50) & 1;
+  p.Parsed = (packed >> 49) & 1;
+  p.Plain = (packed >> 48) & 1;
+  p.Year = static_cast<std::uint16_t>(packed >> 32);
+  p.Month = static_cast<std::uint16_t>(packed >> 16);
+  p.Day = static_cast<std::uint16_t>(packed);
+  return (packed & kPartsAnswer) != 0;
+}
+} // namespace
+
+void WSortDateParts::Begin(std::int32_t n) { Packed.assign(n > 0 ? static_cast<std::size_t>(n) + 1 : 0, 0); }
+
+void WSortDateParts::End() { std::vector<std::uint64_t>().swap(Packed); }
+
+template <class Read> bool WSortDateParts::Get(std::int32_t number, WDateParts& parts, Read&& read) {
+  if (number < 1 || static_cast<std::size_t>(number) >= Packed.size())
+    return read(parts);
+  std::uint64_t& packed = Packed[static_cast<std::size_t>(number)];
+  if (packed == 0) {
+    const bool answer = read(parts);
+    packed = PackParts(answer, parts);
+    return answer;
+  }
+  return UnpackParts(packed, parts);
+}
+
 WAttribAge::Age WAttribAge::AgeOf(std::int32_t individual, std::int32_t family) {
   Age age;
   if (!Exists(Collection, individual))
     return age;
   // The dates' parts are read through the collection, which a reader may
   // answer without the individual's, the parent's or the family's objects.
-  const bool substitutes = WOptions::GetOptionBool(WOptions::AgeCalcCB);
+  // The relatives' ages end at a relative's date, which is read first:
+  // without it there is no age.
   WDateParts start, end;
+  bool hasEnd = false;
+  if (Kind == 20) {
+    const std::int32_t f = Collection->GetSpouseFamilyOf(individual, FirstWhenNone(family));
+    hasEnd = f != 0 && Ends.Get(f, end, [&](WDateParts& parts) { return Collection->ReadMarriageDateParts(f, parts); });
+  } else if (Kind != 19) {
+    const std::int32_t parent = Kind == 59 ? Collection->GetFather(individual) : Collection->GetMother(individual);
+    hasEnd = parent > 0 && Ends.Get(parent, end, [&](WDateParts& parts) {
+      return Collection->ReadVitalDateParts(parent, EventBirth, parts);
+    });
+  }
+  if (Kind != 19 && !hasEnd)
+    return age;
+  const bool substitutes = WOptions::GetOptionBool(WOptions::AgeCalcCB);
   bool hasStart = Collection->ReadVitalDateParts(individual, EventBirth, start);
   if (!hasStart && substitutes) {
     hasStart = Collection->ReadVitalDateParts(individual, EventChristening, start);
@@ -433,26 +495,18 @@ WAttribAge::Age WAttribAge::AgeOf(std::int32_t individual, std::int32_t family) 
   }
   if (!hasStart)
     return age;
-  bool hasEnd = false;
   if (Kind == 19) {
     // To the death, else the burial (in brackets), else today ("?").
     hasEnd = Collection->ReadVitalDateParts(individual, EventDeath, end);
     if (!hasEnd && substitutes && Collection->ReadVitalDateParts(individual, EventBurial, end))
       hasEnd = age.Bracketed = true;
-    if (!hasEnd) {
+    if (!hasEnd)
       end = Today.Get();
-      hasEnd = age.ToToday = true;
-    }
-  } else if (Kind == 20) {
-    const std::int32_t f = Collection->GetSpouseFamilyOf(individual, FirstWhenNone(family));
-    hasEnd = f != 0 && Collection->ReadMarriageDateParts(f, end);
-  } else {
-    const std::int32_t parent = Kind == 59 ? Collection->GetFather(individual) : Collection->GetMother(individual);
-    hasEnd = parent > 0 && Collection->ReadVitalDateParts(parent, EventBirth, end);
-  }
-  // The relatives' ages need a date with a text at both ends.
-  if (!hasEnd || (Kind != 19 && (!start.HasText || !end.HasText)))
+    age.ToToday = !hasEnd;
+  } else if (!start.HasText || !end.HasText) {
+    // The relatives' ages need a date with a text at both ends.
     return age;
+  }
   // An age that cannot be reckoned is no age.
   WDateDiff difference;
   if (!difference.CalcDateDiff(start, end) || difference.GetDiffYears() > kMaxShownYears)
@@ -500,17 +554,18 @@ WAgeKey WAttribAge::GetAttribAge(std::int32_t individual) {
   return key;
 }
 
-void WAttribAge::BeginSortKeys() { Today.Begin(); }
-
-void WAttribAge::EndSortKeys() { Today.End(); }
-
-void WSortToday::Begin() {
-  Held = false;
-  Today = Get();
-  Held = true;
+void WAttribAge::BeginSortKeys() {
+  Today.Begin();
+  if (Collection && Kind != 19)
+    Ends.Begin(Kind == 20 ? Collection->GetMarriageCount() : Collection->GetIndividualCount());
 }
 
-WDateParts WSortToday::Get() const { return Held ? Today : WDate("TODAY").GetParts(); }
+void WAttribAge::EndSortKeys() {
+  Today.End();
+  Ends.End();
+}
+
+
 
 // --- 21-23 Has ----------------------------------------------------------------------
 

@@ -106,6 +106,20 @@ private:
   WDateParts Today;
 };
 
+// Dates' parts read once by record number while a sort makes its keys:
+// a parent's birth for each of its children, a marriage for both spouses.
+// Outside a sort, or for a number outside 1..n, each is read as asked.
+class WSortDateParts {
+public:
+  void Begin(std::int32_t n);
+  void End();
+  // The parts read(parts) gives, and its answer.
+  template <class Read> bool Get(std::int32_t number, WDateParts& parts, Read&& read);
+
+private:
+  std::vector<std::uint64_t> Packed; // by number: 0 not read yet
+};
+
 // Kinds 19 (age), 20 (married age), 59, 60 (father's, mother's age at the
 // birth).
 class WAttribAge : public WAttrib {
@@ -132,6 +146,7 @@ private:
   Age AgeOf(std::int32_t individual, std::int32_t family);
 
   WSortToday Today;
+  WSortDateParts Ends; // kinds 20, 59, 60: the marriages' or the parents' dates
 };
 
 // Kinds 21-23: "Yes" or "No".
