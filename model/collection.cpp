@@ -101,6 +101,10 @@ bool WABSCollection::MayHaveWitnesses() { return true; }
 
 bool WABSCollection::MayHaveNoteOrSource(std::int32_t, bool) { return true; }
 
+bool WABSCollection::MayHaveLDSEvent(std::int32_t, std::int32_t) { return true; }
+
+bool WABSCollection::MayHaveRecordDate(std::int32_t, bool) { return true; }
+
 bool WABSCollection::HasIndividual(std::int32_t n) { return n > 0 && GetIndividual(n) != nullptr; }
 
 std::string WABSCollection::GetIndividualIDOf(std::int32_t n) {
@@ -166,9 +170,22 @@ std::unique_ptr<WABSMarriage> FirstParentFamily(WABSCollection& collection, std:
 }
 
 // Hands each spouse family of individual i that can be fetched to `visit`,
-// in order, until `visit` answers true; answers whether one did.
+// in order, until `visit` answers true; answers whether one did. The
+// families are read from the link tables where the reader keeps them
+// (`visit` must not ask for them again).
 template <class Visit>
 bool AnySpouseFamily(WABSCollection& collection, std::int32_t i, Visit visit) {
+  thread_local std::vector<std::int32_t> parents, spouses;
+  parents.clear();
+  spouses.clear();
+  if (i != 0 && collection.AppendIndividualLinks(i, parents, spouses)) {
+    for (const std::int32_t f : spouses) {
+      std::unique_ptr<WABSMarriage> family = collection.GetMarriage(f);
+      if (family && visit(*family))
+        return true;
+    }
+    return false;
+  }
   std::unique_ptr<WABSIndividual> individual = FetchIndividual(collection, i);
   if (!individual)
     return false;
@@ -383,6 +400,13 @@ bool WABSCollection::AnySpouseFamilyHasNote(std::int32_t i) {
 }
 
 bool WABSCollection::HasLDSSealing(std::int32_t i, std::int32_t k) {
+  std::int32_t linked = -1;
+  if (k >= 1 && i != 0 && LinkedFamily(*this, i, k, linked)) {
+    if (linked < 0)
+      return AnySpouseFamily(*this, i, FamilyHasSealing);
+    std::unique_ptr<WABSMarriage> family = GetMarriage(linked);
+    return family && FamilyHasSealing(*family);
+  }
   std::unique_ptr<WABSIndividual> individual = FetchIndividual(*this, i);
   if (!individual)
     return false;

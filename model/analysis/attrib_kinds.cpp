@@ -300,6 +300,8 @@ WAttribDate::WAttribDate(WABSCollection* collection, std::int32_t kind) : WAttri
 }
 
 std::string WAttribDate::GetAttribText(std::int32_t individual, std::int32_t family) {
+  if ((Kind == 54 || Kind == 55) && Collection && !Collection->MayHaveRecordDate(individual, Kind == 54))
+    return std::string();
   std::unique_ptr<WABSIndividual> person = Fetch(Collection, individual);
   if (!person)
     return std::string();
@@ -667,16 +669,29 @@ WAttribLDS::WAttribLDS(WABSCollection* collection, std::int32_t kind) : WAttrib(
   TabStops.Stops[2] = 24;
 }
 
-std::string WAttribLDS::GetAttribText(std::int32_t individual, std::int32_t family) {
-  std::unique_ptr<WABSIndividual> person = Fetch(Collection, individual);
+namespace {
+// The individual's ordinance as its object gives it, the object made only
+// where the collection cannot tell that there is none.
+std::unique_ptr<WABSLDSEvent> LDSEventOf(WABSCollection* collection, std::int32_t individual, std::int32_t ordinance,
+                                         std::unique_ptr<WABSIndividual>& person) {
+  if (!collection || !collection->MayHaveLDSEvent(individual, ordinance))
+    return nullptr;
   if (!person)
+    person = Fetch(collection, individual);
+  return person ? person->GetLDSEvent(ordinance) : nullptr;
+}
+} // namespace
+
+std::string WAttribLDS::GetAttribText(std::int32_t individual, std::int32_t family) {
+  if (!Exists(Collection, individual))
     return std::string();
+  std::unique_ptr<WABSIndividual> person;
   std::string text;
-  text += person->HasLDSEvent(LDSBaptism) ? "B" : "-";
+  text += LDSEventOf(Collection, individual, LDSBaptism, person) ? "B" : "-";
   text += '\t';
-  text += person->HasLDSEvent(LDSEndowment) ? "E" : "-";
+  text += LDSEventOf(Collection, individual, LDSEndowment, person) ? "E" : "-";
   text += '\t';
-  text += person->HasLDSEvent(LDSSealingToParents) ? "P" : "-";
+  text += LDSEventOf(Collection, individual, LDSSealingToParents, person) ? "P" : "-";
   text += '\t';
   text += Collection->HasLDSSealing(individual, family) ? "S" : "-";
   return text;
@@ -690,14 +705,10 @@ std::string WAttribLDSDate::GetAttribText(std::int32_t individual, std::int32_t 
   // The sealing to a spouse is the family's: no individual object.
   if (Kind == 36)
     return Exists(Collection, individual) ? Collection->GetSealingDateText(individual, family, 1) : std::string();
-  std::unique_ptr<WABSIndividual> person = Fetch(Collection, individual);
-  if (!person)
-    return std::string();
-  switch (Kind) {
-  case 30: return person->GetLDSDateText(LDSBaptism);
-  case 32: return person->GetLDSDateText(LDSEndowment);
-  default: return person->GetLDSDateText(LDSSealingToParents); // 34
-  }
+  std::unique_ptr<WABSIndividual> person;
+  const std::int32_t ordinance = Kind == 30 ? LDSBaptism : (Kind == 32 ? LDSEndowment : LDSSealingToParents);
+  std::unique_ptr<WABSLDSEvent> event = LDSEventOf(Collection, individual, ordinance, person);
+  return event ? event->GetEventDateText() : std::string();
 }
 
 std::string WAttribLDSDate::GetAttribSortText(std::int32_t individual) { return GetAttribText(individual, 1); }
@@ -708,14 +719,10 @@ std::string WAttribLDSTemple::GetAttribText(std::int32_t individual, std::int32_
   // The sealing to a spouse is the family's: no individual object.
   if (Kind == 37)
     return Exists(Collection, individual) ? Collection->GetSealingTempleText(individual, family, 1, false) : std::string();
-  std::unique_ptr<WABSIndividual> person = Fetch(Collection, individual);
-  if (!person)
-    return std::string();
-  switch (Kind) {
-  case 31: return person->GetLDSTempleText(LDSBaptism, false);
-  case 33: return person->GetLDSTempleText(LDSEndowment, false);
-  default: return person->GetLDSTempleText(LDSSealingToParents, false); // 35
-  }
+  std::unique_ptr<WABSIndividual> person;
+  const std::int32_t ordinance = Kind == 31 ? LDSBaptism : (Kind == 33 ? LDSEndowment : LDSSealingToParents);
+  std::unique_ptr<WABSLDSEvent> event = LDSEventOf(Collection, individual, ordinance, person);
+  return event ? event->GetEventPlaceText() : std::string();
 }
 
 // --- 38, 39, 52 Relationship ------------------------------------------------------------

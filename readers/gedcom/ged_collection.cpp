@@ -127,6 +127,31 @@ bool WGEDCollection::MayHaveNoteOrSource(std::int32_t i, bool notes) {
   return false;
 }
 
+const WGEDIndEntry* WGEDCollection::FilledEntry(std::int32_t i) {
+  if (i < 1 || i > GetIndividualCount() || !indIndex_) return nullptr;
+  const WGEDIndEntry& entry = indIndex_->GetIndividualEntry(i);
+  if (!(entry.Flags & GedEntryFilled)) GetIndividual(i);
+  return (entry.Flags & GedEntryFilled) && !(entry.Flags & GedEntryFarLines) ? &entry : nullptr;
+}
+
+bool WGEDCollection::MayHaveLDSEvent(std::int32_t i, std::int32_t ordinance) {
+  // The object reads its ordinance lines from the entry's distances.
+  const WGEDIndEntry* entry = FilledEntry(i);
+  if (!entry) return true;
+  switch (ordinance) {
+  case LDSBaptism: return entry->Bapl != 0;
+  case LDSEndowment: return entry->Endl != 0;
+  case LDSSealingToParents: return entry->Slgc != 0;
+  default: return false;
+  }
+}
+
+bool WGEDCollection::MayHaveRecordDate(std::int32_t i, bool created) {
+  if (created) return false;
+  const WGEDIndEntry* entry = FilledEntry(i);
+  return !entry || entry->Chan != 0;
+}
+
 std::unique_ptr<WABSMarriage> WGEDCollection::GetMarriage(std::int32_t n) {
   if (n < 1 || n > GetMarriageCount()) return nullptr;
   return std::make_unique<WGEDMarriage>(*this, n, RecordPosition(GedTypeFamily, n));

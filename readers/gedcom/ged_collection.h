@@ -168,6 +168,10 @@ public:
   // From the flags of the individual's first visit and the spouse
   // families' scans.
   bool MayHaveNoteOrSource(std::int32_t i, bool notes) override;
+  // From the lines of the individual's first visit; GEDCOM records have no
+  // create date.
+  bool MayHaveLDSEvent(std::int32_t i, std::int32_t ordinance) override;
+  bool MayHaveRecordDate(std::int32_t i, bool created) override;
   // GEDCOM individuals have no witness records.
   bool MayHaveWitnesses() override { return false; }
   std::unique_ptr<WABSSubmitter> GetSubmitter() override;
@@ -237,6 +241,10 @@ private:
   // not visited yet, a line too far down, another type) and the record
   // objects must answer.
   int VitalEventLine(std::int32_t i, std::int32_t type, const char*& line);
+  // Individual i's entry once its first visit filled it with distances
+  // (visiting the record when not yet visited); null for a number out of
+  // range or a record whose lines lie too far down for distances.
+  const WGEDIndEntry* FilledEntry(std::int32_t i);
   // Whether the load is to end now: Cancel was pressed, or a read went past
   // the file's new end (no system call).
   bool LoadStopped() const;
