@@ -101,9 +101,7 @@ bool WABSCollection::MayHaveWitnesses() { return true; }
 
 bool WABSCollection::MayHaveNoteOrSource(std::int32_t, bool) { return true; }
 
-bool WABSCollection::MayHaveLDSEvent(std::int32_t, std::int32_t) { return true; }
-
-bool WABSCollection::MayHaveRecordDate(std::int32_t, bool) { return true; }
+bool WABSCollection::MayHavePart(std::int32_t, Part) { return true; }
 
 bool WABSCollection::HasIndividual(std::int32_t n) { return n > 0 && GetIndividual(n) != nullptr; }
 

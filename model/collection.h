@@ -164,12 +164,13 @@ public:
   // so that HasAnyNote and HasAnySource answer without record objects; true
   // (ask the objects) by default and whenever a reader cannot tell.
   virtual bool MayHaveNoteOrSource(std::int32_t i, bool notes);
-  // False when individual i's object surely has no LDS ordinance of the
-  // kind (GetLDSEvent gives none), or no create date (created true) or
-  // change date, so that the columns of them answer without the object;
-  // true (ask the object) by default and whenever a reader cannot tell.
-  virtual bool MayHaveLDSEvent(std::int32_t i, std::int32_t ordinance);
-  virtual bool MayHaveRecordDate(std::int32_t i, bool created);
+  // False when individual i's object surely has none of a part of its
+  // record (its note, an LDS ordinance, its create or change date: the
+  // object gives none), so that the columns of them answer without the
+  // object; true (ask the object) by default and whenever a reader cannot
+  // tell.
+  enum class Part { Note, Baptism, Endowment, SealingToParents, CreateDate, ChangeDate };
+  virtual bool MayHavePart(std::int32_t i, Part part);
   // False when no individual of this file can have witness records, so
   // that walks need not ask each one; true by default.
   virtual bool MayHaveWitnesses();

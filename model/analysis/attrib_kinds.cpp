@@ -278,6 +278,8 @@ std::string WAttribName::GetAttribText(std::int32_t individual, std::int32_t) {
 WAttribNote::WAttribNote(WABSCollection* collection) : WAttrib(collection, 8) {}
 
 std::string WAttribNote::GetAttribText(std::int32_t individual, std::int32_t) {
+  if (Collection && !Collection->MayHavePart(individual, WABSCollection::Part::Note))
+    return std::string();
   std::unique_ptr<WABSIndividual> person = Fetch(Collection, individual);
   std::unique_ptr<WABSNote> note = person ? person->GetIndividualNote() : nullptr;
   return note && note->GetNoteLineCount() > 0 ? note->GetNoteLine(1) : std::string();
@@ -300,7 +302,8 @@ WAttribDate::WAttribDate(WABSCollection* collection, std::int32_t kind) : WAttri
 }
 
 std::string WAttribDate::GetAttribText(std::int32_t individual, std::int32_t family) {
-  if ((Kind == 54 || Kind == 55) && Collection && !Collection->MayHaveRecordDate(individual, Kind == 54))
+  if ((Kind == 54 || Kind == 55) && Collection &&
+      !Collection->MayHavePart(individual, Kind == 54 ? WABSCollection::Part::CreateDate : WABSCollection::Part::ChangeDate))
     return std::string();
   std::unique_ptr<WABSIndividual> person = Fetch(Collection, individual);
   if (!person)
@@ -347,12 +350,19 @@ bool WAttribDate::GetAttribSortDate(std::int32_t individual, WSortDate& date) {
   case 12: type = EventChristening; break;
   case 14: type = EventDeath; break;
   case 16: type = EventBurial; break;
+  case 42: break;
   default: return false;
   }
   // A GEDCOM date is the parse of its text, the text that GetVitalDateText
   // gives; other readers build theirs from their own fields.
   if (!Collection || Collection->GetFileKind() != FileKindGEDCOM)
     return false;
+  if (Kind == 42) {
+    // The first spouse family's, read without the family object.
+    const std::int32_t f = Collection->GetSpouseFamilyOf(individual, 1);
+    date.Date = f != 0 && Collection->ReadMarriageDate(f, MarriageDate) ? &MarriageDate : nullptr;
+    return true;
+  }
   date.Person = Fetch(Collection, individual);
   date.Event = date.Person ? date.Person->GetVitalEvent(type, 1) : nullptr;
   date.Date = date.Event ? date.Event->GetEventDate() : nullptr;
@@ -674,7 +684,10 @@ namespace {
 // where the collection cannot tell that there is none.
 std::unique_ptr<WABSLDSEvent> LDSEventOf(WABSCollection* collection, std::int32_t individual, std::int32_t ordinance,
                                          std::unique_ptr<WABSIndividual>& person) {
-  if (!collection || !collection->MayHaveLDSEvent(individual, ordinance))
+  const WABSCollection::Part part = ordinance == LDSBaptism     ? WABSCollection::Part::Baptism
+                                    : ordinance == LDSEndowment ? WABSCollection::Part::Endowment
+                                                                : WABSCollection::Part::SealingToParents;
+  if (!collection || !collection->MayHavePart(individual, part))
     return nullptr;
   if (!person)
     person = Fetch(collection, individual);

@@ -75,8 +75,11 @@ public:
   WAttribDate(WABSCollection* collection, std::int32_t kind);
   std::string GetAttribText(std::int32_t individual, std::int32_t family) override;
   std::string GetAttribSortText(std::int32_t individual) override;
-  // Kinds 10, 12, 14 and 16: the event's own date.
+  // Kinds 10, 12, 14 and 16: the event's own date; 42: the marriage's.
   bool GetAttribSortDate(std::int32_t individual, WSortDate& date) override;
+
+private:
+  WDate MarriageDate; // kind 42's, read for one key at a time
 };
 
 // Kinds 11, 13, 15, 17, 41, 66, 68.

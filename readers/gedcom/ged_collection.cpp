@@ -134,22 +134,18 @@ const WGEDIndEntry* WGEDCollection::FilledEntry(std::int32_t i) {
   return (entry.Flags & GedEntryFilled) && !(entry.Flags & GedEntryFarLines) ? &entry : nullptr;
 }
 
-bool WGEDCollection::MayHaveLDSEvent(std::int32_t i, std::int32_t ordinance) {
-  // The object reads its ordinance lines from the entry's distances.
+bool WGEDCollection::MayHavePart(std::int32_t i, Part part) {
+  if (part == Part::CreateDate) return false;
+  // The object reads these lines from the entry's distances.
   const WGEDIndEntry* entry = FilledEntry(i);
   if (!entry) return true;
-  switch (ordinance) {
-  case LDSBaptism: return entry->Bapl != 0;
-  case LDSEndowment: return entry->Endl != 0;
-  case LDSSealingToParents: return entry->Slgc != 0;
-  default: return false;
+  switch (part) {
+  case Part::Note: return entry->Note != 0;
+  case Part::Baptism: return entry->Bapl != 0;
+  case Part::Endowment: return entry->Endl != 0;
+  case Part::SealingToParents: return entry->Slgc != 0;
+  default: return entry->Chan != 0;
   }
-}
-
-bool WGEDCollection::MayHaveRecordDate(std::int32_t i, bool created) {
-  if (created) return false;
-  const WGEDIndEntry* entry = FilledEntry(i);
-  return !entry || entry->Chan != 0;
 }
 
 std::unique_ptr<WABSMarriage> WGEDCollection::GetMarriage(std::int32_t n) {

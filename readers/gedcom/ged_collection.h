@@ -170,8 +170,7 @@ public:
   bool MayHaveNoteOrSource(std::int32_t i, bool notes) override;
   // From the lines of the individual's first visit; GEDCOM records have no
   // create date.
-  bool MayHaveLDSEvent(std::int32_t i, std::int32_t ordinance) override;
-  bool MayHaveRecordDate(std::int32_t i, bool created) override;
+  bool MayHavePart(std::int32_t i, Part part) override;
   // GEDCOM individuals have no witness records.
   bool MayHaveWitnesses() override { return false; }
   std::unique_ptr<WABSSubmitter> GetSubmitter() override;
