@@ -103,6 +103,8 @@ bool WABSCollection::MayHaveNoteOrSource(std::int32_t, bool) { return true; }
 
 bool WABSCollection::MayHavePart(std::int32_t, Part) { return true; }
 
+bool WABSCollection::MayHaveSealing(std::int32_t) { return true; }
+
 bool WABSCollection::HasIndividual(std::int32_t n) { return n > 0 && GetIndividual(n) != nullptr; }
 
 std::string WABSCollection::GetIndividualIDOf(std::int32_t n) {
@@ -402,6 +404,8 @@ bool WABSCollection::HasLDSSealing(std::int32_t i, std::int32_t k) {
   if (k >= 1 && i != 0 && LinkedFamily(*this, i, k, linked)) {
     if (linked < 0)
       return AnySpouseFamily(*this, i, FamilyHasSealing);
+    if (!MayHaveSealing(linked))
+      return false;
     std::unique_ptr<WABSMarriage> family = GetMarriage(linked);
     return family && FamilyHasSealing(*family);
   }
@@ -419,7 +423,7 @@ std::unique_ptr<WABSLDSEvent> WABSCollection::GetSpouseFamilySealing(std::int32_
                                                                      std::int32_t k,
                                                                      std::int32_t n) {
   const std::int32_t f = GetSpouseFamilyOf(i, k);
-  std::unique_ptr<WABSMarriage> family = f != 0 ? GetMarriage(f) : nullptr;
+  std::unique_ptr<WABSMarriage> family = f != 0 && MayHaveSealing(f) ? GetMarriage(f) : nullptr;
   return family ? family->GetSealing(n) : nullptr;
 }
 

@@ -171,6 +171,8 @@ public:
   // tell.
   enum class Part { Note, Baptism, Endowment, SealingToParents, CreateDate, ChangeDate };
   virtual bool MayHavePart(std::int32_t i, Part part);
+  // The same of family f's sealing (GetSealing gives none).
+  virtual bool MayHaveSealing(std::int32_t f);
   // False when no individual of this file can have witness records, so
   // that walks need not ask each one; true by default.
   virtual bool MayHaveWitnesses();

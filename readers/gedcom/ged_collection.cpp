@@ -148,6 +148,11 @@ bool WGEDCollection::MayHavePart(std::int32_t i, Part part) {
   }
 }
 
+bool WGEDCollection::MayHaveSealing(std::int32_t f) {
+  const WGEDFamScan* scan = FamilyScan(f);
+  return !scan || scan->Slgs != 0;
+}
+
 std::unique_ptr<WABSMarriage> WGEDCollection::GetMarriage(std::int32_t n) {
   if (n < 1 || n > GetMarriageCount()) return nullptr;
   return std::make_unique<WGEDMarriage>(*this, n, RecordPosition(GedTypeFamily, n));

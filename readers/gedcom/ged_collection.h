@@ -171,6 +171,8 @@ public:
   // From the lines of the individual's first visit; GEDCOM records have no
   // create date.
   bool MayHavePart(std::int32_t i, Part part) override;
+  // From the family's scan, which its object reads its sealing from.
+  bool MayHaveSealing(std::int32_t f) override;
   // GEDCOM individuals have no witness records.
   bool MayHaveWitnesses() override { return false; }
   std::unique_ptr<WABSSubmitter> GetSubmitter() override;

@@ -423,6 +423,8 @@ TEST(SortOrderGenerated, FamilyHelpersAndIDsAsTheRecordObjectsGiveThem) {
         std::unique_ptr<WABSMarriage> family = c->GetMarriage(person->GetSpouseFamily(k));
         children += family ? family->GetChildCount() : 0;
         sealed.push_back(family && family->GetSealing(1) != nullptr);
+        if (!c->MayHaveSealing(person->GetSpouseFamily(k)))
+          ASSERT_FALSE(sealed.back()) << i << " family " << k;
         anySealing = anySealing || sealed.back();
       }
       ASSERT_EQ(c->CountChildren(i), children) << i;
