@@ -560,7 +560,7 @@ WAgeKey WAttribAge::GetAttribAge(std::int32_t individual) {
   const Age age = AgeOf(individual, 1);
   WAgeKey key;
   key.Known = age.Known;
-  key.Years = age.Known ? age.Years : -1;
+  key.Years = age.Years;
   key.Approximate = age.Known && !age.Exact && !age.Bracketed;
   key.OpenEnded = age.Known && age.ToToday && !age.Bracketed;
   return key;
