@@ -86,9 +86,27 @@ bool WABSCollection::ReadVitalDate(std::int32_t i, std::int32_t type, WDate& dat
   return true;
 }
 
+bool WABSCollection::ReadVitalDateParts(std::int32_t i, std::int32_t type, WDateParts& parts) {
+  WDate date;
+  const bool has = ReadVitalDate(i, type, date);
+  parts = has ? date.GetParts() : WDateParts();
+  return has;
+}
+
+bool WABSCollection::ReadMarriageDateParts(std::int32_t f, WDateParts& parts) {
+  WDate date;
+  const bool has = ReadMarriageDate(f, date);
+  parts = has ? date.GetParts() : WDateParts();
+  return has;
+}
+
 bool WABSCollection::MayHaveWitnesses() { return true; }
 
 bool WABSCollection::MayHaveNoteOrSource(std::int32_t, bool) { return true; }
+
+bool WABSCollection::MayHavePart(std::int32_t, Part) { return true; }
+
+bool WABSCollection::MayHaveSealing(std::int32_t) { return true; }
 
 bool WABSCollection::HasIndividual(std::int32_t n) { return n > 0 && GetIndividual(n) != nullptr; }
 
@@ -175,9 +193,22 @@ std::unique_ptr<WABSMarriage> FirstParentFamily(WABSCollection& collection, std:
 }
 
 // Hands each spouse family of individual i that can be fetched to `visit`,
-// in order, until `visit` answers true; answers whether one did.
+// in order, until `visit` answers true; answers whether one did. The
+// families are read from the link tables where the reader keeps them
+// (`visit` must not ask for them again).
 template <class Visit>
 bool AnySpouseFamily(WABSCollection& collection, std::int32_t i, Visit visit) {
+  thread_local std::vector<std::int32_t> parents, spouses;
+  parents.clear();
+  spouses.clear();
+  if (i != 0 && collection.AppendIndividualLinks(i, parents, spouses)) {
+    for (const std::int32_t f : spouses) {
+      std::unique_ptr<WABSMarriage> family = collection.GetMarriage(f);
+      if (family && visit(*family))
+        return true;
+    }
+    return false;
+  }
   std::unique_ptr<WABSIndividual> individual = FetchIndividual(collection, i);
   if (!individual)
     return false;
@@ -264,6 +295,14 @@ std::int32_t WABSCollection::GetSpouse(std::int32_t i, std::int32_t k) {
     return 0;
   const std::int32_t husband = family->GetHusband();
   return husband == i ? family->GetWife() : husband;
+}
+
+std::int32_t WABSCollection::GetSpouseFamilyOf(std::int32_t i, std::int32_t k) {
+  std::int32_t linked = -1;
+  if (k >= 1 && i != 0 && LinkedFamily(*this, i, k, linked))
+    return linked < 0 ? 0 : linked;
+  std::unique_ptr<WABSIndividual> individual = FetchIndividual(*this, i);
+  return individual && k >= 1 && k <= individual->GetSpouseFamilyCount() ? individual->GetSpouseFamily(k) : 0;
 }
 
 std::int32_t WABSCollection::GetFatherMotherSpouse(std::int32_t i, std::int32_t& kind,
@@ -384,6 +423,15 @@ bool WABSCollection::AnySpouseFamilyHasNote(std::int32_t i) {
 }
 
 bool WABSCollection::HasLDSSealing(std::int32_t i, std::int32_t k) {
+  std::int32_t linked = -1;
+  if (k >= 1 && i != 0 && LinkedFamily(*this, i, k, linked)) {
+    if (linked < 0)
+      return AnySpouseFamily(*this, i, FamilyHasSealing);
+    if (!MayHaveSealing(linked))
+      return false;
+    std::unique_ptr<WABSMarriage> family = GetMarriage(linked);
+    return family && FamilyHasSealing(*family);
+  }
   std::unique_ptr<WABSIndividual> individual = FetchIndividual(*this, i);
   if (!individual)
     return false;
@@ -397,15 +445,8 @@ bool WABSCollection::HasLDSSealing(std::int32_t i, std::int32_t k) {
 std::unique_ptr<WABSLDSEvent> WABSCollection::GetSpouseFamilySealing(std::int32_t i,
                                                                      std::int32_t k,
                                                                      std::int32_t n) {
-  std::int32_t linked = 0;
-  if (k >= 1 && i != 0 && LinkedFamily(*this, i, k, linked)) {
-    std::unique_ptr<WABSMarriage> family = linked >= 0 ? GetMarriage(linked) : nullptr;
-    return family ? family->GetSealing(n) : nullptr;
-  }
-  std::unique_ptr<WABSIndividual> individual = FetchIndividual(*this, i);
-  if (!individual || k < 1 || k > individual->GetSpouseFamilyCount())
-    return nullptr;
-  std::unique_ptr<WABSMarriage> family = GetMarriage(individual->GetSpouseFamily(k));
+  const std::int32_t f = GetSpouseFamilyOf(i, k);
+  std::unique_ptr<WABSMarriage> family = f != 0 && MayHaveSealing(f) ? GetMarriage(f) : nullptr;
   return family ? family->GetSealing(n) : nullptr;
 }
 

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+struct WDateParts;
+
 // What every program says of a family file that was cut or rewritten on
 // disk while it was open (WABSCollection::CheckFileChanged).
 std::string FileChangedText(const std::string& fileName);
@@ -145,6 +147,11 @@ public:
   // the event has no date (EventHasDate). The age columns ask it of every
   // individual and parent: a reader may answer without record objects.
   virtual bool ReadVitalDate(std::int32_t i, std::int32_t type, WDate& date);
+  // The parts of the dates ReadVitalDate and ReadMarriageDate set, with
+  // their answers: what the ages of every individual are reckoned from,
+  // which a reader may read without making a date object.
+  virtual bool ReadVitalDateParts(std::int32_t i, std::int32_t type, WDateParts& parts);
+  virtual bool ReadMarriageDateParts(std::int32_t f, WDateParts& parts);
   // Whether GetIndividual(n) gives an object; a reader may answer without
   // making it.
   virtual bool HasIndividual(std::int32_t n);
@@ -170,6 +177,15 @@ public:
   // so that HasAnyNote and HasAnySource answer without record objects; true
   // (ask the objects) by default and whenever a reader cannot tell.
   virtual bool MayHaveNoteOrSource(std::int32_t i, bool notes);
+  // False when individual i's object surely has none of a part of its
+  // record (its note, an LDS ordinance, its create or change date: the
+  // object gives none), so that the columns of them answer without the
+  // object; true (ask the object) by default and whenever a reader cannot
+  // tell.
+  enum class Part { Note, Baptism, Endowment, SealingToParents, CreateDate, ChangeDate };
+  virtual bool MayHavePart(std::int32_t i, Part part);
+  // The same of family f's sealing (GetSealing gives none).
+  virtual bool MayHaveSealing(std::int32_t f);
   // False when no individual of this file can have witness records, so
   // that walks need not ask each one; true by default.
   virtual bool MayHaveWitnesses();
@@ -188,6 +204,8 @@ public:
   std::int32_t GetCommonMarriage(std::int32_t a, std::int32_t b);
   // The other spouse in i's k-th spouse family.
   std::int32_t GetSpouse(std::int32_t i, std::int32_t k);
+  // The number i's k-th spouse family has (k from 1).
+  std::int32_t GetSpouseFamilyOf(std::int32_t i, std::int32_t k);
   // The father (kind 1), else the mother (2), else the spouse in spouse
   // family k (3; family 1 when k < 1); 0 and kind 0 when none.
   std::int32_t GetFatherMotherSpouse(std::int32_t i, std::int32_t& kind, std::int32_t k);

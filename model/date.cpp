@@ -264,7 +264,7 @@ private:
 // such a year, single blanks between, upper case. False for every other
 // text, which the full reading then takes; where it answers true, the
 // qualifier and the first part are those the full reading gives.
-bool ParseCommonForm(const std::string& t, std::uint8_t& qualifier, DateRec& part) {
+bool ParseCommonForm(std::string_view t, std::uint8_t& qualifier, DateRec& part) {
   if (t.empty() || t.size() > 20) return false;
   std::string_view words[4];
   int count = 0;
@@ -272,7 +272,7 @@ bool ParseCommonForm(const std::string& t, std::uint8_t& qualifier, DateRec& par
   for (std::size_t i = 0; i <= t.size(); ++i) {
     if (i == t.size() || t[i] == ' ') {
       if (i == start || count == 4) return false;
-      words[count++] = std::string_view(t).substr(start, i - start);
+      words[count++] = t.substr(start, i - start);
       start = i + 1;
     } else if (!((t[i] >= 'A' && t[i] <= 'Z') || (t[i] >= '0' && t[i] <= '9'))) {
       return false;
@@ -280,12 +280,27 @@ bool ParseCommonForm(const std::string& t, std::uint8_t& qualifier, DateRec& par
   }
   // Of the full reading's qualifiers only those that stand alone before one
   // date (no BET ... AND, FROM ... TO or INT with its text).
+  // Three letters as one number, to be found among the words' numbers.
+  const auto word3 = [](std::string_view w) {
+    return static_cast<std::uint32_t>(static_cast<unsigned char>(w[0])) << 16 |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(w[1])) << 8 | static_cast<unsigned char>(w[2]);
+  };
+  constexpr auto kWord = [](const char (&w)[4]) {
+    return static_cast<std::uint32_t>(w[0]) << 16 | static_cast<std::uint32_t>(w[1]) << 8 | static_cast<std::uint32_t>(w[2]);
+  };
   int at = 0;
   std::uint8_t code = 0;
-  const int qualifier0 = words[0].size() == 3 ? QualifierOf(std::string(words[0])) : 0;
-  if (qualifier0 == 1 || qualifier0 == 2 || (qualifier0 >= 6 && qualifier0 <= 9)) {
-    code = static_cast<std::uint8_t>(qualifier0);
-    at = 1;
+  if (words[0].size() == 3) {
+    switch (word3(words[0])) {
+    case kWord("BEF"): code = 1; break;
+    case kWord("AFT"): code = 2; break;
+    case kWord("ABT"): code = 6; break;
+    case kWord("EST"): code = 7; break;
+    case kWord("CIR"): code = 8; break;
+    case kWord("CAL"): code = 9; break;
+    default: break;
+    }
+    at = code != 0 ? 1 : 0;
   }
   const auto number = [](std::string_view w, long& value) {
     if (w.empty() || w.size() > 4) return false;
@@ -297,8 +312,23 @@ bool ParseCommonForm(const std::string& t, std::uint8_t& qualifier, DateRec& par
     return true;
   };
   // The three-letter month names of the full reading.
-  const auto month = [](std::string_view w) {
-    return w.size() == 3 ? MonthOf(std::string(w), WDate::CalendarGregorian) : 0;
+  const auto month = [&word3, &kWord](std::string_view w) {
+    if (w.size() != 3) return 0;
+    switch (word3(w)) {
+    case kWord("JAN"): return 1;
+    case kWord("FEB"): return 2;
+    case kWord("MAR"): return 3;
+    case kWord("APR"): return 4;
+    case kWord("MAY"): return 5;
+    case kWord("JUN"): return 6;
+    case kWord("JUL"): return 7;
+    case kWord("AUG"): return 8;
+    case kWord("SEP"): return 9;
+    case kWord("OCT"): return 10;
+    case kWord("NOV"): return 11;
+    case kWord("DEC"): return 12;
+    default: return 0;
+    }
   };
   long day = 0;
   long year = 0;
@@ -544,17 +574,63 @@ int WDate::CompareQualifiers(int a, int b) {
 
 std::int32_t WDate::DayNumber(int precision) const {
   if (noDate_) return 0;
+  return DayNumberOf(first_.Year, first_.Month, first_.Day, precision);
+}
+
+std::int32_t WDate::DayNumberOf(int year, int month, int day, int precision) {
   static const int daysBefore[] = {0,   31,  59,  90,  120, 151,
                                    181, 212, 243, 273, 304, 334};
-  const long y = first_.Year;
-  const int m = first_.Month;
+  const long y = year;
+  const int m = month;
   const long prior = y - 1;
   // C++ division truncates toward zero, as the count wants for year 0.
   long n = 365 * prior + prior / 4 - prior / 100 + prior / 400;
   if (m >= 3 && IsLeapYear(static_cast<int>(y))) n += 1;
   if (precision >= 1 && m >= 2 && m <= 12) n += daysBefore[m - 1];
-  if (precision >= 2) n += first_.Day;
+  if (precision >= 2) n += day;
   return static_cast<std::int32_t>(n);
+}
+
+WDateParts WDate::GetParts() const {
+  WDateParts parts;
+  parts.HasDate = !noDate_;
+  parts.HasText = !text_.empty();
+  parts.Parsed = !notParsed_;
+  parts.Plain = qualifier_ == 0 && second_.Year == 0;
+  if (!noDate_) {
+    parts.Year = first_.Year;
+    parts.Month = first_.Month;
+    parts.Day = first_.Day;
+  }
+  return parts;
+}
+
+bool WDate::ReadCommonParts(std::string_view text, WDateParts& parts) {
+  // The upper-cased text SetDateText reads; a common form is at most 20
+  // letters, digits and blanks, which upper-case as plain ASCII. A run of
+  // blanks splits the words as one blank does, so it is read as one.
+  char upper[20];
+  std::size_t size = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == ' ' && size > 0 && upper[size - 1] == ' ') continue;
+    if (size == sizeof upper) return false;
+    if (c >= 'a' && c <= 'z')
+      upper[size++] = static_cast<char>(c - 'a' + 'A');
+    else if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' ')
+      upper[size++] = c;
+    else
+      return false;
+  }
+  std::uint8_t qualifier = 0;
+  DateRec part;
+  if (!ParseCommonForm(std::string_view(upper, size), qualifier, part)) return false;
+  parts.HasDate = parts.HasText = parts.Parsed = true;
+  parts.Plain = qualifier == 0;
+  parts.Year = part.Year;
+  parts.Month = part.Month;
+  parts.Day = part.Day;
+  return true;
 }
 
 bool WDate::StepDays(long long n) {

@@ -7,6 +7,7 @@
 // parts directly through the protected setters instead of parsing a text.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 // One part of a date.
 struct DateRec {
@@ -17,6 +18,16 @@ struct DateRec {
   std::uint16_t Year = 0;    // 0 = none
   std::int32_t Value = 0;    // cleared when a part is parsed
   std::string Text;          // cleared when a part is parsed
+};
+
+// The fields of a date that the difference of two dates reads (WDateDiff),
+// in a few bytes, for walks that reckon an age for every individual.
+struct WDateParts {
+  bool HasDate = false; // as WDate::HasDate
+  bool HasText = false; // the stored text is not empty
+  bool Parsed = false;  // as WDate::IsParsed
+  bool Plain = false;   // no qualifier and no second part
+  std::uint16_t Year = 0, Month = 0, Day = 0; // the first part's
 };
 
 class WDate {
@@ -92,6 +103,13 @@ public:
 
   const DateRec& FirstPart() const { return first_; }
   const DateRec& SecondPart() const { return second_; }
+  WDateParts GetParts() const;
+  // The parts of the date SetDateText(text) gives, for the common forms its
+  // reading takes without splitting the text (an optional BEF, AFT, ABT,
+  // EST, CIR or CAL, then a year, a month and a year, or a day, a month and
+  // a year; blanks between, letters of either case); false for every other
+  // text, which the caller then reads whole.
+  static bool ReadCommonParts(std::string_view text, WDateParts& parts);
 
   // -1, 0 or 1 as this date sorts before, with or after the other; -2 when
   // either side lacks a date (or other is null).
@@ -105,6 +123,8 @@ public:
   // leap day when the month is March or later), 1 adds the month, 2 the day.
   // 0 without a date.
   std::int32_t DayNumber(int precision) const;
+  // The same of a date's first part.
+  static std::int32_t DayNumberOf(int year, int month, int day, int precision);
 
   // Calendar steps on the first part. Each answers false and changes
   // nothing when the date lacks the field it steps (a day step also needs

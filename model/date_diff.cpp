@@ -11,9 +11,8 @@ constexpr long long kUnitsPerDay = 10000;
 constexpr long long kUnitsPerYear = 3652500;
 constexpr long long kUnitsPerMonth = 304275;
 
-bool Usable(const WDate* date) {
-  return date != nullptr && date->HasDate() && date->IsParsed() &&
-         date->GetYear() != 0;
+bool Usable(const WDateParts& date) {
+  return date.HasDate && date.Parsed && date.Year != 0;
 }
 
 } // namespace
@@ -21,17 +20,24 @@ bool Usable(const WDate* date) {
 bool WDateDiff::CalcDateDiff(const WDate* date1, const WDate* date2) {
   days_ = 0;
   exact_ = false;
+  if (date1 == nullptr || date2 == nullptr) return false;
+  return CalcDateDiff(date1->GetParts(), date2->GetParts());
+}
+
+bool WDateDiff::CalcDateDiff(const WDateParts& date1, const WDateParts& date2) {
+  days_ = 0;
+  exact_ = false;
   if (!Usable(date1) || !Usable(date2)) return false;
-  const bool exact = date1->GetDay() != 0 && date2->GetDay() != 0 &&
-                     date1->GetQualifier() == 0 && date2->GetQualifier() == 0 &&
-                     !date1->HasSecondPart() && !date2->HasSecondPart();
+  const bool exact = date1.Day != 0 && date2.Day != 0 && date1.Plain && date2.Plain;
   if (exact) {
     // Both end days count: a life from 1 Jan 1900 to 1 Jan 1901 is 366 days.
-    days_ = date1->DayNumber(2) - date2->DayNumber(2) - 1;
+    days_ = WDate::DayNumberOf(date1.Year, date1.Month, date1.Day, 2) -
+            WDate::DayNumberOf(date2.Year, date2.Month, date2.Day, 2) - 1;
     exact_ = true;
   } else {
-    const int precision = date1->GetMonth() != 0 && date2->GetMonth() != 0 ? 1 : 0;
-    days_ = date1->DayNumber(precision) - date2->DayNumber(precision);
+    const int precision = date1.Month != 0 && date2.Month != 0 ? 1 : 0;
+    days_ = WDate::DayNumberOf(date1.Year, date1.Month, date1.Day, precision) -
+            WDate::DayNumberOf(date2.Year, date2.Month, date2.Day, precision);
   }
   return true;
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 class WDate;
+struct WDateParts;
 
 class WDateDiff {
 public:
@@ -20,6 +21,8 @@ public:
   bool CalcDateDiff(const WDate& date1, const WDate& date2) {
     return CalcDateDiff(&date1, &date2);
   }
+  // The same of the two dates' parts.
+  bool CalcDateDiff(const WDateParts& date1, const WDateParts& date2);
 
   // Whole years, the whole months after them, the whole days after those.
   int GetDiffYears() const;

@@ -243,6 +243,10 @@ std::string WAttrib::GetAttribSortText(std::int32_t) { return std::string(); }
 
 bool WAttrib::GetAttribSortDate(std::int32_t, WSortDate&) { return false; }
 
+WAgeKey WAttrib::GetAttribAge(std::int32_t individual) {
+  return WAttribAgeArray::ParseAge(GetAttribText(individual, 1));
+}
+
 void WAttrib::BeginKeys() {}
 
 void WAttrib::EndKeys() {}
@@ -634,7 +638,7 @@ bool WAttribDateArray::SortIndividuals(std::int32_t* individuals, std::int32_t c
 
 WAttribAgeArray::WAttribAgeArray(WCollectionIterator* iterator, std::int32_t n, WAttrib* attribute)
     : WAttribArray(iterator, n, attribute), Keys(static_cast<std::size_t>(N) + 1) {
-  FillKeys([this](std::int32_t i) { StoreKey(i, ParseAge(Attribute->GetAttribText(i, 1))); });
+  FillKeys([this](std::int32_t i) { StoreKey(i, Attribute->GetAttribAge(i)); });
 }
 
 WAgeKey WAttribAgeArray::ParseAge(const std::string& text) {

@@ -41,6 +41,13 @@ struct WSortDate {
   const WDate* Date = nullptr; // null: no date
 };
 
+struct WAgeKey {
+  bool Known = false;
+  bool Approximate = false;
+  std::int32_t Years = 0;
+  bool OpenEnded = false;
+};
+
 // Pixel offsets of the tab-separated parts of a cell text.
 struct WTabStops {
   std::int32_t Count = 0;
@@ -67,11 +74,14 @@ public:
   // text GetAttribSortText gives, so that the key cache need not parse it
   // again. False when the attribute has none to give.
   virtual bool GetAttribSortDate(std::int32_t individual, WSortDate& date);
-
+  // The age key of the text (WAttribAgeArray::ParseAge of GetAttribText);
+  // an attribute may make it without the text.
+  virtual WAgeKey GetAttribAge(std::int32_t individual);
   // Called before and after a key cache asks for the keys of a list's
   // rows, so that meanwhile an attribute may keep what many rows share
-  // (nothing that a row's text can change: the file and the options stay
-  // as they are while the keys are made). Nothing by default.
+  // (today's date, a relative's date or name; nothing that a row's text can
+  // change: the file and the options stay as they are while the keys are
+  // made). Nothing by default.
   virtual void BeginKeys();
   virtual void EndKeys();
 
@@ -196,13 +206,6 @@ private:
   std::vector<std::uint64_t> Keys;    // the class in the top two bits, then year, month, day
   std::vector<std::uint8_t> Qualifier;
   std::vector<std::string> Unparsed;  // texts that are no parsed date, by the low bits of their key
-};
-
-struct WAgeKey {
-  bool Known = false;
-  bool Approximate = false;
-  std::int32_t Years = 0;
-  bool OpenEnded = false;
 };
 
 class WAttribAgeArray : public WAttribArray {

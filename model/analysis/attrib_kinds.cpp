@@ -3,6 +3,7 @@
 #include "model/analysis/rel_calc.h"
 #include "model/collection.h"
 #include "model/date.h"
+#include "model/date_diff.h"
 #include "model/islands.h"
 #include "model/settings.h"
 #include "model/text_utils.h"
@@ -266,6 +267,8 @@ std::string WAttribName::GetAttribText(std::int32_t individual, std::int32_t) {
 WAttribNote::WAttribNote(WABSCollection* collection) : WAttrib(collection, 8) {}
 
 std::string WAttribNote::GetAttribText(std::int32_t individual, std::int32_t) {
+  if (Collection && !Collection->MayHavePart(individual, WABSCollection::Part::Note))
+    return std::string();
   std::unique_ptr<WABSIndividual> person = Fetch(Collection, individual);
   std::unique_ptr<WABSNote> note = person ? person->GetIndividualNote() : nullptr;
   return note && note->GetNoteLineCount() > 0 ? note->GetNoteLine(1) : std::string();
@@ -288,6 +291,9 @@ WAttribDate::WAttribDate(WABSCollection* collection, std::int32_t kind) : WAttri
 }
 
 std::string WAttribDate::GetAttribText(std::int32_t individual, std::int32_t family) {
+  if ((Kind == 54 || Kind == 55) && Collection &&
+      !Collection->MayHavePart(individual, Kind == 54 ? WABSCollection::Part::CreateDate : WABSCollection::Part::ChangeDate))
+    return std::string();
   std::unique_ptr<WABSIndividual> person = Fetch(Collection, individual);
   if (!person)
     return std::string();
@@ -333,12 +339,19 @@ bool WAttribDate::GetAttribSortDate(std::int32_t individual, WSortDate& date) {
   case 12: type = EventChristening; break;
   case 14: type = EventDeath; break;
   case 16: type = EventBurial; break;
+  case 42: break;
   default: return false;
   }
   // A GEDCOM date is the parse of its text, the text that GetVitalDateText
   // gives; other readers build theirs from their own fields.
   if (!Collection || Collection->GetFileKind() != FileKindGEDCOM)
     return false;
+  if (Kind == 42) {
+    // The first spouse family's, read without the family object.
+    const std::int32_t f = Collection->GetSpouseFamilyOf(individual, 1);
+    date.Date = f != 0 && Collection->ReadMarriageDate(f, MarriageDate) ? &MarriageDate : nullptr;
+    return true;
+  }
   date.Person = Fetch(Collection, individual);
   date.Event = date.Person ? date.Person->GetVitalEvent(type, 1) : nullptr;
   date.Date = date.Event ? date.Event->GetEventDate() : nullptr;
@@ -419,57 +432,154 @@ WAttribAge::WAttribAge(WABSCollection* collection, std::int32_t kind) : WAttrib(
   SortType = SortTypeAge;
 }
 
-std::string WAttribAge::GetAttribText(std::int32_t individual, std::int32_t family) {
+void WSortToday::Begin() {
+  Held = false;
+  Today = Get();
+  Held = true;
+}
+
+WDateParts WSortToday::Get() const { return Held ? Today : WDate("TODAY").GetParts(); }
+
+namespace {
+// A reading of a date's parts in one number: whether it was read, its
+// answer, the four flags, the year, the month and the day.
+constexpr std::uint64_t kPartsRead = std::uint64_t{1} << 63;
+constexpr std::uint64_t kPartsAnswer = std::uint64_t{1} << 62;
+
+std::uint64_t PackParts(bool answer, const WDateParts& p) {
+  return kPartsRead | (answer ? kPartsAnswer : 0) | std::uint64_t{p.HasDate} << 51 | std::uint64_t{p.HasText} << 50 |
+         std::uint64_t{p.Parsed} << 49 | std::uint64_t{p.Plain} << 48 | std::uint64_t{p.Year} << 32 |
+         std::uint64_t{p.Month} << 16 | p.Day;
+}
+
+bool UnpackParts(std::uint64_t packed, WDateParts& p) {
+  p.HasDate = (packed >> 51) & 1;
+  p.HasText = (packed >> 50) & 1;
+  p.Parsed = (packed >> 49) & 1;
+  p.Plain = (packed >> 48) & 1;
+  p.Year = static_cast<std::uint16_t>(packed >> 32);
+  p.Month = static_cast<std::uint16_t>(packed >> 16);
+  p.Day = static_cast<std::uint16_t>(packed);
+  return (packed & kPartsAnswer) != 0;
+}
+} // namespace
+
+void WSortDateParts::Begin(std::int32_t n) { Packed.assign(n > 0 ? static_cast<std::size_t>(n) + 1 : 0, 0); }
+
+void WSortDateParts::End() { std::vector<std::uint64_t>().swap(Packed); }
+
+template <class Read> bool WSortDateParts::Get(std::int32_t number, WDateParts& parts, Read&& read) {
+  if (number < 1 || static_cast<std::size_t>(number) >= Packed.size())
+    return read(parts);
+  std::uint64_t& packed = Packed[static_cast<std::size_t>(number)];
+  if (packed == 0) {
+    const bool answer = read(parts);
+    packed = PackParts(answer, parts);
+    return answer;
+  }
+  return UnpackParts(packed, parts);
+}
+
+WAttribAge::Age WAttribAge::AgeOf(std::int32_t individual, std::int32_t family) {
+  Age age;
+  if (!Exists(Collection, individual))
+    return age;
+  // The dates' parts are read through the collection, which a reader may
+  // answer without the individual's, the parent's or the family's objects.
+  // The relatives' ages end at a relative's date, which is read first:
+  // without it there is no age.
+  WDateParts start, end;
+  bool hasEnd = false;
+  if (Kind == 20) {
+    const std::int32_t f = Collection->GetSpouseFamilyOf(individual, FirstWhenNone(family));
+    hasEnd = f != 0 && Ends.Get(f, end, [&](WDateParts& parts) { return Collection->ReadMarriageDateParts(f, parts); });
+  } else if (Kind != 19) {
+    const std::int32_t parent = Kind == 59 ? Collection->GetFather(individual) : Collection->GetMother(individual);
+    hasEnd = parent > 0 && Ends.Get(parent, end, [&](WDateParts& parts) {
+      return Collection->ReadVitalDateParts(parent, EventBirth, parts);
+    });
+  }
+  if (Kind != 19 && !hasEnd)
+    return age;
+  const bool substitutes = WOptions::GetOptionBool(WOptions::AgeCalcCB);
+  bool hasStart = Collection->ReadVitalDateParts(individual, EventBirth, start);
+  if (!hasStart && substitutes) {
+    hasStart = Collection->ReadVitalDateParts(individual, EventChristening, start);
+    age.Bracketed = hasStart;
+  }
+  if (!hasStart)
+    return age;
   if (Kind == 19) {
+    // To the death, else the burial (in brackets), else today ("?").
+    hasEnd = Collection->ReadVitalDateParts(individual, EventDeath, end);
+    if (!hasEnd && substitutes && Collection->ReadVitalDateParts(individual, EventBurial, end))
+      hasEnd = age.Bracketed = true;
+    if (!hasEnd)
+      end = Today.Get();
+    age.ToToday = !hasEnd;
+  } else if (!start.HasText || !end.HasText) {
+    // The relatives' ages need a date with a text at both ends.
+    return age;
+  }
+  // An age that cannot be reckoned is no age.
+  WDateDiff difference;
+  if (!difference.CalcDateDiff(start, end) || difference.GetDiffYears() > kMaxShownYears)
+    return age;
+  age.Known = true;
+  age.Exact = difference.IsExact();
+  age.Years = difference.GetDiffYears();
+  return age;
+}
+
+std::string WAttribAge::GetAttribText(std::int32_t individual, std::int32_t family) {
+  // The individual's own age as its object gives it, where the collection
+  // may read its dates otherwise.
+  if (Kind == 19 && (!Collection || Collection->GetFileKind() != FileKindGEDCOM)) {
     std::unique_ptr<WABSIndividual> person = Fetch(Collection, individual);
     return person ? person->GetAgeText() : std::string();
   }
-  if (!Exists(Collection, individual))
+  const Age age = AgeOf(individual, family);
+  if (!age.Known)
     return std::string();
-  // The dates are read through the collection, which a reader may answer
-  // without making the individual's and the parent's objects.
-  WDate start;
-  bool hasStart = Collection->ReadVitalDate(individual, EventBirth, start);
-  bool bracketed = false;
-  if (!hasStart && WOptions::GetOptionBool(WOptions::AgeCalcCB)) {
-    hasStart = Collection->ReadVitalDate(individual, EventChristening, start);
-    bracketed = hasStart;
-  }
-
-  std::unique_ptr<WABSMarriage> marriage;
-  WDate endDate;
-  const WDate* end = nullptr;
-  if (Kind == 20) {
-    ParentFamilies.clear();
-    SpouseFamilies.clear();
-    if (Collection->AppendIndividualLinks(individual, ParentFamilies, SpouseFamilies)) {
-      // A marriage date without a date gives no age, as ReadMarriageDate's
-      // false does.
-      const auto k = static_cast<std::size_t>(FirstWhenNone(family));
-      if (k <= SpouseFamilies.size() && Collection->ReadMarriageDate(SpouseFamilies[k - 1], endDate))
-        end = &endDate;
-    } else {
-      std::unique_ptr<WABSIndividual> person = Fetch(Collection, individual);
-      marriage = person ? SpouseFamily(Collection, *person, family) : nullptr;
-      end = marriage ? marriage->GetMarriageDate() : nullptr;
-    }
-  } else {
-    const std::int32_t parent = Kind == 59 ? Collection->GetFather(individual) : Collection->GetMother(individual);
-    if (parent > 0 && Collection->ReadVitalDate(parent, EventBirth, endDate))
-      end = &endDate;
-  }
-  if (!hasStart || !end || start.GetDateText().empty() || end->GetDateText().empty())
-    return std::string();
-  // Every row starts clean: a failed difference must not show the last
-  // row's result, and an age that cannot be computed is no age.
-  Difference = WDateDiff();
-  if (!Difference.CalcDateDiff(&start, end))
-    return std::string();
-  if (Difference.GetDiffYears() > kMaxShownYears)
-    return std::string();
-  const std::string text = Difference.GetDiffYearsText();
-  return bracketed ? "[" + text + "]" : text;
+  std::string text;
+  if (age.Bracketed)
+    text += '[';
+  if (!age.Exact)
+    text += '~';
+  text += std::to_string(age.Years);
+  if (age.ToToday)
+    text += '?';
+  if (age.Bracketed)
+    text += ']';
+  return text;
 }
+
+WAgeKey WAttribAge::GetAttribAge(std::int32_t individual) {
+  if (Kind == 19 && (!Collection || Collection->GetFileKind() != FileKindGEDCOM))
+    return WAttrib::GetAttribAge(individual);
+  // ParseAge of the text: a text in brackets is neither approximate nor
+  // open-ended, as it neither starts with "~" nor ends with "?".
+  const Age age = AgeOf(individual, 1);
+  WAgeKey key;
+  key.Known = age.Known;
+  key.Years = age.Years;
+  key.Approximate = age.Known && !age.Exact && !age.Bracketed;
+  key.OpenEnded = age.Known && age.ToToday && !age.Bracketed;
+  return key;
+}
+
+void WAttribAge::BeginKeys() {
+  Today.Begin();
+  if (Collection && Kind != 19)
+    Ends.Begin(Kind == 20 ? Collection->GetMarriageCount() : Collection->GetIndividualCount());
+}
+
+void WAttribAge::EndKeys() {
+  Today.End();
+  Ends.End();
+}
+
+
 
 // --- 21-23 Has ----------------------------------------------------------------------
 
@@ -571,16 +681,32 @@ WAttribLDS::WAttribLDS(WABSCollection* collection, std::int32_t kind) : WAttrib(
   TabStops.Stops[2] = 24;
 }
 
-std::string WAttribLDS::GetAttribText(std::int32_t individual, std::int32_t family) {
-  std::unique_ptr<WABSIndividual> person = Fetch(Collection, individual);
+namespace {
+// The individual's ordinance as its object gives it, the object made only
+// where the collection cannot tell that there is none.
+std::unique_ptr<WABSLDSEvent> LDSEventOf(WABSCollection* collection, std::int32_t individual, std::int32_t ordinance,
+                                         std::unique_ptr<WABSIndividual>& person) {
+  const WABSCollection::Part part = ordinance == LDSBaptism     ? WABSCollection::Part::Baptism
+                                    : ordinance == LDSEndowment ? WABSCollection::Part::Endowment
+                                                                : WABSCollection::Part::SealingToParents;
+  if (!collection || !collection->MayHavePart(individual, part))
+    return nullptr;
   if (!person)
+    person = Fetch(collection, individual);
+  return person ? person->GetLDSEvent(ordinance) : nullptr;
+}
+} // namespace
+
+std::string WAttribLDS::GetAttribText(std::int32_t individual, std::int32_t family) {
+  if (!Exists(Collection, individual))
     return std::string();
+  std::unique_ptr<WABSIndividual> person;
   std::string text;
-  text += person->HasLDSEvent(LDSBaptism) ? "B" : "-";
+  text += LDSEventOf(Collection, individual, LDSBaptism, person) ? "B" : "-";
   text += '\t';
-  text += person->HasLDSEvent(LDSEndowment) ? "E" : "-";
+  text += LDSEventOf(Collection, individual, LDSEndowment, person) ? "E" : "-";
   text += '\t';
-  text += person->HasLDSEvent(LDSSealingToParents) ? "P" : "-";
+  text += LDSEventOf(Collection, individual, LDSSealingToParents, person) ? "P" : "-";
   text += '\t';
   text += Collection->HasLDSSealing(individual, family) ? "S" : "-";
   return text;
@@ -594,14 +720,10 @@ std::string WAttribLDSDate::GetAttribText(std::int32_t individual, std::int32_t 
   // The sealing to a spouse is the family's: no individual object.
   if (Kind == 36)
     return Exists(Collection, individual) ? Collection->GetSealingDateText(individual, family, 1) : std::string();
-  std::unique_ptr<WABSIndividual> person = Fetch(Collection, individual);
-  if (!person)
-    return std::string();
-  switch (Kind) {
-  case 30: return person->GetLDSDateText(LDSBaptism);
-  case 32: return person->GetLDSDateText(LDSEndowment);
-  default: return person->GetLDSDateText(LDSSealingToParents); // 34
-  }
+  std::unique_ptr<WABSIndividual> person;
+  const std::int32_t ordinance = Kind == 30 ? LDSBaptism : (Kind == 32 ? LDSEndowment : LDSSealingToParents);
+  std::unique_ptr<WABSLDSEvent> event = LDSEventOf(Collection, individual, ordinance, person);
+  return event ? event->GetEventDateText() : std::string();
 }
 
 std::string WAttribLDSDate::GetAttribSortText(std::int32_t individual) { return GetAttribText(individual, 1); }
@@ -612,14 +734,10 @@ std::string WAttribLDSTemple::GetAttribText(std::int32_t individual, std::int32_
   // The sealing to a spouse is the family's: no individual object.
   if (Kind == 37)
     return Exists(Collection, individual) ? Collection->GetSealingTempleText(individual, family, 1, false) : std::string();
-  std::unique_ptr<WABSIndividual> person = Fetch(Collection, individual);
-  if (!person)
-    return std::string();
-  switch (Kind) {
-  case 31: return person->GetLDSTempleText(LDSBaptism, false);
-  case 33: return person->GetLDSTempleText(LDSEndowment, false);
-  default: return person->GetLDSTempleText(LDSSealingToParents, false); // 35
-  }
+  std::unique_ptr<WABSIndividual> person;
+  const std::int32_t ordinance = Kind == 31 ? LDSBaptism : (Kind == 33 ? LDSEndowment : LDSSealingToParents);
+  std::unique_ptr<WABSLDSEvent> event = LDSEventOf(Collection, individual, ordinance, person);
+  return event ? event->GetEventPlaceText() : std::string();
 }
 
 // --- 38, 39, 52 Relationship ------------------------------------------------------------
@@ -648,9 +766,25 @@ std::string WAttribRelation::GetAttribText(std::int32_t individual, std::int32_t
 WAttribALive::WAttribALive(WABSCollection* collection) : WAttrib(collection, 40) {}
 
 std::string WAttribALive::GetAttribText(std::int32_t individual, std::int32_t) {
-  std::unique_ptr<WABSIndividual> person = Fetch(Collection, individual);
-  return person && person->IsLiving(kMaxShownYears) ? "Yes" : "No";
+  if (!Collection || Collection->GetFileKind() != FileKindGEDCOM) {
+    std::unique_ptr<WABSIndividual> person = Fetch(Collection, individual);
+    return person && person->IsLiving(kMaxShownYears) ? "Yes" : "No";
+  }
+  // As IsLiving over the dates' parts: a dated birth, no dated death or
+  // burial, and no age of the limit or more to today (an age that cannot be
+  // reckoned is none).
+  WDateParts birth, other;
+  if (!Exists(Collection, individual) || !Collection->ReadVitalDateParts(individual, EventBirth, birth) ||
+      Collection->ReadVitalDateParts(individual, EventDeath, other) ||
+      Collection->ReadVitalDateParts(individual, EventBurial, other))
+    return "No";
+  WDateDiff difference;
+  return !difference.CalcDateDiff(birth, Today.Get()) || difference.GetDiffYears() < kMaxShownYears ? "Yes" : "No";
 }
+
+void WAttribALive::BeginKeys() { Today.Begin(); }
+
+void WAttribALive::EndKeys() { Today.End(); }
 
 // --- 58 Island ------------------------------------------------------------------------
 

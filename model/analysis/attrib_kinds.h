@@ -3,7 +3,7 @@
 // the column chooser offers them, and the attribute classes that compute
 // their texts and sort keys.
 #include "model/analysis/attrib.h"
-#include "model/date_diff.h"
+#include "model/date.h"
 
 #include <cstdint>
 #include <memory>
@@ -75,8 +75,11 @@ public:
   WAttribDate(WABSCollection* collection, std::int32_t kind);
   std::string GetAttribText(std::int32_t individual, std::int32_t family) override;
   std::string GetAttribSortText(std::int32_t individual) override;
-  // Kinds 10, 12, 14 and 16: the event's own date.
+  // Kinds 10, 12, 14 and 16: the event's own date; 42: the marriage's.
   bool GetAttribSortDate(std::int32_t individual, WSortDate& date) override;
+
+private:
+  WDate MarriageDate; // kind 42's, read for one key at a time
 };
 
 // Kinds 11, 13, 15, 17, 41, 66, 68.
@@ -105,16 +108,60 @@ private:
   std::vector<KeptName> KeptNames;
 };
 
+// Today's date: read once while a sort makes its keys, else each time it
+// is asked.
+class WSortToday {
+public:
+  void Begin();
+  void End() { Held = false; }
+  WDateParts Get() const;
+
+private:
+  bool Held = false;
+  WDateParts Today;
+};
+
+// Dates' parts read once by record number while a sort makes its keys:
+// a parent's birth for each of its children, a marriage for both spouses.
+// Outside a sort, or for a number outside 1..n, each is read as asked.
+class WSortDateParts {
+public:
+  void Begin(std::int32_t n);
+  void End();
+  // The parts read(parts) gives, and its answer.
+  template <class Read> bool Get(std::int32_t number, WDateParts& parts, Read&& read);
+
+private:
+  std::vector<std::uint64_t> Packed; // by number: 0 not read yet
+};
+
 // Kinds 19 (age), 20 (married age), 59, 60 (father's, mother's age at the
 // birth).
 class WAttribAge : public WAttrib {
 public:
   WAttribAge(WABSCollection* collection, std::int32_t kind);
   std::string GetAttribText(std::int32_t individual, std::int32_t family) override;
+  WAgeKey GetAttribAge(std::int32_t individual) override;
+  void BeginKeys() override;
+  void EndKeys() override;
 
 private:
-  WDateDiff Difference; // reused, started clean for every row
-  std::vector<std::int32_t> ParentFamilies, SpouseFamilies; // kind 20's links, reused
+  // An age as the column shows it: whole years, "~" when not exact, "?"
+  // when it runs to today, in brackets when a christening or burial stands
+  // for the birth or death.
+  struct Age {
+    bool Known = false;
+    bool Exact = false;
+    bool Bracketed = false;
+    bool ToToday = false;
+    std::int32_t Years = 0;
+  };
+  // The age of the individual reckoned from the dates' parts; for kind 19
+  // only where the collection reads them as its individual objects do.
+  Age AgeOf(std::int32_t individual, std::int32_t family);
+
+  WSortToday Today;
+  WSortDateParts Ends; // kinds 20, 59, 60: the marriages' or the parents' dates
 };
 
 // Kinds 21-23: "Yes" or "No".
@@ -203,6 +250,11 @@ class WAttribALive : public WAttrib {
 public:
   explicit WAttribALive(WABSCollection* collection);
   std::string GetAttribText(std::int32_t individual, std::int32_t family) override;
+  void BeginKeys() override;
+  void EndKeys() override;
+
+private:
+  WSortToday Today;
 };
 
 // Kind 58: the position of the individual's island by size.

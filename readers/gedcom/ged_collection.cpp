@@ -219,6 +219,32 @@ bool WGEDCollection::MayHaveNoteOrSource(std::int32_t i, bool notes) {
   return false;
 }
 
+const WGEDIndEntry* WGEDCollection::FilledEntry(std::int32_t i) {
+  if (i < 1 || i > GetIndividualCount() || !indIndex_) return nullptr;
+  const WGEDIndEntry& entry = indIndex_->GetIndividualEntry(i);
+  if (!(entry.Flags & GedEntryFilled)) GetIndividual(i);
+  return (entry.Flags & GedEntryFilled) && !(entry.Flags & GedEntryFarLines) ? &entry : nullptr;
+}
+
+bool WGEDCollection::MayHavePart(std::int32_t i, Part part) {
+  if (part == Part::CreateDate) return false;
+  // The object reads these lines from the entry's distances.
+  const WGEDIndEntry* entry = FilledEntry(i);
+  if (!entry) return true;
+  switch (part) {
+  case Part::Note: return entry->Note != 0;
+  case Part::Baptism: return entry->Bapl != 0;
+  case Part::Endowment: return entry->Endl != 0;
+  case Part::SealingToParents: return entry->Slgc != 0;
+  default: return entry->Chan != 0;
+  }
+}
+
+bool WGEDCollection::MayHaveSealing(std::int32_t f) {
+  const WGEDFamScan* scan = FamilyScan(f);
+  return !scan || scan->Slgs != 0;
+}
+
 std::unique_ptr<WABSMarriage> WGEDCollection::GetMarriage(std::int32_t n) {
   if (n < 1 || n > GetMarriageCount()) return nullptr;
   return std::make_unique<WGEDMarriage>(*this, n, RecordPosition(GedTypeFamily, n));
@@ -337,9 +363,9 @@ void WGEDCollection::PrefetchMarriageDate(std::int32_t f) const {
   }
 }
 
-bool WGEDCollection::ReadMarriageDate(std::int32_t f, WDate& date) {
+const char* WGEDCollection::MarriageDateLineOf(std::int32_t f) {
   const char* record = RecordPosition(GedTypeFamily, f);
-  if (!record) return false;
+  if (!record) return nullptr;
   // A family already visited keeps its event line; any other is walked for
   // that line alone, leaving its notes and citations to its first visit.
   const char* marr = nullptr;
@@ -354,30 +380,64 @@ bool WGEDCollection::ReadMarriageDate(std::int32_t f, WDate& date) {
     });
     marr = choice.Line;
   }
-  const char* line = MarriageDateLine(marr);
+  return MarriageDateLine(marr);
+}
+
+bool WGEDCollection::ReadMarriageDate(std::int32_t f, WDate& date) {
+  const char* line = MarriageDateLineOf(f);
   if (!line) return false;
   SetGedDateOfLine(*this, line, date);
   return date.HasDate();
 }
 
-bool WGEDCollection::ReadVitalDate(std::int32_t i, std::int32_t type, WDate& date) {
-  if (i < 1 || i > GetIndividualCount() || !indIndex_) return false;
+bool WGEDCollection::ReadMarriageDateParts(std::int32_t f, WDateParts& parts) {
+  parts = WDateParts();
+  const char* line = MarriageDateLineOf(f);
+  if (!line) return false;
+  if (ReadGedDateLineParts(*this, line, parts)) return true;
+  WDate date;
+  SetGedDateOfLine(*this, line, date);
+  parts = date.GetParts();
+  return date.HasDate();
+}
+
+int WGEDCollection::VitalEventLine(std::int32_t i, std::int32_t type, const char*& line) {
+  line = nullptr;
+  if (i < 1 || i > GetIndividualCount() || !indIndex_) return -1;
   const WGEDIndEntry& entry = indIndex_->GetIndividualEntry(i);
   // Before the first visit, or for a record too long for distances, the
   // object's first visit fills the entry.
-  if (!(entry.Flags & GedEntryFilled) || (entry.Flags & GedEntryFarLines))
-    return WABSCollection::ReadVitalDate(i, type, date);
+  if (!(entry.Flags & GedEntryFilled) || (entry.Flags & GedEntryFarLines)) return 0;
   std::uint16_t distance = 0;
   switch (type) {
   case EventBirth: distance = entry.Birt; break;
   case EventChristening: distance = entry.Chr; break;
   case EventDeath: distance = entry.Deat; break;
   case EventBurial: distance = entry.Buri; break;
-  default: return WABSCollection::ReadVitalDate(i, type, date);
+  default: return 0;
   }
   const char* record = RecordPosition(GedTypeIndividual, i);
-  if (!record || !distance) return false;
-  return ReadGedEventDate(*this, record + distance, date);
+  if (!record || !distance) return -1;
+  line = record + distance;
+  return 1;
+}
+
+bool WGEDCollection::ReadVitalDate(std::int32_t i, std::int32_t type, WDate& date) {
+  const char* line = nullptr;
+  switch (VitalEventLine(i, type, line)) {
+  case 0: return WABSCollection::ReadVitalDate(i, type, date);
+  case 1: return ReadGedEventDate(*this, line, date);
+  default: return false;
+  }
+}
+
+bool WGEDCollection::ReadVitalDateParts(std::int32_t i, std::int32_t type, WDateParts& parts) {
+  const char* line = nullptr;
+  switch (VitalEventLine(i, type, line)) {
+  case 0: return WABSCollection::ReadVitalDateParts(i, type, parts);
+  case 1: return ReadGedEventDateParts(*this, line, parts);
+  default: parts = WDateParts(); return false;
+  }
 }
 
 const char* WGEDCollection::FamilyCitation(const WGEDFamScan& scan, std::int32_t k) const {

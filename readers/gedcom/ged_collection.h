@@ -159,6 +159,9 @@ public:
   void PrefetchMarriageDate(std::int32_t f) const override;
   // From the event line the individual's first visit found.
   bool ReadVitalDate(std::int32_t i, std::int32_t type, WDate& date) override;
+  // The same, the common forms of a date read without a date object.
+  bool ReadMarriageDateParts(std::int32_t f, WDateParts& parts) override;
+  bool ReadVitalDateParts(std::int32_t i, std::int32_t type, WDateParts& parts) override;
   bool ReadMarriageCouple(std::int32_t f, std::int32_t& husband, std::int32_t& wife) override;
   // Every number of the file's individuals has its object.
   bool HasIndividual(std::int32_t n) override { return n >= 1 && n <= GetIndividualCount(); }
@@ -173,6 +176,11 @@ public:
   // From the flags of the individual's first visit and the spouse
   // families' scans.
   bool MayHaveNoteOrSource(std::int32_t i, bool notes) override;
+  // From the lines of the individual's first visit; GEDCOM records have no
+  // create date.
+  bool MayHavePart(std::int32_t i, Part part) override;
+  // From the family's scan, which its object reads its sealing from.
+  bool MayHaveSealing(std::int32_t f) override;
   // GEDCOM individuals have no witness records.
   bool MayHaveWitnesses() override { return false; }
   std::unique_ptr<WABSSubmitter> GetSubmitter() override;
@@ -235,6 +243,17 @@ private:
   const char* SubmitterPosition() const;
   const char* RecordOfKind(WRecordKind kind, std::int32_t n) const;
   void Scan();
+  // The DATE line of family f's marriage event (MarriageDateLine), or null.
+  const char* MarriageDateLineOf(std::int32_t f);
+  // The line of individual i's first vital event of a type: 1 with the
+  // line, -1 when there is none, 0 when the entry cannot tell (the record
+  // not visited yet, a line too far down, another type) and the record
+  // objects must answer.
+  int VitalEventLine(std::int32_t i, std::int32_t type, const char*& line);
+  // Individual i's entry once its first visit filled it with distances
+  // (visiting the record when not yet visited); null for a number out of
+  // range or a record whose lines lie too far down for distances.
+  const WGEDIndEntry* FilledEntry(std::int32_t i);
   // Whether the load is to end now: Cancel was pressed, or a read went past
   // the file's new end (no system call).
   bool LoadStopped() const;

@@ -80,6 +80,19 @@ void SetGedDateOfLine(const WGEDCollection& collection, const char* dateLine, WD
                    texts.Phrase.empty() ? std::string() : collection.ConvertText(texts.Phrase));
 }
 
+bool ReadGedDateLineParts(const WGEDCollection& collection, const char* dateLine, WDateParts& parts) {
+  // The value GetLineValue gives: blanks and tabs trimmed at both ends, a
+  // CR at the end. A phrase beneath the line changes the text shown, not
+  // the parts.
+  const WGEDTextMMF& text = collection.Text();
+  const char* p = text.At(dateLine, 6);
+  if (!text.Contains(p)) return false;
+  const char* end = text.LineEnd(p);
+  while (p < end && (*p == ' ' || *p == '\t')) ++p;
+  while (end > p && (end[-1] == ' ' || end[-1] == '\t' || end[-1] == '\r')) --end;
+  return WDate::ReadCommonParts(std::string_view(p, static_cast<std::size_t>(end - p)), parts);
+}
+
 std::unique_ptr<WDate> GedDateOfLine(const WGEDCollection& collection, const char* dateLine) {
   auto date = std::make_unique<WDate>();
   SetGedDateOfLine(collection, dateLine, *date);

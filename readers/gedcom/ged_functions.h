@@ -10,6 +10,7 @@
 class WABSNote;
 class WABSSource;
 class WDate;
+struct WDateParts;
 class WGEDCollection;
 class WGEDTextMMF;
 
@@ -39,6 +40,10 @@ WGEDDateLineText GedDateLineText(const WGEDTextMMF& text, const char* dateLine);
 // phrase shown beside it (WDate::SetDateText).
 void SetGedDateOfLine(const WGEDCollection& collection, const char* dateLine, WDate& date);
 std::unique_ptr<WDate> GedDateOfLine(const WGEDCollection& collection, const char* dateLine);
+// The parts of the date SetGedDateOfLine sets, where the line's value is
+// one of the common forms (WDate::ReadCommonParts), which read the same in
+// every character set; false, parts untouched, for any other value.
+bool ReadGedDateLineParts(const WGEDCollection& collection, const char* dateLine, WDateParts& parts);
 // Every NOTE (or SNOTE) and SOUR line of the record, at any level, that points to a
 // record the collection knows, appended in file order while the list has room.
 bool CollectNoteSourceRefs(WGEDCollection& collection, const WGEDTextMMF& text, const char* record,

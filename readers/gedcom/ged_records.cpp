@@ -240,15 +240,33 @@ void WGEDVitEvent::LoadEventDate() {
   else if (qual_) FirstDate = QualDate(coll_, qual_);
 }
 
-bool ReadGedEventDate(const WGEDCollection& collection, const char* eventLine, WDate& date) {
-  // The lines the event's constructor keeps for its date, the last of each.
-  const WGEDTextMMF& text = collection.Text();
-  const char* dateLine = nullptr;
-  const char* qualLine = nullptr;
+namespace {
+// The lines the event's constructor keeps for its date, the last of each.
+void FindEventDateLines(const WGEDTextMMF& text, const char* eventLine, const char*& dateLine,
+                        const char*& qualLine) {
+  dateLine = qualLine = nullptr;
   text.ForEachSubLine(eventLine, [&](const char* l) {
     if (text.TagIs(l, "DATE")) dateLine = l;
     else if (text.TagIs(l, "QUAL")) qualLine = l;
   });
+}
+} // namespace
+
+bool ReadGedEventDateParts(const WGEDCollection& collection, const char* eventLine, WDateParts& parts) {
+  const char* dateLine = nullptr;
+  const char* qualLine = nullptr;
+  FindEventDateLines(collection.Text(), eventLine, dateLine, qualLine);
+  if (dateLine && ReadGedDateLineParts(collection, dateLine, parts)) return true;
+  WDate date;
+  const bool has = ReadGedEventDate(collection, eventLine, date);
+  parts = has ? date.GetParts() : WDateParts();
+  return has;
+}
+
+bool ReadGedEventDate(const WGEDCollection& collection, const char* eventLine, WDate& date) {
+  const char* dateLine = nullptr;
+  const char* qualLine = nullptr;
+  FindEventDateLines(collection.Text(), eventLine, dateLine, qualLine);
   if (dateLine) SetGedDateOfLine(collection, dateLine, date);
   else if (qualLine) date = *QualDate(collection, qualLine);
   else return false;

@@ -13,6 +13,7 @@
 
 class WGEDCollection;
 class WGEDTextMMF;
+struct WDateParts;
 
 // Citation lists keep at most this many SOUR lines, in file order.
 inline constexpr std::size_t GedMaxCitations = 99;
@@ -71,6 +72,8 @@ WGEDEventKind GedEventKindOf(const WGEDTextMMF& text, const char* eventLine);
 // line, else its last QUAL line), set into date; false when the event has
 // none or it has no date.
 bool ReadGedEventDate(const WGEDCollection& collection, const char* eventLine, WDate& date);
+// The parts of that date, with the same answer.
+bool ReadGedEventDateParts(const WGEDCollection& collection, const char* eventLine, WDateParts& parts);
 
 class WGEDVitEvent : public WABSVitEvent {
 public:

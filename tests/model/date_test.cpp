@@ -34,10 +34,9 @@ struct FixedClock : WHost {
   WCalendarDay Today() const override { return {2024, 3, 5}; }
 };
 
-// Every date of the shared GEDCOM files and a table of near forms read the
-// same as the same text with its blanks doubled (runs of separators count as
-// one), which the common forms' shortcut does not take.
-TEST(DateParse, CommonFormsReadAsTheFullReadingReadsThem) {
+// A table of near forms of the common ones, then every date of the shared
+// GEDCOM files.
+std::vector<std::string> DateTexts() {
   std::vector<std::string> texts = {"1850", "31", "32", "ABT 1850", "abt 1850", "CAL 12 SEP 1850",
                                     "12 SEP 1850", "0 SEP 1850", "32 SEP 1850", "SEP 12", "SEP 1850",
                                     "12 SEPT 1850", "12 MAY 0999", "12345", "AFT 9999", "INT 1850",
@@ -57,7 +56,16 @@ TEST(DateParse, CommonFormsReadAsTheFullReadingReadsThem) {
         texts.push_back(line.substr(7));
     }
   }
-  ASSERT_GT(files, 10u) << "the shared GEDCOM files are missing";
+  EXPECT_GT(files, 10u) << "the shared GEDCOM files are missing";
+  return texts;
+}
+
+// Every date of the shared GEDCOM files and a table of near forms read the
+// same as the same text with its blanks doubled (runs of separators count as
+// one), which the common forms' shortcut does not take.
+TEST(DateParse, CommonFormsReadAsTheFullReadingReadsThem) {
+  const std::vector<std::string> texts = DateTexts();
+  ASSERT_GT(texts.size(), 100u);
   for (const std::string& text : texts) {
     std::string spaced;
     for (const char c : text)
@@ -71,6 +79,49 @@ TEST(DateParse, CommonFormsReadAsTheFullReadingReadsThem) {
               std::vector<int>({b.HasDate(), b.IsParsed(), b.GetQualifier(), b.GetSecondQualifier(), q.Calendar,
                                 q.Day, q.Month, q.Year, b.SecondPart().Year}))
         << text;
+  }
+}
+
+// The parts of a common form read without a date object are those of the
+// date its text gives, blanks doubled or not, in either case; any other
+// text is left to the full reading.
+TEST(DateParse, CommonPartsAreThePartsOfTheDateTheTextGives) {
+  std::vector<std::string> texts = DateTexts();
+  ASSERT_GT(texts.size(), 100u);
+  const std::size_t shared = texts.size();
+  for (std::size_t k = 0; k < shared; ++k) {
+    std::string spaced, lower;
+    for (const char c : texts[k]) {
+      spaced += c == ' ' ? std::string("  ") : std::string(1, c);
+      lower += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    }
+    texts.push_back(spaced);
+    texts.push_back(lower);
+  }
+  const auto fields = [](const WDateParts& p) {
+    return std::vector<int>({p.HasDate, p.HasText, p.Parsed, p.Plain, p.Year, p.Month, p.Day});
+  };
+  std::size_t read = 0;
+  for (const std::string& text : texts) {
+    WDateParts parts;
+    if (!WDate::ReadCommonParts(text, parts))
+      continue;
+    ++read;
+    ASSERT_EQ(fields(parts), fields(WDate(text).GetParts())) << text;
+  }
+  EXPECT_GT(read, shared / 2) << "most dates of the files are of the common forms";
+  // Read: the common forms with runs of blanks and small letters. Left to
+  // the full reading: today's date, a dual year, a four-letter month, a
+  // range, a tab or a blank at an end, a text of more than 20 characters.
+  for (const char* text : {"bef  1461", "12  Sep 1850", "abt 1850", "CAL 1 JAN 1900", "MAY 1850",
+                           "ABT        1 JAN      1900"}) {
+    WDateParts parts;
+    EXPECT_TRUE(WDate::ReadCommonParts(text, parts)) << text;
+  }
+  for (const char* text : {"TODAY", "today", "1 JAN 1900/01", "12 SEPT 1850", "BET 1900 AND 1910", "1850\t",
+                           " 1850", "1850 ", "", "@#DJULIAN@ 1850", "1 JAN 19000"}) {
+    WDateParts parts;
+    EXPECT_FALSE(WDate::ReadCommonParts(text, parts)) << text;
   }
 }
 

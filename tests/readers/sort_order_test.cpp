@@ -366,8 +366,9 @@ void ExpectTextsOfObject(WABSCollection& c, std::int32_t i) {
 
 // The family helpers answer from the reader's link tables as the record
 // objects do: the first parent family's husband and wife, spouse family k's
-// other spouse; the file ID without the object, as the object gives it,
-// and whether there is an object at all.
+// other spouse, the children and sealings of the spouse families; the file
+// ID without the object, as the object gives it, whether there is an object
+// at all and whether it can have an ordinance or a change date.
 TEST(SortOrderGenerated, FamilyHelpersAndIDsAsTheRecordObjectsGiveThem) {
   // I1 is the husband of F1, the wife of F2 and names a family the file
   // lacks between them; I2's first parent family is missing; F3's wife is
@@ -433,6 +434,38 @@ TEST(SortOrderGenerated, FamilyHelpersAndIDsAsTheRecordObjectsGiveThem) {
       ASSERT_EQ(c->GetIndividualIDOf(i), person ? person->GetIndividualID() : std::string()) << i;
       ASSERT_EQ(c->HasIndividual(i), person != nullptr) << i;
       ExpectTextsOfObject(*c, i);
+      // The spouse families' walks through the link tables: the children
+      // and the sealings of the families the object names.
+      std::int32_t children = 0;
+      bool anySealing = false;
+      std::vector<bool> sealed;
+      for (std::int32_t k = 1; person && k <= person->GetSpouseFamilyCount(); ++k) {
+        std::unique_ptr<WABSMarriage> family = c->GetMarriage(person->GetSpouseFamily(k));
+        children += family ? family->GetChildCount() : 0;
+        sealed.push_back(family && family->GetSealing(1) != nullptr);
+        if (!c->MayHaveSealing(person->GetSpouseFamily(k)))
+          ASSERT_FALSE(sealed.back()) << i << " family " << k;
+        anySealing = anySealing || sealed.back();
+      }
+      ASSERT_EQ(c->CountChildren(i), children) << i;
+      for (std::int32_t k = -1; k <= 4; ++k)
+        ASSERT_EQ(c->HasLDSSealing(i, k),
+                  person && (k >= 1 && k <= static_cast<std::int32_t>(sealed.size()) ? sealed[k - 1] : anySealing))
+            << i << " family " << k;
+      // What the individual's first visit tells of its ordinances, note and
+      // change date: none where the object has none, exactly for the
+      // ordinances; GEDCOM records have no create date.
+      using Part = WABSCollection::Part;
+      const std::pair<Part, std::int32_t> ordinances[] = {
+          {Part::Baptism, LDSBaptism}, {Part::Endowment, LDSEndowment}, {Part::SealingToParents, LDSSealingToParents}};
+      for (const auto& [part, ordinance] : ordinances)
+        ASSERT_EQ(c->MayHavePart(i, part), !person || person->GetLDSEvent(ordinance) != nullptr)
+            << i << " ordinance " << ordinance;
+      ASSERT_FALSE(c->MayHavePart(i, Part::CreateDate)) << i;
+      if (!c->MayHavePart(i, Part::Note))
+        ASSERT_TRUE(person && person->GetIndividualNote() == nullptr) << i;
+      if (!c->MayHavePart(i, Part::ChangeDate))
+        ASSERT_TRUE(person && person->GetChangeDate() == nullptr) << i;
     }
   }
 }
@@ -542,8 +575,11 @@ TEST(SortOrderGenerated, HasNoteSourceAndEventsAsTheRecordObjectsFindThem) {
 // The vital dates that the age columns read through the collection are the
 // event objects' dates, before and after the record's first visit: the last
 // DATE line of the event, else its QUAL line, an event without a date as
-// none; the first of two births that has a date. The ages of kinds 20, 59
-// and 60 are those the objects give.
+// none; the first of two births that has a date. So are their parts, read
+// without a date object where the text is a common form (blanks doubled,
+// small letters), and the parts of the families' marriage dates. The ages
+// of kinds 19, 20, 59 and 60 and "Alive" (40) are those the objects give,
+// with and without a christening or burial standing for a birth or death.
 TEST(SortOrderGenerated, VitalDatesAndAgesAsTheRecordObjectsGiveThem) {
   const std::string text =
       "0 HEAD\n1 CHAR ANSI\n"
@@ -553,9 +589,17 @@ TEST(SortOrderGenerated, VitalDatesAndAgesAsTheRecordObjectsGiveThem) {
       "0 @I4@ INDI\n1 CHR\n2 DATE 1 JUN 1855\n1 BURI\n2 DATE BET 1900 AND 1901\n1 FAMC @F2@\n"
       "0 @I5@ INDI\n1 BIRT\n2 DATE 1860\n1 BIRT\n1 FAMC @F2@\n1 FAMS @F2@\n"
       "0 @I6@ INDI\n1 BIRT Y\n2 DATE abc\n1 FAMC @F9@\n"
+      "0 @I7@ INDI\n1 BIRT\n2 DATE  abt   2 feb 1901 \t\n1 FAMS @F3@\n"
+      "0 @I8@ INDI\n1 CHR\n2 DATE 5 MAY 1950\n1 FAMS @F3@\n"
+      "0 @I9@ INDI\n1 BIRT\n2 DATE 12 JUN 1890\n1 BURI\n2 DATE bef 1 jan 1950\n1 FAMC @F3@\n"
       "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 CHIL @I3@\n1 MARR\n2 DATE 1825\n"
-      "0 @F2@ FAM\n1 HUSB @I3@\n1 WIFE @I5@\n1 CHIL @I4@\n1 MARR\n2 DATE\n0 TRLR\n";
+      "0 @F2@ FAM\n1 HUSB @I3@\n1 WIFE @I5@\n1 CHIL @I4@\n1 MARR\n2 DATE\n"
+      "0 @F3@ FAM\n1 HUSB @I7@\n1 WIFE @I8@\n1 CHIL @I9@\n1 MARR\n2 DATE 3  Oct  1920\n0 TRLR\n";
   qmtest::DefaultNameOptions options;
+  qmtest::FixedHost host({2000, 6, 15});
+  const auto fields = [](const WDateParts& p) {
+    return std::vector<int>({p.HasDate, p.HasText, p.Parsed, p.Plain, p.Year, p.Month, p.Day});
+  };
   for (const std::string& file : {text, GeneratedFile(2000)}) {
     // Asked first of a fresh collection, then again once every record has
     // been visited.
@@ -572,9 +616,12 @@ TEST(SortOrderGenerated, VitalDatesAndAgesAsTheRecordObjectsGiveThem) {
           std::unique_ptr<WABSVitEvent> event = person ? person->GetVitalEvent(type, 1) : nullptr;
           const WDate* expected = event && event->EventHasDate() ? event->GetEventDate() : nullptr;
           WDate read;
+          WDateParts parts;
           ASSERT_EQ(c->ReadVitalDate(i, type, read), expected != nullptr) << i << " type " << type;
+          ASSERT_EQ(c->ReadVitalDateParts(i, type, parts), expected != nullptr) << i << " type " << type;
           if (!expected)
             continue;
+          EXPECT_EQ(fields(parts), fields(expected->GetParts())) << i << " type " << type;
           EXPECT_EQ(read.GetDateText(), expected->GetDateText()) << i << " type " << type;
           EXPECT_EQ(read.GetYear(), expected->GetYear()) << i;
           EXPECT_EQ(read.GetMonth(), expected->GetMonth()) << i;
@@ -584,15 +631,30 @@ TEST(SortOrderGenerated, VitalDatesAndAgesAsTheRecordObjectsGiveThem) {
         }
       }
     }
+    for (std::int32_t f = 0; f <= c->GetMarriageCount() + 1; ++f) {
+      std::unique_ptr<WABSMarriage> family = objects->GetMarriage(f);
+      const WDate* expected = family ? family->GetMarriageDate() : nullptr;
+      const bool has = expected && expected->HasDate();
+      WDateParts parts;
+      ASSERT_EQ(c->ReadMarriageDateParts(f, parts), has) << "family " << f;
+      if (has)
+        EXPECT_EQ(fields(parts), fields(expected->GetParts())) << "family " << f;
+    }
     // The ages against the record objects' dates: the birth (else the
-    // christening, in brackets) to the first marriage or a parent's birth.
+    // christening, in brackets) to the first marriage or a parent's birth;
+    // the individual's own age and whether living as its object gives them.
+    bool substitutes = true;
     const auto age = [&](std::int32_t i, std::int32_t kind) -> std::string {
       std::unique_ptr<WABSIndividual> person = i > 0 ? objects->GetIndividual(i) : nullptr;
+      if (kind == 40)
+        return person && person->IsLiving(110) ? "Yes" : "No";
       if (!person)
         return std::string();
+      if (kind == 19)
+        return person->GetAgeText();
       bool bracketed = false;
       std::unique_ptr<WABSVitEvent> start = person->GetVitalEvent(EventBirth, 1);
-      if (!start || !start->EventHasDate()) {
+      if ((!start || !start->EventHasDate()) && substitutes) {
         start = person->GetVitalEvent(EventChristening, 1);
         bracketed = true;
       }
@@ -616,11 +678,26 @@ TEST(SortOrderGenerated, VitalDatesAndAgesAsTheRecordObjectsGiveThem) {
       const std::string years = difference.GetDiffYearsText();
       return bracketed ? "[" + years + "]" : years;
     };
-    for (const std::int32_t kind : {20, 59, 60}) {
-      std::unique_ptr<WAttrib> attribute = CreateAttrib(kind, c.get());
-      for (std::int32_t i = 0; i <= c->GetIndividualCount() + 1; ++i)
-        ASSERT_EQ(attribute->GetAttribText(i, 1), age(i, kind)) << i << " kind " << kind;
+    std::set<std::string> ages;
+    for (const bool withSubstitutes : {true, false}) {
+      substitutes = withSubstitutes;
+      qmtest::ScopedOption option(WOptions::AgeCalcCB, withSubstitutes ? "T" : "F");
+      for (const std::int32_t kind : {19, 20, 40, 59, 60}) {
+        std::unique_ptr<WAttrib> attribute = CreateAttrib(kind, c.get());
+        for (std::int32_t i = 0; i <= c->GetIndividualCount() + 1; ++i) {
+          const std::string expected = age(i, kind);
+          ASSERT_EQ(attribute->GetAttribText(i, 1), expected) << i << " kind " << kind;
+          const auto key = [](const WAgeKey& k) { return std::vector<int>({k.Known, k.Approximate, k.Years, k.OpenEnded}); };
+          if (kind != 40)
+            ASSERT_EQ(key(attribute->GetAttribAge(i)), key(WAttribAgeArray::ParseAge(expected))) << i << " kind " << kind;
+          ages.insert(expected);
+        }
+      }
     }
+    // Exact, approximate, to today, in brackets: every form of an age.
+    for (const char* form : {"[", "~", "?"})
+      EXPECT_TRUE(std::any_of(ages.begin(), ages.end(), [&](const std::string& a) { return a.find(form) != std::string::npos; }))
+          << form;
   }
 }
 
