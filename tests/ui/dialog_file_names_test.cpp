@@ -351,6 +351,36 @@ TEST_F(DialogFileNamesTest, ASavedNameTakesTheChosenTypesExtension) {
   }
 }
 
+// The keys a user types as the chooser comes up go to the file name, its
+// offered text selected, and Return takes what was typed: a new name in
+// place of the one offered on a save, a path on an open.
+TEST_F(DialogFileNamesTest, KeysTypedAsTheChooserOpensGoToTheFileName) {
+  const QString existing = env.Path() + "/existing.ged";
+  std::ofstream(QStringToPath(existing)) << "0 HEAD\n0 TRLR\n";
+  for (const bool save : {true, false}) {
+    SCOPED_TRACE(save ? "save" : "open");
+    QString focused;
+    WhenShown([&](QWidget* chooser) {
+      QWidget* at = chooser->focusWidget();
+      focused = at ? at->objectName() : QString();
+      if (!at) {
+        chooser->close();
+        return;
+      }
+      QTest::keyClick(at, Qt::Key_A, Qt::ControlModifier);
+      QTest::keyClicks(at, save ? env.Path() + "/typed.ged" : existing);
+      QTest::keyClick(at, Qt::Key_Return);
+      if (chooser->isVisible()) chooser->close();
+    });
+    int type = 0;
+    const QString filter = "GEDCOM (*.ged)|*.ged";
+    const QString chosen = save ? Prompts().ChooseSaveFile(nullptr, "Save", env.Path() + "/offered.ged", filter, "ged", type)
+                                : Prompts().ChooseOpenFile(nullptr, "Open", env.Path(), filter, "ged");
+    EXPECT_EQ(focused, "fileNameEdit");
+    EXPECT_EQ(chosen, save ? env.Path() + "/typed.ged" : existing);
+  }
+}
+
 // The Directory Locator (the folders of island export, the self-viewing
 // file and File Search) lists a Latin-1 folder and gives it by its bytes,
 // whether it was started over it or it was picked in the tree.

@@ -12,6 +12,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStyle>
+#include <QShowEvent>
 #include <QToolButton>
 #include <algorithm>
 #include <filesystem>
@@ -133,6 +134,12 @@ WFileChooser::WFileChooser(QWidget* parent, const QString& caption, WMode mode, 
 
 void WFileChooser::showEvent(QShowEvent* event) {
   if (folder_.isEmpty()) SetFolder(QString());
+  // What is typed as the chooser comes up is a name: it replaces the one
+  // offered.
+  if (!event->spontaneous()) {
+    name_->setFocus(Qt::OtherFocusReason);
+    name_->selectAll();
+  }
   QDialog::showEvent(event);
 }
 
