@@ -104,6 +104,8 @@ bool WABSCollection::MayHaveWitnesses() { return true; }
 
 bool WABSCollection::MayHaveNoteOrSource(std::int32_t, bool) { return true; }
 
+bool WABSCollection::SurelyHasNote(std::int32_t) { return false; }
+
 bool WABSCollection::MayHavePart(std::int32_t, Part) { return true; }
 
 bool WABSCollection::MayHaveSealing(std::int32_t) { return true; }
@@ -408,6 +410,8 @@ bool WABSCollection::HasAnySource(std::int32_t i) {
 bool WABSCollection::HasAnyNote(std::int32_t i) {
   if (!MayHaveNoteOrSource(i, true))
     return false;
+  if (SurelyHasNote(i))
+    return true;
   std::unique_ptr<WABSIndividual> individual = FetchIndividual(*this, i);
   return individual && (individual->IndividualHasNote() || AnySpouseFamilyHasNote(i));
 }

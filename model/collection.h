@@ -177,6 +177,10 @@ public:
   // so that HasAnyNote and HasAnySource answer without record objects; true
   // (ask the objects) by default and whenever a reader cannot tell.
   virtual bool MayHaveNoteOrSource(std::int32_t i, bool notes);
+  // True when individual i's own record surely holds a note its object
+  // gives, so that HasAnyNote answers without the object; false (ask the
+  // object) by default and whenever a reader cannot tell.
+  virtual bool SurelyHasNote(std::int32_t i);
   // False when individual i's object surely has none of a part of its
   // record (its note, an LDS ordinance, its create or change date: the
   // object gives none), so that the columns of them answer without the

@@ -219,6 +219,13 @@ bool WGEDCollection::MayHaveNoteOrSource(std::int32_t i, bool notes) {
   return false;
 }
 
+bool WGEDCollection::SurelyHasNote(std::int32_t i) {
+  if (i < 1 || i > GetIndividualCount() || !indIndex_) return false;
+  const WGEDIndEntry& entry = indIndex_->GetIndividualEntry(i);
+  if (!(entry.Flags & GedEntryFilled)) GetIndividual(i);
+  return (entry.Flags & GedEntryFilled) && (entry.Flags & GedEntrySureNote);
+}
+
 const WGEDIndEntry* WGEDCollection::FilledEntry(std::int32_t i) {
   if (i < 1 || i > GetIndividualCount() || !indIndex_) return nullptr;
   const WGEDIndEntry& entry = indIndex_->GetIndividualEntry(i);

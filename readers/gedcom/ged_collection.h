@@ -41,6 +41,10 @@ enum : std::uint8_t {
   GedEntryAnySource = 1u << 4,  // a SOUR line at some level of the record
   GedEntryOtherEvents = 1u << 5, // a level-1 line of one of the other events' tags
   GedEntryCustomID = 1u << 6,   // a level-1 REFN line
+  // The first of the other events has a value of its own, not a pointer,
+  // and no note line beneath it: that value is its note, so the individual
+  // has a note without its object being asked.
+  GedEntrySureNote = 1u << 7,
 };
 
 // The entries of all individuals, made as zero records once the scan has
@@ -176,6 +180,8 @@ public:
   // From the flags of the individual's first visit and the spouse
   // families' scans.
   bool MayHaveNoteOrSource(std::int32_t i, bool notes) override;
+  // From the flags of the individual's first visit.
+  bool SurelyHasNote(std::int32_t i) override;
   // From the lines of the individual's first visit; GEDCOM records have no
   // create date.
   bool MayHavePart(std::int32_t i, Part part) override;

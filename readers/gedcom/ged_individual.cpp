@@ -151,10 +151,31 @@ void WGEDIndividual::FillLines() {
     pending = {&slot, &slotDetail, l};
     if (text_.GetLineLevel(l) != 1) settle(text_.HasDateOrPlace(l));
   };
+  // The first other event while its sub-lines are walked, when its own
+  // value would be its note (GedEntrySureNote): a note line beneath it
+  // takes that place and may point to nothing.
+  bool sureNoteOpen = false;
+  const auto otherEvent = [&](const char* l) {
+    if (flags & GedEntryOtherEvents) return;
+    const char* v = text_.FirstValueByte(l, 6);
+    if (v && *v != '@') {
+      flags |= GedEntrySureNote;
+      sureNoteOpen = true;
+    }
+  };
   text_.ForEachRecordLine(record_, [&](const char* l) {
     // At every level: whether a note or a citation can be anywhere in the
     // record, and at level 1 whether an other event is.
     const std::uint32_t word = text_.TagWord(l);
+    if (sureNoteOpen) {
+      if (text_.GetLineLevel(l) <= 1)
+        sureNoteOpen = false;
+      else if (word != 0 ? word == GedTagWord("NOTE") || word == GedTagWord("SNOT")
+                         : text_.TagIs(l, "NOTE") || text_.TagIs(l, "SNOT")) {
+        flags &= static_cast<std::uint8_t>(~GedEntrySureNote);
+        sureNoteOpen = false;
+      }
+    }
     if (pending.Slot) {
       const int level = text_.GetLineLevel(l);
       if (level <= 1)
@@ -211,6 +232,7 @@ void WGEDIndividual::FillLines() {
     case 0: break;
     default:
       if ((flags & kEventBoth) != kEventBoth && IsOtherEventTag(word)) {
+        otherEvent(l);
         flags |= GedEntryOtherEvents;
         eventValue();
       }
@@ -236,6 +258,7 @@ void WGEDIndividual::FillLines() {
     else if (text_.TagIs(l, "ENDL")) lines_.Endl = l;
     else if (text_.TagIs(l, "SLGC")) lines_.Slgc = l;
     else if ((flags & kEventBoth) != kEventBoth && IsOtherEventLine(text_, l)) {
+      otherEvent(l);
       flags |= GedEntryOtherEvents;
       eventValue();
     }

@@ -540,6 +540,11 @@ TEST(SortOrderGenerated, HasNoteSourceAndEventsAsTheRecordObjectsFindThem) {
       "0 @I9@ INDI\n1 DEAT\n2 DATE 1950\n3 NOTE deep\n3 SOUR @S1@\n"
       "0 @I10@ INDI\n1 CHR\n"
       "0 @I11@ INDI\n1 TITL Queen\n0 @I12@ INDI\n1 DEAT Y\n0 @I13@ INDI\n1 BIRT  \t\n"
+      // An attribute's value is its note unless a note line beneath it
+      // takes its place, here pointing to no record, or it is a pointer.
+      "0 @I14@ INDI\n1 OCCU Smith\n2 NOTE @N9@\n0 @I15@ INDI\n1 OCCU @N9@\n"
+      "0 @I16@ INDI\n1 OCCU Smith\n2 DATE 1900\n2 SNOTE @N9@\n0 @I17@ INDI\n1 TITL Queen\n2 TYPE T\n1 NOTE @N9@\n"
+      "0 @I18@ INDI\n1 OCCU Smith\n2 PLAC P\n3 NOTE @N9@\n"
       "0 @F1@ FAM\n1 HUSB @I4@\n1 NOTE family note\n"
       "0 @F2@ FAM\n1 WIFE @I5@\n1 SOUR @S1@\n"
       "0 @N1@ NOTE shared text\n0 @N2@ NOTE\n0 @S1@ SOUR\n1 TITL T\n0 TRLR\n";
@@ -562,9 +567,9 @@ TEST(SortOrderGenerated, HasNoteSourceAndEventsAsTheRecordObjectsFindThem) {
   ASSERT_TRUE(c->Open());
   c->AfterOpen();
   // An event's own value reads as its note.
-  for (const std::int32_t i : {1, 2, 3, 4, 6, 11, 12})
+  for (const std::int32_t i : {1, 2, 3, 4, 6, 11, 12, 17, 18})
     EXPECT_TRUE(c->HasAnyNote(i)) << i;
-  for (const std::int32_t i : {7, 10, 13})
+  for (const std::int32_t i : {7, 10, 13, 14, 15, 16})
     EXPECT_FALSE(c->HasAnyNote(i)) << i;
   for (const std::int32_t i : {2, 3, 5, 7})
     EXPECT_TRUE(c->HasAnySource(i)) << i;
