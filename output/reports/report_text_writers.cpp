@@ -25,23 +25,40 @@ std::string Hex(std::uint32_t rgb) {
   return buffer;
 }
 
+// Each character of a UTF-8 text as the painted pages show it: each byte
+// of an ill-formed sequence (a text can hold a file name, whose bytes need
+// not be UTF-8) stands as one U+FFFD, as Qt's decoder gives it.
+template <typename Visit>
+void ForEachShownCodePoint(std::string_view utf8, Visit&& visit) {
+  for (std::size_t at = 0; at < utf8.size();) {
+    std::size_t from = at;
+    const char32_t code = NextCodePoint(utf8, at);
+    if (code == 0xFFFD && utf8.substr(from, at - from) != "\xEF\xBF\xBD") {
+      for (; from < at; ++from) visit(U'\uFFFD', std::string_view("\xEF\xBF\xBD"));
+    } else {
+      visit(code, utf8.substr(from, at - from));
+    }
+  }
+}
+
+// The text of an element: well-formed UTF-8 whatever the bytes were.
 std::string HtmlEscape(const std::string& utf8) {
   std::string out;
   out.reserve(utf8.size());
-  for (char c : utf8) {
-    switch (c) {
+  ForEachShownCodePoint(utf8, [&out](char32_t code, std::string_view bytes) {
+    switch (code) {
     case '&': out += "&amp;"; break;
     case '<': out += "&lt;"; break;
     case '>': out += "&gt;"; break;
     case '"': out += "&quot;"; break;
     default:
       // Control characters have no place in the text of an element.
-      if (static_cast<unsigned char>(c) < 0x20)
+      if (code < 0x20)
         out += ' ';
       else
-        out += c;
+        out += bytes;
     }
-  }
+  });
   return out;
 }
 
@@ -101,22 +118,16 @@ void AppendRtfUnit(std::string& out, char16_t u) {
 }
 
 // A UTF-8 text written straight from its bytes, each character as its
-// UTF-16 units. Each byte of an ill-formed sequence (a text can hold a file
-// name, whose bytes need not be UTF-8) stands as one U+FFFD, as Qt's
-// decoder gives it to the painted pages.
+// UTF-16 units.
 void AppendRtfText(std::string& out, std::string_view utf8) {
-  for (std::size_t at = 0; at < utf8.size();) {
-    std::size_t from = at;
-    const char32_t code = NextCodePoint(utf8, at);
-    if (code == 0xFFFD && utf8.substr(from, at - from) != "\xEF\xBF\xBD") {
-      for (; from < at; ++from) AppendRtfUnit(out, 0xFFFD);
-    } else if (code < 0x10000) {
+  ForEachShownCodePoint(utf8, [&out](char32_t code, std::string_view) {
+    if (code < 0x10000) {
       AppendRtfUnit(out, static_cast<char16_t>(code));
     } else {
       AppendRtfUnit(out, static_cast<char16_t>(0xD800 + ((code - 0x10000) >> 10)));
       AppendRtfUnit(out, static_cast<char16_t>(0xDC00 + ((code - 0x10000) & 0x3FF)));
     }
-  }
+  });
 }
 
 std::string RtfText(std::string_view utf8) {

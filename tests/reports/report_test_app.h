@@ -32,14 +32,16 @@ inline void ReportTestApp() {
   WOptions::InitOptions();
 }
 
-// The bytes of the document exported as an RTF file.
-inline std::string ExportedRtf(const WReportDocument& document) {
+// The bytes of the document exported as a file of `format`.
+inline std::string ExportedFile(const WReportDocument& document, int format, const char* name) {
   QTemporaryDir dir;
-  const QString path = QDir(dir.path()).filePath("report.rtf");
-  ExportReport(document, ExportRTF, path);
+  const QString path = QDir(dir.path()).filePath(QString::fromLatin1(name));
+  ExportReport(document, format, path);
   QFile file(path);
   return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
 }
+
+inline std::string ExportedRtf(const WReportDocument& document) { return ExportedFile(document, ExportRTF, "report.rtf"); }
 
 // The texts of a page, top to bottom, in item order.
 inline std::vector<std::string> PageTexts(const WReportDocument& document, int page) {

@@ -1,3 +1,4 @@
+// The HTML file holds well-formed UTF-8 whatever a text's bytes were.
 // The RTF file holds only 7-bit text: each letter beyond ASCII becomes \uN
 // (N its UTF-16 unit as a signed 16-bit number) and a \'hh fallback, the
 // marks that keep a line's fields in order become {\uc0\uN}, and RTF's own
@@ -12,13 +13,32 @@
 
 namespace {
 
-struct RtfCase {
+struct TextCase {
   const char* what;
-  const char* text;     // UTF-8, as the report holds it
-  const char* expected; // the paragraph's text in the file
+  const char* text;     // as the report holds it
+  const char* expected; // the text in the file
 };
 
-const RtfCase kCases[] = {
+// A report of one line for each case's text.
+template <std::size_t N>
+class CasesReport : public TABSReportForm {
+public:
+  explicit CasesReport(const TextCase (&cases)[N]) : cases_(cases) {}
+
+protected:
+  void PrintBands(WBandEngine& engine) override {
+    for (const TextCase& c : cases_) {
+      WBand band(20);
+      band.AddLabel(0, 2, 700, 14, c.text, Arial(9));
+      engine.Print(band);
+    }
+  }
+
+private:
+  const TextCase (&cases_)[N];
+};
+
+const TextCase kCases[] = {
     {"Latin-1 letters fall back to themselves", "Zo\u00EB & Andr\u00E9", "Zo\\u235\\'eb & Andr\\u233\\'e9"},
     {"the ends of Latin-1 and the letter after", "\u00A0\u00FF\u0100", "\\u160\\'a0\\u255\\'ff\\u256\\'3f"},
     {"a C1 control has no Latin-1 letter", "x\u0085y", "x\\u133\\'3fy"},
@@ -45,27 +65,51 @@ const RtfCase kCases[] = {
     {"marks already in the line", "\u2068\u05D3\u2069 x", "{\\uc0\\u8296}\\u1491\\'3f{\\uc0\\u8297} x"},
 };
 
-class ScriptsReport : public TABSReportForm {
-protected:
-  void PrintBands(WBandEngine& engine) override {
-    for (const RtfCase& c : kCases) {
-      WBand band(20);
-      band.AddLabel(0, 2, 700, 14, c.text, Arial(9));
-      engine.Print(band);
-    }
-  }
-};
-
 TEST(ReportRtfText, EveryLetterIsWrittenAsItsUnitsWithAFallback) {
   ReportTestApp();
-  ScriptsReport report;
+  CasesReport report(kCases);
   report.SetReportTitle("\u0396\u03C9\u03AE");
   const std::string rtf = ExportedRtf(report.Prepare());
   ASSERT_FALSE(rtf.empty());
-  for (const RtfCase& c : kCases)
+  for (const TextCase& c : kCases)
     EXPECT_NE(rtf.find(std::string(" ") + c.expected + "\\par}\n"), std::string::npos) << c.what << "\n" << rtf;
   EXPECT_NE(rtf.find("{\\info{\\title \\u918\\'3f\\u969\\'3f\\u942\\'3f}}"), std::string::npos) << rtf;
   for (unsigned char byte : rtf) ASSERT_LT(byte, 0x80) << "RTF is 7-bit";
+}
+
+// A byte of an ill-formed sequence is one U+FFFD (EF BF BD), as on the
+// painted pages; HTML's own characters are escaped.
+const TextCase kHtmlCases[] = {
+    {"a Latin-1 file name", "File: /home/caf\xE9.ged", "File: /home/caf\xEF\xBF\xBD.ged"},
+    {"a sequence cut short", "a\xE2\x82(", "a\xEF\xBF\xBD\xEF\xBF\xBD("},
+    {"a stray continuation and an overlong form", "<\x80\xC0\xAF>",
+     "&lt;\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD&gt;"},
+    {"well-formed letters are kept", "Zo\u00EB & \u6CFD \U0001D504 \uFFFD", "Zo\u00EB &amp; \u6CFD \U0001D504 \uFFFD"},
+    {"a control character is a blank", "a\x01\"b", "a &quot;b"},
+};
+
+bool WellFormedUtf8(const std::string& bytes) {
+  for (std::size_t at = 0; at < bytes.size();) {
+    const auto lead = static_cast<unsigned char>(bytes[at]);
+    const std::size_t n = lead < 0x80 ? 1 : lead >= 0xC2 && lead < 0xE0 ? 2 : lead >= 0xE0 && lead < 0xF0 ? 3
+                                          : lead >= 0xF0 && lead < 0xF5 ? 4 : 0;
+    if (n == 0 || at + n > bytes.size()) return false;
+    for (std::size_t k = 1; k < n; ++k)
+      if ((static_cast<unsigned char>(bytes[at + k]) & 0xC0) != 0x80) return false;
+    at += n;
+  }
+  return true;
+}
+
+TEST(ReportHtmlText, EveryTextIsWrittenAsWellFormedUtf8) {
+  ReportTestApp();
+  CasesReport report(kHtmlCases);
+  report.SetReportFileName("/home/caf\xE9.ged");
+  const std::string html = ExportedFile(report.Prepare(), ExportHTML, "report.htm");
+  ASSERT_FALSE(html.empty());
+  for (const TextCase& c : kHtmlCases)
+    EXPECT_NE(html.find(std::string("\">") + c.expected + "</div>"), std::string::npos) << c.what << "\n" << html;
+  EXPECT_TRUE(WellFormedUtf8(html)) << html;
 }
 
 } // namespace
