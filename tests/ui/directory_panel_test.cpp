@@ -7,8 +7,12 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <filesystem>
+#include <fstream>
+
 #include "tests/ui/qt_app.h"
 #include "ui/panels/directory_panel.h"
+#include "ui/services/ansi_text.h"
 
 namespace {
 
@@ -67,6 +71,39 @@ TEST(DirectoryPanel, ShowsThePathDownToTheFolderAndMovesAlongIt) {
   // A folder that cannot be entered changes nothing.
   EXPECT_FALSE(panel.SetDirectory(base + "/missing"));
   EXPECT_EQ(panel.Directory(), base + "/family");
+}
+
+// Names that are not UTF-8 (copied from an old disk): listed by their
+// bytes, shown with U+FFFD, matched by the mask as the chooser matches
+// them, and entered or chosen as the very entry shown.
+TEST(DirectoryPanel, ListsAndOpensNamesThatAreNotUtf8) {
+  TestApp();
+  QTemporaryDir tmp;
+  const std::string top = QDir(tmp.path()).canonicalPath().toStdString();
+  namespace fs = std::filesystem;
+  ASSERT_TRUE(fs::create_directory(top + "/d\xe9p\xf4t"));
+  for (const char* name : {"/caf\xe9.GED", "/plain.ged", "/notes\xe9.txt", "/d\xe9p\xf4t/\xe9t\xe9.sub"})
+    std::ofstream(top + name) << "0 HEAD\n";
+
+  TDirectoryPanel panel;
+  ASSERT_TRUE(panel.SetDirectory(PathToQString(top)));
+  EXPECT_EQ(panel.FileNames(), (QStringList{QString::fromUtf8("caf\uFFFD.GED"), "plain.ged"}));
+  QStringList chosen;
+  QObject::connect(&panel, &TDirectoryPanel::FileChosen, [&](const QString& path) { chosen << path; });
+  emit panel.FileList()->itemClicked(panel.FileList()->item(0));
+  ASSERT_EQ(chosen.size(), 1);
+  EXPECT_EQ(QStringToPath(chosen[0]), top + "/caf\xe9.GED");
+
+  QListWidget* dirs = panel.DirectoryList();
+  const int current = dirs->currentRow();
+  ASSERT_EQ(dirs->count(), current + 2);
+  EXPECT_EQ(dirs->item(current + 1)->text().trimmed(), QString::fromUtf8("d\uFFFDp\uFFFDt"));
+  emit dirs->itemActivated(dirs->item(current + 1));
+  EXPECT_EQ(QStringToPath(panel.Directory()), top + "/d\xe9p\xf4t");
+  EXPECT_EQ(panel.FileNames(), QStringList{QString::fromUtf8("\uFFFDt\uFFFD.sub")});
+  emit panel.FileList()->itemActivated(panel.FileList()->item(0));
+  ASSERT_EQ(chosen.size(), 2);
+  EXPECT_EQ(QStringToPath(chosen[1]), top + "/d\xe9p\xf4t/\xe9t\xe9.sub");
 }
 
 } // namespace

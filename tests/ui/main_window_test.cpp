@@ -202,13 +202,13 @@ TEST_F(MainWindowTest, ANameThatIsNotUtf8OpensByEveryWayIn) {
   w->OpenGenealogyFile(other, 0);
   w->LastFileClick(2);
   EXPECT_EQ(opened(*w), latin1);
-  // The Directory panel lists it and opens it.
+  // The Directory panel lists it, shown with U+FFFD, and opens it.
   w->OpenGenealogyFile(other, 0);
   TDirectoryPanel* panel = w->DirectoryPanel();
   ASSERT_TRUE(panel->SetDirectory(env.Path()));
   QListWidgetItem* item = nullptr;
   for (int i = 0; i < panel->FileList()->count(); ++i)
-    if (QStringToPath(panel->FileList()->item(i)->text()) == "caf\xe9.ged") item = panel->FileList()->item(i);
+    if (panel->FileList()->item(i)->text() == QString::fromUtf8("caf\uFFFD.ged")) item = panel->FileList()->item(i);
   ASSERT_NE(item, nullptr) << panel->FileNames().join('|').toStdString();
   emit panel->FileList()->itemClicked(item);
   EXPECT_EQ(opened(*w), latin1);

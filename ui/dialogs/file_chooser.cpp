@@ -27,29 +27,6 @@ namespace {
 constexpr int kNameRole = Qt::UserRole;       // the entry's name, in the viewer's form
 constexpr int kFolderRole = Qt::UserRole + 1; // true for a folder
 
-// "*" any run of letters, "?" any one; both sides case-folded. A name's
-// byte that is not UTF-8 is a lone surrogate here and matches only "*"
-// or "?".
-bool Matches(QStringView pattern, QStringView name) {
-  qsizetype p = 0, n = 0, star = -1, resume = 0;
-  while (n < name.size()) {
-    if (p < pattern.size() && pattern[p] == QLatin1Char('*')) {
-      star = p++;
-      resume = n;
-    } else if (p < pattern.size() && (pattern[p] == QLatin1Char('?') || pattern[p] == name[n])) {
-      ++p;
-      ++n;
-    } else if (star >= 0) {
-      p = star + 1;
-      n = ++resume;
-    } else {
-      return false;
-    }
-  }
-  while (p < pattern.size() && pattern[p] == QLatin1Char('*')) ++p;
-  return p == pattern.size();
-}
-
 QString LastPart(const QString& path) { return path.section(QLatin1Char('/'), -1); }
 
 QString ParentOf(const QString& folder) {
@@ -75,9 +52,7 @@ WFileChooser::WFileChooser(QWidget* parent, const QString& caption, WMode mode, 
   setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
   const QStringList parts = filter.split(QLatin1Char('|'));
   for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-    WFilter f{parts[i], {}, FilterExtension(filter, static_cast<int>(i / 2))};
-    for (const QString& p : parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts)) f.Patterns << p.trimmed().toCaseFolded();
-    filters_.push_back(f);
+    filters_.push_back({parts[i], FoldedPatterns(parts[i + 1]), FilterExtension(filter, static_cast<int>(i / 2))});
   }
 
   look_in_ = new QComboBox(this);
@@ -171,10 +146,7 @@ void WFileChooser::Fill() {
       folders << name;
       continue;
     }
-    const QString folded = name.toCaseFolded();
-    if (!filter || std::any_of(filter->Patterns.begin(), filter->Patterns.end(),
-                               [&folded](const QString& p) { return Matches(p, folded); }))
-      files << name;
+    if (!filter || NameMatchesAny(filter->Patterns, name)) files << name;
   }
   std::sort(folders.begin(), folders.end(), NameBefore);
   std::sort(files.begin(), files.end(), NameBefore);

@@ -6,11 +6,11 @@
 #include <QListWidget>
 #include <QResizeEvent>
 #include <algorithm>
-#include <filesystem>
 #include <unistd.h>
 
 #include "platform/folders.h"
 #include "ui/services/ansi_text.h"
+#include "ui/services/dialog_file_names.h"
 
 TDirectoryPanel::TDirectoryPanel(QWidget* parent)
     : QWidget(parent), drives_(new QComboBox(this)), dirs_(new QListWidget(this)),
@@ -27,8 +27,7 @@ TDirectoryPanel::TDirectoryPanel(QWidget* parent)
   });
   auto choose = [this](QListWidgetItem* item) {
     if (item)
-      emit FileChosen(folder_ + (folder_.endsWith(QLatin1Char('/')) ? QString() : QStringLiteral("/")) +
-                      item->data(Qt::UserRole).toString());
+      emit FileChosen(PathIn(folder_, item->data(Qt::UserRole).toString()));
   };
   connect(files_, &QListWidget::itemClicked, this, choose);
   connect(files_, &QListWidget::itemActivated, this, choose);
@@ -37,7 +36,7 @@ TDirectoryPanel::TDirectoryPanel(QWidget* parent)
 }
 
 void TDirectoryPanel::SetFileMask(const QString& mask) {
-  patterns_ = mask.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+  patterns_ = FoldedPatterns(mask);
   Fill();
 }
 
@@ -89,7 +88,7 @@ void TDirectoryPanel::Fill() {
   };
   for (int depth = 0; depth < chain.size(); ++depth) {
     const QString& path = chain[depth];
-    const QString name = QDir(path).isRoot() || path == root ? path : QFileInfo(path).fileName();
+    const QString name = ShownPath(QDir(path).isRoot() || path == root ? path : QFileInfo(path).fileName());
     QListWidgetItem* item = add(name, path, depth);
     if (depth + 1 == chain.size()) {
       QFont bold = item->font();
@@ -98,38 +97,21 @@ void TDirectoryPanel::Fill() {
       dirs_->setCurrentItem(item);
     }
   }
-  // Listed by the names' own bytes: Qt's listing would decode a name that
-  // is not UTF-8 into one that names no file.
+  // Listed by the names' own bytes, each shown with U+FFFD for a byte that
+  // is not UTF-8 and entered or chosen as the very entry shown. The mask
+  // matches without regard to case: family files come named "FAMILY.GED"
+  // as often as "family.ged".
   QStringList folders, files;
-  std::error_code ec;
-  const std::filesystem::path here = QStringToPath(folder_);
-  for (std::filesystem::directory_iterator it(here, ec), end; !ec && it != end; it.increment(ec)) {
-    std::error_code typeError;
-    const QString name = PathToQString(it->path().filename().string());
-    if (name.startsWith(QLatin1Char('.'))) continue; // hidden, as the system's lists keep them
-    if (it->is_directory(typeError)) folders << name;
-    else if (it->is_regular_file(typeError)) files << name;
+  for (const WFolderEntry& entry : FolderEntries(QStringToPath(folder_))) {
+    const QString name = PathToQString(entry.Name);
+    if (entry.Folder) folders << name;
+    else if (NameMatchesAny(patterns_, name)) files << name;
   }
-  const auto byName = [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; };
-  std::sort(folders.begin(), folders.end(), byName);
-  std::sort(files.begin(), files.end(), byName);
-  for (const QString& name : folders)
-    add(name, folder_ + (folder_.endsWith(QLatin1Char('/')) ? QString() : QStringLiteral("/")) + name,
-        static_cast<int>(chain.size()));
-  // The mask matches without regard to case: family files come named
-  // "FAMILY.GED" as often as "family.ged".
+  std::sort(folders.begin(), folders.end(), NameBefore);
+  std::sort(files.begin(), files.end(), NameBefore);
+  for (const QString& name : folders) add(ShownPath(name), PathIn(folder_, name), static_cast<int>(chain.size()));
   for (const QString& name : files) {
-    // A byte of a name that is not UTF-8 is a lone surrogate here, which the
-    // pattern matcher refuses to read: it is matched as the replacement it
-    // shows as.
-    QString matched = name.toLower();
-    for (QChar& c : matched)
-      if (c.isLowSurrogate() || c.isHighSurrogate()) c = QChar::ReplacementCharacter;
-    bool match = false;
-    for (const QString& p : patterns_)
-      if (QDir::match(p.toLower(), matched)) match = true;
-    if (!match) continue;
-    auto* item = new QListWidgetItem(name, files_);
+    auto* item = new QListWidgetItem(ShownPath(name), files_);
     item->setData(Qt::UserRole, name);
   }
 }

@@ -20,6 +20,41 @@ QString PathIn(const QString& folder, const QString& name) {
   return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
 }
 
+namespace {
+bool Matches(QStringView pattern, QStringView name) {
+  qsizetype p = 0, n = 0, star = -1, resume = 0;
+  while (n < name.size()) {
+    if (p < pattern.size() && pattern[p] == QLatin1Char('*')) {
+      star = p++;
+      resume = n;
+    } else if (p < pattern.size() && (pattern[p] == QLatin1Char('?') || pattern[p] == name[n])) {
+      ++p;
+      ++n;
+    } else if (star >= 0) {
+      p = star + 1;
+      n = ++resume;
+    } else {
+      return false;
+    }
+  }
+  while (p < pattern.size() && pattern[p] == QLatin1Char('*')) ++p;
+  return p == pattern.size();
+}
+} // namespace
+
+bool NameMatchesAny(const QStringList& foldedPatterns, const QString& name) {
+  const QString folded = name.toCaseFolded();
+  for (const QString& p : foldedPatterns)
+    if (Matches(p, folded)) return true;
+  return false;
+}
+
+QStringList FoldedPatterns(const QString& list) {
+  QStringList patterns;
+  for (const QString& p : list.split(QLatin1Char(';'), Qt::SkipEmptyParts)) patterns << p.trimmed().toCaseFolded();
+  return patterns;
+}
+
 bool NameBefore(const QString& a, const QString& b) {
   const int c = a.compare(b, Qt::CaseInsensitive);
   return c != 0 ? c < 0 : a < b;
