@@ -71,6 +71,13 @@ std::int32_t WCollectionIterator::RecordIndividual(std::int32_t row) const {
   return record ? LoadInt32(record) : 0;
 }
 
+std::int32_t* WCollectionIterator::IndividualRecords() const {
+  // Records of 4 bytes, one after another from a 4-byte boundary, each a
+  // number as the machine keeps it.
+  static_assert(WABSArrayIndex::kDataStart % alignof(std::int32_t) == 0);
+  return Count() > 0 ? reinterpret_cast<std::int32_t*>(RecordAt(1)) : nullptr;
+}
+
 void WCollectionIterator::AppendIndividual(std::int32_t individual) { AddRecord(&individual); }
 
 std::int32_t WCollectionIterator::FirstIndividual() {

@@ -53,6 +53,9 @@ public:
 protected:
   // The individual stored in record `row` (stored order), 0 when none.
   std::int32_t RecordIndividual(std::int32_t row) const;
+  // The stored individuals as one array (row 1 first), null when there are
+  // none; valid until the next append.
+  std::int32_t* IndividualRecords() const;
   void AppendIndividual(std::int32_t individual);
   void SetFilled(bool filled) { filled_ = filled; }
 

@@ -1,4 +1,4 @@
-// qmload FILE... [--phases] [--digest] [--dump N] [--highlight CONDITIONS]... [--islands] [--sort KIND]... [--keys KIND OUT]... [--relative N]
+// qmload FILE... [--phases] [--digest] [--dump N] [--highlight CONDITIONS]... [--islands] [--sort KIND]... [--sort-peak] [--keys KIND OUT]... [--relative N]
 //
 // Opens each file through the reader chooser, loads it headless and prints
 // one tab-separated line per file: path, file kind, individuals, families,
@@ -18,7 +18,10 @@
 // individual and the seconds, then of those the seconds of making the keys
 // and of putting the list in their order, then the processor seconds of the
 // whole sort (user and system, which other programs on shared processors
-// disturb less); --keys KIND OUT (repeatable)
+// disturb less); --sort-peak adds after each sort "sort peak KB", the kind
+// and the resident memory before it, at its peak and after it (the peak
+// counted from the sort's start: the system's high-water mark is reset
+// first); --keys KIND OUT (repeatable)
 // writes each individual's sort key of that kind to OUT as a line of text
 // (the text key, the date text, the number or the age text), for a sort of
 // the same keys by another program; --relative N is the reference individual of
@@ -85,6 +88,13 @@ long StatusKB(const std::string& key) {
   while (std::getline(in, line))
     if (line.rfind(key + ":", 0) == 0) return std::strtol(line.c_str() + key.size() + 1, nullptr, 10);
   return 0;
+}
+
+// Resets the high-water mark of the resident memory to what is resident
+// now, and answers that.
+long ResetPeakKB() {
+  std::ofstream("/proc/self/clear_refs") << "5";
+  return StatusKB("VmRSS");
 }
 
 // FNV-1a over every family link, read through the abstract records.
@@ -220,7 +230,7 @@ std::string WriteKeys(WABSCollection& c, std::int32_t kind, std::int32_t referen
 
 const char* const kUsage =
     "usage: qmload FILE... [--phases] [--digest] [--dump N] [--highlight CONDITIONS]... [--islands] [--sort KIND]... "
-    "[--keys KIND OUT]... [--relative N] [--wait-before-sort] [--wait-at-phase PHASE]\n";
+    "[--sort-peak] [--keys KIND OUT]... [--relative N] [--wait-before-sort] [--wait-at-phase PHASE]\n";
 
 int main(int argc, char** argv) {
   std::vector<std::string> files;
@@ -230,7 +240,7 @@ int main(int argc, char** argv) {
   std::vector<std::int32_t> sorts;
   std::vector<std::pair<std::int32_t, std::string>> keyFiles;
   std::int32_t relative = 1;
-  bool phases = false, digest = false, waitBeforeSort = false;
+  bool phases = false, digest = false, waitBeforeSort = false, sortPeak = false;
   std::string waitAtPhase;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
@@ -242,6 +252,8 @@ int main(int argc, char** argv) {
       dump = static_cast<std::int32_t>(std::strtol(argv[++i], nullptr, 10));
     } else if (a == "--highlight" && i + 1 < argc) {
       highlights.push_back(argv[++i]);
+    } else if (a == "--sort-peak") {
+      sortPeak = true;
     } else if (a == "--wait-before-sort") {
       waitBeforeSort = true;
     } else if (a == "--wait-at-phase" && i + 1 < argc) {
@@ -339,7 +351,11 @@ int main(int argc, char** argv) {
         print(RunIslands(*c, digest));
       for (std::int32_t kind : sorts) {
         if (waitBeforeSort) waitForLine();
+        const long before = sortPeak ? ResetPeakKB() : 0;
         print(RunSort(*c, kind, relative));
+        if (sortPeak)
+          std::cout << "sort peak KB\t" << kind << '\t' << before << '\t' << StatusKB("VmHWM") << '\t'
+                    << StatusKB("VmRSS") << "\n";
       }
       for (const auto& [kind, out] : keyFiles)
         print(WriteKeys(*c, kind, relative, out));

@@ -6,6 +6,7 @@
 #include "model/individual_lists.h"
 #include "model/records.h"
 #include "model/text_utils.h"
+#include "platform/file_map.h"
 
 #include <algorithm>
 #include <array>
@@ -72,6 +73,20 @@ template <class Key> struct KeyedIndividual {
   std::int32_t Individual = 0;
 };
 
+// Sorts the elements made for the individual numbers (one each, in their
+// order) by compare(element, element), and writes the numbers back in the
+// elements' new order; nothing is written when the pump stops the sort.
+template <class Element, class Compare>
+bool SortMadeElements(std::int32_t* individuals, WKeyVector<Element>& elements, const std::function<bool()>& pump,
+                      const Compare& compare) {
+  ElementSequence<Element, Compare> sequence{elements.data(), compare, pump};
+  if (!WRecordOrderSort<decltype(sequence)>(sequence).Run(static_cast<std::int32_t>(elements.size())))
+    return false;
+  for (std::size_t k = 0; k < elements.size(); ++k)
+    individuals[k] = elements[k].Individual;
+  return true;
+}
+
 // Sorts the individual numbers by the elements make(individual) gives,
 // compared by compare(element, element).
 template <class Element, class Make, class Compare>
@@ -79,15 +94,10 @@ bool SortElements(std::int32_t* individuals, std::int32_t count, const std::func
                   const Compare& compare) {
   if (individuals == nullptr || count < 1)
     return true;
-  std::vector<Element> elements(static_cast<std::size_t>(count));
+  WKeyVector<Element> elements(static_cast<std::size_t>(count));
   for (std::size_t k = 0; k < elements.size(); ++k)
     elements[k] = make(individuals[k]);
-  ElementSequence<Element, Compare> sequence{elements.data(), compare, pump};
-  if (!WRecordOrderSort<decltype(sequence)>(sequence).Run(count))
-    return false;
-  for (std::size_t k = 0; k < elements.size(); ++k)
-    individuals[k] = elements[k].Individual;
-  return true;
+  return SortMadeElements(individuals, elements, pump, compare);
 }
 
 // The common case: one key of a type that orders by value.
@@ -164,11 +174,18 @@ const std::array<std::array<std::int8_t, 8>, 8>& PackedQualifierOrder() {
   return order;
 }
 
+struct PackedDateElement {
+  std::uint32_t SortKey = 0;
+  std::int32_t Individual = 0;
+};
+
 // The 32-bit keys of the individuals in list order, as make(individual)
-// gives the elements; false when one does not fit (a month above 15, a day
-// above 31, more texts than the rank bits hold).
+// gives the elements, each beside its individual; false (and no elements)
+// when one does not fit (a month above 15, a day above 31, more texts than
+// the rank bits hold).
 template <class Make>
-bool PackDateKeys(const std::int32_t* individuals, std::int32_t count, Make& make, std::vector<std::uint32_t>& packed) {
+bool PackDateKeys(const std::int32_t* individuals, std::int32_t count, Make& make,
+                  WKeyVector<PackedDateElement>& packed) {
   if (individuals == nullptr || count < 1)
     return false;
   constexpr std::uint64_t kIndex = (std::uint64_t{1} << kDateClassShift) - 1;
@@ -180,16 +197,20 @@ bool PackDateKeys(const std::int32_t* individuals, std::int32_t count, Make& mak
     std::uint32_t low = 0;
     if (dateClass == kDateParsed) {
       const std::uint64_t year = (key >> 32) & 0xFFFF, month = (key >> 16) & 0xFFFF, day = key & 0xFFFF;
-      if (month > 15 || day > 31)
+      if (month > 15 || day > 31) {
+        WKeyVector<PackedDateElement>().swap(packed);
         return false;
+      }
       low = static_cast<std::uint32_t>(year << 12 | month << 8 | day << 3) | PackedQualifierCode(element.Qualifier);
     } else if (dateClass == kDateUnparsed) {
       const std::uint64_t rank = key & kIndex;
-      if (rank >= (std::uint64_t{1} << (kPackedClassShift - kPackedQualifierBits)))
+      if (rank >= (std::uint64_t{1} << (kPackedClassShift - kPackedQualifierBits))) {
+        WKeyVector<PackedDateElement>().swap(packed);
         return false;
+      }
       low = static_cast<std::uint32_t>(rank << kPackedQualifierBits);
     }
-    packed[k] = dateClass << kPackedClassShift | low;
+    packed[k] = {dateClass << kPackedClassShift | low, individuals[k]};
   }
   return true;
 }
@@ -313,6 +334,7 @@ template <class Store> void WAttribArray::FillKeys(Store&& store) {
 
 WAttribStrArray::WAttribStrArray(WCollectionIterator* iterator, std::int32_t n, WAttrib* attribute)
     : WAttribArray(iterator, n, attribute), Slots(1024, 0), Ids(static_cast<std::size_t>(N) + 1, 0) {
+  Bytes.reserve(4096); // never without its block, even before a key
   Intern("", 0);
   FillKeys([this](std::int32_t i) {
     if (InRange(i))
@@ -320,7 +342,7 @@ WAttribStrArray::WAttribStrArray(WCollectionIterator* iterator, std::int32_t n, 
   });
   // The hash table serves the filling only; a key stored later places
   // every key again.
-  std::vector<std::uint32_t>().swap(Slots);
+  WKeyVector<std::uint32_t>().swap(Slots);
 }
 
 std::string WAttribStrArray::MakeKey(const std::string& text) {
@@ -352,7 +374,7 @@ std::uint32_t WAttribStrArray::Intern(const char* key, std::size_t length) {
   const auto id = static_cast<std::uint32_t>(KeyStart.size());
   KeyStart.push_back(static_cast<std::uint32_t>(Bytes.size()));
   KeySize.push_back(static_cast<std::uint8_t>(length));
-  Bytes.append(key, length);
+  Bytes.insert(Bytes.end(), key, key + length);
   Slots[at] = id + 1;
   if (KeyStart.size() * 2 > Slots.size())
     PlaceKeys(Slots.size() * 2); // twice the room
@@ -404,7 +426,7 @@ std::string WAttribStrArray::ReadKey(std::int32_t individual) const {
   if (!InRange(individual))
     return std::string();
   const std::uint32_t id = Ids[static_cast<std::size_t>(individual)];
-  return Bytes.substr(KeyStart[id], KeySize[id]);
+  return std::string(Bytes.data() + KeyStart[id], KeySize[id]);
 }
 
 int WAttribStrArray::CompareInterned(std::uint32_t a, std::uint32_t b) const {
@@ -436,10 +458,10 @@ bool WAttribStrArray::SortIndividuals(std::int32_t* individuals, std::int32_t co
     std::uint64_t Prefix;
     std::uint32_t Key;
   };
-  std::vector<std::uint32_t> rank(KeyStart.size());
+  WKeyVector<std::uint32_t> rank(KeyStart.size());
   {
     // Gone before the list's elements are made.
-    std::vector<Prefixed> byKey(KeyStart.size());
+    WKeyVector<Prefixed> byKey(KeyStart.size());
     for (std::uint32_t k = 0; k < byKey.size(); ++k) {
       std::uint64_t prefix = 0;
       const std::size_t size = std::min<std::size_t>(KeySize[k], 8);
@@ -613,23 +635,17 @@ bool WAttribDateArray::SortIndividuals(std::int32_t* individuals, std::int32_t c
   };
   // Where every key fits, the same comparisons over elements of half the
   // size: the key and the qualifier's code in 32 bits.
-  std::vector<std::uint32_t> packed;
+  WKeyVector<PackedDateElement> packed;
   if (PackDateKeys(individuals, count, make, packed)) {
-    struct PackedElement {
-      std::uint32_t SortKey = 0;
-      std::int32_t Individual = 0;
-    };
-    std::size_t k = 0;
-    const auto makePacked = [&](std::int32_t i) { return PackedElement{packed[k++], i}; };
     const auto& order = PackedQualifierOrder();
-    const auto comparePacked = [&order](const PackedElement& a, const PackedElement& b) {
+    const auto comparePacked = [&order](const PackedDateElement& a, const PackedDateElement& b) {
       if (a.SortKey >> kPackedQualifierBits != b.SortKey >> kPackedQualifierBits)
         return a.SortKey < b.SortKey ? -1 : 1;
       if (a.SortKey >> kPackedClassShift != kDateParsed)
         return 0;
       return static_cast<int>(order[a.SortKey & kPackedQualifierMask][b.SortKey & kPackedQualifierMask]);
     };
-    return SortElements<PackedElement>(individuals, count, pump, makePacked, comparePacked);
+    return SortMadeElements(individuals, packed, pump, comparePacked);
   }
   return SortElements<Element>(individuals, count, pump, make, compare);
 }
@@ -686,21 +702,36 @@ bool WAttribAgeArray::SortIndividuals(std::int32_t* individuals, std::int32_t co
 // --- Float -----------------------------------------------------------------------
 
 WAttribFloatArray::WAttribFloatArray(WCollectionIterator* iterator, std::int32_t n, WAttrib* attribute)
-    : WAttribArray(iterator, n, attribute), Keys(static_cast<std::size_t>(N) + 1, 0.0L) {
+    : WAttribArray(iterator, n, attribute), Keys(static_cast<std::size_t>(N) + 1) {
   FillKeys([this](std::int32_t i) { StoreKey(i, Attribute->GetAttribFloat(i)); });
 }
 
 void WAttribFloatArray::StoreKey(std::int32_t individual, long double key) {
   if (!InRange(individual))
     return;
-  if constexpr (kExtendedFloat)
-    Keys[static_cast<std::size_t>(individual)] = key;
-  else
-    Keys[static_cast<std::size_t>(individual)] = static_cast<double>(key);
+  static_assert(KeyBytes == (kExtendedFloat ? 10 : sizeof(double)));
+  auto& bytes = Keys[static_cast<std::size_t>(individual)];
+  if constexpr (kExtendedFloat) {
+    std::memcpy(bytes.data(), &key, KeyBytes);
+  } else {
+    const double narrow = static_cast<double>(key);
+    std::memcpy(bytes.data(), &narrow, KeyBytes);
+  }
 }
 
 long double WAttribFloatArray::ReadKey(std::int32_t individual) const {
-  return InRange(individual) ? Keys[static_cast<std::size_t>(individual)] : 0.0L;
+  if (!InRange(individual))
+    return 0.0L;
+  const auto& bytes = Keys[static_cast<std::size_t>(individual)];
+  if constexpr (kExtendedFloat) {
+    long double value = 0.0L;
+    std::memcpy(&value, bytes.data(), KeyBytes);
+    return value;
+  } else {
+    double value = 0.0;
+    std::memcpy(&value, bytes.data(), KeyBytes);
+    return value;
+  }
 }
 
 int WAttribFloatArray::CompareKeys(std::int32_t a, std::int32_t b) const { return Order(ReadKey(a), ReadKey(b)); }
@@ -739,13 +770,13 @@ bool WAttribFloatArray::SortIndividuals(std::int32_t* individuals, std::int32_t 
     std::uint16_t High = 0;
     std::int32_t Individual = 0;
   };
-  std::vector<OrderedElement> ordered;
+  WKeyVector<OrderedElement> ordered;
   if (kOrderedBitsExact && count > 0 && individuals != nullptr) {
     ordered.resize(static_cast<std::size_t>(count));
     for (std::size_t k = 0; k < ordered.size(); ++k) {
       long double value = ReadKey(individuals[k]);
       if (value != value) {
-        ordered.clear();
+        WKeyVector<OrderedElement>().swap(ordered);
         break;
       }
       if (value == 0.0L)
@@ -755,14 +786,12 @@ bool WAttribFloatArray::SortIndividuals(std::int32_t* individuals, std::int32_t 
     }
   }
   if (!ordered.empty()) {
-    std::size_t k = 0;
-    const auto makeOrdered = [&](std::int32_t) { return ordered[k++]; };
     const auto compareOrdered = [](const OrderedElement& a, const OrderedElement& b) {
       if (a.High != b.High)
         return a.High < b.High ? -1 : 1;
       return Order(a.Low, b.Low);
     };
-    return SortElements<OrderedElement>(individuals, count, pump, makeOrdered, compareOrdered);
+    return SortMadeElements(individuals, ordered, pump, compareOrdered);
   }
   return SortElements<Element>(individuals, count, pump, make, compare);
 }

@@ -9,7 +9,10 @@
 // that each key is computed once per individual and not once per
 // comparison. Caches are addressed by individual number 1..N.
 #include "model/record_arrays.h"
+#include "platform/file_map.h"
 
+#include <array>
+#include <cfloat>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -21,6 +24,11 @@ class WABSIndividual;
 class WABSVitEvent;
 class WCollectionIterator;
 class WDate;
+
+// The large arrays of the key caches and of their sorts: anonymous memory
+// that goes back to the system as each is freed, so that what one step of a
+// sort lets go does not stay with the program through the next.
+template <class T> using WKeyVector = std::vector<T, WLargeTableAllocator<T>>;
 
 // Sort types of attributes.
 enum : std::int32_t {
@@ -122,7 +130,8 @@ public:
   // them with CompareFunction: the same steps and comparisons over a plain
   // array, so equal keys end in the same order too. `pump` runs every 200
   // partition steps and answers false to stop the sort, which then answers
-  // false, the numbers in no particular order.
+  // false, the numbers as they were: they are read once, before the sort,
+  // and written once, after it.
   virtual bool SortIndividuals(std::int32_t* individuals, std::int32_t count,
                                const std::function<bool()>& pump) const = 0;
 
@@ -163,11 +172,11 @@ private:
 
   // Each distinct key once (number 0 is the empty key): its bytes lie in
   // Bytes from KeyStart, KeySize long.
-  std::string Bytes;
-  std::vector<std::uint32_t> KeyStart;
-  std::vector<std::uint8_t> KeySize;
-  std::vector<std::uint32_t> Slots; // a hash table of the keys: 0 free, else the key's number + 1; empty once filled
-  std::vector<std::uint32_t> Ids;   // by individual: the number of its key
+  WKeyVector<char> Bytes;
+  WKeyVector<std::uint32_t> KeyStart;
+  WKeyVector<std::uint8_t> KeySize;
+  WKeyVector<std::uint32_t> Slots; // a hash table of the keys: 0 free, else the key's number + 1; empty once filled
+  WKeyVector<std::uint32_t> Ids;   // by individual: the number of its key
 };
 
 class WAttribIntArray : public WAttribArray {
@@ -181,7 +190,7 @@ public:
                        const std::function<bool()>& pump) const override;
 
 private:
-  std::vector<std::int32_t> Keys;
+  WKeyVector<std::int32_t> Keys;
 };
 
 // Date keys keep the whole date text and are parsed once, when stored, into
@@ -203,8 +212,8 @@ public:
 
 private:
   std::unique_ptr<WDate> Scratch;     // every text is parsed into it
-  std::vector<std::uint64_t> Keys;    // the class in the top two bits, then year, month, day
-  std::vector<std::uint8_t> Qualifier;
+  WKeyVector<std::uint64_t> Keys;    // the class in the top two bits, then year, month, day
+  WKeyVector<std::uint8_t> Qualifier;
   std::vector<std::string> Unparsed;  // texts that are no parsed date, by the low bits of their key
 };
 
@@ -222,7 +231,7 @@ public:
 
 private:
   // One number that orders as CompareAgeKeys does.
-  std::vector<std::uint64_t> Keys;
+  WKeyVector<std::uint64_t> Keys;
 };
 
 class WAttribFloatArray : public WAttribArray {
@@ -236,7 +245,10 @@ public:
                        const std::function<bool()>& pump) const override;
 
 private:
-  std::vector<long double> Keys;
+  // The bytes of each value that carry it (the x87 extended format's ten,
+  // elsewhere a double's eight), all zero for 0.0.
+  static constexpr std::size_t KeyBytes = LDBL_MANT_DIG == 64 && sizeof(long double) >= 10 ? 10 : sizeof(double);
+  WKeyVector<std::array<unsigned char, KeyBytes>> Keys;
 };
 
 // A new cache of the attribute's sort type, filled.

@@ -7,10 +7,15 @@
 #include "model/settings.h"
 #include "model/wait.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <functional>
 #include <vector>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace {
 
@@ -36,6 +41,15 @@ int CompareText(const std::string& a, const std::string& b) {
       return x < y ? -1 : 1;
   }
   return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+// Gives the free pages of the heap back to the system: what one step of a
+// sort let go (an attribute's work while the keys were made, the keys
+// themselves) is then not kept through the next step, or after the sort.
+void ReturnFreeHeap() {
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
 }
 
 // Restores an option however the work between ends.
@@ -107,32 +121,51 @@ void WColSortIterator::SortByAttribute(WAttrib* attribute, bool toggle) {
     return std::chrono::duration<double>(to - from).count();
   };
   const Clock::time_point start = Clock::now();
-  Cache = CreateAttribArray(this, N, attribute);
+  // The Index's key is the individual's number: the list is put in the
+  // numbers' order without keys.
+  const bool byNumber = dynamic_cast<const WAttribIndex*>(attribute) != nullptr;
+  if (!byNumber) {
+    Cache = CreateAttribArray(this, N, attribute);
+    ReturnFreeHeap();
+  }
   const Clock::time_point keys = Clock::now();
-  if (Cache)
+  if (byNumber)
+    SortByNumber();
+  else if (Cache)
     SortByCache();
   // The keys serve one sort: the next makes its own.
-  Cache.reset();
+  if (Cache) {
+    Cache.reset();
+    ReturnFreeHeap();
+  }
   LastSortTimes = {seconds(start, keys), seconds(keys, Clock::now())};
 }
 
 void WColSortIterator::SortByCache() {
   const std::int32_t count = WCollectionIterator::Count();
-  if (count < 1)
+  std::int32_t* individuals = IndividualRecords();
+  if (count < 1 || !individuals)
     return;
-  std::vector<std::int32_t> individuals(static_cast<std::size_t>(count));
-  for (std::int32_t row = 1; row <= count; ++row)
-    individuals[static_cast<std::size_t>(row - 1)] = RecordIndividual(row);
-  // The handlers the pump runs must leave this list alone; should its size
-  // change anyway, the sort stops and the list stays unsorted.
-  const std::function<bool()> pump = [this, count] {
+  // The sort reads the list's numbers and writes them back in order where
+  // they lie. The handlers the pump runs must leave this list alone; should
+  // its size change or its records move anyway, the sort stops and the
+  // list stays unsorted.
+  const std::function<bool()> pump = [this, count, individuals] {
     Host().PumpMessages();
-    return WCollectionIterator::Count() == count;
+    return WCollectionIterator::Count() == count && IndividualRecords() == individuals;
   };
-  if (!Cache->SortIndividuals(individuals.data(), count, pump))
+  if (!Cache->SortIndividuals(individuals, count, pump))
     return;
-  for (std::int32_t row = 1; row <= count; ++row)
-    PutRecord(row, &individuals[static_cast<std::size_t>(row - 1)]);
+  MarkSorted();
+}
+
+void WColSortIterator::SortByNumber() {
+  const std::int32_t count = WCollectionIterator::Count();
+  std::int32_t* individuals = IndividualRecords();
+  if (count < 1 || !individuals)
+    return;
+  // Equal numbers are the same individual: any sort leaves one order.
+  std::sort(individuals, individuals + count);
   MarkSorted();
 }
 

@@ -54,6 +54,8 @@ public:
 protected:
   // Sorts the records by the keys of the cache.
   void SortByCache();
+  // Sorts the records by the individuals' numbers (the Index's order).
+  void SortByNumber();
 
   std::unique_ptr<WAttribArray> Cache;
   bool Ascending = true;

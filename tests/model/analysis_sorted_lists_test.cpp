@@ -74,6 +74,21 @@ TEST(SortedList, DirectionToggleAndResort) {
   EXPECT_EQ(list.GetSortedKind(), 4);
 }
 
+TEST(SortedList, TheIndexPutsASortedListBackInNumberOrder) {
+  People p;
+  WColSortIterator list("", &p.c, 0);
+  WAttribName byName(&p.c, 4);
+  WAttribIndex byIndex(&p.c);
+  list.SortByAttribute(&byName, true);
+  ASSERT_EQ(Rows(list), (std::vector<std::int32_t>{2, 4, 1, 3}));
+  list.SortByAttribute(&byIndex, true);
+  EXPECT_TRUE(list.IsSorted());
+  EXPECT_EQ(list.GetSortedKind(), 1);
+  EXPECT_EQ(Rows(list), (std::vector<std::int32_t>{1, 2, 3, 4}));
+  list.SortByAttribute(&byIndex, true);
+  EXPECT_EQ(Rows(list), (std::vector<std::int32_t>{4, 3, 2, 1}));
+}
+
 TEST(SortedList, SortByKindOnlySortsAnUnsortedListAndRestoresPreSuf) {
   People p;
   WColSortIterator list("", &p.c, 0);
@@ -121,6 +136,42 @@ TEST(SortedList, ASortRequestedDuringASortIsIgnored) {
   EXPECT_EQ(list.GetSortedKind(), 10);
   EXPECT_EQ(list.IndividualAt(1), 120);
   EXPECT_EQ(list.IndividualAt(120), 1);
+}
+
+// A list that a handler can grow while it sorts.
+class GrowingList : public WColSortIterator {
+public:
+  using WColSortIterator::WColSortIterator;
+  bool HasKeys() const { return Cache != nullptr; }
+  void Grow(std::int32_t individual, std::int32_t times) {
+    for (std::int32_t k = 0; k < times; ++k)
+      AppendIndividual(individual);
+  }
+};
+
+TEST(SortedList, AListGrownWhileItsKeysAreSortedStaysUnsortedAndWhole) {
+  File c;
+  for (int i = 0; i < 5000; ++i)
+    c.Person().Born(std::to_string(2000 - i % 700));
+  GrowingList list("", &c, 0);
+  WAttribDate byBirth(&c, 10);
+  PumpingHost host;
+  bool grown = false;
+  host.OnPump = [&] {
+    // Once the keys are made: the records move to a larger store.
+    if (list.HasKeys() && !grown) {
+      grown = true;
+      list.Grow(7, 30000);
+    }
+  };
+  list.SortByAttribute(&byBirth, true);
+  host.OnPump = nullptr;
+  ASSERT_TRUE(grown);
+  EXPECT_FALSE(list.IsSorted());
+  ASSERT_EQ(list.Count(), 35000);
+  for (std::int32_t row = 1; row <= 5000; ++row)
+    ASSERT_EQ(list.IndividualAt(row), row) << "the records as they were";
+  EXPECT_EQ(list.IndividualAt(35000), 7);
 }
 
 TEST(SortedList, AFailedSortByKindStillRestoresPreSufAndCanSortAgain) {
