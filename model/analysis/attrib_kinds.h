@@ -75,11 +75,13 @@ public:
   WAttribDate(WABSCollection* collection, std::int32_t kind);
   std::string GetAttribText(std::int32_t individual, std::int32_t family) override;
   std::string GetAttribSortText(std::int32_t individual) override;
-  // Kinds 10, 12, 14 and 16: the event's own date; 42: the marriage's.
+  // Kinds 10, 12, 14 and 16: the event's own date; 42: the marriage's; 65
+  // and 67: the first event's, else the second's.
   bool GetAttribSortDate(std::int32_t individual, WSortDate& date) override;
 
 private:
   WDate MarriageDate; // kind 42's, read for one key at a time
+  WDate EventDate;    // 65 and 67's, the same
 };
 
 // Kinds 11, 13, 15, 17, 41, 66, 68.
