@@ -171,8 +171,8 @@ std::string WGEDCollection::GetIndividualTextOf(std::int32_t n, IndividualText w
     const std::vector<std::int32_t>* holders = IndividualsHoldingTag(which == IndividualText::CustomID);
     if (holders && !std::binary_search(holders->begin(), holders->end(), n)) return std::string();
   }
-  WGEDIndEntry& entry = VisitedEntry(n);
   const char* record = RecordPosition(GedTypeIndividual, n);
+  WGEDIndEntry& entry = VisitedEntry(n, record);
   // The object, made where it is needed and nowhere else, as GetIndividual
   // makes it: for a record whose lines lie too far for the entry it finds
   // them; and it reads a REFN line.
@@ -226,10 +226,10 @@ bool WGEDCollection::SurelyHasNote(std::int32_t i) {
   return (entry.Flags & GedEntryFilled) && (entry.Flags & GedEntrySureNote);
 }
 
-WGEDIndEntry& WGEDCollection::VisitedEntry(std::int32_t i) {
+WGEDIndEntry& WGEDCollection::VisitedEntry(std::int32_t i, const char* record) {
   WGEDIndEntry& entry = indIndex_->GetIndividualEntry(i);
   // The object's first visit fills the entry, as GetIndividual's would.
-  if (!(entry.Flags & GedEntryFilled)) WGEDIndividual visit(*this, entry, RecordPosition(GedTypeIndividual, i), i);
+  if (!(entry.Flags & GedEntryFilled)) WGEDIndividual visit(*this, entry, record, i);
   return entry;
 }
 

@@ -266,9 +266,10 @@ private:
   // (visiting the record when not yet visited); null for a number out of
   // range or a record whose lines lie too far down for distances.
   const WGEDIndEntry* FilledEntry(std::int32_t i);
-  // Individual i's entry, its record visited first where it was not yet
-  // (1 <= i <= count).
-  WGEDIndEntry& VisitedEntry(std::int32_t i);
+  // Individual i's entry, its record (at record) visited first where it
+  // was not yet (1 <= i <= count).
+  WGEDIndEntry& VisitedEntry(std::int32_t i) { return VisitedEntry(i, RecordPosition(GedTypeIndividual, i)); }
+  WGEDIndEntry& VisitedEntry(std::int32_t i, const char* record);
   // Whether the load is to end now: Cancel was pressed, or a read went past
   // the file's new end (no system call).
   bool LoadStopped() const;

@@ -125,7 +125,7 @@ void WGEDIndividual::FillLines() {
   }
   bool filled = entry_.Flags & GedEntryFilled;
   // The lines of a record too long for distances, as the first visit left them.
-  const char* WGEDIndividual::Lines::* const kFar[] = {&Lines::Name, &Lines::AfnValue, &Lines::Note, &Lines::Birt,
+  static constexpr const char* WGEDIndividual::Lines::* kFar[] = {&Lines::Name, &Lines::AfnValue, &Lines::Note, &Lines::Birt,
                                                       &Lines::Chr,  &Lines::Deat,     &Lines::Buri, &Lines::Chan,
                                                       &Lines::Bapl, &Lines::Endl,     &Lines::Slgc};
   if (filled) {

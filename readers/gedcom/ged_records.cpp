@@ -122,9 +122,11 @@ namespace {
 // as one).
 bool PlainValueAt(const WGEDTextMMF& text, const char* line, size_t offset, std::string_view& value) {
   value = {};
-  const char* p = text.At(line, offset);
+  // At(line, offset), the line's end found once.
+  if (!text.Contains(line)) return true;
+  const char* end = text.LineEnd(line);
+  const char* p = static_cast<size_t>(end - line) < offset ? end : line + offset;
   if (!text.Contains(p)) return true;
-  const char* end = text.LineEnd(p);
   while (p < end && (*p == ' ' || *p == '\t')) ++p;
   while (end > p && (end[-1] == ' ' || end[-1] == '\t' || end[-1] == '\r')) --end;
   if (std::memchr(p, '@', static_cast<size_t>(end - p))) return false;
@@ -152,7 +154,8 @@ std::string WGEDName::GetSurname() {
         size_t second = v.find('/', first + 1);
         s = coll_.ConvertText(std::string(
             v.substr(first + 1, second == std::string_view::npos ? std::string_view::npos : second - first - 1)));
-        if (CharCount(s) > 255) s.clear();
+        // No more characters than bytes.
+        if (s.size() > 255 && CharCount(s) > 255) s.clear();
       }
       surname_ = std::move(s);
     }
