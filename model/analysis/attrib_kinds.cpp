@@ -97,7 +97,8 @@ constexpr std::array<std::int32_t, ColumnKindCount> kDisplayOrder = {
     32, 33, 34, 35, 36, 37, 38, 39, 52, 40, 41, 42, 46, 47, 43, 49, 44, 50, 45, 51, 54, 55};
 
 // How many relatives' names the father, mother and spouse columns keep
-// while their keys are made.
+// while their keys are made, and how many families' places the marriage
+// place column keeps.
 constexpr std::size_t kKeptNames = 4096;
 
 // The maximum age a list shows.
@@ -384,7 +385,16 @@ std::string WAttribPlace::GetAttribText(std::int32_t individual, std::int32_t fa
   case 17: return place(EventBurial);
   case 41: {
     const std::int32_t f = Collection->GetSpouseFamilyOf(individual, FirstWhenNone(family));
-    return f > 0 ? Collection->GetMarriagePlaceTextOf(f) : std::string();
+    if (f < 1)
+      return std::string();
+    if (KeptPlaces.empty())
+      return Collection->GetMarriagePlaceTextOf(f);
+    KeptPlace& kept = KeptPlaces[static_cast<std::size_t>(f) % KeptPlaces.size()];
+    if (kept.Family != f) {
+      kept.Family = f;
+      kept.Place = Collection->GetMarriagePlaceTextOf(f);
+    }
+    return kept.Place;
   }
   case 66: {
     const std::string birth = place(EventBirth);
@@ -396,6 +406,13 @@ std::string WAttribPlace::GetAttribText(std::int32_t individual, std::int32_t fa
   }
   }
 }
+
+void WAttribPlace::BeginKeys() {
+  if (Kind == 41)
+    KeptPlaces.assign(kKeptNames, KeptPlace());
+}
+
+void WAttribPlace::EndKeys() { std::vector<KeptPlace>().swap(KeptPlaces); }
 
 // --- Father, mother, spouse -----------------------------------------------------------
 
