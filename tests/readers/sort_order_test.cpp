@@ -31,6 +31,14 @@ namespace {
 
 using Groups = std::vector<std::set<std::int32_t>>;
 
+// A collection over a file's text, opened as File > Open opens it.
+std::unique_ptr<WGEDCollection> Opened(const std::string& file) {
+  std::unique_ptr<WGEDCollection> c = WGEDCollection::FromText(file);
+  EXPECT_TRUE(c->Open());
+  c->AfterOpen();
+  return c;
+}
+
 // I1 Ann is the reference of the relationship column. Families: F1 Tom (I2)
 // and Mary (I3) with Ann and her sister Ann (I4); F2 Old (I5) father of
 // Tom; F3 Ann (I4) mother of Carl (I6); F4 Dan (I7) and Ann with Eve (I8).
@@ -608,12 +616,8 @@ TEST(SortOrderGenerated, VitalDatesAndAgesAsTheRecordObjectsGiveThem) {
   for (const std::string& file : {text, GeneratedFile(2000)}) {
     // Asked first of a fresh collection, then again once every record has
     // been visited.
-    std::unique_ptr<WGEDCollection> c = WGEDCollection::FromText(file);
-    ASSERT_TRUE(c->Open());
-    c->AfterOpen();
-    std::unique_ptr<WGEDCollection> objects = WGEDCollection::FromText(file);
-    ASSERT_TRUE(objects->Open());
-    objects->AfterOpen();
+    std::unique_ptr<WGEDCollection> c = Opened(file);
+    std::unique_ptr<WGEDCollection> objects = Opened(file);
     for (int pass = 0; pass < 2; ++pass) {
       for (std::int32_t i = 0; i <= c->GetIndividualCount() + 1; ++i) {
         std::unique_ptr<WABSIndividual> person = i > 0 ? objects->GetIndividual(i) : nullptr;
@@ -740,12 +744,8 @@ TEST(SortOrderGenerated, PlacesAndFirstOfTwoDatesAsTheRecordObjectsGiveThem) {
   for (const bool generated : {false, true}) {
     const std::string file = generated ? GeneratedFile(2000) : text;
     for (const bool visitedFirst : {false, true}) {
-      std::unique_ptr<WGEDCollection> c = WGEDCollection::FromText(file);
-      ASSERT_TRUE(c->Open());
-      c->AfterOpen();
-      std::unique_ptr<WGEDCollection> objects = WGEDCollection::FromText(file);
-      ASSERT_TRUE(objects->Open());
-      objects->AfterOpen();
+      std::unique_ptr<WGEDCollection> c = Opened(file);
+      std::unique_ptr<WGEDCollection> objects = Opened(file);
       for (std::int32_t i = 1; visitedFirst && i <= c->GetIndividualCount(); ++i)
         c->GetIndividual(i);
       std::vector<std::unique_ptr<WAttrib>> attributes;
