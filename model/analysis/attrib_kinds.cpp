@@ -781,7 +781,8 @@ void WAttribRelation::SetAttribCollection(WABSCollection* collection) {
 }
 
 std::string WAttribRelation::GetAttribText(std::int32_t individual, std::int32_t) {
-  if (!Collection || !Calculator)
+  // Most people of a large file are no blood relation of the reference.
+  if (!Collection || !Calculator || Calculator->SurelyUnrelated(Reference, individual))
     return std::string();
   const std::string relationship = Calculator->CalcRelationship(Reference, individual);
   if (Kind == 38)

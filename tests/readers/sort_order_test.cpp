@@ -845,8 +845,20 @@ TEST(SortOrderGenerated, RelationshipsAsAPlainWalkFindsThem) {
   WRelCalc calc(c.get());
   std::int32_t related = 0;
   for (const std::int32_t reference : {17, 300, 599, 5}) {
+    // The columns' texts, which tell most unrelated people without a walk,
+    // against the walk's own answers.
+    std::vector<std::unique_ptr<WAttrib>> columns;
+    for (const std::int32_t kind : {38, 39, 52}) {
+      columns.push_back(CreateAttrib(kind, c.get()));
+      columns.back()->SetAttribReference(reference);
+    }
     for (std::int32_t other = 1; other <= c->GetIndividualCount(); ++other) {
-      calc.CalcRelationship(reference, other);
+      const std::string relationship = calc.CalcRelationship(reference, other);
+      EXPECT_EQ(columns[0]->GetAttribText(other, 1), relationship) << reference << " and " << other;
+      EXPECT_EQ(columns[1]->GetAttribText(other, 1), calc.GetCommonAncestorName(reference, other, true))
+          << reference << " and " << other;
+      EXPECT_EQ(columns[2]->GetAttribText(other, 1), calc.GetCommonAncestorName(reference, other, false))
+          << reference << " and " << other;
       const PlainRelation plain(*c, reference, other);
       ASSERT_EQ(calc.GetCommonAncestor(), plain.Common) << reference << " and " << other;
       if (plain.Common != 0) {
