@@ -122,6 +122,16 @@ std::string WABSCollection::GetIndividualTextOf(std::int32_t n, IndividualText w
   return individual ? IndividualTextOf(*individual, which) : std::string();
 }
 
+std::string WABSCollection::GetVitalPlaceTextOf(std::int32_t i, std::int32_t type) {
+  std::unique_ptr<WABSIndividual> individual = i > 0 ? GetIndividual(i) : nullptr;
+  return individual ? individual->GetVitalPlaceText(type, 1) : std::string();
+}
+
+std::string WABSCollection::GetMarriagePlaceTextOf(std::int32_t f) {
+  std::unique_ptr<WABSMarriage> family = f > 0 ? GetMarriage(f) : nullptr;
+  return family ? family->GetMarriagePlaceText() : std::string();
+}
+
 std::string WABSCollection::IndividualTextOf(WABSIndividual& individual, IndividualText which) {
   switch (which) {
   case IndividualText::AFN: return individual.GetAFN();

@@ -172,6 +172,13 @@ public:
     SurnameGiven, // the same as LastFirst, but empty without a name
   };
   virtual std::string GetIndividualTextOf(std::int32_t n, IndividualText which);
+  // The place of individual i's first vital event of a type, as its object
+  // gives it (GetVitalPlaceText(type, 1)), and the place of family f's
+  // marriage as the family object gives it (GetMarriagePlaceText), empty
+  // when there is no such record; a reader may answer without the objects.
+  // The place columns ask them of every individual.
+  virtual std::string GetVitalPlaceTextOf(std::int32_t i, std::int32_t type);
+  virtual std::string GetMarriagePlaceTextOf(std::int32_t f);
   // False when neither individual i's own record nor a family in which it
   // is a spouse can hold a note (notes true) or a source citation (false),
   // so that HasAnyNote and HasAnySource answer without record objects; true

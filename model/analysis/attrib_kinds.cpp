@@ -97,7 +97,8 @@ constexpr std::array<std::int32_t, ColumnKindCount> kDisplayOrder = {
     32, 33, 34, 35, 36, 37, 38, 39, 52, 40, 41, 42, 46, 47, 43, 49, 44, 50, 45, 51, 54, 55};
 
 // How many relatives' names the father, mother and spouse columns keep
-// while their keys are made.
+// while their keys are made, and how many families' places the marriage
+// place column keeps.
 constexpr std::size_t kKeptNames = 4096;
 
 // The maximum age a list shows.
@@ -339,13 +340,23 @@ bool WAttribDate::GetAttribSortDate(std::int32_t individual, WSortDate& date) {
   case 12: type = EventChristening; break;
   case 14: type = EventDeath; break;
   case 16: type = EventBurial; break;
-  case 42: break;
+  case 42: case 65: case 67: break;
   default: return false;
   }
   // A GEDCOM date is the parse of its text, the text that GetVitalDateText
   // gives; other readers build theirs from their own fields.
   if (!Collection || Collection->GetFileKind() != FileKindGEDCOM)
     return false;
+  if (Kind == 65 || Kind == 67) {
+    // The first event's date where it has one (its text is not empty
+    // exactly then), else the second's, read without the objects.
+    const bool births = Kind == 65;
+    date.Date = Collection->ReadVitalDate(individual, births ? EventBirth : EventDeath, EventDate) ||
+                        Collection->ReadVitalDate(individual, births ? EventChristening : EventBurial, EventDate)
+                    ? &EventDate
+                    : nullptr;
+    return true;
+  }
   if (Kind == 42) {
     // The first spouse family's, read without the family object.
     const std::int32_t f = Collection->GetSpouseFamilyOf(individual, 1);
@@ -363,28 +374,45 @@ bool WAttribDate::GetAttribSortDate(std::int32_t individual, WSortDate& date) {
 WAttribPlace::WAttribPlace(WABSCollection* collection, std::int32_t kind) : WAttrib(collection, kind) {}
 
 std::string WAttribPlace::GetAttribText(std::int32_t individual, std::int32_t family) {
-  std::unique_ptr<WABSIndividual> person = Fetch(Collection, individual);
-  if (!person)
+  if (!Collection || individual < 1)
     return std::string();
+  // Through the collection, which may read the places without the objects.
+  const auto place = [&](std::int32_t type) { return Collection->GetVitalPlaceTextOf(individual, type); };
   switch (Kind) {
-  case 11: return person->GetVitalPlaceText(EventBirth, 1);
-  case 13: return person->GetVitalPlaceText(EventChristening, 1);
-  case 15: return person->GetVitalPlaceText(EventDeath, 1);
-  case 17: return person->GetVitalPlaceText(EventBurial, 1);
+  case 11: return place(EventBirth);
+  case 13: return place(EventChristening);
+  case 15: return place(EventDeath);
+  case 17: return place(EventBurial);
   case 41: {
-    std::unique_ptr<WABSMarriage> marriage = SpouseFamily(Collection, *person, family);
-    return marriage ? marriage->GetMarriagePlaceText() : std::string();
+    const std::int32_t f = Collection->GetSpouseFamilyOf(individual, FirstWhenNone(family));
+    if (f < 1)
+      return std::string();
+    if (KeptPlaces.empty())
+      return Collection->GetMarriagePlaceTextOf(f);
+    KeptPlace& kept = KeptPlaces[static_cast<std::size_t>(f) % KeptPlaces.size()];
+    if (kept.Family != f) {
+      kept.Family = f;
+      kept.Place = Collection->GetMarriagePlaceTextOf(f);
+    }
+    return kept.Place;
   }
   case 66: {
-    const std::string birth = person->GetVitalPlaceText(EventBirth, 1);
-    return birth.empty() ? InBrackets(person->GetVitalPlaceText(EventChristening, 1)) : birth;
+    const std::string birth = place(EventBirth);
+    return birth.empty() ? InBrackets(place(EventChristening)) : birth;
   }
   default: {
-    const std::string death = person->GetVitalPlaceText(EventDeath, 1);
-    return death.empty() ? InBrackets(person->GetVitalPlaceText(EventBurial, 1)) : death;
+    const std::string death = place(EventDeath);
+    return death.empty() ? InBrackets(place(EventBurial)) : death;
   }
   }
 }
+
+void WAttribPlace::BeginKeys() {
+  if (Kind == 41)
+    KeptPlaces.assign(kKeptNames, KeptPlace());
+}
+
+void WAttribPlace::EndKeys() { std::vector<KeptPlace>().swap(KeptPlaces); }
 
 // --- Father, mother, spouse -----------------------------------------------------------
 
@@ -753,7 +781,8 @@ void WAttribRelation::SetAttribCollection(WABSCollection* collection) {
 }
 
 std::string WAttribRelation::GetAttribText(std::int32_t individual, std::int32_t) {
-  if (!Collection || !Calculator)
+  // Most people of a large file are no blood relation of the reference.
+  if (!Collection || !Calculator || Calculator->SurelyUnrelated(Reference, individual))
     return std::string();
   const std::string relationship = Calculator->CalcRelationship(Reference, individual);
   if (Kind == 38)

@@ -75,11 +75,13 @@ public:
   WAttribDate(WABSCollection* collection, std::int32_t kind);
   std::string GetAttribText(std::int32_t individual, std::int32_t family) override;
   std::string GetAttribSortText(std::int32_t individual) override;
-  // Kinds 10, 12, 14 and 16: the event's own date; 42: the marriage's.
+  // Kinds 10, 12, 14 and 16: the event's own date; 42: the marriage's; 65
+  // and 67: the first event's, else the second's.
   bool GetAttribSortDate(std::int32_t individual, WSortDate& date) override;
 
 private:
   WDate MarriageDate; // kind 42's, read for one key at a time
+  WDate EventDate;    // 65 and 67's, the same
 };
 
 // Kinds 11, 13, 15, 17, 41, 66, 68.
@@ -87,6 +89,18 @@ class WAttribPlace : public WAttrib {
 public:
   WAttribPlace(WABSCollection* collection, std::int32_t kind);
   std::string GetAttribText(std::int32_t individual, std::int32_t family) override;
+  // While keys are made, kind 41 keeps the marriage places of the families
+  // met last: both spouses of a family ask for its place.
+  void BeginKeys() override;
+  void EndKeys() override;
+
+private:
+  struct KeptPlace {
+    std::int32_t Family = 0;
+    std::string Place;
+  };
+  // By family number, one slot each; empty outside BeginKeys and EndKeys.
+  std::vector<KeptPlace> KeptPlaces;
 };
 
 // Kinds 18, 43-45, 49-51, 53, 56, 57: father, mother or spouse by name.

@@ -20,6 +20,14 @@ public:
 
   // The relationship name, empty without collection or common ancestor.
   std::string CalcRelationship(std::int32_t reference, std::int32_t other);
+  // True when CalcRelationship(reference, other) surely finds no common
+  // ancestor, told without a walk from what an earlier call for the same
+  // reference marked: the other person reaches none of the reference's
+  // ancestors. False when it cannot tell.
+  bool SurelyUnrelated(std::int32_t reference, std::int32_t other) const {
+    return marked_ && reference == markedReference_ && related_.size() == distance_.size() && other >= 1 &&
+           static_cast<std::size_t>(other) < related_.size() && !related_[static_cast<std::size_t>(other)];
+  }
   // The common ancestor of the last CalcRelationship for the same pair;
   // empty when none, or when it is the reference or the other person.
   // displayName: the display name; otherwise "Surname, Given".

@@ -171,11 +171,11 @@ std::string WGEDCollection::GetIndividualTextOf(std::int32_t n, IndividualText w
     const std::vector<std::int32_t>* holders = IndividualsHoldingTag(which == IndividualText::CustomID);
     if (holders && !std::binary_search(holders->begin(), holders->end(), n)) return std::string();
   }
-  WGEDIndEntry& entry = indIndex_->GetIndividualEntry(n);
   const char* record = RecordPosition(GedTypeIndividual, n);
+  WGEDIndEntry& entry = VisitedEntry(n, record);
   // The object, made where it is needed and nowhere else, as GetIndividual
-  // makes it: its first visit fills the entry; for a record whose lines
-  // lie too far for the entry it finds them; and it reads a REFN line.
+  // makes it: for a record whose lines lie too far for the entry it finds
+  // them; and it reads a REFN line.
   const bool fromEntry = record && (entry.Flags & GedEntryFilled) && !(entry.Flags & GedEntryFarLines);
   if (!fromEntry || (which == IndividualText::CustomID && (entry.Flags & GedEntryCustomID))) {
     WGEDIndividual person(*this, entry, record, n);
@@ -226,10 +226,16 @@ bool WGEDCollection::SurelyHasNote(std::int32_t i) {
   return (entry.Flags & GedEntryFilled) && (entry.Flags & GedEntrySureNote);
 }
 
+WGEDIndEntry& WGEDCollection::VisitedEntry(std::int32_t i, const char* record) {
+  WGEDIndEntry& entry = indIndex_->GetIndividualEntry(i);
+  // The object's first visit fills the entry, as GetIndividual's would.
+  if (!(entry.Flags & GedEntryFilled)) WGEDIndividual visit(*this, entry, record, i);
+  return entry;
+}
+
 const WGEDIndEntry* WGEDCollection::FilledEntry(std::int32_t i) {
   if (i < 1 || i > GetIndividualCount() || !indIndex_) return nullptr;
-  const WGEDIndEntry& entry = indIndex_->GetIndividualEntry(i);
-  if (!(entry.Flags & GedEntryFilled)) GetIndividual(i);
+  const WGEDIndEntry& entry = VisitedEntry(i);
   return (entry.Flags & GedEntryFilled) && !(entry.Flags & GedEntryFarLines) ? &entry : nullptr;
 }
 
@@ -370,7 +376,7 @@ void WGEDCollection::PrefetchMarriageDate(std::int32_t f) const {
   }
 }
 
-const char* WGEDCollection::MarriageDateLineOf(std::int32_t f) {
+const char* WGEDCollection::MarriageLineOf(std::int32_t f) {
   const char* record = RecordPosition(GedTypeFamily, f);
   if (!record) return nullptr;
   // A family already visited keeps its event line; any other is walked for
@@ -387,7 +393,13 @@ const char* WGEDCollection::MarriageDateLineOf(std::int32_t f) {
     });
     marr = choice.Line;
   }
-  return MarriageDateLine(marr);
+  return marr;
+}
+
+std::string WGEDCollection::GetMarriagePlaceTextOf(std::int32_t f) {
+  if (f < 1 || f > GetMarriageCount()) return std::string();
+  const char* marr = MarriageLineOf(f);
+  return marr ? ConvertText(text_->GetPlaceValue(marr)) : std::string();
 }
 
 bool WGEDCollection::ReadMarriageDate(std::int32_t f, WDate& date) {
@@ -427,6 +439,17 @@ int WGEDCollection::VitalEventLine(std::int32_t i, std::int32_t type, const char
   if (!record || !distance) return -1;
   line = record + distance;
   return 1;
+}
+
+std::string WGEDCollection::GetVitalPlaceTextOf(std::int32_t i, std::int32_t type) {
+  if (i < 1 || i > GetIndividualCount() || !indIndex_) return std::string();
+  VisitedEntry(i);
+  const char* line = nullptr;
+  switch (VitalEventLine(i, type, line)) {
+  case 0: return WABSCollection::GetVitalPlaceTextOf(i, type);
+  case 1: return ReadGedEventPlaceText(*this, line);
+  default: return std::string();
+  }
 }
 
 bool WGEDCollection::ReadVitalDate(std::int32_t i, std::int32_t type, WDate& date) {

@@ -174,6 +174,10 @@ public:
   // From the lines the individual's first visit found, without an
   // individual object.
   std::string GetIndividualTextOf(std::int32_t n, IndividualText which) override;
+  // From the event line the individual's first visit found, and from the
+  // family's MARR line, without record objects.
+  std::string GetVitalPlaceTextOf(std::int32_t i, std::int32_t type) override;
+  std::string GetMarriagePlaceTextOf(std::int32_t f) override;
   // The ID of the record at a level-0 line (its label without the first
   // letter), as the individual object gives it; empty for null.
   std::string RecordID(const char* record) const;
@@ -249,8 +253,10 @@ private:
   const char* SubmitterPosition() const;
   const char* RecordOfKind(WRecordKind kind, std::int32_t n) const;
   void Scan();
+  // Family f's marriage event line as its object finds it, or null.
+  const char* MarriageLineOf(std::int32_t f);
   // The DATE line of family f's marriage event (MarriageDateLine), or null.
-  const char* MarriageDateLineOf(std::int32_t f);
+  const char* MarriageDateLineOf(std::int32_t f) { return MarriageDateLine(MarriageLineOf(f)); }
   // The line of individual i's first vital event of a type: 1 with the
   // line, -1 when there is none, 0 when the entry cannot tell (the record
   // not visited yet, a line too far down, another type) and the record
@@ -260,6 +266,10 @@ private:
   // (visiting the record when not yet visited); null for a number out of
   // range or a record whose lines lie too far down for distances.
   const WGEDIndEntry* FilledEntry(std::int32_t i);
+  // Individual i's entry, its record (at record) visited first where it
+  // was not yet (1 <= i <= count).
+  WGEDIndEntry& VisitedEntry(std::int32_t i) { return VisitedEntry(i, RecordPosition(GedTypeIndividual, i)); }
+  WGEDIndEntry& VisitedEntry(std::int32_t i, const char* record);
   // Whether the load is to end now: Cancel was pressed, or a read went past
   // the file's new end (no system call).
   bool LoadStopped() const;

@@ -49,6 +49,25 @@ bool IsOtherEventLine(const WGEDTextMMF& text, const char* line) {
   return false;
 }
 
+// GetLineLevel of a line, the usual one digit before a blank read in place.
+int LevelOf(const WGEDTextMMF& text, const char* line) {
+  if (text.TextEnd() - line >= 2 && line[0] >= '0' && line[0] <= '9' && (line[1] == ' ' || line[1] == '\t'))
+    return line[0] - '0';
+  return text.GetLineLevel(line);
+}
+
+// FirstValueByte(line, 6) of a level-1 line whose tag word was read: its
+// level and tag letters hold no break, so only the second and the sixth
+// byte could end it before the value.
+const char* ValueByteOfTagLine(const WGEDTextMMF& text, const char* line) {
+  const char* end = text.TextEnd();
+  if (end - line < 7 || ged_text::IsBreak(line[1])) return text.FirstValueByte(line, 6);
+  if (ged_text::IsBreak(line[5])) return nullptr;
+  const char* p = line + 6;
+  while (p < end && (*p == ' ' || *p == '\t')) ++p;
+  return p < end && !ged_text::IsBreak(*p) ? p : nullptr;
+}
+
 const char* At(const char* record, std::uint16_t distance) { return distance ? record + distance : nullptr; }
 
 // Stores line - record as a distance; false when it does not fit.
@@ -106,7 +125,7 @@ void WGEDIndividual::FillLines() {
   }
   bool filled = entry_.Flags & GedEntryFilled;
   // The lines of a record too long for distances, as the first visit left them.
-  const char* WGEDIndividual::Lines::* const kFar[] = {&Lines::Name, &Lines::AfnValue, &Lines::Note, &Lines::Birt,
+  static constexpr const char* WGEDIndividual::Lines::* kFar[] = {&Lines::Name, &Lines::AfnValue, &Lines::Note, &Lines::Birt,
                                                       &Lines::Chr,  &Lines::Deat,     &Lines::Buri, &Lines::Chan,
                                                       &Lines::Bapl, &Lines::Endl,     &Lines::Slgc};
   if (filled) {
@@ -149,7 +168,7 @@ void WGEDIndividual::FillLines() {
     // sub-lines at once.
     if (pending.Slot) settle(text_.HasDateOrPlace(pending.Line));
     pending = {&slot, &slotDetail, l};
-    if (text_.GetLineLevel(l) != 1) settle(text_.HasDateOrPlace(l));
+    if (LevelOf(text_, l) != 1) settle(text_.HasDateOrPlace(l));
   };
   // The first other event while its sub-lines are walked, when its own
   // value would be its note (GedEntrySureNote): a note line beneath it
@@ -157,7 +176,7 @@ void WGEDIndividual::FillLines() {
   bool sureNoteOpen = false;
   const auto otherEvent = [&](const char* l) {
     if (flags & GedEntryOtherEvents) return;
-    const char* v = text_.FirstValueByte(l, 6);
+    const char* v = ValueByteOfTagLine(text_, l);
     if (v && *v != '@') {
       flags |= GedEntrySureNote;
       sureNoteOpen = true;
@@ -168,7 +187,7 @@ void WGEDIndividual::FillLines() {
     // record, and at level 1 whether an other event is.
     const std::uint32_t word = text_.TagWord(l);
     if (sureNoteOpen) {
-      if (text_.GetLineLevel(l) <= 1)
+      if (LevelOf(text_, l) <= 1)
         sureNoteOpen = false;
       else if (word != 0 ? word == GedTagWord("NOTE") || word == GedTagWord("SNOT")
                          : text_.TagIs(l, "NOTE") || text_.TagIs(l, "SNOT")) {
@@ -177,7 +196,7 @@ void WGEDIndividual::FillLines() {
       }
     }
     if (pending.Slot) {
-      const int level = text_.GetLineLevel(l);
+      const int level = LevelOf(text_, l);
       if (level <= 1)
         settle(false);
       else if (level == 2 && (word != 0 ? word == GedTagWord("DATE") || word == GedTagWord("PLAC")
@@ -196,7 +215,7 @@ void WGEDIndividual::FillLines() {
     // An event's own value reads as its note (WGEDVitEvent): each event
     // line is asked once, where its tag is recognised below.
     const auto eventValue = [&] {
-      if (!(flags & GedEntryAnyNote) && text_.HasValueAt(l, 6)) flags |= GedEntryAnyNote;
+      if (!(flags & GedEntryAnyNote) && ValueByteOfTagLine(text_, l)) flags |= GedEntryAnyNote;
     };
     // One number for the tag, compared at once; lines at the data's very
     // end take the comparisons one by one.
@@ -215,7 +234,7 @@ void WGEDIndividual::FillLines() {
       return;
     case GedTagWord("SEX "): {
       // "1 SEX" without a value reads as unknown, never as the next line.
-      const char* v = text_.FirstValueByte(l, 6);
+      const char* v = ValueByteOfTagLine(text_, l);
       sex = v ? *v : 'U';
       return;
     }

@@ -115,6 +115,27 @@ const std::string& WGEDName::NameValue() {
   return *value_;
 }
 
+namespace {
+
+// The bytes GetValueAt(line, offset) copies, where they lie in the line:
+// false when they hold an '@', which GetLineValue reads differently ("@@"
+// as one).
+bool PlainValueAt(const WGEDTextMMF& text, const char* line, size_t offset, std::string_view& value) {
+  value = {};
+  // At(line, offset), the line's end found once.
+  if (!text.Contains(line)) return true;
+  const char* end = text.LineEnd(line);
+  const char* p = static_cast<size_t>(end - line) < offset ? end : line + offset;
+  if (!text.Contains(p)) return true;
+  while (p < end && (*p == ' ' || *p == '\t')) ++p;
+  while (end > p && (end[-1] == ' ' || end[-1] == '\t' || end[-1] == '\r')) --end;
+  if (std::memchr(p, '@', static_cast<size_t>(end - p))) return false;
+  value = std::string_view(p, static_cast<size_t>(end - p));
+  return true;
+}
+
+} // namespace
+
 std::string WGEDName::GetSurname() {
   if (!surname_) {
     if (surn_) {
@@ -124,16 +145,19 @@ std::string WGEDName::GetSurname() {
       std::string prefix = spfx_ ? Trimmed(coll_.ConvertText(text_.GetValueAt(spfx_, 7))) : std::string();
       if (!prefix.empty()) surname_ = surname_->empty() ? prefix : prefix + " " + *surname_;
     } else {
-      const std::string& v = NameValue();
+      // The value read in place where it can be, else copied once.
+      std::string_view v;
+      if (value_ || !PlainValueAt(text_, line_, 7, v)) v = NameValue();
       size_t first = v.find('/');
       std::string s;
-      if (first != std::string::npos) {
+      if (first != std::string_view::npos) {
         size_t second = v.find('/', first + 1);
-        s = coll_.ConvertText(
-            v.substr(first + 1, second == std::string::npos ? std::string::npos : second - first - 1));
-        if (CharCount(s) > 255) s.clear();
+        s = coll_.ConvertText(std::string(
+            v.substr(first + 1, second == std::string_view::npos ? std::string_view::npos : second - first - 1)));
+        // No more characters than bytes.
+        if (s.size() > 255 && CharCount(s) > 255) s.clear();
       }
-      surname_ = s;
+      surname_ = std::move(s);
     }
   }
   return *surname_;
@@ -271,6 +295,15 @@ bool ReadGedEventDate(const WGEDCollection& collection, const char* eventLine, W
   else if (qualLine) date = *QualDate(collection, qualLine);
   else return false;
   return date.HasDate();
+}
+
+std::string ReadGedEventPlaceText(const WGEDCollection& collection, const char* eventLine) {
+  const WGEDTextMMF& text = collection.Text();
+  const char* place = nullptr;
+  text.ForEachSubLine(eventLine, [&](const char* l) {
+    if (text.TagIs(l, "PLAC")) place = l;
+  });
+  return place ? collection.ConvertText(text.GetValueAt(place, 7)) : std::string();
 }
 
 std::unique_ptr<WABSPlace> WGEDVitEvent::GetEventPlace() {

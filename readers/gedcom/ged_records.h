@@ -74,6 +74,9 @@ WGEDEventKind GedEventKindOf(const WGEDTextMMF& text, const char* eventLine);
 bool ReadGedEventDate(const WGEDCollection& collection, const char* eventLine, WDate& date);
 // The parts of that date, with the same answer.
 bool ReadGedEventDateParts(const WGEDCollection& collection, const char* eventLine, WDateParts& parts);
+// The place name of an event line as its WGEDVitEvent's place gives it
+// (GetEventPlaceText: its last PLAC line), empty when it has none.
+std::string ReadGedEventPlaceText(const WGEDCollection& collection, const char* eventLine);
 
 class WGEDVitEvent : public WABSVitEvent {
 public:

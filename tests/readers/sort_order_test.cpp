@@ -31,6 +31,14 @@ namespace {
 
 using Groups = std::vector<std::set<std::int32_t>>;
 
+// A collection over a file's text, opened as File > Open opens it.
+std::unique_ptr<WGEDCollection> Opened(const std::string& file) {
+  std::unique_ptr<WGEDCollection> c = WGEDCollection::FromText(file);
+  EXPECT_TRUE(c->Open());
+  c->AfterOpen();
+  return c;
+}
+
 // I1 Ann is the reference of the relationship column. Families: F1 Tom (I2)
 // and Mary (I3) with Ann and her sister Ann (I4); F2 Old (I5) father of
 // Tom; F3 Ann (I4) mother of Carl (I6); F4 Dan (I7) and Ann with Eve (I8).
@@ -608,12 +616,8 @@ TEST(SortOrderGenerated, VitalDatesAndAgesAsTheRecordObjectsGiveThem) {
   for (const std::string& file : {text, GeneratedFile(2000)}) {
     // Asked first of a fresh collection, then again once every record has
     // been visited.
-    std::unique_ptr<WGEDCollection> c = WGEDCollection::FromText(file);
-    ASSERT_TRUE(c->Open());
-    c->AfterOpen();
-    std::unique_ptr<WGEDCollection> objects = WGEDCollection::FromText(file);
-    ASSERT_TRUE(objects->Open());
-    objects->AfterOpen();
+    std::unique_ptr<WGEDCollection> c = Opened(file);
+    std::unique_ptr<WGEDCollection> objects = Opened(file);
     for (int pass = 0; pass < 2; ++pass) {
       for (std::int32_t i = 0; i <= c->GetIndividualCount() + 1; ++i) {
         std::unique_ptr<WABSIndividual> person = i > 0 ? objects->GetIndividual(i) : nullptr;
@@ -706,6 +710,85 @@ TEST(SortOrderGenerated, VitalDatesAndAgesAsTheRecordObjectsGiveThem) {
   }
 }
 
+// The place columns and the first of two dates (65, 67), read through the
+// collection from the lines the record's first visit found, are what the
+// record objects give, before and after that visit: an event's last PLAC
+// line beneath it (not one deeper down), "@@" read as "@", a place in
+// brackets where the first event has none, the place of the MARR line that
+// has a date or place (spouse family 1 and 2); a record whose lines lie too
+// far for the entry's distances. So is the surname read in place from a
+// NAME line, where its value holds "@@".
+TEST(SortOrderGenerated, PlacesAndFirstOfTwoDatesAsTheRecordObjectsGiveThem) {
+  const std::string text = std::string() +
+      "0 HEAD\n1 CHAR ANSI\n"
+      "0 @I1@ INDI\n1 NAME Al /O@@Neil/ \t\n1 BIRT\n2 PLAC First\n2 DATE 1800\n2 PLAC Last, Town\n"
+      "1 CHR\n2 PLAC C@@P\n1 DEAT\n2 PLAC\n1 BURI\n2 PLAC  Grave \t\n2 SOUR @S1@\n3 PLAC Deep\n"
+      "0 @I2@ INDI\r\n1 NAME Bo /Lee/\r\n1 CHR\r\n2 DATE 1 JUN 1855\r\n2 PLAC Chapel\r\n"
+      "1 DEAT\r\n2 DATE\r\n2 PLAC Here\r\n1 BURI\r\n2 DATE 1900\r\n2 PLAC Yard\r\n"
+      "0 @I3@ INDI\n1 NOTE " + std::string(70000, 'n') + "\n1 NAME Cy /Far/\n1 BIRT\n2 PLAC Far Away\n"
+      "1 FAMS @F1@\n1 FAMS @F2@\n"
+      "0 @I4@ INDI\n1 BIRT\n2 DATE 2 FEB 1802\n1 CHR\n2 DATE 1803\n1 DEAT\n2 DATE\n1 FAMS @F1@\n"
+      "0 @F1@ FAM\n1 HUSB @I3@\n1 WIFE @I4@\n1 MARR\n2 DATE 1890\n2 PLAC Church\n"
+      "0 @F2@ FAM\n1 HUSB @I3@\n1 MARR\n1 MARR\n2 DATE 1900\n2 PLAC Hall\n"
+      "0 @S1@ SOUR\n1 TITL A source\n0 TRLR\n";
+  // Kinds 11, 13, 15, 17, 41 (spouse family 1, 2), 66, 68, the sort texts
+  // of 65 and 67, and the surname, worked by hand.
+  const std::vector<std::vector<std::string>> expected = {
+      {"Last, Town", "C@P", "", "Grave", "", "", "Last, Town", "[Grave]", "1800", "", "O@Neil"},
+      {"", "Chapel", "Here", "Yard", "", "", "[Chapel]", "Here", "1 JUN 1855", "1900", "Lee"},
+      {"Far Away", "", "", "", "Church", "Hall", "Far Away", "", "", "", "Far"},
+      {"", "", "", "", "Church", "", "", "", "2 FEB 1802", "", ""},
+  };
+  qmtest::DefaultNameOptions options;
+  using Text = WABSCollection::IndividualText;
+  for (const bool generated : {false, true}) {
+    const std::string file = generated ? GeneratedFile(2000) : text;
+    for (const bool visitedFirst : {false, true}) {
+      std::unique_ptr<WGEDCollection> c = Opened(file);
+      std::unique_ptr<WGEDCollection> objects = Opened(file);
+      for (std::int32_t i = 1; visitedFirst && i <= c->GetIndividualCount(); ++i)
+        c->GetIndividual(i);
+      std::vector<std::unique_ptr<WAttrib>> attributes;
+      for (const std::int32_t kind : {11, 13, 15, 17, 41, 66, 68, 65, 67})
+        attributes.push_back(CreateAttrib(kind, c.get()));
+      for (std::int32_t i = 0; i <= c->GetIndividualCount() + 1; ++i) {
+        std::unique_ptr<WABSIndividual> person = i > 0 ? objects->GetIndividual(i) : nullptr;
+        const auto place = [&](std::int32_t type) { return person ? person->GetVitalPlaceText(type, 1) : std::string(); };
+        const auto date = [&](std::int32_t type) { return person ? person->GetVitalDateText(type, 1) : std::string(); };
+        const auto marriage = [&](std::int32_t k) {
+          std::unique_ptr<WABSMarriage> family =
+              person && person->GetSpouseFamilyCount() >= k ? objects->GetMarriage(person->GetSpouseFamily(k)) : nullptr;
+          return family ? family->GetMarriagePlaceText() : std::string();
+        };
+        const auto either = [](const std::string& first, const std::string& second, bool brackets) {
+          return !first.empty() ? first : (brackets && !second.empty() ? "[" + second + "]" : second);
+        };
+        const std::vector<std::string> objectTexts = {
+            place(EventBirth), place(EventChristening), place(EventDeath), place(EventBurial), marriage(1), marriage(2),
+            either(place(EventBirth), place(EventChristening), true), either(place(EventDeath), place(EventBurial), true),
+            either(date(EventBirth), date(EventChristening), false), either(date(EventDeath), date(EventBurial), false),
+            person ? person->GetSurnameText() : std::string()};
+        std::vector<std::string> texts;
+        for (std::size_t k = 0; k < 7; ++k)
+          texts.push_back(attributes[k]->GetAttribText(i, 1));
+        texts.insert(texts.begin() + 5, attributes[4]->GetAttribText(i, 2));
+        for (std::size_t k = 7; k < 9; ++k) {
+          // The date a key is made from is the date of the sort text.
+          WSortDate sortDate;
+          ASSERT_TRUE(attributes[k]->GetAttribSortDate(i, sortDate)) << i;
+          const std::string sortText = attributes[k]->GetAttribSortText(i);
+          EXPECT_EQ(sortDate.Date ? sortDate.Date->GetDateText() : std::string(), sortText) << i << " kind " << k;
+          texts.push_back(sortText);
+        }
+        texts.push_back(c->GetIndividualTextOf(i, Text::Surname));
+        ASSERT_EQ(texts, objectTexts) << "individual " << i;
+        if (!generated && i >= 1 && i <= 4)
+          EXPECT_EQ(texts, expected[static_cast<std::size_t>(i - 1)]) << "individual " << i;
+      }
+    }
+  }
+}
+
 // The relationship walk made plainly, person by person through the records:
 // least generations up from the reference to each ancestor; then, from the
 // other person, depth first, father's side first, each person once, the
@@ -762,8 +845,20 @@ TEST(SortOrderGenerated, RelationshipsAsAPlainWalkFindsThem) {
   WRelCalc calc(c.get());
   std::int32_t related = 0;
   for (const std::int32_t reference : {17, 300, 599, 5}) {
+    // The columns' texts, which tell most unrelated people without a walk,
+    // against the walk's own answers.
+    std::vector<std::unique_ptr<WAttrib>> columns;
+    for (const std::int32_t kind : {38, 39, 52}) {
+      columns.push_back(CreateAttrib(kind, c.get()));
+      columns.back()->SetAttribReference(reference);
+    }
     for (std::int32_t other = 1; other <= c->GetIndividualCount(); ++other) {
-      calc.CalcRelationship(reference, other);
+      const std::string relationship = calc.CalcRelationship(reference, other);
+      EXPECT_EQ(columns[0]->GetAttribText(other, 1), relationship) << reference << " and " << other;
+      EXPECT_EQ(columns[1]->GetAttribText(other, 1), calc.GetCommonAncestorName(reference, other, true))
+          << reference << " and " << other;
+      EXPECT_EQ(columns[2]->GetAttribText(other, 1), calc.GetCommonAncestorName(reference, other, false))
+          << reference << " and " << other;
       const PlainRelation plain(*c, reference, other);
       ASSERT_EQ(calc.GetCommonAncestor(), plain.Common) << reference << " and " << other;
       if (plain.Common != 0) {
