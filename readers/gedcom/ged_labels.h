@@ -274,7 +274,8 @@ inline std::int64_t DigitsValue(const char* p, const char* end) {
 // most significant: moved up to the word's last bytes, zeros before them,
 // then summed in pairs, fours and eights.
 inline std::uint32_t EightDigits(std::uint64_t w, unsigned n) {
-  std::uint64_t v = n >= 8 ? w : w << (8 * (8 - n));
+  // (Two shifts: none of 64 bits for n = 0, whose number is unused.)
+  std::uint64_t v = (w << (4 * (8 - n))) << (4 * (8 - n));
   v = ((v & 0x0F0F0F0F0F0F0F0Full) * 2561) >> 8;
   v = ((v & 0x00FF00FF00FF00FFull) * 6553601) >> 16;
   return static_cast<std::uint32_t>(((v & 0x0000FFFF0000FFFFull) * 42949672960001ull) >> 32);
@@ -292,32 +293,31 @@ inline bool WGEDLabelTable::NumbersInForm(std::string_view label, const char* re
   const auto len = static_cast<unsigned>(label.size() - prefix);
   unsigned n1, n2;
 #if defined(__SSE2__) && defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-  if (len <= 16 && prefix <= 8 && readableEnd - label.data() >= 8 && readableEnd - p >= 16) {
+  if (len <= 16 && prefix <= 8 && readableEnd - p >= 16) {
     // The digits' places among the sixteen bytes after the prefix, found at
     // once: the first number runs from the start to the first other byte,
     // the second from after the separator to the label's end.
-    std::uint64_t head;
+    std::uint64_t head, w;
     std::memcpy(&head, label.data(), 8);
-    if ((head ^ form.PrefixWord) & form.PrefixMask) return false;
+    std::memcpy(&w, p, 8);
     const __m128i d = _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), _mm_set1_epi8('0'));
     const unsigned inLabel = (1u << len) - 1;
     const unsigned digits =
         static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(d, _mm_set1_epi8(9)), d))) & inLabel;
     n1 = static_cast<unsigned>(__builtin_ctz(~digits));
-    n2 = n1 < len ? len - n1 - 1 : 0;
-    if (n1 > 8 || n2 > 8) goto bytewise; // numbers of nine digits or ten
-    if (n1 < form.Width || (n1 > form.Width && *p == '0')) return false;
-    std::uint64_t w;
-    std::memcpy(&w, p, 8);
+    if (n1 > 8 || len - n1 > 9) goto bytewise; // numbers of nine digits or ten
+    const bool firstFits = ((head ^ form.PrefixWord) & form.PrefixMask) == 0 && n1 >= form.Width &&
+                           (n1 == form.Width || (w & 0xFF) != '0');
     first = EightDigits(w, n1);
     second = 0;
-    if (n1 == len) return true;
-    if (static_cast<unsigned char>(p[n1]) != form.Separator || n2 == 0 || (digits >> (n1 + 1)) != (1u << n2) - 1 ||
-        (n2 > 1 && p[n1 + 1] == '0'))
-      return false;
+    if (n1 == len) return firstFits;
+    // The separator, then digits up to the end, not led by a '0' unless
+    // alone.
+    n2 = len - n1 - 1;
     std::memcpy(&w, p + n1 + 1, 8);
     second = EightDigits(w, n2) + 1;
-    return true;
+    return firstFits && static_cast<unsigned char>(p[n1]) == form.Separator && n2 &&
+           (digits | (1u << n1)) == inLabel && (n2 == 1 || (w & 0xFF) != '0');
   }
 bytewise:
 #endif
@@ -410,38 +410,41 @@ void WGEDLabelTable::Build(LabelOf&& labelOf) {
   numbered.swap(numbered_);
   const std::size_t count = keys.size();
   auto isNumbered = [&numbered](std::size_t k) { return (numbered[k / 64] >> (k % 64)) & 1; };
-  auto firstOf = [&keys](std::size_t k) { return static_cast<std::uint32_t>(keys[k]); };
-  auto secondOf = [&keys](std::size_t k) { return static_cast<std::uint32_t>(keys[k] >> 32); };
   // The array's bound: as many entries as the slots the labels would take.
   numberBound_ = static_cast<std::int64_t>(count) * 4 / 3 + 16;
   stride_ = 0;
   for (std::size_t k = 0; k < count; ++k)
-    if (isNumbered(k)) stride_ = std::max<std::int64_t>(stride_, std::int64_t(firstOf(k)) + 1);
+    if (isNumbered(k)) stride_ = std::max<std::int64_t>(stride_, std::int64_t(static_cast<std::uint32_t>(keys[k])) + 1);
+  // Each numbered key becomes its index in the array; one past the bound
+  // becomes the hash of its label, read again from the text.
   std::int64_t highest = -1;
   std::int32_t hashed = 0;
   for (std::size_t k = 0; k < count; ++k) {
-    const std::int64_t index = isNumbered(k) ? IndexOf(firstOf(k), secondOf(k)) : -1;
-    if (index >= 0) highest = std::max(highest, index);
-    else ++hashed;
+    if (isNumbered(k)) {
+      const std::int64_t index = IndexOf(static_cast<std::uint32_t>(keys[k]), static_cast<std::uint32_t>(keys[k] >> 32));
+      if (index >= 0) {
+        keys[k] = static_cast<std::uint64_t>(index);
+        highest = std::max(highest, index);
+        continue;
+      }
+      numbered[k / 64] &= ~(std::uint64_t(1) << (k % 64));
+      keys[k] = Hash(labelOf(static_cast<std::int32_t>(k + 1))) >> 32;
+    }
+    ++hashed;
   }
   Reset(static_cast<std::int32_t>(count), hashed);
   ResetNumbers(static_cast<std::size_t>(highest + 1));
   starts_ = records_.RecordAt(1);
-  auto indexOf = [&](std::size_t k) { return isNumbered(k) ? IndexOf(firstOf(k), secondOf(k)) : -1; };
-  // A numbered label past the bound is hashed now, from the text.
-  auto hash = [&](std::size_t k) {
-    return isNumbered(k) ? Hash(labelOf(static_cast<std::int32_t>(k + 1))) : keys[k] << 32;
-  };
+  auto hash = [&keys](std::size_t k) { return keys[k] << 32; };
   // Each slot is fetched a few records before its insert.
   constexpr std::size_t kAhead = 16;
   for (std::size_t k = 0; k < count && k < kAhead; ++k)
-    if (indexOf(k) < 0) PrefetchSlot(Key{hash(k), -1});
+    if (!isNumbered(k)) PrefetchSlot(Key{hash(k), -1});
   for (std::size_t k = 0; k < count; ++k) {
-    if (k + kAhead < count && indexOf(k + kAhead) < 0) PrefetchSlot(Key{hash(k + kAhead), -1});
-    const std::int64_t index = indexOf(k);
-    if (index >= 0) {
+    if (k + kAhead < count && !isNumbered(k + kAhead)) PrefetchSlot(Key{hash(k + kAhead), -1});
+    if (isNumbered(k)) {
       // The first record of a label keeps it.
-      std::int32_t& entry = byNumber_[static_cast<std::size_t>(index)];
+      std::int32_t& entry = byNumber_[static_cast<std::size_t>(keys[k])];
       if (!entry) entry = static_cast<std::int32_t>(k + 1);
     } else {
       Insert(hash(k), static_cast<std::int32_t>(k + 1), labelOf);

@@ -92,6 +92,9 @@ std::vector<std::string> Probes(const std::vector<std::string>& labels) {
     probes.push_back(l + "_1");
     probes.push_back(l + "-1");
     probes.push_back(l.substr(0, l.size() - 1));
+    // The last digit as the letter whose low bits it shares ('2' and 'b').
+    if (!l.empty() && l.back() >= '0' && l.back() <= '9')
+      probes.push_back(l.substr(0, l.size() - 1) + static_cast<char>(0x60 + (l.back() - '0')));
     if (digit != std::string::npos) {
       probes.push_back(l.substr(0, digit) + "0" + l.substr(digit));
       if (l[digit] == '0') probes.push_back(l.substr(0, digit) + l.substr(digit + 1));
