@@ -62,6 +62,23 @@ void WGEDLabelTable::ChooseForm(std::string_view label) {
   form_.Separator = static_cast<unsigned char>(*after);
 }
 
+void WGEDLabelTable::AddOtherRecord(std::string_view label, const char* readableEnd) {
+  // The form is chosen, or completed with its separator, by the first label
+  // that fits it only so (looked for among the first labels that do not
+  // fit, so that a file of other labels pays little for it).
+  std::uint32_t first, second;
+  if (form_.Separator < 0 && formTries_ < kFormTries) {
+    ++formTries_;
+    ChooseForm(label);
+    if (NumbersInForm(label, readableEnd, form_, first, second)) {
+      keys_.push_back(first | static_cast<std::uint64_t>(second) << 32);
+      numbered_.back() |= std::uint64_t(1) << ((keys_.size() - 1) % 64);
+      return;
+    }
+  }
+  keys_.push_back(Hash(label, readableEnd) >> 32);
+}
+
 std::int32_t WGEDLabelTable::Find(std::string_view label) const {
   // No label holds an '@' (its first one closes it): a key with one could
   // only match across a label's end.

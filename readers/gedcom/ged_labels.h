@@ -135,6 +135,8 @@ private:
   // Sets the numbered form from the first label of its shape, and its
   // separator from the first with a second number.
   void ChooseForm(std::string_view label);
+  // AddRecord of a label not in the form as it stands.
+  void AddOtherRecord(std::string_view label, const char* readableEnd);
   template <typename LabelOf>
   void Insert(std::uint64_t hash, std::int32_t record, LabelOf& labelOf);
 
@@ -386,20 +388,11 @@ inline void WGEDLabelTable::AddRecord(std::string_view label, const char* readab
   const std::size_t k = keys_.size();
   if (k % 64 == 0) numbered_.push_back(0);
   std::uint32_t first, second;
-  // The form is chosen, or completed with its separator, by the first label
-  // that fits it only so (looked for among the first labels that do not
-  // fit, so that a file of other labels pays little for it).
-  bool numbered = NumbersInForm(label, readableEnd, form_, first, second);
-  if (!numbered && form_.Separator < 0 && formTries_ < kFormTries) {
-    ++formTries_;
-    ChooseForm(label);
-    numbered = NumbersInForm(label, readableEnd, form_, first, second);
-  }
-  if (numbered) {
+  if (NumbersInForm(label, readableEnd, form_, first, second)) {
     keys_.push_back(first | static_cast<std::uint64_t>(second) << 32);
     numbered_.back() |= std::uint64_t(1) << (k % 64);
   } else {
-    keys_.push_back(Hash(label, readableEnd) >> 32);
+    AddOtherRecord(label, readableEnd);
   }
 }
 
