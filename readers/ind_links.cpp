@@ -171,7 +171,7 @@ bool WIndLinks::ParentFamilyLinkAt(std::int32_t individual, std::int32_t k, std:
   return true;
 }
 
-void WIndLinks::SortSpouseFamilies(WABSCollection& collection) {
+void WIndLinks::SortSpouseFamilies(WABSCollection& collection, bool partsFirst) {
   // One set of buffers for every individual: a million-row load orders the
   // families of tens of thousands of them.
   std::vector<std::int32_t> families;
@@ -232,8 +232,8 @@ void WIndLinks::SortSpouseFamilies(WABSCollection& collection) {
       const std::int32_t family = SpouseFamilyAt(i, k);
       families.push_back(family);
       SpouseDate& d = dates[static_cast<size_t>(k) - 1];
-      d.Dated = collection.ReadMarriageDateParts(family, d.Parts);
-      d.Plain = d.Dated && d.Parts.Parsed && d.Parts.Plain;
+      d.Dated = !partsFirst || collection.ReadMarriageDateParts(family, d.Parts);
+      d.Plain = partsFirst && d.Dated && d.Parts.Parsed && d.Parts.Plain;
       if (d.Dated && !d.Plain) d.Dated = collection.ReadMarriageDate(family, d.Full);
     }
     // Dated families ascend; equal dates and the undated keep their order.

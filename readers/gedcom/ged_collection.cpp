@@ -96,7 +96,8 @@ std::string WGEDCollection::GetFileDateText() { return FileDateText(fileName_); 
 
 void WGEDCollection::AfterOpen() {
   EnterLoadPhase("spouse order");
-  if (indLinks_ && !LoadStoppedNow()) indLinks_->SortSpouseFamilies(*this);
+  // The marriage dates' parts come from the family records' lines.
+  if (indLinks_ && !LoadStoppedNow()) indLinks_->SortSpouseFamilies(*this, true);
 }
 
 bool WGEDCollection::LoadStopped() const { return WaitCancelled() || (text_ && text_->KnownChanged()); }
