@@ -21,7 +21,7 @@
 // of no digits followed by digits: the prefix, and the width, which is the
 // number of those digits where they start with a '0' ("I00001": 5), else 1;
 // the separator is the byte after the first number in the first label that
-// has a second one. A label is in the form when it is the prefix, at least
+// has a second one (looked for among the first 64 labels not in the form). A label is in the form when it is the prefix, at least
 // `width` digits, the first of them not '0' where there are more than
 // `width` (so that a number has one spelling: zero-padded to the width, or
 // without leading zeros when longer), and then either its end or the
@@ -55,7 +55,7 @@ public:
 
   // While the records are found, in record order: each record's label
   // (records without one are not records), lying in a text readable up to
-  // readableEnd. Keeps its number or its hash (4 bytes) until Build.
+  // readableEnd. Keeps its numbers or its hash (8 bytes) until Build.
   void Reserve(std::size_t records) {
     keys_.reserve(records);
     numbered_.reserve(records / 64 + 1);
@@ -110,8 +110,8 @@ public:
     std::uint64_t PrefixWord = 0, PrefixMask = 0;
   };
   // The numbers of a label in the form: the first, and the second plus one
-  // (0 for none); false when the label is not in it.
-  // The label lies in a text readable up to readableEnd.
+  // (0 for none); false when the label is not in it. The label lies in a
+  // text readable up to readableEnd.
   static bool NumbersInForm(std::string_view label, const char* readableEnd, const Form& form, std::uint32_t& first,
                             std::uint32_t& second);
 
