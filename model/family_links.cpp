@@ -52,32 +52,9 @@ constexpr std::int32_t RememberedChainBlocks = 3;
 } // namespace
 
 std::vector<std::size_t> StableDateOrder(const std::vector<const WDate*>& dates) {
-  // Entry b goes before entry a that stands earlier only when b is dated and
-  // a is not, or a compares later than b: the exchanges of a selection by
-  // dates, made stable. A merge sort keeps to that rule with any comparison.
-  auto before = [&dates](std::size_t b, std::size_t a) {
-    const WDate* db = dates[b];
-    const WDate* da = dates[a];
-    return db && (!da || da->CompareDate(db) > 0);
-  };
-  std::vector<std::size_t> order(dates.size()), merged(dates.size());
-  for (std::size_t i = 0; i < order.size(); ++i)
-    order[i] = i;
-  for (std::size_t width = 1; width < order.size(); width *= 2) {
-    for (std::size_t lo = 0; lo < order.size(); lo += 2 * width) {
-      const std::size_t mid = std::min(lo + width, order.size());
-      const std::size_t hi = std::min(lo + 2 * width, order.size());
-      std::size_t a = lo, b = mid, out = lo;
-      while (a < mid && b < hi)
-        merged[out++] = before(order[b], order[a]) ? order[b++] : order[a++];
-      while (a < mid)
-        merged[out++] = order[a++];
-      while (b < hi)
-        merged[out++] = order[b++];
-    }
-    order.swap(merged);
-  }
-  return order;
+  return StableDateOrderBy(
+      dates.size(), [&dates](std::size_t k) { return dates[k] != nullptr; },
+      [&dates](std::size_t a, std::size_t b) { return dates[a]->CompareDate(dates[b]) > 0; });
 }
 
 // --- WLinkArray -------------------------------------------------------------------

@@ -36,6 +36,30 @@ class WDate;
 // their new order. Used for children by birth and spouse families by
 // marriage.
 std::vector<std::size_t> StableDateOrder(const std::vector<const WDate*>& dates);
+// The same order of n entries whose dates are given by two questions:
+// dated(k), whether entry k has a date, and later(a, b), whether dated
+// entry a's date compares after dated entry b's (CompareDate > 0).
+template <typename Dated, typename Later>
+std::vector<std::size_t> StableDateOrderBy(std::size_t n, Dated&& dated, Later&& later) {
+  // Entry b goes before entry a that stands earlier only when b is dated and
+  // a is not, or a compares later than b: the exchanges of a selection by
+  // dates, made stable. A merge sort keeps to that rule with any comparison.
+  auto before = [&](std::size_t b, std::size_t a) { return dated(b) && (!dated(a) || later(a, b)); };
+  std::vector<std::size_t> order(n), merged(n);
+  for (std::size_t i = 0; i < n; ++i) order[i] = i;
+  for (std::size_t width = 1; width < n; width *= 2) {
+    for (std::size_t lo = 0; lo < n; lo += 2 * width) {
+      const std::size_t mid = lo + width < n ? lo + width : n;
+      const std::size_t hi = lo + 2 * width < n ? lo + 2 * width : n;
+      std::size_t a = lo, b = mid, out = lo;
+      while (a < mid && b < hi) merged[out++] = before(order[b], order[a]) ? order[b++] : order[a++];
+      while (a < mid) merged[out++] = order[a++];
+      while (b < hi) merged[out++] = order[b++];
+    }
+    order.swap(merged);
+  }
+  return order;
+}
 
 // One link: an id (0 marks a free slot) and two flag bytes.
 struct WLink {

@@ -126,6 +126,7 @@ bool WFileMap::Map(std::uint64_t length) {
     // Another program may cut the file while it is mapped: the guard turns
     // the fault of a read past its new end into zero pages.
     guardSlot_ = GuardMappedView(view, static_cast<std::size_t>(length));
+    lostFlag_ = MappedViewLostFlag(guardSlot_);
     // Begun before the file is measured: a write from now on is seen.
     (void)watch_.WatchDescriptor(fd_);
     struct stat st;
@@ -136,8 +137,6 @@ bool WFileMap::Map(std::uint64_t length) {
   }
   return true;
 }
-
-bool WFileMap::LostPages() const { return changed_ || MappedViewLostPages(guardSlot_); }
 
 bool WFileMap::CheckChanged() {
   if (changed_ || data_ == nullptr || writable_) return changed_;
@@ -166,6 +165,7 @@ bool WFileMap::Unmap() {
   if (data_ == nullptr) return true;
   UnguardMappedView(guardSlot_);
   guardSlot_ = -1;
+  lostFlag_ = nullptr;
   watch_.Stop();
   const int rc = ::munmap(data_, static_cast<std::size_t>(length_));
   data_ = nullptr;

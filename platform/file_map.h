@@ -56,8 +56,9 @@ public:
   // The answer of the last CheckChanged, without asking the file again.
   bool Changed() const { return changed_; }
   // Whether a read went past the file's new end since it was mapped: no
-  // system call, cheap enough to ask before each record is read.
-  bool LostPages() const;
+  // system call, cheap enough to ask before each record is read (one flag
+  // read, inline).
+  bool LostPages() const { return changed_ || (lostFlag_ && lostFlag_->load(std::memory_order_acquire)); }
   // Flushes a writable view, releases it, and closes an owned descriptor.
   bool Close();
 
@@ -82,6 +83,7 @@ private:
   std::uint64_t length_ = 0;
   // The guard of a read-only view, and the file as it was when mapped.
   int guardSlot_ = -1;
+  const std::atomic<bool>* lostFlag_ = nullptr; // the guard's flag of lost pages
   std::int64_t mappedSize_ = 0;
   std::int64_t mappedTimeNs_ = 0;
   bool changed_ = false;

@@ -116,6 +116,10 @@ bool MappedViewLostPages(int slot) {
   return slot >= 0 && slot < kSlots && gSlots[slot].lost.load(std::memory_order_acquire);
 }
 
+const std::atomic<bool>* MappedViewLostFlag(int slot) {
+  return slot >= 0 && slot < kSlots ? &gSlots[slot].lost : nullptr;
+}
+
 bool BlankMappedView(void* start, std::size_t length) {
   if (start == nullptr || length == 0) return true;
   return ::mmap(start, length, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0) != MAP_FAILED;

@@ -16,6 +16,9 @@ int GuardMappedView(void* start, std::size_t length);
 void UnguardMappedView(int slot);
 // True once a read in the slot's view went past the file's end.
 bool MappedViewLostPages(int slot);
+// The flag MappedViewLostPages reads, for a caller that asks before each of
+// many reads (null for no slot); valid until the slot is forgotten.
+const std::atomic<bool>* MappedViewLostFlag(int slot);
 // Maps zero pages over the whole view in place (its address stays valid), so
 // nothing the file now holds can be read through it; false when the system
 // refuses.

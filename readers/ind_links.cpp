@@ -171,13 +171,36 @@ bool WIndLinks::ParentFamilyLinkAt(std::int32_t individual, std::int32_t k, std:
   return true;
 }
 
-void WIndLinks::SortSpouseFamilies(WABSCollection& collection) {
+void WIndLinks::SortSpouseFamilies(WABSCollection& collection, bool partsFirst) {
   // One set of buffers for every individual: a million-row load orders the
   // families of tens of thousands of them.
   std::vector<std::int32_t> families;
-  std::vector<WDate> dates;
-  std::vector<const WDate*> dated;
+  // Each family's date: a plain date (no qualifier, one part) by its parts,
+  // which is all its comparison reads; any other as a date object.
+  struct SpouseDate {
+    bool Dated = false, Plain = false;
+    WDateParts Parts;
+    WDate Full;
+  };
+  std::vector<SpouseDate> dates;
   std::vector<std::int32_t> ordered;
+  // CompareDate of two dated entries, read from their parts where plain: a
+  // plain date is parsed and has no qualifier.
+  auto later = [&dates](std::size_t a, std::size_t b) {
+    const SpouseDate& x = dates[a];
+    const SpouseDate& y = dates[b];
+    if (!x.Plain && !y.Plain) return x.Full.CompareDate(y.Full) > 0;
+    const bool xParsed = x.Plain || x.Full.IsParsed(), yParsed = y.Plain || y.Full.IsParsed();
+    if (!xParsed || !yParsed) return xParsed;
+    auto part = [](const SpouseDate& d, int k) {
+      return k == 0 ? (d.Plain ? d.Parts.Year : d.Full.FirstPart().Year)
+                    : (k == 1 ? (d.Plain ? d.Parts.Month : d.Full.FirstPart().Month) : (d.Plain ? d.Parts.Day : d.Full.FirstPart().Day));
+    };
+    for (int k = 0; k < 3; ++k)
+      if (part(x, k) != part(y, k)) return part(x, k) > part(y, k);
+    return WDate::CompareQualifiers(x.Plain ? WDate::QualNone : x.Full.GetQualifier(),
+                                    y.Plain ? WDate::QualNone : y.Full.GetQualifier()) > 0;
+  };
   // The family records lie scattered over the file: the families of the
   // individuals a batch ahead are asked for early, so that their reads
   // overlap instead of waiting one by one.
@@ -204,17 +227,19 @@ void WIndLinks::SortSpouseFamilies(WABSCollection& collection) {
     const std::int32_t count = SpouseCountOf(r);
     const std::int32_t n = count < kMaxOrdered ? count : kMaxOrdered;
     families.clear();
-    dated.clear();
     if (dates.size() < static_cast<size_t>(n)) dates.resize(static_cast<size_t>(n));
     for (std::int32_t k = 1; k <= n; ++k) {
       const std::int32_t family = SpouseFamilyAt(i, k);
       families.push_back(family);
-      WDate& d = dates[static_cast<size_t>(k) - 1];
-      dated.push_back(collection.ReadMarriageDate(family, d) ? &d : nullptr);
+      SpouseDate& d = dates[static_cast<size_t>(k) - 1];
+      d.Dated = !partsFirst || collection.ReadMarriageDateParts(family, d.Parts);
+      d.Plain = partsFirst && d.Dated && d.Parts.Parsed && d.Parts.Plain;
+      if (d.Dated && !d.Plain) d.Dated = collection.ReadMarriageDate(family, d.Full);
     }
     // Dated families ascend; equal dates and the undated keep their order.
     ordered.clear();
-    for (std::size_t k : StableDateOrder(dated)) ordered.push_back(families[k]);
+    for (std::size_t k : StableDateOrderBy(families.size(), [&dates](std::size_t k) { return dates[k].Dated; }, later))
+      ordered.push_back(families[k]);
     // The families move between the row and the chain.
     chainFamilies_.erase(r.SpouseOverflow);
     r.FirstSpouse = ordered[0];

@@ -35,8 +35,11 @@ public:
                           std::uint8_t& fatherRelation, std::uint8_t& motherRelation) const;
   // Orders every individual's spouse families by marriage date (undated
   // ones last, equal dates and undated ones in the order they had), once
-  // per individual; at most the first 512 are ordered.
-  void SortSpouseFamilies(WABSCollection& collection);
+  // per individual; at most the first 512 are ordered. With partsFirst, for
+  // a collection that reads a date's parts without a date object, each
+  // date is asked for by its parts first, and a plain one (no qualifier,
+  // one part) is compared by them alone.
+  void SortSpouseFamilies(WABSCollection& collection, bool partsFirst = false);
 
   std::int32_t Count() const { return count_; }
   // Takes the memory of every row now, for a file whose rows will nearly

@@ -10,7 +10,8 @@
 // huge pages where the system has them, all taken in one call), the call
 // and the first write timed together. Before those, the first pass again
 // over fresh mappings of FILE taken each other way the scan could take
-// them: advised MADV_SEQUENTIAL, advised MADV_WILLNEED, mapped with
+// them: as it is, advised MADV_SEQUENTIAL, advised MADV_WILLNEED, advised
+// MADV_HUGEPAGE (huge pages where the file system gives them), mapped with
 // MAP_POPULATE, its pages mapped in one call (MADV_POPULATE_READ) and in
 // calls of 16 MB ahead of the pass (TakePagesForReading, as the scan does),
 // and read from the end back. Prints one line per pass: what, megabytes,
@@ -68,13 +69,14 @@ unsigned ReadPages(const std::uint8_t* bytes, std::size_t size, bool backward) {
 }
 
 // The first pass over a fresh mapping of the file, taken one way.
-enum class Way { Sequential, WillNeed, MapPopulate, PopulateAll, PopulateAhead, Backward };
+enum class Way { Plain, Sequential, WillNeed, HugePages, MapPopulate, PopulateAll, PopulateAhead, Backward };
 
 unsigned FirstPass(const char* path, const char* what, Way way) {
   const Clock::time_point start = Clock::now();
   passCpuStart = ProcessorSeconds();
   unsigned s = 0;
   std::size_t size = 0;
+  double seconds = 0, cpu = 0;
   if (way == Way::MapPopulate) {
     WFileMap file;
     if (!file.Open(path, false)) throw EQMError(file.ErrorText());
@@ -82,6 +84,8 @@ unsigned FirstPass(const char* path, const char* what, Way way) {
     void* view = ::mmap(nullptr, size, PROT_READ, MAP_SHARED | MAP_POPULATE, file.Fd(), 0);
     if (view == MAP_FAILED) throw EQMError("Cannot map");
     s = ReadPages(static_cast<const std::uint8_t*>(view), size, false);
+    seconds = Seconds(start);
+    cpu = ProcessorSeconds();
     ::munmap(view, size);
   } else {
     WMMFReadOnly map(path);
@@ -91,6 +95,9 @@ unsigned FirstPass(const char* path, const char* what, Way way) {
     switch (way) {
     case Way::Sequential: (void)::madvise(view, size, MADV_SEQUENTIAL); break;
     case Way::WillNeed: (void)::madvise(view, size, MADV_WILLNEED); break;
+#if defined(MADV_HUGEPAGE)
+    case Way::HugePages: (void)::madvise(view, size, MADV_HUGEPAGE); break;
+#endif
     case Way::PopulateAll: TakePagesForReading(bytes, size); break;
     default: break;
     }
@@ -104,8 +111,15 @@ unsigned FirstPass(const char* path, const char* what, Way way) {
     } else {
       s += ReadPages(bytes, size, way == Way::Backward);
     }
+    seconds = Seconds(start);
+    cpu = ProcessorSeconds();
   }
-  Print(what, size, Seconds(start));
+  // The pass alone: the unmapping after it is printed apart.
+  const double unmapCpu = ProcessorSeconds() - cpu;
+  const double all = Seconds(start);
+  passCpuStart += unmapCpu;
+  Print(what, size, seconds);
+  std::printf("  its unmapping\t%.3f s\t%.3f s cpu\n", all - seconds, unmapCpu);
   return s;
 }
 
@@ -126,8 +140,10 @@ int main(int argc, char** argv) {
     const struct {
       const char* What;
       Way How;
-    } ways[] = {{"file, first pass, MADV_SEQUENTIAL", Way::Sequential},
+    } ways[] = {{"file, first pass, a fault per page", Way::Plain},
+                {"file, first pass, MADV_SEQUENTIAL", Way::Sequential},
                 {"file, first pass, MADV_WILLNEED", Way::WillNeed},
+                {"file, first pass, MADV_HUGEPAGE", Way::HugePages},
                 {"file, first pass, MAP_POPULATE", Way::MapPopulate},
                 {"file, first pass, MADV_POPULATE_READ whole", Way::PopulateAll},
                 {"file, first pass, MADV_POPULATE_READ 16 MB ahead", Way::PopulateAhead},

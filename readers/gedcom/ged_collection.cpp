@@ -96,7 +96,8 @@ std::string WGEDCollection::GetFileDateText() { return FileDateText(fileName_); 
 
 void WGEDCollection::AfterOpen() {
   EnterLoadPhase("spouse order");
-  if (indLinks_ && !LoadStoppedNow()) indLinks_->SortSpouseFamilies(*this);
+  // The marriage dates' parts come from the family records' lines.
+  if (indLinks_ && !LoadStoppedNow()) indLinks_->SortSpouseFamilies(*this, true);
 }
 
 bool WGEDCollection::LoadStopped() const { return WaitCancelled() || (text_ && text_->KnownChanged()); }
@@ -634,7 +635,7 @@ void WGEDCollection::Scan() {
     int type = kTypeOfKind[kind];
     if (type == 0) return true;
     found[static_cast<size_t>(type) - 1].push_back(static_cast<std::int32_t>(l - data));
-    labels_[static_cast<size_t>(type) - 1]->AddRecordHash(WGEDLabelTable::Hash(label, end));
+    labels_[static_cast<size_t>(type) - 1]->AddRecord(label, end);
     owner = type == GedTypeIndividual ? kIndividual : (type == GedTypeFamily ? kFamily : kNone);
     // Let the wait window redraw and its Cancel button work, and notice a
     // file rewritten in place.
@@ -784,7 +785,7 @@ struct PendingLink {
   std::int32_t From; // the record the line belongs to
   int Which;         // what the line links
   std::string_view Label;
-  std::uint64_t Hash;
+  WGEDLabelTable::Key Key;
   std::int32_t To = 0; // the record found
 };
 constexpr size_t kLinkBatch = 128;
@@ -796,10 +797,10 @@ constexpr std::uint32_t kLinkCheckLines = 4096;
 
 template <typename Touch, typename Apply>
 void ResolveLinks(const WGEDLabelTable& table, std::vector<PendingLink>& batch, Touch&& touch, Apply&& apply) {
-  for (const PendingLink& p : batch) table.PrefetchRecord(p.Hash);
-  for (const PendingLink& p : batch) table.PrefetchLabel(p.Hash);
+  for (const PendingLink& p : batch) table.PrefetchRecord(p.Key);
+  for (const PendingLink& p : batch) table.PrefetchLabel(p.Key);
   for (PendingLink& p : batch)
-    if ((p.To = table.FindDelimited(p.Label, p.Hash))) touch(p.To);
+    if ((p.To = table.FindDelimited(p.Label, p.Key))) touch(p.To);
   for (const PendingLink& p : batch)
     if (p.To) apply(p, p.To);
   batch.clear();
@@ -827,9 +828,9 @@ void WGEDCollection::BuildLinks() {
   auto queue = [&](const WGEDLabelTable& table, std::int32_t from, int which, const char* line) {
     std::string_view label = LinkLabel(t, line);
     if (label.empty() || ged_text::IsVoidLabel(label)) return;
-    std::uint64_t h = WGEDLabelTable::Hash(label, t.TextEnd());
-    table.PrefetchSlot(h);
-    batch.push_back({from, which, label, h});
+    const WGEDLabelTable::Key key = table.KeyOf(label, t.TextEnd());
+    table.PrefetchSlot(key);
+    batch.push_back({from, which, label, key});
   };
   // The link lines of each type are in file order, as are its records: the
   // record a line belongs to is the last one that starts before it. Each

@@ -4,10 +4,13 @@
 
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "model/date.h"
+#include "model/family_links.h"
+#include "model/marriage.h"
 #include "model/host.h"
 #include "model/wait.h"
 #include "readers/gedcom/ged_collection.h"
@@ -598,6 +601,41 @@ TEST(GedLoadTest, SpouseOrderReadsEachFamilysMarriageDate) {
         order += (n > 1 ? " " : "") + std::to_string(i1->GetSpouseFamily(n));
       EXPECT_EQ(order, k.order) << text << visitedFirst;
     }
+  }
+}
+
+TEST(GedLoadTest, SpouseOrderOfDatesOfEveryFormIsTheirDateObjectsOrder) {
+  // Marriage dates of every form, plain ones read by their parts beside
+  // the others: the order is the stable date order of the date objects
+  // the family records give, for the dates in several orders.
+  const std::vector<std::string> dates = {
+      "1850", "ABT 1850", "BEF 1850", "AFT 1850", "EST 1850", "CAL 1850", "CIR 1850", "INT 1850 (said so)",
+      "JAN 1850", "1 JAN 1850", "1 jan 1850", "  2 JAN 1850  ", "BET 1849 AND 1851", "FROM 1850 TO 1860",
+      "FROM 1850", "TO 1850", "1850/51", "1 JAN 1849/50", "@#DJULIAN@ 1 JAN 1850", "@#DHEBREW@ 5610",
+      "1850 (a phrase)", "(only a phrase)", "sometime", "SOMETIME", "abt jan 1850", "13 JAN 1850", "31 DEC 1849",
+      "0", "1 JAN 0", "1850 BC", "BET JAN 1850 AND FEB 1850", "", "ABT", "1850 1851", "1 JAN 1850 ABT"};
+  for (size_t rotate = 0; rotate < dates.size(); rotate += 4) {
+    std::string text = "0 HEAD\n0 @I1@ INDI\n";
+    for (size_t f = 1; f <= dates.size(); ++f) text += "1 FAMS @F" + std::to_string(f) + "@\n";
+    for (size_t f = 1; f <= dates.size(); ++f)
+      text += "0 @F" + std::to_string(f) + "@ FAM\n1 HUSB @I1@\n1 MARR\n2 DATE " +
+              dates[(f - 1 + rotate) % dates.size()] + "\n";
+    text += "0 TRLR\n";
+    auto c = WGEDCollection::FromText(text);
+    ASSERT_TRUE(c->Open());
+    c->AfterOpen();
+    std::vector<std::unique_ptr<WABSMarriage>> families;
+    std::vector<const WDate*> own;
+    for (std::int32_t f = 1; f <= c->GetMarriageCount(); ++f) {
+      families.push_back(c->GetMarriage(f));
+      WDate* d = families.back()->GetMarriageDate();
+      own.push_back(d && d->HasDate() ? d : nullptr);
+    }
+    std::vector<std::int32_t> expected, order;
+    for (std::size_t k : StableDateOrder(own)) expected.push_back(static_cast<std::int32_t>(k + 1));
+    auto i1 = c->GetIndividual(1);
+    for (std::int32_t n = 1; n <= i1->GetSpouseFamilyCount(); ++n) order.push_back(i1->GetSpouseFamily(n));
+    EXPECT_EQ(order, expected) << rotate;
   }
 }
 
