@@ -110,6 +110,8 @@ bool WABSCollection::MayHavePart(std::int32_t, Part) { return true; }
 
 bool WABSCollection::MayHaveSealing(std::int32_t) { return true; }
 
+bool WABSCollection::MayHaveSealings() { return true; }
+
 bool WABSCollection::HasIndividual(std::int32_t n) { return n > 0 && GetIndividual(n) != nullptr; }
 
 std::string WABSCollection::GetIndividualIDOf(std::int32_t n) {

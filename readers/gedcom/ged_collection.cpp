@@ -135,21 +135,25 @@ std::string WGEDCollection::GetIndividualIDOf(std::int32_t n) {
 }
 
 const std::vector<std::int32_t>* WGEDCollection::IndividualsHoldingTag(int which) {
+  return RecordsHoldingTag(GedTypeIndividual, which ? "REFN" : "AFN", tagHolders_[static_cast<size_t>(which)]);
+}
+
+const std::vector<std::int32_t>* WGEDCollection::RecordsHoldingTag(int type, std::string_view tag,
+                                                                  std::optional<std::vector<std::int32_t>>& holders) {
   if (!text_ || fileChanged_ || text_->KnownChanged()) return nullptr;
-  std::optional<std::vector<std::int32_t>>& holders = tagHolders_[static_cast<size_t>(which)];
   if (holders) return &*holders;
   holders.emplace();
-  const std::int32_t count = GetIndividualCount();
+  const std::int32_t count = type == GedTypeIndividual ? GetIndividualCount() : GetMarriageCount();
   if (count < 1) return &*holders;
-  const WOffsetIndex& offsets = *offsets_[GedTypeIndividual - 1];
+  const WOffsetIndex& offsets = *offsets_[static_cast<size_t>(type) - 1];
   // A record's lines lie between its level-0 line and the next record's
   // (the scan found the records in file order): a line of the tag in
-  // individual n's record has its bytes after n's start and before n + 1's.
+  // record n has its bytes after n's start and before n + 1's.
   const char* data = text_->TextStart();
   const char* end = text_->TextEnd();
-  std::int32_t at = 1; // the last individual whose record starts at or before the bytes found
-  for (const char* found = FindTagBytes(data + offsets.GetOffset(1), end, which ? "REFN" : "AFN"); found;
-       found = FindTagBytes(found + 1, end, which ? "REFN" : "AFN")) {
+  std::int32_t at = 1; // the last record whose start is at or before the bytes found
+  for (const char* found = FindTagBytes(data + offsets.GetOffset(1), end, tag); found;
+       found = FindTagBytes(found + 1, end, tag)) {
     const std::int64_t offset = found - data;
     std::int32_t lo = at, hi = count;
     while (lo < hi) {
@@ -243,13 +247,28 @@ bool WGEDCollection::MayHavePart(std::int32_t i, Part part) {
   case Part::Baptism: return entry->Bapl != 0;
   case Part::Endowment: return entry->Endl != 0;
   case Part::SealingToParents: return entry->Slgc != 0;
+  case Part::Christening: return entry->Chr != 0;
+  case Part::Burial: return entry->Buri != 0;
   default: return entry->Chan != 0;
   }
 }
 
 bool WGEDCollection::MayHaveSealing(std::int32_t f) {
+  // Most files hold no sealing to a spouse: a family whose record's bytes
+  // hold no "SLGS" has none, known without its scan.
+  const std::vector<std::int32_t>* holders = FamiliesHoldingSealing();
+  if (holders && !std::binary_search(holders->begin(), holders->end(), f)) return false;
   const WGEDFamScan* scan = FamilyScan(f);
   return !scan || scan->Slgs != 0;
+}
+
+bool WGEDCollection::MayHaveSealings() {
+  const std::vector<std::int32_t>* holders = FamiliesHoldingSealing();
+  return !holders || !holders->empty();
+}
+
+const std::vector<std::int32_t>* WGEDCollection::FamiliesHoldingSealing() {
+  return RecordsHoldingTag(GedTypeFamily, "SLGS", tagHolders_[2]);
 }
 
 std::unique_ptr<WABSMarriage> WGEDCollection::GetMarriage(std::int32_t n) {

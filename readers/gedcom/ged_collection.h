@@ -187,6 +187,7 @@ public:
   bool MayHavePart(std::int32_t i, Part part) override;
   // From the family's scan, which its object reads its sealing from.
   bool MayHaveSealing(std::int32_t f) override;
+  bool MayHaveSealings() override;
   // GEDCOM individuals have no witness records.
   bool MayHaveWitnesses() override { return false; }
   std::unique_ptr<WABSSubmitter> GetSubmitter() override;
@@ -301,6 +302,14 @@ private:
   // with a line of that tag, and perhaps others), ascending; made on the
   // first question. Null while the file is known to have changed.
   const std::vector<std::int32_t>* IndividualsHoldingTag(int which);
-  std::array<std::optional<std::vector<std::int32_t>>, 2> tagHolders_;
+  // The records of a type (individuals or families) whose bytes hold a tag,
+  // ascending, kept in `holders`; null while the file is known to have
+  // changed.
+  const std::vector<std::int32_t>* RecordsHoldingTag(int type, std::string_view tag,
+                                                     std::optional<std::vector<std::int32_t>>& holders);
+  // The families whose record's bytes hold "SLGS", as RecordsHoldingTag.
+  const std::vector<std::int32_t>* FamiliesHoldingSealing();
+  // The AFN and REFN holders (individuals), then the SLGS holders (families).
+  std::array<std::optional<std::vector<std::int32_t>>, 3> tagHolders_;
   WGEDLoadPhases phases_;
 };
