@@ -169,18 +169,19 @@ const std::vector<std::int32_t>* WGEDCollection::RecordsHoldingTag(int type, std
 
 std::string WGEDCollection::GetIndividualTextOf(std::int32_t n, IndividualText which) {
   if (n < 1 || n > GetIndividualCount() || !indIndex_) return std::string();
+  WGEDIndEntry& entry = indIndex_->GetIndividualEntry(n);
+  const char* record = RecordPosition(GedTypeIndividual, n);
+  const bool fromEntry = record && (entry.Flags & GedEntryFilled) && !(entry.Flags & GedEntryFarLines);
   // The AFN and the custom ID are empty where the record holds no line of
-  // their tag: most records, found by one pass over the text.
-  if (which == IndividualText::AFN || which == IndividualText::CustomID) {
+  // their tag: most records, told by the record's first visit or, before
+  // it, found by one pass over the text.
+  if (!fromEntry && (which == IndividualText::AFN || which == IndividualText::CustomID)) {
     const std::vector<std::int32_t>* holders = IndividualsHoldingTag(which == IndividualText::CustomID);
     if (holders && !std::binary_search(holders->begin(), holders->end(), n)) return std::string();
   }
-  WGEDIndEntry& entry = indIndex_->GetIndividualEntry(n);
-  const char* record = RecordPosition(GedTypeIndividual, n);
   // The object, made where it is needed and nowhere else, as GetIndividual
   // makes it: its first visit fills the entry; for a record whose lines
   // lie too far for the entry it finds them; and it reads a REFN line.
-  const bool fromEntry = record && (entry.Flags & GedEntryFilled) && !(entry.Flags & GedEntryFarLines);
   if (!fromEntry || (which == IndividualText::CustomID && (entry.Flags & GedEntryCustomID))) {
     WGEDIndividual person(*this, entry, record, n);
     return IndividualTextOf(person, which);
@@ -268,7 +269,37 @@ bool WGEDCollection::MayHaveSealings() {
 }
 
 const std::vector<std::int32_t>* WGEDCollection::FamiliesHoldingSealing() {
-  return RecordsHoldingTag(GedTypeFamily, "SLGS", tagHolders_[2]);
+  if (!text_ || fileChanged_ || text_->KnownChanged()) return nullptr;
+  std::optional<std::vector<std::int32_t>>& holders = tagHolders_[2];
+  if (holders) return &*holders;
+  holders.emplace();
+  // A family's record ends where the next record of any type starts (the
+  // scan found each type's records in file order): only the families'
+  // own bytes are searched.
+  const WOffsetIndex& families = *offsets_[GedTypeFamily - 1];
+  const char* data = text_->TextStart();
+  const std::int32_t size = static_cast<std::int32_t>(text_->TextEnd() - data);
+  // Of each type, the records that start at or before the family, and the
+  // next one's start (the text's end after the last).
+  std::array<std::int32_t, 8> before{}, next{};
+  auto nextStart = [&](size_t t) {
+    const WOffsetIndex* type = offsets_[t].get();
+    return type && before[t] < type->Count() ? type->GetOffset(before[t] + 1) : size;
+  };
+  for (size_t t = 0; t < next.size(); ++t) next[t] = nextStart(t);
+  for (std::int32_t f = 1, count = GetMarriageCount(); f <= count; ++f) {
+    const std::int32_t start = families.GetOffset(f);
+    std::int32_t stop = size;
+    for (size_t t = 0; t < next.size(); ++t) {
+      while (next[t] <= start && next[t] < size) {
+        ++before[t];
+        next[t] = nextStart(t);
+      }
+      stop = std::min(stop, next[t]);
+    }
+    if (FindTagBytes(data + start, data + stop, "SLGS")) holders->push_back(f);
+  }
+  return &*holders;
 }
 
 std::unique_ptr<WABSMarriage> WGEDCollection::GetMarriage(std::int32_t n) {

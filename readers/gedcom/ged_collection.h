@@ -307,7 +307,8 @@ private:
   // changed.
   const std::vector<std::int32_t>* RecordsHoldingTag(int type, std::string_view tag,
                                                      std::optional<std::vector<std::int32_t>>& holders);
-  // The families whose record's bytes hold "SLGS", as RecordsHoldingTag.
+  // The families whose record's bytes hold "SLGS", ascending; null while
+  // the file is known to have changed.
   const std::vector<std::int32_t>* FamiliesHoldingSealing();
   // The AFN and REFN holders (individuals), then the SLGS holders (families).
   std::array<std::optional<std::vector<std::int32_t>>, 3> tagHolders_;
