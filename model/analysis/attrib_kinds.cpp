@@ -430,8 +430,12 @@ std::string WAttribFMS::GetAttribText(std::int32_t individual, std::int32_t fami
   const bool lastFirst = Kind == 49 || Kind == 50 || Kind == 51 || Kind == 53 || Kind == 57;
   using Text = WABSCollection::IndividualText;
   const Text text = lastFirst ? Text::LastFirst : Text::FullName;
-  if (KeptNames.empty())
-    return prefix + Collection->GetIndividualTextOf(found, text);
+  // A spouse's name is seldom asked twice (each of a couple is the other's
+  // spouse): not kept.
+  if (KeptNames.empty() || Kind == 45) {
+    std::string name = Collection->GetIndividualTextOf(found, text);
+    return prefix.empty() ? name : prefix + name;
+  }
   KeptName& kept = KeptNames[static_cast<std::size_t>(found) % KeptNames.size()];
   if (kept.Relative != found) {
     kept.Relative = found;
