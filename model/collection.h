@@ -129,6 +129,11 @@ public:
                                      std::vector<std::int32_t>& spouseFamilies);
   virtual bool AppendMarriageLinks(std::int32_t f, std::int32_t& husband, std::int32_t& wife,
                                    std::vector<std::int32_t>& children);
+  // One family of individual i as AppendIndividualLinks lists them: the
+  // first parent family (spouseFamily 0) or spouse family k, -1 when the
+  // individual has no such family; false as AppendIndividualLinks answers
+  // false. A reader may read it without the lists.
+  virtual bool ReadLinkedFamily(std::int32_t i, std::int32_t spouseFamily, std::int32_t& family);
   // The husband and wife of family f as AppendMarriageLinks gives them,
   // without its children; false as it answers false.
   virtual bool ReadMarriageCouple(std::int32_t f, std::int32_t& husband, std::int32_t& wife);

@@ -315,6 +315,19 @@ bool WGEDCollection::AppendIndividualLinks(std::int32_t i, std::vector<std::int3
   return true;
 }
 
+bool WGEDCollection::ReadLinkedFamily(std::int32_t i, std::int32_t spouseFamily, std::int32_t& family) {
+  family = -1;
+  if (i < 1 || i > GetIndividualCount()) return false;
+  const WIndLinks* links = indLinks_.get();
+  if (!links || spouseFamily < 0) return true;
+  if (spouseFamily == 0) {
+    if (links->ParentFamilyCount(i) >= 1) family = links->ParentFamilyAt(i, 1);
+  } else if (spouseFamily <= links->SpouseFamilyCount(i)) {
+    family = links->SpouseFamilyAt(i, spouseFamily);
+  }
+  return true;
+}
+
 bool WGEDCollection::AppendMarriageLinks(std::int32_t f, std::int32_t& husband, std::int32_t& wife,
                                          std::vector<std::int32_t>& children) {
   // Where no family object can be made, the caller asks for one and meets

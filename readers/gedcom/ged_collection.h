@@ -156,6 +156,7 @@ public:
   // The link tables read directly, as the record objects read them.
   bool AppendIndividualLinks(std::int32_t i, std::vector<std::int32_t>& parentFamilies,
                              std::vector<std::int32_t>& spouseFamilies) override;
+  bool ReadLinkedFamily(std::int32_t i, std::int32_t spouseFamily, std::int32_t& family) override;
   bool AppendMarriageLinks(std::int32_t f, std::int32_t& husband, std::int32_t& wife,
                            std::vector<std::int32_t>& children) override;
   // From the family record's lines, without a family object.
