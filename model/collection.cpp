@@ -60,6 +60,22 @@ bool WABSCollection::AppendMarriageLinks(std::int32_t, std::int32_t&, std::int32
   return false;
 }
 
+bool WABSCollection::ReadLinkedFamily(std::int32_t i, std::int32_t spouseFamily, std::int32_t& family) {
+  family = -1;
+  // Kept between calls so that a walk over every individual allocates
+  // nothing; no caller asks again while it runs.
+  thread_local std::vector<std::int32_t> parents, spouses;
+  parents.clear();
+  spouses.clear();
+  if (!AppendIndividualLinks(i, parents, spouses))
+    return false;
+  const std::vector<std::int32_t>& families = spouseFamily == 0 ? parents : spouses;
+  const std::size_t at = spouseFamily == 0 ? 0 : static_cast<std::size_t>(spouseFamily - 1);
+  if (spouseFamily >= 0 && at < families.size())
+    family = families[at];
+  return true;
+}
+
 void WABSCollection::PrefetchMarriageDate(std::int32_t) const {}
 
 bool WABSCollection::ReadMarriageCouple(std::int32_t f, std::int32_t& husband, std::int32_t& wife) {
@@ -109,6 +125,8 @@ bool WABSCollection::SurelyHasNote(std::int32_t) { return false; }
 bool WABSCollection::MayHavePart(std::int32_t, Part) { return true; }
 
 bool WABSCollection::MayHaveSealing(std::int32_t) { return true; }
+
+bool WABSCollection::MayHaveSealings() { return true; }
 
 bool WABSCollection::HasIndividual(std::int32_t n) { return n > 0 && GetIndividual(n) != nullptr; }
 
@@ -167,19 +185,7 @@ std::unique_ptr<WABSIndividual> FetchIndividual(WABSCollection& collection, std:
 // reader keeps no tables for them, and the caller then asks the record
 // objects, which give the same.
 bool LinkedFamily(WABSCollection& collection, std::int32_t i, std::int32_t spouseFamily, std::int32_t& family) {
-  family = -1;
-  // Kept between calls so that a walk over every individual allocates
-  // nothing; no caller of these helpers asks again while they run.
-  thread_local std::vector<std::int32_t> parents, spouses;
-  parents.clear();
-  spouses.clear();
-  if (!collection.AppendIndividualLinks(i, parents, spouses))
-    return false;
-  const std::vector<std::int32_t>& families = spouseFamily == 0 ? parents : spouses;
-  const std::size_t at = spouseFamily == 0 ? 0 : static_cast<std::size_t>(spouseFamily - 1);
-  if (spouseFamily >= 0 && at < families.size())
-    family = families[at];
-  return true;
+  return collection.ReadLinkedFamily(i, spouseFamily, family);
 }
 
 // The husband and wife of a family of individual i (as LinkedFamily) read

@@ -129,6 +129,11 @@ public:
                                      std::vector<std::int32_t>& spouseFamilies);
   virtual bool AppendMarriageLinks(std::int32_t f, std::int32_t& husband, std::int32_t& wife,
                                    std::vector<std::int32_t>& children);
+  // One family of individual i as AppendIndividualLinks lists them: the
+  // first parent family (spouseFamily 0) or spouse family k, -1 when the
+  // individual has no such family; false as AppendIndividualLinks answers
+  // false. A reader may read it without the lists.
+  virtual bool ReadLinkedFamily(std::int32_t i, std::int32_t spouseFamily, std::int32_t& family);
   // The husband and wife of family f as AppendMarriageLinks gives them,
   // without its children; false as it answers false.
   virtual bool ReadMarriageCouple(std::int32_t f, std::int32_t& husband, std::int32_t& wife);
@@ -189,14 +194,18 @@ public:
   // object) by default and whenever a reader cannot tell.
   virtual bool SurelyHasNote(std::int32_t i);
   // False when individual i's object surely has none of a part of its
-  // record (its note, an LDS ordinance, its create or change date: the
-  // object gives none), so that the columns of them answer without the
-  // object; true (ask the object) by default and whenever a reader cannot
-  // tell.
-  enum class Part { Note, Baptism, Endowment, SealingToParents, CreateDate, ChangeDate };
+  // record (its note, an LDS ordinance, its create or change date, its
+  // christening or burial: the object gives none), so that the columns of
+  // them answer without the object; true (ask the object) by default and
+  // whenever a reader cannot tell.
+  enum class Part { Note, Baptism, Endowment, SealingToParents, CreateDate, ChangeDate, Christening, Burial };
   virtual bool MayHavePart(std::int32_t i, Part part);
   // The same of family f's sealing (GetSealing gives none).
   virtual bool MayHaveSealing(std::int32_t f);
+  // False when no family of this file can have a sealing to a spouse, so
+  // that the columns of it answer without looking for each individual's
+  // family; true by default.
+  virtual bool MayHaveSealings();
   // False when no individual of this file can have witness records, so
   // that walks need not ask each one; true by default.
   virtual bool MayHaveWitnesses();

@@ -421,6 +421,287 @@ template <class F> void ForEachMember(const WFamilyGraph& graph, std::int32_t f,
   }
 }
 
+// The parts of the file that family links join (each link joins a person
+// and a parent of theirs, or a child upwards), as far as a count in one
+// direction follows them, hold at most this many people to be counted by
+// the sets of bits below; a larger part's people are walked one by one.
+constexpr std::int32_t kBitsPartLimit = 1 << 16;
+// The room for the bits of one part at a time: a larger part's bits are
+// made a band of its members at a time, each band a pass over the part.
+constexpr std::size_t kBitsBandBytes = std::size_t{4} << 20;
+
+// The number of bits set in a word, without the processor's own count
+// (which the build does not assume).
+inline std::int32_t BitsSet(std::uint64_t x) {
+  x -= (x >> 1) & 0x5555555555555555ULL;
+  x = (x & 0x3333333333333333ULL) + ((x >> 2) & 0x3333333333333333ULL);
+  x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
+  return static_cast<std::int32_t>((x * 0x0101010101010101ULL) >> 56);
+}
+
+// Everyone's number of different people reached upwards (parents, their
+// parents, ...) or downwards, less themselves, counted for all people of
+// each part of at most kBitsPartLimit at once: the people a person reaches
+// are those the group of people that reach each other (a loop; most people
+// are a group alone) reaches, which is the union of the next groups' sets
+// and their members. Groups are found (Tarjan, with its own stack) so that
+// every group comes after those it reaches, and each group's set is kept as
+// bits over the part's members.
+class PartReach {
+public:
+  PartReach(const WFamilyGraph& graph, bool ancestors) : graph_(graph), ancestors_(ancestors), n_(graph.IndividualCount()) {}
+
+  // Sets counts(p) for each p of a part small enough; leaves the others.
+  template <class Set> void CountAll(Set&& counts) {
+    const auto size = static_cast<std::size_t>(n_) + 1;
+    // The parts: each person's part is named by its lowest member.
+    std::vector<std::int32_t> root(size);
+    for (std::size_t p = 0; p < size; ++p)
+      root[p] = static_cast<std::int32_t>(p);
+    auto find = [&](std::int32_t p) {
+      while (root[static_cast<std::size_t>(p)] != p) {
+        root[static_cast<std::size_t>(p)] = root[static_cast<std::size_t>(root[static_cast<std::size_t>(p)])];
+        p = root[static_cast<std::size_t>(p)];
+      }
+      return p;
+    };
+    for (std::int32_t p = 1; p <= n_; ++p)
+      Relatives(p, [&](std::int32_t q) {
+        const std::int32_t a = find(p), b = find(q);
+        if (a != b)
+          root[static_cast<std::size_t>(std::max(a, b))] = std::min(a, b);
+      });
+    // The members of each part, in number order, one run per part.
+    std::vector<std::int32_t> start(size + 1, 0);
+    for (std::int32_t p = 1; p <= n_; ++p) {
+      root[static_cast<std::size_t>(p)] = find(p);
+      ++start[static_cast<std::size_t>(root[static_cast<std::size_t>(p)]) + 1];
+    }
+    for (std::size_t k = 1; k <= size; ++k)
+      start[k] += start[k - 1];
+    std::vector<std::int32_t> members(static_cast<std::size_t>(start[size]));
+    local_.assign(start.begin(), start.end() - 1);
+    for (std::int32_t p = 1; p <= n_; ++p)
+      members[static_cast<std::size_t>(local_[static_cast<std::size_t>(root[static_cast<std::size_t>(p)])]++)] = p;
+    std::vector<std::int32_t>().swap(root);
+    for (std::size_t r = 1; r < size; ++r) {
+      const std::int32_t first = start[r], last = start[r + 1];
+      if (last - first == 1)
+        counts(members[static_cast<std::size_t>(first)], 0); // alone, or their own parent only
+      else if (last - first > 1 && last - first <= kBitsPartLimit)
+        CountPart(std::span<const std::int32_t>(members.data() + first, static_cast<std::size_t>(last - first)), counts);
+    }
+  }
+
+private:
+  template <class F> void Relatives(std::int32_t p, F&& visit) const {
+    auto inRange = [&](std::int32_t q) {
+      if (q >= 1 && q <= n_)
+        visit(q);
+    };
+    if (ancestors_)
+      graph_.ForEachParent(p, inRange);
+    else
+      graph_.ForEachChild(p, inRange);
+  }
+
+  template <class Set> void CountPart(std::span<const std::int32_t> part, Set&& counts) {
+    const auto s = static_cast<std::int32_t>(part.size());
+    // The part's links between its members' places in it.
+    for (std::int32_t k = 0; k < s; ++k)
+      local_[static_cast<std::size_t>(part[static_cast<std::size_t>(k)])] = k;
+    next_.clear();
+    nextStart_.assign(static_cast<std::size_t>(s) + 1, 0);
+    for (std::int32_t k = 0; k < s; ++k) {
+      Relatives(part[static_cast<std::size_t>(k)],
+                [&](std::int32_t q) { next_.push_back(local_[static_cast<std::size_t>(q)]); });
+      nextStart_[static_cast<std::size_t>(k) + 1] = static_cast<std::int32_t>(next_.size());
+    }
+    const std::int32_t groups = FindGroups(s);
+    // The members of each group, one run per group in the order found: a
+    // member's bit is its place in that order, so that a group reaches
+    // only bits below the end of its own run.
+    groupStart_.assign(static_cast<std::size_t>(groups) + 1, 0);
+    for (std::int32_t k = 0; k < s; ++k)
+      ++groupStart_[static_cast<std::size_t>(group_[static_cast<std::size_t>(k)]) + 1];
+    for (std::size_t g = 1; g <= static_cast<std::size_t>(groups); ++g)
+      groupStart_[g] += groupStart_[g - 1];
+    groupMembers_.resize(static_cast<std::size_t>(s));
+    bitOf_.resize(static_cast<std::size_t>(s));
+    {
+      std::vector<std::int32_t>& fill = order_; // free again here
+      fill.assign(groupStart_.begin(), groupStart_.end() - 1);
+      for (std::int32_t k = 0; k < s; ++k) {
+        const std::int32_t at = fill[static_cast<std::size_t>(group_[static_cast<std::size_t>(k)])]++;
+        groupMembers_[static_cast<std::size_t>(at)] = k;
+        bitOf_[static_cast<std::size_t>(k)] = at;
+      }
+    }
+    // A person alone in their group whose links come down to one family
+    // reaches what everyone else of that family's children (spouses) does:
+    // such groups share the first one's set. Every other group has its own.
+    slot_.resize(static_cast<std::size_t>(groups));
+    std::int32_t slots = 0;
+    sharedFamilies_.clear();
+    for (std::int32_t g = 0; g < groups; ++g) {
+      slot_[static_cast<std::size_t>(g)] = -1;
+      if (groupStart_[static_cast<std::size_t>(g) + 1] - groupStart_[static_cast<std::size_t>(g)] == 1) {
+        const std::int32_t u = groupMembers_[static_cast<std::size_t>(groupStart_[static_cast<std::size_t>(g)])];
+        const std::int32_t f = OnlyFamily(graph_, part[static_cast<std::size_t>(u)], ancestors_);
+        if (f > 0) {
+          std::int32_t& first = FirstGroupOf(f);
+          if (first >= 0) {
+            slot_[static_cast<std::size_t>(g)] = slot_[static_cast<std::size_t>(first)];
+            continue;
+          }
+          first = g;
+        }
+      }
+      slot_[static_cast<std::size_t>(g)] = slots++;
+    }
+    for (const std::int32_t f : sharedFamilies_)
+      firstGroup_[static_cast<std::size_t>(f)] = -1;
+    // The bits of every set, a band of words at a time.
+    const std::size_t words = (static_cast<std::size_t>(s) + 63) / 64;
+    const std::size_t band =
+        std::clamp<std::size_t>(kBitsBandBytes / (sizeof(std::uint64_t) * static_cast<std::size_t>(slots)), 1, words);
+    found_.assign(static_cast<std::size_t>(s), 0);
+    reached_.resize(static_cast<std::size_t>(slots));
+    slotWords_.resize(static_cast<std::size_t>(slots));
+    bits_.resize(band * static_cast<std::size_t>(slots));
+    for (std::size_t firstWord = 0; firstWord < words; firstWord += band) {
+      const std::size_t width = std::min(band, words - firstWord);
+      // The words of the band that a group's set may have bits in.
+      auto wordsOf = [&](std::int32_t g) {
+        const std::size_t end = (static_cast<std::size_t>(groupStart_[static_cast<std::size_t>(g) + 1]) + 63) / 64;
+        return end <= firstWord ? 0 : std::min(width, end - firstWord);
+      };
+      const auto lo = static_cast<std::int32_t>(firstWord * 64);
+      const auto hi = static_cast<std::int32_t>(std::min<std::size_t>((firstWord + width) * 64, static_cast<std::size_t>(s)));
+      std::int32_t done = 0; // the slots made so far in this band
+      for (std::int32_t g = 0; g < groups; ++g) {
+        const std::int32_t own = slot_[static_cast<std::size_t>(g)];
+        const std::size_t used = wordsOf(g);
+        std::uint64_t* row = bits_.data() + static_cast<std::size_t>(own) * band;
+        if (own == done) {
+          ++done;
+          std::fill(row, row + used, 0);
+          if (used > 0) {
+            for (std::int32_t m = groupStart_[static_cast<std::size_t>(g)]; m < groupStart_[static_cast<std::size_t>(g) + 1]; ++m) {
+              const std::int32_t u = groupMembers_[static_cast<std::size_t>(m)];
+              for (std::int32_t e = nextStart_[static_cast<std::size_t>(u)]; e < nextStart_[static_cast<std::size_t>(u) + 1]; ++e) {
+                const std::int32_t v = next_[static_cast<std::size_t>(e)];
+                const std::int32_t h = group_[static_cast<std::size_t>(v)];
+                if (h != g) {
+                  const auto other = static_cast<std::size_t>(slot_[static_cast<std::size_t>(h)]);
+                  const std::uint64_t* bits = bits_.data() + other * band;
+                  for (std::size_t w = 0, c = slotWords_[other]; w < c; ++w)
+                    row[w] |= bits[w];
+                }
+                const std::int32_t bit = bitOf_[static_cast<std::size_t>(v)];
+                if (bit >= lo && bit < hi)
+                  row[static_cast<std::size_t>(bit - lo) / 64] |= std::uint64_t{1} << ((bit - lo) % 64);
+              }
+            }
+          }
+          std::int32_t reached = 0;
+          for (std::size_t w = 0; w < used; ++w)
+            reached += BitsSet(row[w]);
+          reached_[static_cast<std::size_t>(own)] = reached;
+          slotWords_[static_cast<std::size_t>(own)] = used;
+        }
+        for (std::int32_t m = groupStart_[static_cast<std::size_t>(g)]; m < groupStart_[static_cast<std::size_t>(g) + 1]; ++m) {
+          const std::int32_t u = groupMembers_[static_cast<std::size_t>(m)];
+          // A person in a loop reaches themselves, and is not counted.
+          const std::int32_t bit = bitOf_[static_cast<std::size_t>(u)];
+          const bool self = bit >= lo && static_cast<std::size_t>(bit - lo) / 64 < slotWords_[static_cast<std::size_t>(own)] && (row[static_cast<std::size_t>(bit - lo) / 64] >> ((bit - lo) % 64) & 1) != 0;
+          found_[static_cast<std::size_t>(u)] += reached_[static_cast<std::size_t>(own)] - (self ? 1 : 0);
+        }
+      }
+    }
+    for (std::int32_t k = 0; k < s; ++k)
+      counts(part[static_cast<std::size_t>(k)], found_[static_cast<std::size_t>(k)]);
+  }
+
+  // The first group of the part found whose person's links come down to
+  // family f (-1 for none yet); cleared again after the part.
+  std::int32_t& FirstGroupOf(std::int32_t f) {
+    if (firstGroup_.empty())
+      firstGroup_.assign(static_cast<std::size_t>(graph_.FamilyCount()) + 1, -1);
+    if (firstGroup_[static_cast<std::size_t>(f)] < 0)
+      sharedFamilies_.push_back(f);
+    return firstGroup_[static_cast<std::size_t>(f)];
+  }
+
+  // Numbers the groups of members 0 .. s - 1 in group_, each group after
+  // every group it reaches; answers their number.
+  std::int32_t FindGroups(std::int32_t s) {
+    constexpr std::int32_t kNone = -1;
+    order_.assign(static_cast<std::size_t>(s), kNone); // the order of the first visit
+    low_.assign(static_cast<std::size_t>(s), 0);
+    group_.assign(static_cast<std::size_t>(s), kNone);
+    open_.clear();
+    std::vector<Frame>& frames = frames_;
+    std::int32_t visited = 0, groups = 0;
+    for (std::int32_t from = 0; from < s; ++from) {
+      if (order_[static_cast<std::size_t>(from)] != kNone)
+        continue;
+      auto enter = [&](std::int32_t u) {
+        order_[static_cast<std::size_t>(u)] = low_[static_cast<std::size_t>(u)] = visited++;
+        open_.push_back(u);
+        frames.push_back({u, nextStart_[static_cast<std::size_t>(u)]});
+      };
+      enter(from);
+      while (!frames.empty()) {
+        Frame& top = frames.back();
+        const std::int32_t u = top.u;
+        if (top.e < nextStart_[static_cast<std::size_t>(u) + 1]) {
+          const std::int32_t v = next_[static_cast<std::size_t>(top.e++)];
+          if (order_[static_cast<std::size_t>(v)] == kNone)
+            enter(v);
+          else if (group_[static_cast<std::size_t>(v)] == kNone)
+            low_[static_cast<std::size_t>(u)] = std::min(low_[static_cast<std::size_t>(u)], order_[static_cast<std::size_t>(v)]);
+          continue;
+        }
+        frames.pop_back();
+        if (!frames.empty()) {
+          const std::int32_t parent = frames.back().u;
+          low_[static_cast<std::size_t>(parent)] = std::min(low_[static_cast<std::size_t>(parent)], low_[static_cast<std::size_t>(u)]);
+        }
+        if (low_[static_cast<std::size_t>(u)] == order_[static_cast<std::size_t>(u)]) {
+          std::int32_t w;
+          do {
+            w = open_.back();
+            open_.pop_back();
+            group_[static_cast<std::size_t>(w)] = groups;
+          } while (w != u);
+          ++groups;
+        }
+      }
+    }
+    return groups;
+  }
+
+  const WFamilyGraph& graph_;
+  const bool ancestors_;
+  const std::int32_t n_;
+  // Reused from part to part: a person's place in their part (by number),
+  // the part's links (one run per member), the groups and their members,
+  // the walk's stacks, the bits of a band and each member's count so far.
+  std::vector<std::int32_t> local_, next_, nextStart_, order_, low_, group_, open_, groupStart_, groupMembers_, found_;
+  // Each member's bit, each group's set (groups of one family's people
+  // share one), the bits set in each set's band, and each family's first
+  // group in the part with the families given one.
+  std::vector<std::int32_t> bitOf_, slot_, reached_, firstGroup_, sharedFamilies_;
+  std::vector<std::size_t> slotWords_; // the words of the band each set has bits in
+  // A member being visited and the next of its links to follow.
+  struct Frame {
+    std::int32_t u, e;
+  };
+  std::vector<Frame> frames_;
+  std::vector<std::uint64_t> bits_;
+};
+
 } // namespace
 
 const WCollectionAnalysis::ChainFacts& WCollectionAnalysis::Chain(bool ancestors) {
@@ -527,6 +808,8 @@ std::int32_t WCollectionAnalysis::CountReachable(std::int32_t i, bool ancestors)
   if (!cache) {
     cache = std::make_unique<WIntArray>(std::string(), graph->IndividualCount());
     cache->FillInts(-1);
+    IntCells cells(*cache);
+    PartReach(*graph, ancestors).CountAll([&](std::int32_t p, std::int32_t count) { cells.Set(p, count); });
   }
   const std::int32_t cached = cache->GetInt(i);
   if (cached != -1)

@@ -291,9 +291,23 @@ WAttribDate::WAttribDate(WABSCollection* collection, std::int32_t kind) : WAttri
   SortType = SortTypeDate;
 }
 
+namespace {
+// The part of the record that a date kind reads where the collection may
+// know that the record has none of it, or Note for another kind.
+WABSCollection::Part DatePartOf(std::int32_t kind) {
+  switch (kind) {
+  case 12: return WABSCollection::Part::Christening;
+  case 16: return WABSCollection::Part::Burial;
+  case 54: return WABSCollection::Part::CreateDate;
+  case 55: return WABSCollection::Part::ChangeDate;
+  default: return WABSCollection::Part::Note;
+  }
+}
+} // namespace
+
 std::string WAttribDate::GetAttribText(std::int32_t individual, std::int32_t family) {
-  if ((Kind == 54 || Kind == 55) && Collection &&
-      !Collection->MayHavePart(individual, Kind == 54 ? WABSCollection::Part::CreateDate : WABSCollection::Part::ChangeDate))
+  const WABSCollection::Part part = DatePartOf(Kind);
+  if (part != WABSCollection::Part::Note && Collection && !Collection->MayHavePart(individual, part))
     return std::string();
   std::unique_ptr<WABSIndividual> person = Fetch(Collection, individual);
   if (!person)
@@ -363,6 +377,10 @@ bool WAttribDate::GetAttribSortDate(std::int32_t individual, WSortDate& date) {
     date.Date = f != 0 && Collection->ReadMarriageDate(f, MarriageDate) ? &MarriageDate : nullptr;
     return true;
   }
+  // Most records have no christening or burial: no object for them.
+  const WABSCollection::Part part = DatePartOf(Kind);
+  if (part != WABSCollection::Part::Note && !Collection->MayHavePart(individual, part))
+    return true;
   date.Person = Fetch(Collection, individual);
   date.Event = date.Person ? date.Person->GetVitalEvent(type, 1) : nullptr;
   date.Date = date.Event ? date.Event->GetEventDate() : nullptr;
@@ -440,8 +458,12 @@ std::string WAttribFMS::GetAttribText(std::int32_t individual, std::int32_t fami
   const bool lastFirst = Kind == 49 || Kind == 50 || Kind == 51 || Kind == 53 || Kind == 57;
   using Text = WABSCollection::IndividualText;
   const Text text = lastFirst ? Text::LastFirst : Text::FullName;
-  if (KeptNames.empty())
-    return prefix + Collection->GetIndividualTextOf(found, text);
+  // A spouse's name is seldom asked twice (each of a couple is the other's
+  // spouse): not kept.
+  if (KeptNames.empty() || Kind == 45) {
+    std::string name = Collection->GetIndividualTextOf(found, text);
+    return prefix.empty() ? name : prefix + name;
+  }
   KeptName& kept = KeptNames[static_cast<std::size_t>(found) % KeptNames.size()];
   if (kept.Relative != found) {
     kept.Relative = found;
@@ -747,7 +769,9 @@ WAttribLDSDate::WAttribLDSDate(WABSCollection* collection, std::int32_t kind) : 
 std::string WAttribLDSDate::GetAttribText(std::int32_t individual, std::int32_t family) {
   // The sealing to a spouse is the family's: no individual object.
   if (Kind == 36)
-    return Exists(Collection, individual) ? Collection->GetSealingDateText(individual, family, 1) : std::string();
+    return Exists(Collection, individual) && Collection->MayHaveSealings()
+               ? Collection->GetSealingDateText(individual, family, 1)
+               : std::string();
   std::unique_ptr<WABSIndividual> person;
   const std::int32_t ordinance = Kind == 30 ? LDSBaptism : (Kind == 32 ? LDSEndowment : LDSSealingToParents);
   std::unique_ptr<WABSLDSEvent> event = LDSEventOf(Collection, individual, ordinance, person);
@@ -761,7 +785,9 @@ WAttribLDSTemple::WAttribLDSTemple(WABSCollection* collection, std::int32_t kind
 std::string WAttribLDSTemple::GetAttribText(std::int32_t individual, std::int32_t family) {
   // The sealing to a spouse is the family's: no individual object.
   if (Kind == 37)
-    return Exists(Collection, individual) ? Collection->GetSealingTempleText(individual, family, 1, false) : std::string();
+    return Exists(Collection, individual) && Collection->MayHaveSealings()
+               ? Collection->GetSealingTempleText(individual, family, 1, false)
+               : std::string();
   std::unique_ptr<WABSIndividual> person;
   const std::int32_t ordinance = Kind == 31 ? LDSBaptism : (Kind == 33 ? LDSEndowment : LDSSealingToParents);
   std::unique_ptr<WABSLDSEvent> event = LDSEventOf(Collection, individual, ordinance, person);

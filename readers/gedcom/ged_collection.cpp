@@ -136,21 +136,25 @@ std::string WGEDCollection::GetIndividualIDOf(std::int32_t n) {
 }
 
 const std::vector<std::int32_t>* WGEDCollection::IndividualsHoldingTag(int which) {
+  return RecordsHoldingTag(GedTypeIndividual, which ? "REFN" : "AFN", tagHolders_[static_cast<size_t>(which)]);
+}
+
+const std::vector<std::int32_t>* WGEDCollection::RecordsHoldingTag(int type, std::string_view tag,
+                                                                  std::optional<std::vector<std::int32_t>>& holders) {
   if (!text_ || fileChanged_ || text_->KnownChanged()) return nullptr;
-  std::optional<std::vector<std::int32_t>>& holders = tagHolders_[static_cast<size_t>(which)];
   if (holders) return &*holders;
   holders.emplace();
-  const std::int32_t count = GetIndividualCount();
+  const std::int32_t count = type == GedTypeIndividual ? GetIndividualCount() : GetMarriageCount();
   if (count < 1) return &*holders;
-  const WOffsetIndex& offsets = *offsets_[GedTypeIndividual - 1];
+  const WOffsetIndex& offsets = *offsets_[static_cast<size_t>(type) - 1];
   // A record's lines lie between its level-0 line and the next record's
   // (the scan found the records in file order): a line of the tag in
-  // individual n's record has its bytes after n's start and before n + 1's.
+  // record n has its bytes after n's start and before n + 1's.
   const char* data = text_->TextStart();
   const char* end = text_->TextEnd();
-  std::int32_t at = 1; // the last individual whose record starts at or before the bytes found
-  for (const char* found = FindTagBytes(data + offsets.GetOffset(1), end, which ? "REFN" : "AFN"); found;
-       found = FindTagBytes(found + 1, end, which ? "REFN" : "AFN")) {
+  std::int32_t at = 1; // the last record whose start is at or before the bytes found
+  for (const char* found = FindTagBytes(data + offsets.GetOffset(1), end, tag); found;
+       found = FindTagBytes(found + 1, end, tag)) {
     const std::int64_t offset = found - data;
     std::int32_t lo = at, hi = count;
     while (lo < hi) {
@@ -166,18 +170,23 @@ const std::vector<std::int32_t>* WGEDCollection::IndividualsHoldingTag(int which
 
 std::string WGEDCollection::GetIndividualTextOf(std::int32_t n, IndividualText which) {
   if (n < 1 || n > GetIndividualCount() || !indIndex_) return std::string();
+  const char* record = RecordPosition(GedTypeIndividual, n);
+  const auto readFromEntry = [record](const WGEDIndEntry& e) {
+    return record && (e.Flags & GedEntryFilled) && !(e.Flags & GedEntryFarLines);
+  };
   // The AFN and the custom ID are empty where the record holds no line of
-  // their tag: most records, found by one pass over the text.
-  if (which == IndividualText::AFN || which == IndividualText::CustomID) {
+  // their tag: most records, told by the record's first visit or, before
+  // it, found by one pass over the text.
+  if (!readFromEntry(indIndex_->GetIndividualEntry(n)) &&
+      (which == IndividualText::AFN || which == IndividualText::CustomID)) {
     const std::vector<std::int32_t>* holders = IndividualsHoldingTag(which == IndividualText::CustomID);
     if (holders && !std::binary_search(holders->begin(), holders->end(), n)) return std::string();
   }
-  const char* record = RecordPosition(GedTypeIndividual, n);
   WGEDIndEntry& entry = VisitedEntry(n, record);
   // The object, made where it is needed and nowhere else, as GetIndividual
   // makes it: for a record whose lines lie too far for the entry it finds
   // them; and it reads a REFN line.
-  const bool fromEntry = record && (entry.Flags & GedEntryFilled) && !(entry.Flags & GedEntryFarLines);
+  const bool fromEntry = readFromEntry(entry);
   if (!fromEntry || (which == IndividualText::CustomID && (entry.Flags & GedEntryCustomID))) {
     WGEDIndividual person(*this, entry, record, n);
     return IndividualTextOf(person, which);
@@ -250,13 +259,58 @@ bool WGEDCollection::MayHavePart(std::int32_t i, Part part) {
   case Part::Baptism: return entry->Bapl != 0;
   case Part::Endowment: return entry->Endl != 0;
   case Part::SealingToParents: return entry->Slgc != 0;
+  case Part::Christening: return entry->Chr != 0;
+  case Part::Burial: return entry->Buri != 0;
   default: return entry->Chan != 0;
   }
 }
 
 bool WGEDCollection::MayHaveSealing(std::int32_t f) {
+  // Most files hold no sealing to a spouse: a family whose record's bytes
+  // hold no "SLGS" has none, known without its scan.
+  const std::vector<std::int32_t>* holders = FamiliesHoldingSealing();
+  if (holders && !std::binary_search(holders->begin(), holders->end(), f)) return false;
   const WGEDFamScan* scan = FamilyScan(f);
   return !scan || scan->Slgs != 0;
+}
+
+bool WGEDCollection::MayHaveSealings() {
+  const std::vector<std::int32_t>* holders = FamiliesHoldingSealing();
+  return !holders || !holders->empty();
+}
+
+const std::vector<std::int32_t>* WGEDCollection::FamiliesHoldingSealing() {
+  if (!text_ || fileChanged_ || text_->KnownChanged()) return nullptr;
+  std::optional<std::vector<std::int32_t>>& holders = tagHolders_[2];
+  if (holders) return &*holders;
+  holders.emplace();
+  // A family's record ends where the next record of any type starts (the
+  // scan found each type's records in file order): only the families'
+  // own bytes are searched.
+  const WOffsetIndex& families = *offsets_[GedTypeFamily - 1];
+  const char* data = text_->TextStart();
+  const std::int32_t size = static_cast<std::int32_t>(text_->TextEnd() - data);
+  // Of each type, the records that start at or before the family, and the
+  // next one's start (the text's end after the last).
+  std::array<std::int32_t, 8> before{}, next{};
+  auto nextStart = [&](size_t t) {
+    const WOffsetIndex* type = offsets_[t].get();
+    return type && before[t] < type->Count() ? type->GetOffset(before[t] + 1) : size;
+  };
+  for (size_t t = 0; t < next.size(); ++t) next[t] = nextStart(t);
+  for (std::int32_t f = 1, count = GetMarriageCount(); f <= count; ++f) {
+    const std::int32_t start = families.GetOffset(f);
+    std::int32_t stop = size;
+    for (size_t t = 0; t < next.size(); ++t) {
+      while (next[t] <= start && next[t] < size) {
+        ++before[t];
+        next[t] = nextStart(t);
+      }
+      stop = std::min(stop, next[t]);
+    }
+    if (FindTagBytes(data + start, data + stop, "SLGS")) holders->push_back(f);
+  }
+  return &*holders;
 }
 
 std::unique_ptr<WABSMarriage> WGEDCollection::GetMarriage(std::int32_t n) {
@@ -269,6 +323,19 @@ bool WGEDCollection::AppendIndividualLinks(std::int32_t i, std::vector<std::int3
   if (i < 1 || i > GetIndividualCount()) return false;
   // No links yet: none, as an individual then answers.
   AppendLinksOf(indLinks_.get(), i, parentFamilies, spouseFamilies);
+  return true;
+}
+
+bool WGEDCollection::ReadLinkedFamily(std::int32_t i, std::int32_t spouseFamily, std::int32_t& family) {
+  family = -1;
+  if (i < 1 || i > GetIndividualCount()) return false;
+  const WIndLinks* links = indLinks_.get();
+  if (!links || spouseFamily < 0) return true;
+  if (spouseFamily == 0) {
+    if (links->ParentFamilyCount(i) >= 1) family = links->ParentFamilyAt(i, 1);
+  } else if (spouseFamily <= links->SpouseFamilyCount(i)) {
+    family = links->SpouseFamilyAt(i, spouseFamily);
+  }
   return true;
 }
 

@@ -156,6 +156,7 @@ public:
   // The link tables read directly, as the record objects read them.
   bool AppendIndividualLinks(std::int32_t i, std::vector<std::int32_t>& parentFamilies,
                              std::vector<std::int32_t>& spouseFamilies) override;
+  bool ReadLinkedFamily(std::int32_t i, std::int32_t spouseFamily, std::int32_t& family) override;
   bool AppendMarriageLinks(std::int32_t f, std::int32_t& husband, std::int32_t& wife,
                            std::vector<std::int32_t>& children) override;
   // From the family record's lines, without a family object.
@@ -191,6 +192,7 @@ public:
   bool MayHavePart(std::int32_t i, Part part) override;
   // From the family's scan, which its object reads its sealing from.
   bool MayHaveSealing(std::int32_t f) override;
+  bool MayHaveSealings() override;
   // GEDCOM individuals have no witness records.
   bool MayHaveWitnesses() override { return false; }
   std::unique_ptr<WABSSubmitter> GetSubmitter() override;
@@ -311,6 +313,15 @@ private:
   // with a line of that tag, and perhaps others), ascending; made on the
   // first question. Null while the file is known to have changed.
   const std::vector<std::int32_t>* IndividualsHoldingTag(int which);
-  std::array<std::optional<std::vector<std::int32_t>>, 2> tagHolders_;
+  // The records of a type (individuals or families) whose bytes hold a tag,
+  // ascending, kept in `holders`; null while the file is known to have
+  // changed.
+  const std::vector<std::int32_t>* RecordsHoldingTag(int type, std::string_view tag,
+                                                     std::optional<std::vector<std::int32_t>>& holders);
+  // The families whose record's bytes hold "SLGS", ascending; null while
+  // the file is known to have changed.
+  const std::vector<std::int32_t>* FamiliesHoldingSealing();
+  // The AFN and REFN holders (individuals), then the SLGS holders (families).
+  std::array<std::optional<std::vector<std::int32_t>>, 3> tagHolders_;
   WGEDLoadPhases phases_;
 };

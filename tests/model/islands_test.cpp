@@ -426,6 +426,62 @@ TEST(Counts, LinesOfFamiliesCountWhatAPlainWalkReaches) {
   }
 }
 
+// A line of 6,000 couples, each with a son who carries the line on and a
+// daughter beside it: about 18,000 people in one part, more than the sets
+// of one pass over them hold, so that they are counted a band of people at
+// a time. Then the eldest man is made the son of the youngest, closing a
+// loop through every man of the line. Counts worked by hand.
+TEST(Counts, ALongLineOfCouplesAndItsLoopCountedBandByBand) {
+  constexpr std::int32_t kCouples = 6000; // men m0 .. m5999, wives w0 .. w5998
+  for (const bool loop : {false, true}) {
+    SCOPED_TRACE(loop ? "closed into a loop" : "open line");
+    File c;
+    std::vector<std::int32_t> men{c.P("", 'M')}, wives, daughters{0};
+    for (std::int32_t k = 0; k + 1 < kCouples; ++k) {
+      wives.push_back(c.P("", 'F'));
+      men.push_back(c.P("", 'M'));
+      daughters.push_back(c.P("", 'F'));
+      c.Family(men[static_cast<std::size_t>(k)], wives.back()).Child(men.back()).Child(daughters.back());
+    }
+    if (loop)
+      c.Family(men.back(), 0).Child(men.front());
+    constexpr std::int32_t L = kCouples;
+    for (std::int32_t k = 0; k < L; ++k) {
+      const auto at = static_cast<std::size_t>(k);
+      const std::int32_t m = men[at];
+      if (!loop) {
+        // Above m_k and d_k: the k men and k wives before them; below m_k
+        // and w_k: the sons and daughters after them.
+        ASSERT_EQ(c.A().CountAncestors(m), 2 * k) << "m" << k;
+        ASSERT_EQ(c.A().CountDescendants(m), 2 * (L - 1 - k)) << "m" << k;
+        if (k > 0) {
+          ASSERT_EQ(c.A().CountAncestors(daughters[at]), 2 * k) << "d" << k;
+          ASSERT_EQ(c.A().CountDescendants(daughters[at]), 0) << "d" << k;
+        }
+        if (k + 1 < L) {
+          ASSERT_EQ(c.A().CountAncestors(wives[at]), 0) << "w" << k;
+          ASSERT_EQ(c.A().CountDescendants(wives[at]), 2 * (L - 1 - k)) << "w" << k;
+        }
+        continue;
+      }
+      // In the loop every man reaches every man, himself not counted:
+      // upwards the L - 1 wives too, downwards the L - 1 daughters. A wife
+      // reaches the men and daughters below, a daughter the men and wives
+      // above, none of them being reached themselves.
+      ASSERT_EQ(c.A().CountAncestors(m), 2 * L - 2) << "m" << k;
+      ASSERT_EQ(c.A().CountDescendants(m), 2 * L - 2) << "m" << k;
+      if (k > 0) {
+        ASSERT_EQ(c.A().CountAncestors(daughters[at]), 2 * L - 1) << "d" << k;
+        ASSERT_EQ(c.A().CountDescendants(daughters[at]), 0) << "d" << k;
+      }
+      if (k + 1 < L) {
+        ASSERT_EQ(c.A().CountAncestors(wives[at]), 0) << "w" << k;
+        ASSERT_EQ(c.A().CountDescendants(wives[at]), 2 * L - 1) << "w" << k;
+      }
+    }
+  }
+}
+
 TEST(Generations, AVeryLongChainNeedsNoDeepRecursion) {
   constexpr std::int32_t kLength = 100000;
   File c;

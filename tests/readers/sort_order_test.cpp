@@ -388,11 +388,31 @@ TEST(SortOrderGenerated, FamilyHelpersAndIDsAsTheRecordObjectsGiveThem) {
       "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 CHIL @I3@\n1 SLGS\n2 DATE 1950\n2 TEMP SLAKE\n"
       "0 @F2@ FAM\n1 WIFE @I1@\n1 HUSB @I4@\n1 CHIL @I2@\n1 SLGS\n2 DATE 1960\n2 PLAC Home\n"
       "0 @F3@ FAM\n1 WIFE @I9@\n1 CHIL @I1@\n0 TRLR\n";
-  for (const std::string& text : {damaged, GeneratedFile(600)}) {
+  // Families between other records, their sealings on their last lines,
+  // under an event, or as the letters of a note or a title beside them.
+  const std::string interleaved =
+      "0 HEAD\n0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 SLGS\n2 DATE 1950\n2 TEMP SLAKE\n"
+      "0 @I1@ INDI\n1 FAMS @F1@\n1 FAMS @F2@\n0 @N1@ NOTE SLGS\n"
+      "0 @F2@ FAM\n1 HUSB @I1@\n1 WIFE @I3@\n1 MARR\n2 SLGS\n3 DATE 1960\n"
+      "0 @I2@ INDI\n1 FAMS @F1@\n1 FAMS @F3@\n0 @I3@ INDI\n1 FAMS @F2@\n1 FAMS @F4@\n1 NOTE SLGS\n"
+      "0 @F3@ FAM\n1 WIFE @I2@\n1 SLGS\n0 @F4@ FAM\n1 WIFE @I3@\n0 @S1@ SOUR\n1 TITL SLGS\n0 TRLR\n";
+  // No sealing: the letters only in an individual's note and, in small
+  // letters, in a family's.
+  const std::string unsealed =
+      "0 HEAD\n0 @I1@ INDI\n1 FAMS @F1@\n1 NOTE SLGS\n0 @F1@ FAM\n1 HUSB @I1@\n1 NOTE slgs\n0 TRLR\n";
+  for (const std::string& text : {damaged, GeneratedFile(600), interleaved, unsealed}) {
     std::unique_ptr<WGEDCollection> c = WGEDCollection::FromText(text);
     ASSERT_TRUE(c->Open());
     c->AfterOpen();
     const std::int32_t n = c->GetIndividualCount();
+    // The sealing columns, which ask the collection for a file without
+    // sealings only whether it has any.
+    EXPECT_EQ(c->MayHaveSealings(), text != unsealed);
+    std::unique_ptr<WAttrib> sealingDate = CreateAttrib(36, c.get()), sealingTemple = CreateAttrib(37, c.get());
+    for (std::int32_t f = 0; !c->MayHaveSealings() && f <= c->GetMarriageCount(); ++f) {
+      std::unique_ptr<WABSMarriage> family = c->GetMarriage(f);
+      ASSERT_FALSE(family && family->GetSealing(1)) << "family " << f;
+    }
     // The couple of a family of i, through the objects: 0 for the first
     // parent family, else spouse family k.
     const auto couple = [&](std::int32_t i, std::int32_t k, std::int32_t& husband, std::int32_t& wife) {
@@ -437,6 +457,10 @@ TEST(SortOrderGenerated, FamilyHelpersAndIDsAsTheRecordObjectsGiveThem) {
         ASSERT_EQ(c->GetSealingTempleText(i, k, 1, true),
                   !sealing ? std::string() : (sealing->GetLDSTempleFlag() ? sealing->GetEventPlaceText() : "Live"))
             << i << " family " << k;
+        ASSERT_EQ(sealingDate->GetAttribText(i, k), sealing ? sealing->GetEventDateText() : std::string())
+            << i << " family " << k;
+        ASSERT_EQ(sealingTemple->GetAttribText(i, k), sealing ? sealing->GetEventPlaceText() : std::string())
+            << i << " family " << k;
       }
       std::unique_ptr<WABSIndividual> person = i > 0 ? c->GetIndividual(i) : nullptr;
       ASSERT_EQ(c->GetIndividualIDOf(i), person ? person->GetIndividualID() : std::string()) << i;
@@ -460,15 +484,18 @@ TEST(SortOrderGenerated, FamilyHelpersAndIDsAsTheRecordObjectsGiveThem) {
         ASSERT_EQ(c->HasLDSSealing(i, k),
                   person && (k >= 1 && k <= static_cast<std::int32_t>(sealed.size()) ? sealed[k - 1] : anySealing))
             << i << " family " << k;
-      // What the individual's first visit tells of its ordinances, note and
-      // change date: none where the object has none, exactly for the
-      // ordinances; GEDCOM records have no create date.
+      // What the individual's first visit tells of its ordinances, its
+      // christening and burial, note and change date: none where the object
+      // has none, exactly for the ordinances and the two events; GEDCOM
+      // records have no create date.
       using Part = WABSCollection::Part;
       const std::pair<Part, std::int32_t> ordinances[] = {
           {Part::Baptism, LDSBaptism}, {Part::Endowment, LDSEndowment}, {Part::SealingToParents, LDSSealingToParents}};
       for (const auto& [part, ordinance] : ordinances)
         ASSERT_EQ(c->MayHavePart(i, part), !person || person->GetLDSEvent(ordinance) != nullptr)
             << i << " ordinance " << ordinance;
+      for (const auto& [part, type] : {std::pair{Part::Christening, EventChristening}, std::pair{Part::Burial, EventBurial}})
+        ASSERT_EQ(c->MayHavePart(i, part), !person || person->GetVitalEvent(type, 1) != nullptr) << i << " event " << type;
       ASSERT_FALSE(c->MayHavePart(i, Part::CreateDate)) << i;
       if (!c->MayHavePart(i, Part::Note))
         ASSERT_TRUE(person && person->GetIndividualNote() == nullptr) << i;
@@ -618,6 +645,7 @@ TEST(SortOrderGenerated, VitalDatesAndAgesAsTheRecordObjectsGiveThem) {
     // been visited.
     std::unique_ptr<WGEDCollection> c = Opened(file);
     std::unique_ptr<WGEDCollection> objects = Opened(file);
+    std::unique_ptr<WAttrib> dateColumns[17];
     for (int pass = 0; pass < 2; ++pass) {
       for (std::int32_t i = 0; i <= c->GetIndividualCount() + 1; ++i) {
         std::unique_ptr<WABSIndividual> person = i > 0 ? objects->GetIndividual(i) : nullptr;
@@ -637,6 +665,23 @@ TEST(SortOrderGenerated, VitalDatesAndAgesAsTheRecordObjectsGiveThem) {
           EXPECT_EQ(read.GetDay(), expected->GetDay()) << i;
           EXPECT_EQ(read.GetQualifier(), expected->GetQualifier()) << i;
           EXPECT_EQ(read.HasSecondPart(), expected->HasSecondPart()) << i;
+        }
+        // The date columns' texts and sort dates, made without the object
+        // for a record without the event.
+        for (const auto& [kind, type] : {std::pair{10, EventBirth}, std::pair{12, EventChristening},
+                                         std::pair{14, EventDeath}, std::pair{16, EventBurial}}) {
+          std::unique_ptr<WAttrib>& column = dateColumns[static_cast<std::size_t>(kind)];
+          if (!column)
+            column = CreateAttrib(kind, c.get());
+          std::unique_ptr<WABSVitEvent> event = person ? person->GetVitalEvent(type, 1) : nullptr;
+          const WDate* date = event ? event->GetEventDate() : nullptr;
+          ASSERT_EQ(column->GetAttribText(i, 1), person ? person->GetVitalDateText(type, 1) : std::string())
+              << i << " kind " << kind;
+          WSortDate sortDate;
+          ASSERT_TRUE(column->GetAttribSortDate(i, sortDate)) << i << " kind " << kind;
+          ASSERT_EQ(sortDate.Date ? sortDate.Date->GetDateText() : std::string(),
+                    date ? date->GetDateText() : std::string())
+              << i << " kind " << kind;
         }
       }
     }
