@@ -241,7 +241,7 @@ TEST_P(IslandExport, IslandsReopenWithTheSameRecords) {
   std::set<std::string> labels;
   for (const auto& [label, record] : written) {
     labels.insert(label);
-    if (!label.empty()) EXPECT_EQ(record, source.at(label)) << label;
+    if (!label.empty()) { EXPECT_EQ(record, source.at(label)) << label; }
   }
   EXPECT_EQ(labels, (std::set<std::string>{"", "@U1@", "@I1@", "@I2@", "@I3@", "@I4@", "@F1@", "@F2@", "@N1@",
                                            "@N2@", "@N3@", "@N4@", "@S1@", "@S2@", "@S3@", "@R1@", "@O1@", "@O2@",

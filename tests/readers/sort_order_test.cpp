@@ -287,8 +287,9 @@ TEST(SortOrderGenerated, EveryKindInTheOrderOfARecordSortOfKeysMadeOneByOne) {
     // The file gives every kind keys that differ, or its order would be any;
     // but GEDCOM records have no create date (kind 54).
     const std::int32_t first = reference.IndividualAt(1), last = reference.IndividualAt(n);
-    if (kind != 54)
+    if (kind != 54) {
       EXPECT_LT(ReferenceKeys::Compare(&first, &last, &keys), 0) << "kind " << kind << ": every key equal";
+    }
     WColSortIterator list("", c.get(), n);
     list.SortByAttribute(attribute.get(), true);
     ASSERT_EQ(list.Count(), n);
@@ -438,8 +439,9 @@ TEST(SortOrderGenerated, FamilyHelpersAndIDsAsTheRecordObjectsGiveThem) {
       for (std::int32_t k = -1; k <= 4; ++k) {
         couple(i, std::max(k, 1), husband, wife);
         const std::int32_t walked = wife == i ? husband : wife;
-        if (k >= 1)
+        if (k >= 1) {
           ASSERT_EQ(c->GetSpouse(i, k), husband == i ? wife : husband) << i << " family " << k;
+        }
         std::int32_t kind = 0;
         const std::int32_t father = c->GetFather(i), mother = c->GetMother(i);
         const std::int32_t first = c->GetFatherMotherSpouse(i, kind, k);
@@ -475,8 +477,9 @@ TEST(SortOrderGenerated, FamilyHelpersAndIDsAsTheRecordObjectsGiveThem) {
         std::unique_ptr<WABSMarriage> family = c->GetMarriage(person->GetSpouseFamily(k));
         children += family ? family->GetChildCount() : 0;
         sealed.push_back(family && family->GetSealing(1) != nullptr);
-        if (!c->MayHaveSealing(person->GetSpouseFamily(k)))
+        if (!c->MayHaveSealing(person->GetSpouseFamily(k))) {
           ASSERT_FALSE(sealed.back()) << i << " family " << k;
+        }
         anySealing = anySealing || sealed.back();
       }
       ASSERT_EQ(c->CountChildren(i), children) << i;
@@ -497,10 +500,12 @@ TEST(SortOrderGenerated, FamilyHelpersAndIDsAsTheRecordObjectsGiveThem) {
       for (const auto& [part, type] : {std::pair{Part::Christening, EventChristening}, std::pair{Part::Burial, EventBurial}})
         ASSERT_EQ(c->MayHavePart(i, part), !person || person->GetVitalEvent(type, 1) != nullptr) << i << " event " << type;
       ASSERT_FALSE(c->MayHavePart(i, Part::CreateDate)) << i;
-      if (!c->MayHavePart(i, Part::Note))
+      if (!c->MayHavePart(i, Part::Note)) {
         ASSERT_TRUE(person && person->GetIndividualNote() == nullptr) << i;
-      if (!c->MayHavePart(i, Part::ChangeDate))
+      }
+      if (!c->MayHavePart(i, Part::ChangeDate)) {
         ASSERT_TRUE(person && person->GetChangeDate() == nullptr) << i;
+      }
     }
   }
 }
@@ -691,8 +696,9 @@ TEST(SortOrderGenerated, VitalDatesAndAgesAsTheRecordObjectsGiveThem) {
       const bool has = expected && expected->HasDate();
       WDateParts parts;
       ASSERT_EQ(c->ReadMarriageDateParts(f, parts), has) << "family " << f;
-      if (has)
+      if (has) {
         EXPECT_EQ(fields(parts), fields(expected->GetParts())) << "family " << f;
+      }
     }
     // The ages against the record objects' dates: the birth (else the
     // christening, in brackets) to the first marriage or a parent's birth;
@@ -742,8 +748,9 @@ TEST(SortOrderGenerated, VitalDatesAndAgesAsTheRecordObjectsGiveThem) {
           const std::string expected = age(i, kind);
           ASSERT_EQ(attribute->GetAttribText(i, 1), expected) << i << " kind " << kind;
           const auto key = [](const WAgeKey& k) { return std::vector<int>({k.Known, k.Approximate, k.Years, k.OpenEnded}); };
-          if (kind != 40)
+          if (kind != 40) {
             ASSERT_EQ(key(attribute->GetAttribAge(i)), key(WAttribAgeArray::ParseAge(expected))) << i << " kind " << kind;
+          }
           ages.insert(expected);
         }
       }
@@ -827,8 +834,9 @@ TEST(SortOrderGenerated, PlacesAndFirstOfTwoDatesAsTheRecordObjectsGiveThem) {
         }
         texts.push_back(c->GetIndividualTextOf(i, Text::Surname));
         ASSERT_EQ(texts, objectTexts) << "individual " << i;
-        if (!generated && i >= 1 && i <= 4)
+        if (!generated && i >= 1 && i <= 4) {
           EXPECT_EQ(texts, expected[static_cast<std::size_t>(i - 1)]) << "individual " << i;
+        }
       }
     }
   }

@@ -70,7 +70,7 @@ void ExpectLeftToRight(const std::vector<int>& columns, const std::string& what)
   ASSERT_FALSE(columns.empty()) << what;
   for (size_t k = 0; k < columns.size(); ++k) {
     EXPECT_GE(columns[k], 0) << what << ": field " << k << " not drawn";
-    if (k > 0) EXPECT_LT(columns[k - 1], columns[k]) << what << ": field " << k - 1 << " not before field " << k;
+    if (k > 0) { EXPECT_LT(columns[k - 1], columns[k]) << what << ": field " << k - 1 << " not before field " << k; }
   }
 }
 

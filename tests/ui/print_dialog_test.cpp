@@ -260,7 +260,7 @@ TEST_F(PrintDialogTest, TheFilterPickedInTheFileDialogDecidesTheFormatWritten) {
     ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
     const QByteArray bytes = file.readAll();
     EXPECT_TRUE(bytes.startsWith(formats[i].start)) << formats[i].extension << ": " << bytes.left(16).toHex().toStdString();
-    if (i == 5) EXPECT_EQ(bytes.mid(40, 4), " EMF");
+    if (i == 5) { EXPECT_EQ(bytes.mid(40, 4), " EMF"); }
     EXPECT_EQ(dialog->LastWrittenFile(), path);
   }
   EXPECT_TRUE(prompts.Messages.isEmpty()) << prompts.Messages.join("; ").toStdString();
