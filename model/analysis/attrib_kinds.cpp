@@ -99,7 +99,7 @@ constexpr std::array<std::int32_t, ColumnKindCount> kDisplayOrder = {
 // How many relatives' names the father, mother and spouse columns keep
 // while their keys are made, and how many families' places the marriage
 // place column keeps.
-constexpr std::size_t kKeptNames = 4096;
+constexpr std::size_t kKeptTexts = 4096;
 
 // The maximum age a list shows.
 constexpr std::int32_t kMaxShownYears = 110;
@@ -405,14 +405,7 @@ std::string WAttribPlace::GetAttribText(std::int32_t individual, std::int32_t fa
     const std::int32_t f = Collection->GetSpouseFamilyOf(individual, FirstWhenNone(family));
     if (f < 1)
       return std::string();
-    if (KeptPlaces.empty())
-      return Collection->GetMarriagePlaceTextOf(f);
-    KeptPlace& kept = KeptPlaces[static_cast<std::size_t>(f) % KeptPlaces.size()];
-    if (kept.Family != f) {
-      kept.Family = f;
-      kept.Place = Collection->GetMarriagePlaceTextOf(f);
-    }
-    return kept.Place;
+    return KeptPlaces.Get(f, [this](std::int32_t n) { return Collection->GetMarriagePlaceTextOf(n); });
   }
   case 66: {
     const std::string birth = place(EventBirth);
@@ -427,10 +420,10 @@ std::string WAttribPlace::GetAttribText(std::int32_t individual, std::int32_t fa
 
 void WAttribPlace::BeginKeys() {
   if (Kind == 41)
-    KeptPlaces.assign(kKeptNames, KeptPlace());
+    KeptPlaces.Begin();
 }
 
-void WAttribPlace::EndKeys() { std::vector<KeptPlace>().swap(KeptPlaces); }
+void WAttribPlace::EndKeys() { KeptPlaces.End(); }
 
 // --- Father, mother, spouse -----------------------------------------------------------
 
@@ -460,21 +453,18 @@ std::string WAttribFMS::GetAttribText(std::int32_t individual, std::int32_t fami
   const Text text = lastFirst ? Text::LastFirst : Text::FullName;
   // A spouse's name is seldom asked twice (each of a couple is the other's
   // spouse): not kept.
-  if (KeptNames.empty() || Kind == 45) {
-    std::string name = Collection->GetIndividualTextOf(found, text);
-    return prefix.empty() ? name : prefix + name;
-  }
-  KeptName& kept = KeptNames[static_cast<std::size_t>(found) % KeptNames.size()];
-  if (kept.Relative != found) {
-    kept.Relative = found;
-    kept.Name = Collection->GetIndividualTextOf(found, text);
-  }
-  return prefix + kept.Name;
+  const auto name = [this, text](std::int32_t n) { return Collection->GetIndividualTextOf(n, text); };
+  std::string shown = Kind == 45 ? name(found) : KeptNames.Get(found, name);
+  return prefix.empty() ? shown : prefix + shown;
 }
 
-void WAttribFMS::BeginKeys() { KeptNames.assign(kKeptNames, KeptName()); }
+void WAttribFMS::BeginKeys() { KeptNames.Begin(); }
 
-void WAttribFMS::EndKeys() { std::vector<KeptName>().swap(KeptNames); }
+void WAttribFMS::EndKeys() { KeptNames.End(); }
+
+void WKeptTexts::Begin() { Slots.assign(kKeptTexts, Slot()); }
+
+void WKeptTexts::End() { std::vector<Slot>().swap(Slots); }
 
 // --- Ages ----------------------------------------------------------------------------
 

@@ -84,6 +84,34 @@ private:
   WDate EventDate;    // 65 and 67's, the same
 };
 
+// While keys are made, the texts of the records met last, one slot each by
+// number (a family's place, a relative's name): kept between Begin and End,
+// read anew outside them.
+class WKeptTexts {
+public:
+  void Begin();
+  void End();
+  // The text of record n, read by read(n) where its slot holds another's.
+  template <typename Read>
+  std::string Get(std::int32_t n, Read&& read) {
+    if (Slots.empty())
+      return read(n);
+    Slot& kept = Slots[static_cast<std::size_t>(n) % Slots.size()];
+    if (kept.Number != n) {
+      kept.Number = n;
+      kept.Text = read(n);
+    }
+    return kept.Text;
+  }
+
+private:
+  struct Slot {
+    std::int32_t Number = 0;
+    std::string Text;
+  };
+  std::vector<Slot> Slots;
+};
+
 // Kinds 11, 13, 15, 17, 41, 66, 68.
 class WAttribPlace : public WAttrib {
 public:
@@ -95,12 +123,7 @@ public:
   void EndKeys() override;
 
 private:
-  struct KeptPlace {
-    std::int32_t Family = 0;
-    std::string Place;
-  };
-  // By family number, one slot each; empty outside BeginKeys and EndKeys.
-  std::vector<KeptPlace> KeptPlaces;
+  WKeptTexts KeptPlaces;
 };
 
 // Kinds 18, 43-45, 49-51, 53, 56, 57: father, mother or spouse by name.
@@ -114,12 +137,7 @@ public:
   void EndKeys() override;
 
 private:
-  struct KeptName {
-    std::int32_t Relative = 0;
-    std::string Name;
-  };
-  // By relative number, one slot each; empty outside BeginKeys and EndKeys.
-  std::vector<KeptName> KeptNames;
+  WKeptTexts KeptNames;
 };
 
 // Today's date: read once while a sort makes its keys, else each time it
