@@ -179,17 +179,8 @@ std::unique_ptr<WABSIndividual> FetchIndividual(WABSCollection& collection, std:
   return i == 0 ? nullptr : collection.GetIndividual(i);
 }
 
-// A family of individual i read from the reader's link tables, without
-// record objects: the first parent family (spouseFamily 0) or spouse
-// family k; -1 for a family the individual does not have. False when the
-// reader keeps no tables for them, and the caller then asks the record
-// objects, which give the same.
-bool LinkedFamily(WABSCollection& collection, std::int32_t i, std::int32_t spouseFamily, std::int32_t& family) {
-  return collection.ReadLinkedFamily(i, spouseFamily, family);
-}
-
-// The husband and wife of a family of individual i (as LinkedFamily) read
-// from the link tables; false as LinkedFamily answers false. A family the
+// The husband and wife of a family of individual i (as ReadLinkedFamily)
+// read from the link tables; false as ReadLinkedFamily answers false. A family the
 // individual does not have gives 0 and 0.
 bool LinkedCouple(WABSCollection& collection, std::int32_t i, std::int32_t spouseFamily, std::int32_t& husband,
                   std::int32_t& wife) {
@@ -197,7 +188,7 @@ bool LinkedCouple(WABSCollection& collection, std::int32_t i, std::int32_t spous
   if (i == 0)
     return true;
   std::int32_t family = -1;
-  if (!LinkedFamily(collection, i, spouseFamily, family))
+  if (!collection.ReadLinkedFamily(i, spouseFamily, family))
     return false;
   return family < 0 || collection.ReadMarriageCouple(family, husband, wife);
 }
@@ -317,7 +308,7 @@ std::int32_t WABSCollection::GetSpouse(std::int32_t i, std::int32_t k) {
 
 std::int32_t WABSCollection::GetSpouseFamilyOf(std::int32_t i, std::int32_t k) {
   std::int32_t linked = -1;
-  if (k >= 1 && i != 0 && LinkedFamily(*this, i, k, linked))
+  if (k >= 1 && i != 0 && ReadLinkedFamily(i, k, linked))
     return linked < 0 ? 0 : linked;
   std::unique_ptr<WABSIndividual> individual = FetchIndividual(*this, i);
   return individual && k >= 1 && k <= individual->GetSpouseFamilyCount() ? individual->GetSpouseFamily(k) : 0;
@@ -444,7 +435,7 @@ bool WABSCollection::AnySpouseFamilyHasNote(std::int32_t i) {
 
 bool WABSCollection::HasLDSSealing(std::int32_t i, std::int32_t k) {
   std::int32_t linked = -1;
-  if (k >= 1 && i != 0 && LinkedFamily(*this, i, k, linked)) {
+  if (k >= 1 && i != 0 && ReadLinkedFamily(i, k, linked)) {
     if (linked < 0)
       return AnySpouseFamily(*this, i, FamilyHasSealing);
     if (!MayHaveSealing(linked))
