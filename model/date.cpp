@@ -552,17 +552,17 @@ int WDate::CompareDate(const WDate* other) const {
   if (other == nullptr || noDate_ || other->noDate_) return -2;
   const bool parsed = !notParsed_;
   const bool otherParsed = !other->notParsed_;
-  if (parsed && otherParsed) {
-    const DateRec& a = first_;
-    const DateRec& b = other->first_;
-    if (a.Year != b.Year) return a.Year < b.Year ? -1 : 1;
-    if (a.Month != b.Month) return a.Month < b.Month ? -1 : 1;
-    if (a.Day != b.Day) return a.Day < b.Day ? -1 : 1;
-    return CompareQualifiers(qualifier_, other->qualifier_);
-  }
+  if (parsed && otherParsed) return CompareParsed(first_, qualifier_, other->first_, other->qualifier_);
   if (parsed) return 1;
   if (otherParsed) return -1;
   return CompareBytes(text_, other->text_);
+}
+
+int WDate::CompareParsed(const DateRec& a, int qualifierA, const DateRec& b, int qualifierB) {
+  if (a.Year != b.Year) return a.Year < b.Year ? -1 : 1;
+  if (a.Month != b.Month) return a.Month < b.Month ? -1 : 1;
+  if (a.Day != b.Day) return a.Day < b.Day ? -1 : 1;
+  return CompareQualifiers(qualifierA, qualifierB);
 }
 
 int WDate::CompareQualifiers(int a, int b) {

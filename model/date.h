@@ -118,6 +118,9 @@ public:
   // The order CompareDate gives two parsed dates of the same year, month and
   // day by their qualifier codes: -1, 0 or 1.
   static int CompareQualifiers(int a, int b);
+  // The order CompareDate gives two parsed dates by their first parts and
+  // qualifier codes: -1, 0 or 1.
+  static int CompareParsed(const DateRec& a, int qualifierA, const DateRec& b, int qualifierB);
 
   // Day count of the first part: precision 0 counts to the year (and the
   // leap day when the month is March or later), 1 adds the month, 2 the day.

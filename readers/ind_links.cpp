@@ -192,14 +192,16 @@ void WIndLinks::SortSpouseFamilies(WABSCollection& collection, bool partsFirst) 
     if (!x.Plain && !y.Plain) return x.Full.CompareDate(y.Full) > 0;
     const bool xParsed = x.Plain || x.Full.IsParsed(), yParsed = y.Plain || y.Full.IsParsed();
     if (!xParsed || !yParsed) return xParsed;
-    auto part = [](const SpouseDate& d, int k) {
-      return k == 0 ? (d.Plain ? d.Parts.Year : d.Full.FirstPart().Year)
-                    : (k == 1 ? (d.Plain ? d.Parts.Month : d.Full.FirstPart().Month) : (d.Plain ? d.Parts.Day : d.Full.FirstPart().Day));
+    auto firstPart = [](const SpouseDate& d) {
+      if (!d.Plain) return d.Full.FirstPart();
+      DateRec part;
+      part.Year = d.Parts.Year;
+      part.Month = d.Parts.Month;
+      part.Day = d.Parts.Day;
+      return part;
     };
-    for (int k = 0; k < 3; ++k)
-      if (part(x, k) != part(y, k)) return part(x, k) > part(y, k);
-    return WDate::CompareQualifiers(x.Plain ? WDate::QualNone : x.Full.GetQualifier(),
-                                    y.Plain ? WDate::QualNone : y.Full.GetQualifier()) > 0;
+    auto qualifier = [](const SpouseDate& d) { return d.Plain ? static_cast<int>(WDate::QualNone) : d.Full.GetQualifier(); };
+    return WDate::CompareParsed(firstPart(x), qualifier(x), firstPart(y), qualifier(y)) > 0;
   };
   // The family records lie scattered over the file: the families of the
   // individuals a batch ahead are asked for early, so that their reads
