@@ -6,6 +6,7 @@
 #include "model/settings.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <utility>
 
@@ -430,15 +431,6 @@ constexpr std::int32_t kBitsPartLimit = 1 << 16;
 // made a band of its members at a time, each band a pass over the part.
 constexpr std::size_t kBitsBandBytes = std::size_t{4} << 20;
 
-// The number of bits set in a word, without the processor's own count
-// (which the build does not assume).
-inline std::int32_t BitsSet(std::uint64_t x) {
-  x -= (x >> 1) & 0x5555555555555555ULL;
-  x = (x & 0x3333333333333333ULL) + ((x >> 2) & 0x3333333333333333ULL);
-  x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
-  return static_cast<std::int32_t>((x * 0x0101010101010101ULL) >> 56);
-}
-
 // Everyone's number of different people reached upwards (parents, their
 // parents, ...) or downwards, less themselves, counted for all people of
 // each part of at most kBitsPartLimit at once: the people a person reaches
@@ -606,7 +598,7 @@ private:
           }
           std::int32_t reached = 0;
           for (std::size_t w = 0; w < used; ++w)
-            reached += BitsSet(row[w]);
+            reached += std::popcount(row[w]);
           reached_[static_cast<std::size_t>(own)] = reached;
           slotWords_[static_cast<std::size_t>(own)] = used;
         }
