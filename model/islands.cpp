@@ -1,11 +1,13 @@
 #include "model/islands.h"
 
+#include "model/analysis/rel_calc.h"
 #include "model/analysis/sorted_lists.h"
 #include "model/collection.h"
 #include "model/host.h"
 #include "model/settings.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cstring>
 #include <utility>
@@ -86,6 +88,19 @@ public:
     return true;
   }
 
+  // Reads family f's husband and wife alone; false as ReadFamily.
+  bool ReadCouple(std::int32_t f) {
+    Husband = Wife = 0;
+    if (collection_.ReadMarriageCouple(f, Husband, Wife))
+      return true;
+    std::unique_ptr<WABSMarriage> family = collection_.GetMarriage(f);
+    if (!family)
+      return false;
+    Husband = family->GetHusband();
+    Wife = family->GetWife();
+    return true;
+  }
+
   std::vector<std::int32_t> Parents, Spouses, Children;
   std::int32_t Husband = 0, Wife = 0;
 
@@ -97,52 +112,88 @@ private:
 
 // --- WFamilyGraph ------------------------------------------------------------
 
-WFamilyGraph::WFamilyGraph(WABSCollection& collection) {
+void WFamilyGraph::FamilyLists::Put(std::size_t i, const std::vector<std::int32_t>& families) {
+  if (families.size() == 1 && families[0] > 0) {
+    One[i] = families[0];
+  } else if (families.empty()) {
+    One[i] = 0;
+  } else {
+    One[i] = -1 - static_cast<std::int32_t>(Overflow.size());
+    Overflow.push_back(static_cast<std::int32_t>(families.size()));
+    Overflow.insert(Overflow.end(), families.begin(), families.end());
+  }
+}
+
+namespace {
+std::atomic<std::uint64_t> graphSerials{0};
+} // namespace
+
+WFamilyGraph::WFamilyGraph(WABSCollection& collection) : serial_(++graphSerials) {
   individualCount_ = std::max<std::int32_t>(collection.GetIndividualCount(), 0);
   familyCount_ = std::max<std::int32_t>(collection.GetMarriageCount(), 0);
   const std::size_t n = static_cast<std::size_t>(individualCount_);
   const std::size_t m = static_cast<std::size_t>(familyCount_);
-  individualExists_.assign(n + 1, 0);
-  parentStart_.assign(n + 2, 0);
-  spouseStart_.assign(n + 2, 0);
-  // Most people have one parent family and one spouse family at most, and
-  // there are about as many children as people: room for that at once.
-  parents_.reserve(n);
-  spouses_.reserve(n);
-  children_.reserve(n);
+  individualExists_.assign(n / 64 + 1, 0);
+  // Every element is written below.
+  parentOf_.One.resize(n + 1);
+  spouseOf_.One.resize(n + 1);
+  parentOf_.One[0] = spouseOf_.One[0] = 0;
   LinkReader reader(collection);
   std::int32_t fetched = 0;
   for (std::int32_t i = 1; i <= individualCount_; ++i) {
     if (++fetched % kGraphPumpEvery == 0)
       Host().PumpMessages();
-    parentStart_[static_cast<std::size_t>(i)] = static_cast<std::int32_t>(parents_.size());
-    spouseStart_[static_cast<std::size_t>(i)] = static_cast<std::int32_t>(spouses_.size());
-    if (!reader.ReadIndividual(i))
+    const std::size_t at = static_cast<std::size_t>(i);
+    if (!reader.ReadIndividual(i)) {
+      parentOf_.One[at] = spouseOf_.One[at] = 0;
       continue;
-    individualExists_[static_cast<std::size_t>(i)] = 1;
-    parents_.insert(parents_.end(), reader.Parents.begin(), reader.Parents.end());
-    spouses_.insert(spouses_.end(), reader.Spouses.begin(), reader.Spouses.end());
+    }
+    individualExists_[at / 64] |= std::uint64_t{1} << (at % 64);
+    parentOf_.Put(at, reader.Parents);
+    spouseOf_.Put(at, reader.Spouses);
   }
-  parentStart_[n + 1] = static_cast<std::int32_t>(parents_.size());
-  spouseStart_[n + 1] = static_cast<std::int32_t>(spouses_.size());
+  parentOf_.Overflow.shrink_to_fit();
+  spouseOf_.Overflow.shrink_to_fit();
 
-  familyExists_.assign(m + 1, 0);
-  husband_.assign(m + 1, 0);
-  wife_.assign(m + 1, 0);
-  childStart_.assign(m + 2, 0);
+  familyExists_.assign(m / 64 + 1, 0);
+  husband_.resize(m + 1);
+  wife_.resize(m + 1);
+  husband_[0] = wife_[0] = 0;
   for (std::int32_t f = 1; f <= familyCount_; ++f) {
     if (++fetched % kGraphPumpEvery == 0)
       Host().PumpMessages();
     const std::size_t at = static_cast<std::size_t>(f);
-    childStart_[at] = static_cast<std::int32_t>(children_.size());
-    if (!reader.ReadFamily(f))
+    if (!reader.ReadCouple(f)) {
+      husband_[at] = wife_[at] = 0;
       continue;
-    familyExists_[at] = 1;
+    }
+    familyExists_[at / 64] |= std::uint64_t{1} << (at % 64);
     husband_[at] = reader.Husband;
     wife_[at] = reader.Wife;
-    children_.insert(children_.end(), reader.Children.begin(), reader.Children.end());
   }
-  childStart_[m + 1] = static_cast<std::int32_t>(children_.size());
+}
+
+void WFamilyGraph::ReadChildren(WABSCollection& collection) {
+  if (childrenRead_)
+    return;
+  const std::size_t m = static_cast<std::size_t>(familyCount_);
+  std::vector<std::int32_t> start(m + 2, 0), children;
+  // About as many children as people.
+  children.reserve(static_cast<std::size_t>(individualCount_));
+  LinkReader reader(collection);
+  for (std::int32_t f = 1; f <= familyCount_; ++f) {
+    if (f % kGraphPumpEvery == 0)
+      Host().PumpMessages();
+    start[static_cast<std::size_t>(f)] = static_cast<std::int32_t>(children.size());
+    // A family the couple's pass could not fetch has no children here.
+    if (FamilyExists(f) && reader.ReadFamily(f))
+      children.insert(children.end(), reader.Children.begin(), reader.Children.end());
+  }
+  start[m + 1] = static_cast<std::int32_t>(children.size());
+  children.shrink_to_fit();
+  childStart_ = std::move(start);
+  children_ = std::move(children);
+  childrenRead_ = true;
 }
 
 // --- WCollectionAnalysis: islands -------------------------------------------
@@ -151,7 +202,7 @@ WCollectionAnalysis::WCollectionAnalysis(WABSCollection& collection) : collectio
 
 WCollectionAnalysis::~WCollectionAnalysis() = default;
 
-const WFamilyGraph* WCollectionAnalysis::Graph() {
+const WFamilyGraph* WCollectionAnalysis::BuildGraph() {
   if (!graph_ && !buildingGraph_) {
     buildingGraph_ = true;
     try {
@@ -161,6 +212,28 @@ const WFamilyGraph* WCollectionAnalysis::Graph() {
       throw;
     }
     buildingGraph_ = false;
+  }
+  return graph_.get();
+}
+
+const WFamilyGraph* WCollectionAnalysis::Graph() {
+  if (!AncestorGraph())
+    return nullptr;
+  if (!graph_->ChildrenRead() && !buildingGraph_) {
+    // A handler run by the pump meanwhile sees no graph, as while it is
+    // first built.
+    buildingGraph_ = true;
+    std::unique_ptr<WFamilyGraph> graph = std::move(graph_);
+    struct Restore {
+      std::unique_ptr<WFamilyGraph>& to;
+      std::unique_ptr<WFamilyGraph>& from;
+      bool& building;
+      ~Restore() {
+        to = std::move(from);
+        building = false;
+      }
+    } restore{graph_, graph, buildingGraph_};
+    graph->ReadChildren(collection_);
   }
   return graph_.get();
 }
@@ -698,7 +771,7 @@ private:
 
 const WCollectionAnalysis::ChainFacts& WCollectionAnalysis::Chain(bool ancestors) {
   ChainFacts& facts = ancestors ? ancestorChain_ : descendantChain_;
-  const WFamilyGraph* graph = Graph();
+  const WFamilyGraph* graph = ancestors ? AncestorGraph() : Graph();
   const std::int32_t n = graph ? graph->IndividualCount() : 0;
   if (!graph || facts.LoopFree.size() == static_cast<std::size_t>(n) + 1)
     return facts;
@@ -746,7 +819,8 @@ const WCollectionAnalysis::ChainFacts& WCollectionAnalysis::Chain(bool ancestors
       continue;
     ForEachMember(*graph, f, ancestors, [&](std::int32_t p) {
       if (p >= 1 && p <= n)
-        ++facts.Places[static_cast<std::size_t>(p)];
+        if (std::uint8_t& places = facts.Places[static_cast<std::size_t>(p)]; places < 2)
+          ++places; // one place, or more than one
     });
   }
   return facts;
@@ -763,7 +837,7 @@ const WCollectionAnalysis::ChainFacts& WCollectionAnalysis::Chain(bool ancestors
 // in `added`), 0 when no member has a family (the reach is the members), or
 // -1 when the rule does not hold and the family's reach must be walked.
 std::int32_t WCollectionAnalysis::FamilyChainStep(std::int32_t family, bool ancestors, std::int32_t& added) {
-  const WFamilyGraph* graph = Graph();
+  const WFamilyGraph* graph = ancestors ? AncestorGraph() : Graph();
   const ChainFacts& facts = Chain(ancestors);
   const std::int32_t n = graph->IndividualCount();
   std::vector<std::int32_t> members;
@@ -794,7 +868,7 @@ std::int32_t WCollectionAnalysis::FamilyChainStep(std::int32_t family, bool ance
 
 std::int32_t WCollectionAnalysis::CountReachable(std::int32_t i, bool ancestors) {
   std::unique_ptr<WIntArray>& cache = ancestors ? ancestorCount_ : descendantCount_;
-  const WFamilyGraph* graph = Graph();
+  const WFamilyGraph* graph = ancestors ? AncestorGraph() : Graph();
   if (!graph || i < 1 || i > graph->IndividualCount())
     return 0;
   if (!cache) {
@@ -900,7 +974,7 @@ std::int32_t WCollectionAnalysis::CountDescendants(std::int32_t i) { return Coun
 std::int32_t WCollectionAnalysis::MaxGenerations(std::int32_t i, bool ancestors) {
   if (i == 0)
     return -1;
-  const WFamilyGraph* graph = Graph();
+  const WFamilyGraph* graph = ancestors ? AncestorGraph() : Graph();
   if (!graph || i < 1 || i > graph->IndividualCount())
     return 0;
   std::unique_ptr<WIntArray>& cache = ancestors ? maxAncestorGens_ : maxDescendantGens_;
@@ -987,7 +1061,7 @@ std::int32_t WCollectionAnalysis::MaxDescendantGenerations(std::int32_t i) { ret
 long double WCollectionAnalysis::AvgGenerations(std::int32_t i, bool ancestors) {
   if (i == 0)
     return -1.0L;
-  const WFamilyGraph* graph = Graph();
+  const WFamilyGraph* graph = ancestors ? AncestorGraph() : Graph();
   if (!graph || i < 1 || i > graph->IndividualCount())
     return 0.0L;
   std::unique_ptr<WFloatArray>& lines = ancestors ? ancestorLines_ : descendantLines_;

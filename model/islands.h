@@ -28,34 +28,49 @@ class WIslandIterator;
 // The family links of a collection read once into plain tables, so that
 // counts, generations and relationship walks over a large file touch no
 // record objects. Individuals 1..n, families 1..m; index 0 is unused.
+// What the walks up the parent families read (each individual's parent and
+// spouse families, each family's husband and wife) is read at once; each
+// family's children, which only the walks down need, by ReadChildren.
 class WFamilyGraph {
 public:
-  // Reads every individual and family; lets the message loop run now and
-  // then.
+  // Reads every individual and every family's couple; lets the message
+  // loop run now and then.
   explicit WFamilyGraph(WABSCollection& collection);
 
+  // A number no other graph of this run has: what is made from one graph
+  // can tell it from a later one.
+  std::uint64_t Serial() const { return serial_; }
   std::int32_t IndividualCount() const { return individualCount_; }
   std::int32_t FamilyCount() const { return familyCount_; }
 
+  // Reads every family's children (nothing when read already).
+  void ReadChildren(WABSCollection& collection);
+  bool ChildrenRead() const { return childrenRead_; }
+
   // A record object exists for the number.
   bool IndividualExists(std::int32_t i) const {
-    return i >= 1 && i <= individualCount_ && individualExists_[static_cast<std::size_t>(i)] != 0;
+    return i >= 1 && i <= individualCount_ && Bit(individualExists_, i);
   }
-  bool FamilyExists(std::int32_t f) const {
-    return f >= 1 && f <= familyCount_ && familyExists_[static_cast<std::size_t>(f)] != 0;
-  }
+  bool FamilyExists(std::int32_t f) const { return f >= 1 && f <= familyCount_ && Bit(familyExists_, f); }
   // The individual's parent and spouse families as its record lists them
   // (any number, also one the collection cannot fetch); empty outside 1..n.
-  std::span<const std::int32_t> ParentFamilies(std::int32_t i) const { return Run(parentStart_, parents_, i); }
-  std::span<const std::int32_t> SpouseFamilies(std::int32_t i) const { return Run(spouseStart_, spouses_, i); }
+  std::span<const std::int32_t> ParentFamilies(std::int32_t i) const { return Families(parentOf_, i); }
+  std::span<const std::int32_t> SpouseFamilies(std::int32_t i) const { return Families(spouseOf_, i); }
   std::int32_t ParentFamilyCount(std::int32_t i) const { return static_cast<std::int32_t>(ParentFamilies(i).size()); }
   std::int32_t ParentFamily(std::int32_t i, std::int32_t n) const { return At(ParentFamilies(i), n); }
   std::int32_t SpouseFamilyCount(std::int32_t i) const { return static_cast<std::int32_t>(SpouseFamilies(i).size()); }
   std::int32_t SpouseFamily(std::int32_t i, std::int32_t n) const { return At(SpouseFamilies(i), n); }
-  // Members of a family that can be fetched; 0 (no children) otherwise.
+  // Members of a family that can be fetched; 0 (no children) otherwise,
+  // and no children before ReadChildren.
   std::int32_t Husband(std::int32_t f) const { return FamilyExists(f) ? husband_[static_cast<std::size_t>(f)] : 0; }
   std::int32_t Wife(std::int32_t f) const { return FamilyExists(f) ? wife_[static_cast<std::size_t>(f)] : 0; }
-  std::span<const std::int32_t> Children(std::int32_t f) const { return Run(childStart_, children_, f); }
+  std::span<const std::int32_t> Children(std::int32_t f) const {
+    if (f < 1 || static_cast<std::size_t>(f) + 1 >= childStart_.size())
+      return {};
+    const auto first = static_cast<std::size_t>(childStart_[static_cast<std::size_t>(f)]);
+    const auto last = static_cast<std::size_t>(childStart_[static_cast<std::size_t>(f) + 1]);
+    return {children_.data() + first, last - first};
+  }
   std::int32_t ChildCount(std::int32_t f) const { return static_cast<std::int32_t>(Children(f).size()); }
   std::int32_t Child(std::int32_t f, std::int32_t n) const { return At(Children(f), n); }
 
@@ -80,26 +95,41 @@ public:
   }
 
 private:
-  // Row k of a table kept as one run per row (start[k] .. start[k + 1]).
-  static std::span<const std::int32_t> Run(const std::vector<std::int32_t>& start,
-                                           const std::vector<std::int32_t>& items, std::int32_t k) {
-    if (k < 1 || static_cast<std::size_t>(k) + 1 >= start.size())
+  // Each individual's families of one kind in one number: most people have
+  // at most one, kept in place (a family number above 0; 0 for none); any
+  // other list lies in the overflow as its length and its families, and the
+  // number is -1 less its place there.
+  struct FamilyLists {
+    std::vector<std::int32_t> One;
+    std::vector<std::int32_t> Overflow;
+    void Put(std::size_t i, const std::vector<std::int32_t>& families);
+  };
+  static std::span<const std::int32_t> Families(const FamilyLists& lists, std::int32_t i) {
+    if (i < 1 || static_cast<std::size_t>(i) >= lists.One.size())
       return {};
-    const std::size_t first = static_cast<std::size_t>(start[static_cast<std::size_t>(k)]);
-    const std::size_t last = static_cast<std::size_t>(start[static_cast<std::size_t>(k) + 1]);
-    return {items.data() + first, last - first};
+    const std::int32_t& one = lists.One[static_cast<std::size_t>(i)];
+    if (one >= 0)
+      return {&one, one > 0 ? std::size_t{1} : std::size_t{0}};
+    const auto at = static_cast<std::size_t>(-1 - one);
+    return {lists.Overflow.data() + at + 1, static_cast<std::size_t>(lists.Overflow[at])};
   }
   static std::int32_t At(std::span<const std::int32_t> run, std::int32_t n) {
     return n >= 1 && static_cast<std::size_t>(n) <= run.size() ? run[static_cast<std::size_t>(n) - 1] : 0;
   }
+  static bool Bit(const std::vector<std::uint64_t>& bits, std::int32_t k) {
+    return (bits[static_cast<std::size_t>(k) / 64] >> (static_cast<std::size_t>(k) % 64) & 1) != 0;
+  }
 
+  std::uint64_t serial_ = 0;
   std::int32_t individualCount_ = 0;
   std::int32_t familyCount_ = 0;
-  std::vector<std::uint8_t> individualExists_;
-  std::vector<std::int32_t> parentStart_, parents_, spouseStart_, spouses_;
-  std::vector<std::uint8_t> familyExists_;
+  bool childrenRead_ = false;
+  std::vector<std::uint64_t> individualExists_, familyExists_;
+  FamilyLists parentOf_, spouseOf_;
   std::vector<std::int32_t> husband_, wife_, childStart_, children_;
 };
+
+class WRelationMarks;
 
 class WCollectionAnalysis {
 public:
@@ -160,6 +190,12 @@ public:
   // The family links read once (built on first use). Null only while it
   // is being built, when a handler run by the message pump asks for it.
   const WFamilyGraph* Graph();
+  // The same graph, its families' children perhaps not read yet: what the
+  // walks up the parent families need.
+  const WFamilyGraph* AncestorGraph() { return graph_ ? graph_.get() : BuildGraph(); }
+  // The last marks a relationship calculator of this collection made, for
+  // the next one that asks about the same reference.
+  std::shared_ptr<WRelationMarks>& LastRelationMarks() { return relationMarks_; }
 
 private:
   void Step() {
@@ -167,6 +203,7 @@ private:
       PumpMessages();
   }
   static void PumpMessages();
+  const WFamilyGraph* BuildGraph();
   static constexpr std::int64_t kIslandPumpEvery = 50;
   std::uint32_t NextStamp();
   std::vector<std::uint8_t>& OnPath(std::int32_t n);
@@ -178,6 +215,7 @@ private:
   bool calculating_ = false;
   bool buildingGraph_ = false;
   std::unique_ptr<WFamilyGraph> graph_;
+  std::shared_ptr<WRelationMarks> relationMarks_;
   std::unique_ptr<WIntArray> islandOf_;
   std::unique_ptr<WIntArray> familyIsland_;
   std::unique_ptr<WIntArray> islandSize_, islandFamilies_, islandFirst_;
@@ -206,7 +244,7 @@ private:
   // fetchable families (husband or wife; child) each person stands.
   struct ChainFacts {
     std::vector<std::uint8_t> LoopFree;
-    std::vector<std::int32_t> Places;
+    std::vector<std::uint8_t> Places; // 2 for two or more
   };
   ChainFacts ancestorChain_, descendantChain_;
   const ChainFacts& Chain(bool ancestors);

@@ -4,6 +4,8 @@
 #include "model/islands.h"
 
 #include <algorithm>
+#include <new>
+#include <span>
 
 namespace {
 
@@ -91,71 +93,170 @@ std::string WRelCalc::RelationshipName(std::int32_t r, std::int32_t o, char sex)
   return Cousin(r, o);
 }
 
+// --- WRelationMarks -----------------------------------------------------------
+
 // Least distances by a breadth-first walk up the parent families: the
 // first time a person is reached is by a shortest line.
-void WRelCalc::MarkAncestors(std::int32_t reference) {
-  std::fill(distance_.begin(), distance_.end(), -1);
-  markedReference_ = reference;
-  marked_ = true;
-  related_.assign(distance_.size(), 0);
-  found_.assign(distance_.size(), Found{});
-  const std::int32_t n = static_cast<std::int32_t>(distance_.size()) - 1;
-  if (reference < 1 || reference > n)
+WRelationMarks::WRelationMarks(const WFamilyGraph& graph, std::int32_t reference)
+    : reference_(reference), serial_(graph.Serial()), n_(graph.IndividualCount()),
+      state_(static_cast<std::uint8_t*>(std::calloc(static_cast<std::size_t>(n_) + 1, sizeof(std::uint8_t)))),
+      slot_(static_cast<Slot*>(std::calloc(static_cast<std::size_t>(n_) + 1, sizeof(Slot)))) {
+  if (!state_ || !slot_)
+    throw std::bad_alloc();
+  if (!InRange(reference))
     return;
-  const WFamilyGraph* graph = CollectionAnalysis(*collection_).Graph();
-  if (!graph)
-    return;
-  // The queue keeps every ancestor reached, in order.
   std::vector<std::int32_t> queue{reference};
-  distance_[static_cast<std::size_t>(reference)] = 0;
+  SetState(reference, kAncestor);
+  slot_[static_cast<std::size_t>(reference)].A = 0;
   for (std::size_t at = 0; at < queue.size(); ++at) {
     const std::int32_t p = queue[at];
-    const std::int32_t next = distance_[static_cast<std::size_t>(p)] + 1;
-    graph->ForEachParent(p, [&](std::int32_t q) {
-      if (q >= 1 && q <= n && distance_[static_cast<std::size_t>(q)] < 0) {
-        distance_[static_cast<std::size_t>(q)] = next;
+    const std::int32_t next = slot_[static_cast<std::size_t>(p)].A + 1;
+    graph.ForEachParent(p, [&](std::int32_t q) {
+      if (InRange(q) && State(q) != kAncestor) {
+        SetState(q, kAncestor);
+        slot_[static_cast<std::size_t>(q)].A = next;
         queue.push_back(q);
       }
     });
   }
-  MarkRelated(*graph, queue);
 }
 
-// Down from the marked ancestors along the parent links turned round: who
-// is reached can walk up to one of them, and nobody else can.
-void WRelCalc::MarkRelated(const WFamilyGraph& graph, const std::vector<std::int32_t>& ancestors) {
-  const std::int32_t n = static_cast<std::int32_t>(distance_.size()) - 1;
-  const auto size = static_cast<std::size_t>(n) + 1;
-  if (childStart_.size() != size + 1) {
-    childStart_.assign(size + 1, 0);
-    for (std::int32_t c = 1; c <= n; ++c)
-      graph.ForEachParent(c, [&](std::int32_t q) {
-        if (q >= 1 && q <= n)
-          ++childStart_[static_cast<std::size_t>(q) + 1];
-      });
-    for (std::size_t k = 1; k <= size; ++k)
-      childStart_[k] += childStart_[k - 1];
-    children_.assign(static_cast<std::size_t>(childStart_[size]), 0);
-    std::vector<std::int32_t> fill(childStart_.begin(), childStart_.end() - 1);
-    for (std::int32_t c = 1; c <= n; ++c)
-      graph.ForEachParent(c, [&](std::int32_t q) {
-        if (q >= 1 && q <= n)
-          children_[static_cast<std::size_t>(fill[static_cast<std::size_t>(q)]++)] = c;
-      });
+// Depth first up the parent families from p, finding the groups of people
+// that reach each other (Tarjan's way, with its own stack). The first one
+// met who is known to be related makes everyone still open related: each
+// of them reaches someone on the path to that person. A group closed with
+// none met reaches nobody related, and none of its members is.
+bool WRelationMarks::Search(const WFamilyGraph& graph, std::int32_t p) {
+  // Most often every parent's answer is known already.
+  bool unknownParent = false, relatedParent = false;
+  graph.ForEachParent(p, [&](std::int32_t q) {
+    if (!InRange(q))
+      return;
+    const std::uint8_t state = State(q);
+    relatedParent = relatedParent || state == kRelated || state == kAncestor;
+    unknownParent = unknownParent || state == kUnknown;
+  });
+  if (relatedParent || !unknownParent) {
+    SetState(p, relatedParent ? kRelated : kUnrelated);
+    if (relatedParent)
+      slot_[static_cast<std::size_t>(p)] = Slot{-1, 0};
+    return relatedParent;
   }
-  std::vector<std::int32_t> queue(ancestors);
-  for (const std::int32_t p : queue)
-    related_[static_cast<std::size_t>(p)] = 1;
-  for (std::size_t at = 0; at < queue.size(); ++at) {
-    const auto p = static_cast<std::size_t>(queue[at]);
-    for (std::int32_t k = childStart_[p]; k < childStart_[p + 1]; ++k) {
-      const std::int32_t c = children_[static_cast<std::size_t>(k)];
-      if (!related_[static_cast<std::size_t>(c)]) {
-        related_[static_cast<std::size_t>(c)] = 1;
-        queue.push_back(c);
+  std::int32_t order = 0;
+  auto enter = [&](std::int32_t u) {
+    SetState(u, kOpen);
+    slot_[static_cast<std::size_t>(u)] = Slot{order, order};
+    ++order;
+    open_.push_back(u);
+    frames_.push_back(Frame{u, 0});
+  };
+  frames_.clear();
+  open_.clear();
+  enter(p);
+  while (!frames_.empty()) {
+    Frame& top = frames_.back();
+    const std::int32_t u = top.Person;
+    const std::span<const std::int32_t> families = graph.ParentFamilies(u);
+    if (static_cast<std::size_t>(top.Next) < 2 * families.size()) {
+      const std::int32_t f = families[static_cast<std::size_t>(top.Next) / 2];
+      const bool wife = (top.Next & 1) != 0;
+      ++top.Next;
+      if (!graph.FamilyExists(f))
+        continue;
+      const std::int32_t q = wife ? graph.Wife(f) : graph.Husband(f);
+      if (!InRange(q))
+        continue;
+      switch (State(q)) {
+      case kUnknown:
+        enter(q);
+        break;
+      case kOpen:
+        slot_[static_cast<std::size_t>(u)].B = std::min(slot_[static_cast<std::size_t>(u)].B, slot_[static_cast<std::size_t>(q)].A);
+        break;
+      case kRelated:
+      case kAncestor:
+        for (const std::int32_t v : open_) {
+          SetState(v, kRelated);
+          slot_[static_cast<std::size_t>(v)] = Slot{-1, 0};
+        }
+        frames_.clear();
+        open_.clear();
+        return true;
+      default:
+        break;
       }
+      continue;
+    }
+    const Slot own = slot_[static_cast<std::size_t>(u)];
+    frames_.pop_back();
+    if (!frames_.empty()) {
+      std::int32_t& low = slot_[static_cast<std::size_t>(frames_.back().Person)].B;
+      low = std::min(low, own.B);
+    }
+    if (own.B == own.A) {
+      std::int32_t v;
+      do {
+        v = open_.back();
+        open_.pop_back();
+        SetState(v, kUnrelated);
+      } while (v != u);
     }
   }
+  return false;
+}
+
+bool WRelationMarks::Found(std::int32_t p, std::int32_t& ancestor, std::int32_t& o) const {
+  if (!InRange(p) || State(p) != kRelated || slot_[static_cast<std::size_t>(p)].A < 0)
+    return false;
+  ancestor = slot_[static_cast<std::size_t>(p)].A;
+  o = slot_[static_cast<std::size_t>(p)].B;
+  return true;
+}
+
+void WRelationMarks::SetFound(std::int32_t p, std::int32_t ancestor, std::int32_t o) {
+  if (InRange(p) && State(p) == kRelated)
+    slot_[static_cast<std::size_t>(p)] = Slot{ancestor, o};
+}
+
+void WRelationMarks::Visit(std::int32_t p) {
+  state_[static_cast<std::size_t>(p)] |= kVisited;
+  visits_.push_back(p);
+}
+
+void WRelationMarks::ClearVisits() {
+  for (const std::int32_t p : visits_)
+    state_[static_cast<std::size_t>(p)] &= static_cast<std::uint8_t>(~kVisited);
+  visits_.clear();
+}
+
+// --- WRelCalc ----------------------------------------------------------------
+
+WRelationMarks* WRelCalc::MarksFor(std::int32_t reference, const WFamilyGraph*& graph) {
+  graph = nullptr;
+  if (!collection_)
+    return nullptr;
+  WCollectionAnalysis& analysis = CollectionAnalysis(*collection_);
+  graph = analysis.AncestorGraph();
+  if (!graph)
+    return nullptr;
+  auto current = [&](const std::shared_ptr<WRelationMarks>& marks) {
+    return marks && marks->Reference() == reference && marks->GraphSerial() == graph->Serial();
+  };
+  if (!current(marks_)) {
+    // Another calculator of the collection may have marked the reference
+    // already; the analysis keeps the last marks made.
+    std::shared_ptr<WRelationMarks>& shared = analysis.LastRelationMarks();
+    if (!current(shared))
+      shared = std::make_shared<WRelationMarks>(*graph, reference);
+    marks_ = shared;
+  }
+  return marks_.get();
+}
+
+bool WRelCalc::SurelyUnrelated(std::int32_t reference, std::int32_t other) {
+  const WFamilyGraph* graph = nullptr;
+  WRelationMarks* marks = MarksFor(reference, graph);
+  return marks && other >= 1 && other <= marks->IndividualCount() && !marks->Related(*graph, other);
 }
 
 // The walk from someone who is no ancestor of the reference visits them
@@ -165,31 +266,25 @@ void WRelCalc::MarkRelated(const WFamilyGraph& graph, const std::vector<std::int
 // walk could only come back to them to go on to q again. So the results
 // down a line follow from the first one above it that is known, is an
 // ancestor of the reference or has more than one such parent.
-void WRelCalc::FindCommonAncestor(std::int32_t other) {
-  const std::int32_t n = static_cast<std::int32_t>(distance_.size()) - 1;
-  if (other < 1 || other > n || related_.size() != distance_.size() || !related_[static_cast<std::size_t>(other)])
-    return;
-  const WFamilyGraph* graph = CollectionAnalysis(*collection_).Graph();
-  if (!graph)
+void WRelCalc::FindCommonAncestor(WRelationMarks& marks, const WFamilyGraph& graph, std::int32_t other) {
+  const std::int32_t n = marks.IndividualCount();
+  if (other < 1 || other > n || !marks.Related(graph, other))
     return;
   std::vector<std::int32_t> line;
   std::int32_t p = other;
-  Found result;
+  std::int32_t ancestor = 0, o = 0;
   for (;;) {
-    const Found& known = found_[static_cast<std::size_t>(p)];
-    if (known.Ancestor != -1) {
-      result = known;
+    if (marks.Found(p, ancestor, o))
       break;
-    }
-    const std::int32_t d = distance_[static_cast<std::size_t>(p)];
-    if (d >= 0) {
-      result = Found{p, d, 0};
+    if (marks.Distance(p) >= 0) {
+      ancestor = p;
+      o = 0;
       break;
     }
     std::int32_t only = 0;
     bool several = false;
-    graph->ForEachParent(p, [&](std::int32_t q) {
-      if (q >= 1 && q <= n && related_[static_cast<std::size_t>(q)]) {
+    graph.ForEachParent(p, [&](std::int32_t q) {
+      if (q >= 1 && q <= n && marks.Related(graph, q)) {
         several = several || (only != 0 && q != only);
         only = q;
       }
@@ -198,36 +293,30 @@ void WRelCalc::FindCommonAncestor(std::int32_t other) {
       commonAncestor_ = 0;
       r_ = 65535;
       o_ = 65535;
-      WalkToCommonAncestor(p);
-      result = Found{commonAncestor_, r_, o_};
+      WalkToCommonAncestor(marks, graph, p);
+      ancestor = commonAncestor_;
+      o = o_;
+      marks.SetFound(p, ancestor, o);
       break;
     }
     line.push_back(p);
     p = only;
   }
-  found_[static_cast<std::size_t>(p)] = result;
   for (auto it = line.rbegin(); it != line.rend(); ++it) {
-    if (result.Ancestor != 0)
-      ++result.O;
-    found_[static_cast<std::size_t>(*it)] = result;
+    if (ancestor != 0)
+      ++o;
+    marks.SetFound(*it, ancestor, o);
   }
-  commonAncestor_ = result.Ancestor;
-  r_ = result.Ancestor != 0 ? result.R : 65535;
-  o_ = result.Ancestor != 0 ? result.O : 65535;
+  commonAncestor_ = ancestor;
+  r_ = ancestor != 0 ? marks.Distance(ancestor) : 65535;
+  o_ = ancestor != 0 ? o : 65535;
 }
 
 // Depth first from the other person, father's side before mother's, with
 // an explicit stack whose visiting order is the recursive walk's: the
 // first ancestor of the reference met at the least distance wins.
-void WRelCalc::WalkToCommonAncestor(std::int32_t other) {
-  const std::int32_t n = static_cast<std::int32_t>(distance_.size()) - 1;
-  const WFamilyGraph* graph = CollectionAnalysis(*collection_).Graph();
-  if (visited_.size() != distance_.size())
-    visited_.assign(distance_.size(), 0);
-  if (++stamp_ == 0) {
-    std::fill(visited_.begin(), visited_.end(), 0);
-    stamp_ = 1;
-  }
+void WRelCalc::WalkToCommonAncestor(WRelationMarks& marks, const WFamilyGraph& graph, std::int32_t other) {
+  const std::int32_t n = marks.IndividualCount();
   struct Entry {
     std::int32_t Person;
     std::int32_t Depth;
@@ -238,10 +327,10 @@ void WRelCalc::WalkToCommonAncestor(std::int32_t other) {
     const Entry entry = stack.back();
     stack.pop_back();
     const std::int32_t p = entry.Person;
-    if (p < 1 || p > n || visited_[static_cast<std::size_t>(p)] == stamp_)
+    if (p < 1 || p > n || marks.Visited(p))
       continue;
-    visited_[static_cast<std::size_t>(p)] = stamp_;
-    const std::int32_t d = distance_[static_cast<std::size_t>(p)];
+    marks.Visit(p);
+    const std::int32_t d = marks.Distance(p);
     if (d >= 0) {
       // An ancestor of the reference (or the reference): its own
       // ancestors are not walked.
@@ -255,30 +344,25 @@ void WRelCalc::WalkToCommonAncestor(std::int32_t other) {
     parents.clear();
     // Parents that reach no marked ancestor lead to none: they are left out
     // of the walk, which meets the others as before.
-    graph->ForEachParent(p, [&](std::int32_t q) {
-      if (q >= 1 && q <= n && related_[static_cast<std::size_t>(q)])
+    graph.ForEachParent(p, [&](std::int32_t q) {
+      if (q >= 1 && q <= n && marks.Related(graph, q))
         parents.push_back(q);
     });
     for (auto it = parents.rbegin(); it != parents.rend(); ++it)
       stack.push_back(Entry{*it, entry.Depth + 1});
   }
+  marks.ClearVisits();
 }
 
 std::string WRelCalc::CalcRelationship(std::int32_t reference, std::int32_t other) {
   commonAncestor_ = 0;
   r_ = 65535;
   o_ = 65535;
-  if (!collection_)
+  const WFamilyGraph* graph = nullptr;
+  WRelationMarks* marks = MarksFor(reference, graph);
+  if (!marks)
     return std::string();
-  const std::int32_t n = collection_->GetIndividualCount();
-  if (distance_.size() != static_cast<std::size_t>(n > 0 ? n : 0) + 1) {
-    distance_.assign(static_cast<std::size_t>(n > 0 ? n : 0) + 1, -1);
-    visited_.clear();
-    marked_ = false;
-  }
-  if (!marked_ || reference != markedReference_)
-    MarkAncestors(reference);
-  FindCommonAncestor(other);
+  FindCommonAncestor(*marks, *graph, other);
   if (commonAncestor_ == 0)
     return std::string();
   std::unique_ptr<WABSIndividual> person = collection_->GetIndividual(other);

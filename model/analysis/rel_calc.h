@@ -5,11 +5,96 @@
 // such as "Father", "1st Cousin" or "2C1R". Half relations and relations
 // by marriage are not told apart.
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
 class WABSCollection;
+class WFamilyGraph;
+
+// What the relationships to one reference are told from, shared by every
+// calculator of a collection that asks about the same reference: the least
+// generations from the reference up to each of its ancestors, whether each
+// individual reaches one of them through parent families (found for each
+// individual when first asked), and the result of each individual's walk
+// once made. One byte and one pair of numbers a person.
+class WRelationMarks {
+public:
+  // Marks the reference's ancestors in the graph (nothing outside 1..n).
+  WRelationMarks(const WFamilyGraph& graph, std::int32_t reference);
+
+  std::int32_t Reference() const { return reference_; }
+  // The graph the marks were made from (see WFamilyGraph::Serial).
+  std::uint64_t GraphSerial() const { return serial_; }
+  std::int32_t IndividualCount() const { return n_; }
+
+  // Least generations from the reference up to p, -1 when p is neither
+  // the reference nor one of its ancestors.
+  std::int32_t Distance(std::int32_t p) const {
+    return InRange(p) && State(p) == kAncestor ? slot_[static_cast<std::size_t>(p)].A : -1;
+  }
+  // p reaches the reference or one of its ancestors through parent
+  // families (itself included); false outside 1..n.
+  bool Related(const WFamilyGraph& graph, std::int32_t p) {
+    if (!InRange(p))
+      return false;
+    const std::uint8_t known = State(p);
+    if (known == kUnknown)
+      return Search(graph, p);
+    return known == kRelated || known == kAncestor;
+  }
+
+  // The result of p's walk for a related non-ancestor p once stored:
+  // the common ancestor (0 none) and the generations from p up to it.
+  bool Found(std::int32_t p, std::int32_t& ancestor, std::int32_t& o) const;
+  void SetFound(std::int32_t p, std::int32_t ancestor, std::int32_t o);
+
+  // The marks of one walk over related people: set, asked, and all
+  // cleared again at the walk's end.
+  bool Visited(std::int32_t p) const { return (state_[static_cast<std::size_t>(p)] & kVisited) != 0; }
+  void Visit(std::int32_t p);
+  void ClearVisits();
+
+private:
+  // The state of an individual, in the low bits of its byte.
+  enum : std::uint8_t { kUnknown = 0, kOpen = 1, kUnrelated = 2, kRelated = 3, kAncestor = 4, kStateBits = 7, kVisited = 0x80 };
+  // Finds whether p, whose answer is not known yet, is related.
+  bool Search(const WFamilyGraph& graph, std::int32_t p);
+  bool InRange(std::int32_t p) const { return p >= 1 && p <= n_; }
+  std::uint8_t State(std::int32_t p) const { return state_[static_cast<std::size_t>(p)] & kStateBits; }
+  void SetState(std::int32_t p, std::uint8_t state) {
+    std::uint8_t& byte = state_[static_cast<std::size_t>(p)];
+    byte = static_cast<std::uint8_t>((byte & ~kStateBits) | state);
+  }
+
+  std::int32_t reference_ = 0;
+  std::uint64_t serial_ = 0;
+  std::int32_t n_ = 0;
+  // Both tables come zeroed from the system and take their pages as they
+  // are first written: a person found unrelated at once writes no slot.
+  struct Free {
+    void operator()(void* p) const { std::free(p); }
+  };
+  std::unique_ptr<std::uint8_t[], Free> state_;
+  // An ancestor's distance in A; a related person's walk result (common
+  // ancestor in A, -1 until made; generations up to it in B); while the
+  // search for related people runs, an open person's visiting order (A)
+  // and the least order it reaches (B).
+  struct Slot {
+    std::int32_t A = 0;
+    std::int32_t B = 0;
+  };
+  std::unique_ptr<Slot[], Free> slot_;
+  // The search's work, kept between searches.
+  struct Frame {
+    std::int32_t Person;
+    std::int32_t Next; // the next of its parents to follow (two a family)
+  };
+  std::vector<Frame> frames_;
+  std::vector<std::int32_t> open_;
+  std::vector<std::int32_t> visits_;
+};
 
 class WRelCalc {
 public:
@@ -21,13 +106,9 @@ public:
   // The relationship name, empty without collection or common ancestor.
   std::string CalcRelationship(std::int32_t reference, std::int32_t other);
   // True when CalcRelationship(reference, other) surely finds no common
-  // ancestor, told without a walk from what an earlier call for the same
-  // reference marked: the other person reaches none of the reference's
-  // ancestors. False when it cannot tell.
-  bool SurelyUnrelated(std::int32_t reference, std::int32_t other) const {
-    return marked_ && reference == markedReference_ && related_.size() == distance_.size() && other >= 1 &&
-           static_cast<std::size_t>(other) < related_.size() && !related_[static_cast<std::size_t>(other)];
-  }
+  // ancestor: the other person reaches none of the reference's ancestors
+  // (told without the walk). False when it cannot tell.
+  bool SurelyUnrelated(std::int32_t reference, std::int32_t other);
   // The common ancestor of the last CalcRelationship for the same pair;
   // empty when none, or when it is the reference or the other person.
   // displayName: the display name; otherwise "Surname, Given".
@@ -44,38 +125,14 @@ public:
   static std::string RelationshipName(std::int32_t r, std::int32_t o, char sex);
 
 private:
-  void MarkAncestors(std::int32_t reference);
-  void MarkRelated(const class WFamilyGraph& graph, const std::vector<std::int32_t>& ancestors);
-  void FindCommonAncestor(std::int32_t other);
-  void WalkToCommonAncestor(std::int32_t other);
+  // The marks of the reference over the collection's graph now, made or
+  // taken from the collection's analysis; null without a graph.
+  WRelationMarks* MarksFor(std::int32_t reference, const WFamilyGraph*& graph);
+  void FindCommonAncestor(WRelationMarks& marks, const WFamilyGraph& graph, std::int32_t other);
+  void WalkToCommonAncestor(WRelationMarks& marks, const WFamilyGraph& graph, std::int32_t other);
 
   WABSCollection* collection_ = nullptr;
-  std::int32_t markedReference_ = 0;
-  bool marked_ = false;
-  // Least generations from the marked reference up to each individual, -1
-  // when not an ancestor.
-  std::vector<std::int32_t> distance_;
-  // 1 for the individuals that reach an ancestor of the marked reference
-  // (or the reference) through parent families, itself included: the walk
-  // from anyone else finds nothing, so it is not made.
-  std::vector<std::uint8_t> related_;
-  // The children of each individual as the parent families give them
-  // (each individual's parents, turned round), built once.
-  std::vector<std::int32_t> childStart_;
-  std::vector<std::int32_t> children_;
-  // The result of each person's walk for the marked reference, once made
-  // (Ancestor -1 until then): someone whose walk goes on to just one
-  // parent has that parent's result one generation further, so a long
-  // line is walked once rather than once for everyone on it.
-  struct Found {
-    std::int32_t Ancestor = -1;
-    std::int32_t R = 0;
-    std::int32_t O = 0;
-  };
-  std::vector<Found> found_;
-  // Per-call stamps of the other person's walk.
-  std::vector<std::uint32_t> visited_;
-  std::uint32_t stamp_ = 0;
+  std::shared_ptr<WRelationMarks> marks_;
   std::int32_t commonAncestor_ = 0;
   std::int32_t r_ = 65535;
   std::int32_t o_ = 65535;

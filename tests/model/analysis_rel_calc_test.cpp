@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -244,6 +245,58 @@ TEST(RelCalc, LinesGiveWhatThePlainWalksGive) {
       }
     }
   }
+}
+
+// Whether someone reaches the reference's ancestors is found by a search
+// up the parent families that meets loops: B is A's father and A is B's,
+// B's other parent C has none, and only A's second family leads to the
+// reference's father F. Asked first, A settles B; B settles A. D and E
+// are each other's father and reach nobody; G's father is in that loop.
+// Every order of asking gives what the plain walks give, also with a
+// second calculator asking about the same reference between the first
+// one's questions, and with one asking about another reference.
+TEST(RelCalc, LoopsMetBeforeTheLineToTheReference) {
+  File c;
+  const auto f = c.Person("", 'M').Number;
+  const auto r = c.Person("", 'M').Number;
+  const auto a = c.Person("", 'M').Number;
+  const auto b = c.Person("", 'M').Number;
+  const auto cc = c.Person("", 'F').Number;
+  const auto d = c.Person("", 'M').Number;
+  const auto e = c.Person("", 'M').Number;
+  const auto g = c.Person("", 'F').Number;
+  c.Family(f, 0).Child(r);
+  c.Family(b, 0).Child(a);
+  c.Family(a, cc).Child(b);
+  c.Family(f, 0).Child(a); // A's second family
+  c.Family(d, 0).Child(e);
+  c.Family(e, 0).Child(d);
+  c.Family(e, 0).Child(g);
+  const std::int32_t n = c.GetIndividualCount();
+  std::vector<std::int32_t> order{a, b, cc, d, e, g};
+  std::sort(order.begin(), order.end());
+  std::int32_t related = 0;
+  do {
+    WRelCalc calc(&c), beside(&c), other(&c);
+    for (const std::int32_t x : order) {
+      const PlainWalk plain(c, r, x);
+      EXPECT_EQ(calc.SurelyUnrelated(r, x), plain.ancestor == 0) << x;
+      calc.CalcRelationship(r, x);
+      ASSERT_EQ(calc.GetCommonAncestor(), plain.ancestor) << x;
+      if (plain.ancestor != 0) {
+        ++related;
+        EXPECT_EQ(calc.GetReferenceDistance(), plain.r) << x;
+        EXPECT_EQ(calc.GetOtherDistance(), plain.o) << x;
+      }
+      const std::int32_t y = n + 1 - x;
+      beside.CalcRelationship(r, y);
+      EXPECT_EQ(beside.GetCommonAncestor(), PlainWalk(c, r, y).ancestor) << y;
+      other.CalcRelationship(g, x);
+      EXPECT_EQ(other.GetCommonAncestor(), PlainWalk(c, g, x).ancestor) << "from G: " << x;
+    }
+  } while (std::next_permutation(order.begin(), order.end()));
+  // Of those asked, A and B are related; C, D, E and G are not.
+  EXPECT_EQ(related, 2 * 720);
 }
 
 TEST(RelCalc, AVeryLongLineNeedsNoDeepRecursion) {

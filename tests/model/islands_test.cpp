@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <set>
+#include <span>
 #include <vector>
 
 namespace {
@@ -165,6 +166,69 @@ TEST(Islands, AOneSidedLinkIsFollowedOnlyFromItsSide) {
     EXPECT_EQ(c.A().GetIslandNumberOf(child) == c.A().GetIslandNumberOf(h), !k.childFirst);
   }
 }
+// The graph lists every person's families as the record lists them, in
+// order, however many there are and whatever they name (0, a number the
+// file lacks, below 0, the same family twice); the children of a family are
+// there once read, and the walks up need none of them.
+TEST(FamilyGraph, ListsEveryLinkAsTheRecordsGiveThem) {
+  File c;
+  const auto h = c.P("", 'M');
+  const auto w = c.P("", 'F');
+  const auto one = c.P();
+  const auto two = c.P();
+  const auto odd = c.P();
+  const auto none = c.P();
+  const std::int32_t f1 = c.Family(h, w).Child(one).Child(two).Child(888).Number;
+  const std::int32_t f2 = c.Family(0, w).Child(two).Number;
+  c.Family(h, 0); // no children
+  c.PersonData(odd)->ParentFamilies = {0};
+  c.PersonData(odd)->SpouseFamilies = {-5, 77, f2, f2};
+  using List = std::vector<std::int32_t>;
+  auto list = [](std::span<const std::int32_t> run) { return List(run.begin(), run.end()); };
+
+  const WFamilyGraph* up = c.A().AncestorGraph();
+  ASSERT_NE(up, nullptr);
+  EXPECT_EQ(up->IndividualCount(), 6);
+  EXPECT_EQ(up->FamilyCount(), 3);
+  EXPECT_FALSE(up->ChildrenRead());
+  EXPECT_EQ(list(up->Children(f1)), List{}) << "no children before they are read";
+  struct Person {
+    std::int32_t i;
+    List parents, spouses;
+  };
+  for (const Person& p : std::vector<Person>{{h, {}, {f1, 3}},
+                                             {w, {}, {f1, f2}},
+                                             {one, {f1}, {}},
+                                             {two, {f1, f2}, {}},
+                                             {odd, {0}, {-5, 77, f2, f2}},
+                                             {none, {}, {}},
+                                             {0, {}, {}},
+                                             {7, {}, {}}}) {
+    EXPECT_EQ(list(up->ParentFamilies(p.i)), p.parents) << p.i;
+    EXPECT_EQ(list(up->SpouseFamilies(p.i)), p.spouses) << p.i;
+    EXPECT_EQ(up->IndividualExists(p.i), p.i >= 1 && p.i <= 6) << p.i;
+  }
+  EXPECT_EQ(up->SpouseFamily(odd, 2), 77);
+  EXPECT_EQ(up->SpouseFamily(odd, 5), 0);
+  EXPECT_TRUE(up->FamilyExists(f2));
+  EXPECT_FALSE(up->FamilyExists(77));
+  EXPECT_EQ(up->Husband(f2), 0);
+  EXPECT_EQ(up->Wife(f2), w);
+  List parents;
+  up->ForEachParent(two, [&](std::int32_t q) { parents.push_back(q); });
+  EXPECT_EQ(parents, (List{h, w, 0, w}));
+
+  const WFamilyGraph* all = c.A().Graph();
+  ASSERT_EQ(all, up) << "the same graph, its children read";
+  EXPECT_TRUE(all->ChildrenRead());
+  EXPECT_EQ(list(all->Children(f1)), (List{one, two, 888}));
+  EXPECT_EQ(list(all->Children(f2)), List{two});
+  EXPECT_EQ(list(all->Children(3)), List{});
+  List children;
+  all->ForEachChild(odd, [&](std::int32_t k) { children.push_back(k); });
+  EXPECT_EQ(children, (List{two, two})) << "f2 twice; -5 and 77 cannot be fetched";
+}
+
 // P's father and mother are half siblings: their mother GM is on both sides.
 struct Collapse {
   File c;
