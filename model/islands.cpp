@@ -544,10 +544,16 @@ public:
     }
     for (std::size_t k = 1; k <= size; ++k)
       start[k] += start[k - 1];
+    // Each run is filled from its start on, which leaves every start at
+    // the next run's; moved back one afterwards. The parts' table then
+    // holds each person's place in their part (local_).
     std::vector<std::int32_t> members(static_cast<std::size_t>(start[size]));
-    local_.assign(start.begin(), start.end() - 1);
     for (std::int32_t p = 1; p <= n_; ++p)
-      members[static_cast<std::size_t>(local_[static_cast<std::size_t>(root[static_cast<std::size_t>(p)])]++)] = p;
+      members[static_cast<std::size_t>(start[static_cast<std::size_t>(root[static_cast<std::size_t>(p)])]++)] = p;
+    for (std::size_t k = size; k >= 1; --k)
+      start[k] = start[k - 1];
+    start[0] = 0;
+    local_.swap(root);
     std::vector<std::int32_t>().swap(root);
     for (std::size_t r = 1; r < size; ++r) {
       const std::int32_t first = start[r], last = start[r + 1];
@@ -797,9 +803,14 @@ const WCollectionAnalysis::ChainFacts& WCollectionAnalysis::Chain(bool ancestors
     });
   for (std::size_t k = 1; k <= size; ++k)
     start[k] += start[k - 1];
-  std::vector<std::int32_t> from(static_cast<std::size_t>(start[size])), fill(start.begin(), start.end() - 1);
+  // Filled from each run's start, which leaves it at the next run's; moved
+  // back one afterwards.
+  std::vector<std::int32_t> from(static_cast<std::size_t>(start[size]));
   for (std::int32_t p = 1; p <= n; ++p)
-    relatives(p, [&](std::int32_t q) { from[static_cast<std::size_t>(fill[static_cast<std::size_t>(q)]++)] = p; });
+    relatives(p, [&](std::int32_t q) { from[static_cast<std::size_t>(start[static_cast<std::size_t>(q)]++)] = p; });
+  for (std::size_t k = size; k >= 1; --k)
+    start[k] = start[k - 1];
+  start[0] = 0;
   facts.LoopFree.assign(size, 0);
   std::vector<std::int32_t> ready;
   for (std::int32_t p = 1; p <= n; ++p)
