@@ -112,18 +112,6 @@ private:
 
 // --- WFamilyGraph ------------------------------------------------------------
 
-void WFamilyGraph::FamilyLists::Put(std::size_t i, const std::vector<std::int32_t>& families) {
-  if (families.size() == 1 && families[0] > 0) {
-    One[i] = families[0];
-  } else if (families.empty()) {
-    One[i] = 0;
-  } else {
-    One[i] = -1 - static_cast<std::int32_t>(Overflow.size());
-    Overflow.push_back(static_cast<std::int32_t>(families.size()));
-    Overflow.insert(Overflow.end(), families.begin(), families.end());
-  }
-}
-
 namespace {
 std::atomic<std::uint64_t> graphSerials{0};
 } // namespace
@@ -134,26 +122,27 @@ WFamilyGraph::WFamilyGraph(WABSCollection& collection) : serial_(++graphSerials)
   const std::size_t n = static_cast<std::size_t>(individualCount_);
   const std::size_t m = static_cast<std::size_t>(familyCount_);
   individualExists_.assign(n / 64 + 1, 0);
-  // Every element is written below.
-  parentOf_.One.resize(n + 1);
-  spouseOf_.One.resize(n + 1);
-  parentOf_.One[0] = spouseOf_.One[0] = 0;
+  parentOf_.Start.assign(n + 2, 0);
+  spouseOf_.Start.assign(n + 2, 0);
+  // Most people have one parent family and one spouse family at most.
+  parentOf_.Items.reserve(n);
+  spouseOf_.Items.reserve(n);
   LinkReader reader(collection);
   std::int32_t fetched = 0;
   for (std::int32_t i = 1; i <= individualCount_; ++i) {
     if (++fetched % kGraphPumpEvery == 0)
       Host().PumpMessages();
     const std::size_t at = static_cast<std::size_t>(i);
-    if (!reader.ReadIndividual(i)) {
-      parentOf_.One[at] = spouseOf_.One[at] = 0;
+    parentOf_.Start[at] = static_cast<std::int32_t>(parentOf_.Items.size());
+    spouseOf_.Start[at] = static_cast<std::int32_t>(spouseOf_.Items.size());
+    if (!reader.ReadIndividual(i))
       continue;
-    }
     individualExists_[at / 64] |= std::uint64_t{1} << (at % 64);
-    parentOf_.Put(at, reader.Parents);
-    spouseOf_.Put(at, reader.Spouses);
+    parentOf_.Items.insert(parentOf_.Items.end(), reader.Parents.begin(), reader.Parents.end());
+    spouseOf_.Items.insert(spouseOf_.Items.end(), reader.Spouses.begin(), reader.Spouses.end());
   }
-  parentOf_.Overflow.shrink_to_fit();
-  spouseOf_.Overflow.shrink_to_fit();
+  parentOf_.Start[n + 1] = static_cast<std::int32_t>(parentOf_.Items.size());
+  spouseOf_.Start[n + 1] = static_cast<std::int32_t>(spouseOf_.Items.size());
 
   familyExists_.assign(m / 64 + 1, 0);
   husband_.resize(m + 1);
@@ -544,16 +533,10 @@ public:
     }
     for (std::size_t k = 1; k <= size; ++k)
       start[k] += start[k - 1];
-    // Each run is filled from its start on, which leaves every start at
-    // the next run's; moved back one afterwards. The parts' table then
-    // holds each person's place in their part (local_).
     std::vector<std::int32_t> members(static_cast<std::size_t>(start[size]));
+    local_.assign(start.begin(), start.end() - 1);
     for (std::int32_t p = 1; p <= n_; ++p)
-      members[static_cast<std::size_t>(start[static_cast<std::size_t>(root[static_cast<std::size_t>(p)])]++)] = p;
-    for (std::size_t k = size; k >= 1; --k)
-      start[k] = start[k - 1];
-    start[0] = 0;
-    local_.swap(root);
+      members[static_cast<std::size_t>(local_[static_cast<std::size_t>(root[static_cast<std::size_t>(p)])]++)] = p;
     std::vector<std::int32_t>().swap(root);
     for (std::size_t r = 1; r < size; ++r) {
       const std::int32_t first = start[r], last = start[r + 1];

@@ -95,23 +95,18 @@ public:
   }
 
 private:
-  // Each individual's families of one kind in one number: most people have
-  // at most one, kept in place (a family number above 0; 0 for none); any
-  // other list lies in the overflow as its length and its families, and the
-  // number is -1 less its place there.
+  // Each individual's families of one kind, one run per individual
+  // (Start[i] .. Start[i + 1]).
   struct FamilyLists {
-    std::vector<std::int32_t> One;
-    std::vector<std::int32_t> Overflow;
-    void Put(std::size_t i, const std::vector<std::int32_t>& families);
+    std::vector<std::int32_t> Start;
+    std::vector<std::int32_t> Items;
   };
   static std::span<const std::int32_t> Families(const FamilyLists& lists, std::int32_t i) {
-    if (i < 1 || static_cast<std::size_t>(i) >= lists.One.size())
+    if (i < 1 || static_cast<std::size_t>(i) + 1 >= lists.Start.size())
       return {};
-    const std::int32_t& one = lists.One[static_cast<std::size_t>(i)];
-    if (one >= 0)
-      return {&one, one > 0 ? std::size_t{1} : std::size_t{0}};
-    const auto at = static_cast<std::size_t>(-1 - one);
-    return {lists.Overflow.data() + at + 1, static_cast<std::size_t>(lists.Overflow[at])};
+    const auto first = static_cast<std::size_t>(lists.Start[static_cast<std::size_t>(i)]);
+    const auto last = static_cast<std::size_t>(lists.Start[static_cast<std::size_t>(i) + 1]);
+    return {lists.Items.data() + first, last - first};
   }
   static std::int32_t At(std::span<const std::int32_t> run, std::int32_t n) {
     return n >= 1 && static_cast<std::size_t>(n) <= run.size() ? run[static_cast<std::size_t>(n) - 1] : 0;
