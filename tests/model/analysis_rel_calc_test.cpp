@@ -249,8 +249,8 @@ TEST(RelCalc, LinesGiveWhatThePlainWalksGive) {
 
 // Whether someone reaches the reference's ancestors is found by a search
 // up the parent families that meets loops: B is A's father and A is B's,
-// B's other parent C has none, and only A's second family leads to the
-// reference's father F. Asked first, A settles B; B settles A. D and E
+// B's other parent C has none, and only A's second family leads on, through
+// H, to the reference's father F. Asked first, A settles B; B settles A. D and E
 // are each other's father and reach nobody; G's father is in that loop.
 // Every order of asking gives what the plain walks give, also with a
 // second calculator asking about the same reference between the first
@@ -265,15 +265,16 @@ TEST(RelCalc, LoopsMetBeforeTheLineToTheReference) {
   const auto d = c.Person("", 'M').Number;
   const auto e = c.Person("", 'M').Number;
   const auto g = c.Person("", 'F').Number;
-  c.Family(f, 0).Child(r);
+  const auto h = c.Person("", 'M').Number;
+  c.Family(f, 0).Child(r).Child(h);
   c.Family(b, 0).Child(a);
   c.Family(a, cc).Child(b);
-  c.Family(f, 0).Child(a); // A's second family
+  c.Family(h, 0).Child(a); // A's second family
   c.Family(d, 0).Child(e);
   c.Family(e, 0).Child(d);
   c.Family(e, 0).Child(g);
   const std::int32_t n = c.GetIndividualCount();
-  std::vector<std::int32_t> order{a, b, cc, d, e, g};
+  std::vector<std::int32_t> order{a, b, cc, d, e, g, h};
   std::sort(order.begin(), order.end());
   std::int32_t related = 0;
   do {
@@ -295,8 +296,8 @@ TEST(RelCalc, LoopsMetBeforeTheLineToTheReference) {
       EXPECT_EQ(other.GetCommonAncestor(), PlainWalk(c, g, x).ancestor) << "from G: " << x;
     }
   } while (std::next_permutation(order.begin(), order.end()));
-  // Of those asked, A and B are related; C, D, E and G are not.
-  EXPECT_EQ(related, 2 * 720);
+  // Of those asked, A, B and H are related; C, D, E and G are not.
+  EXPECT_EQ(related, 3 * 5040);
 }
 
 TEST(RelCalc, AVeryLongLineNeedsNoDeepRecursion) {
