@@ -105,6 +105,7 @@ WRelationMarks::WRelationMarks(const WFamilyGraph& graph, std::int32_t reference
     throw std::bad_alloc();
   if (!InRange(reference))
     return;
+  MarkOtherParts(graph);
   std::vector<std::int32_t> queue{reference};
   SetState(reference, kAncestor);
   slot_[static_cast<std::size_t>(reference)].A = 0;
@@ -119,6 +120,36 @@ WRelationMarks::WRelationMarks(const WFamilyGraph& graph, std::int32_t reference
       }
     });
   }
+}
+
+// The parent links join people into parts (each link joins a person and a
+// parent, either way); a line up from someone to the reference's ancestors
+// stays within the reference's part, so everyone of another part is
+// unrelated, told here for all at once (each part named by its lowest
+// member, as the links are met).
+void WRelationMarks::MarkOtherParts(const WFamilyGraph& graph) {
+  std::vector<std::int32_t> root(static_cast<std::size_t>(n_) + 1);
+  for (std::size_t p = 0; p < root.size(); ++p)
+    root[p] = static_cast<std::int32_t>(p);
+  auto find = [&](std::int32_t p) {
+    while (root[static_cast<std::size_t>(p)] != p) {
+      root[static_cast<std::size_t>(p)] = root[static_cast<std::size_t>(root[static_cast<std::size_t>(p)])];
+      p = root[static_cast<std::size_t>(p)];
+    }
+    return p;
+  };
+  for (std::int32_t p = 1; p <= n_; ++p)
+    graph.ForEachParent(p, [&](std::int32_t q) {
+      if (!InRange(q))
+        return;
+      const std::int32_t a = find(p), b = find(q);
+      if (a != b)
+        root[static_cast<std::size_t>(std::max(a, b))] = std::min(a, b);
+    });
+  const std::int32_t own = find(reference_);
+  for (std::int32_t p = 1; p <= n_; ++p)
+    if (find(p) != own)
+      state_[static_cast<std::size_t>(p)] = kUnrelated;
 }
 
 // Depth first up the parent families from p, finding the groups of people

@@ -59,6 +59,8 @@ public:
 private:
   // The state of an individual, in the low bits of its byte.
   enum : std::uint8_t { kUnknown = 0, kOpen = 1, kUnrelated = 2, kRelated = 3, kAncestor = 4, kStateBits = 7, kVisited = 0x80 };
+  // Marks everyone unrelated who is not in the reference's part.
+  void MarkOtherParts(const WFamilyGraph& graph);
   // Finds whether p, whose answer is not known yet, is related.
   bool Search(const WFamilyGraph& graph, std::int32_t p);
   bool InRange(std::int32_t p) const { return p >= 1 && p <= n_; }
