@@ -78,11 +78,9 @@ public:
     Children.clear();
     if (collection_.AppendMarriageLinks(f, Husband, Wife, Children))
       return true;
-    std::unique_ptr<WABSMarriage> family = collection_.GetMarriage(f);
+    std::unique_ptr<WABSMarriage> family = CoupleFromObject(f);
     if (!family)
       return false;
-    Husband = family->GetHusband();
-    Wife = family->GetWife();
     for (std::int32_t k = 1, c = family->GetChildCount(); k <= c; ++k)
       Children.push_back(family->GetChild(k));
     return true;
@@ -91,20 +89,24 @@ public:
   // Reads family f's husband and wife alone; false as ReadFamily.
   bool ReadCouple(std::int32_t f) {
     Husband = Wife = 0;
-    if (collection_.ReadMarriageCouple(f, Husband, Wife))
-      return true;
-    std::unique_ptr<WABSMarriage> family = collection_.GetMarriage(f);
-    if (!family)
-      return false;
-    Husband = family->GetHusband();
-    Wife = family->GetWife();
-    return true;
+    return collection_.ReadMarriageCouple(f, Husband, Wife) || CoupleFromObject(f) != nullptr;
   }
 
   std::vector<std::int32_t> Parents, Spouses, Children;
   std::int32_t Husband = 0, Wife = 0;
 
 private:
+  // The family's object, its husband and wife read from it; null when the
+  // collection has no such family.
+  std::unique_ptr<WABSMarriage> CoupleFromObject(std::int32_t f) {
+    std::unique_ptr<WABSMarriage> family = collection_.GetMarriage(f);
+    if (family) {
+      Husband = family->GetHusband();
+      Wife = family->GetWife();
+    }
+    return family;
+  }
+
   WABSCollection& collection_;
 };
 
@@ -509,22 +511,11 @@ public:
   template <class Set> void CountAll(Set&& counts) {
     const auto size = static_cast<std::size_t>(n_) + 1;
     // The parts: each person's part is named by its lowest member.
-    std::vector<std::int32_t> root(size);
-    for (std::size_t p = 0; p < size; ++p)
-      root[p] = static_cast<std::int32_t>(p);
-    auto find = [&](std::int32_t p) {
-      while (root[static_cast<std::size_t>(p)] != p) {
-        root[static_cast<std::size_t>(p)] = root[static_cast<std::size_t>(root[static_cast<std::size_t>(p)])];
-        p = root[static_cast<std::size_t>(p)];
-      }
-      return p;
-    };
+    WLinkParts parts(size);
+    std::vector<std::int32_t>& root = parts.Root;
+    auto find = [&](std::int32_t p) { return parts.Find(p); };
     for (std::int32_t p = 1; p <= n_; ++p)
-      Relatives(p, [&](std::int32_t q) {
-        const std::int32_t a = find(p), b = find(q);
-        if (a != b)
-          root[static_cast<std::size_t>(std::max(a, b))] = std::min(a, b);
-      });
+      Relatives(p, [&](std::int32_t q) { parts.Join(p, q); });
     // The members of each part, in number order, one run per part.
     std::vector<std::int32_t> start(size + 1, 0);
     for (std::int32_t p = 1; p <= n_; ++p) {

@@ -124,6 +124,28 @@ private:
   std::vector<std::int32_t> husband_, wife_, childStart_, children_;
 };
 
+// The parts of 0 .. size - 1 that links join, each named by its lowest
+// member: a table of roots, the path halved on every look-up.
+struct WLinkParts {
+  explicit WLinkParts(std::size_t size) : Root(size) {
+    for (std::size_t p = 0; p < size; ++p)
+      Root[p] = static_cast<std::int32_t>(p);
+  }
+  std::int32_t Find(std::int32_t p) {
+    while (Root[static_cast<std::size_t>(p)] != p) {
+      Root[static_cast<std::size_t>(p)] = Root[static_cast<std::size_t>(Root[static_cast<std::size_t>(p)])];
+      p = Root[static_cast<std::size_t>(p)];
+    }
+    return p;
+  }
+  void Join(std::int32_t p, std::int32_t q) {
+    const std::int32_t a = Find(p), b = Find(q);
+    if (a != b)
+      Root[static_cast<std::size_t>(a < b ? b : a)] = a < b ? a : b;
+  }
+  std::vector<std::int32_t> Root;
+};
+
 class WRelationMarks;
 
 class WCollectionAnalysis {

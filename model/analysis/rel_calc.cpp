@@ -128,27 +128,15 @@ WRelationMarks::WRelationMarks(const WFamilyGraph& graph, std::int32_t reference
 // unrelated, told here for all at once (each part named by its lowest
 // member, as the links are met).
 void WRelationMarks::MarkOtherParts(const WFamilyGraph& graph) {
-  std::vector<std::int32_t> root(static_cast<std::size_t>(n_) + 1);
-  for (std::size_t p = 0; p < root.size(); ++p)
-    root[p] = static_cast<std::int32_t>(p);
-  auto find = [&](std::int32_t p) {
-    while (root[static_cast<std::size_t>(p)] != p) {
-      root[static_cast<std::size_t>(p)] = root[static_cast<std::size_t>(root[static_cast<std::size_t>(p)])];
-      p = root[static_cast<std::size_t>(p)];
-    }
-    return p;
-  };
+  WLinkParts parts(static_cast<std::size_t>(n_) + 1);
   for (std::int32_t p = 1; p <= n_; ++p)
     graph.ForEachParent(p, [&](std::int32_t q) {
-      if (!InRange(q))
-        return;
-      const std::int32_t a = find(p), b = find(q);
-      if (a != b)
-        root[static_cast<std::size_t>(std::max(a, b))] = std::min(a, b);
+      if (InRange(q))
+        parts.Join(p, q);
     });
-  const std::int32_t own = find(reference_);
+  const std::int32_t own = parts.Find(reference_);
   for (std::int32_t p = 1; p <= n_; ++p)
-    if (find(p) != own)
+    if (parts.Find(p) != own)
       state_[static_cast<std::size_t>(p)] = kUnrelated;
 }
 
