@@ -8,6 +8,9 @@
 #include <cstring>
 #include <ctime>
 #include <unordered_set>
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 
 #include "model/date.h"
@@ -36,7 +39,7 @@ double SecondsSince(LoadClock::time_point& start) {
 
 // The first place at or after p where the bytes of `tag` (one to four of
 // them) stand, or null: sixteen places compared at once.
-const char* FindTagBytes(const char* p, const char* end, std::string_view tag) {
+const char* FindTagBytesPortable(const char* p, const char* end, std::string_view tag) {
   const size_t k = tag.size();
 #if defined(__SSE2__)
   if (k >= 1 && k <= 4) {
@@ -53,6 +56,45 @@ const char* FindTagBytes(const char* p, const char* end, std::string_view tag) {
   const std::string_view rest(p, static_cast<size_t>(end - p));
   const size_t at = rest.find(tag);
   return at == std::string_view::npos ? nullptr : p + at;
+}
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define QM_TAG_BYTES_AVX2 1
+// The same, 64 places a step: only the tag's first and last bytes are
+// compared there (two loads a half), the places where both stand checked
+// whole; the step's two halves are asked for a place at once.
+__attribute__((target("avx2"))) const char* FindTagBytesAvx2(const char* p, const char* end, std::string_view tag) {
+  const size_t k = tag.size();
+  if (k >= 2 && k <= 4) {
+    const __m256i first = _mm256_set1_epi8(tag[0]), last = _mm256_set1_epi8(tag[k - 1]);
+    for (; end - p >= static_cast<std::ptrdiff_t>(64 + k - 1); p += 64) {
+      const char* q = p + k - 1;
+      const __m256i lo = _mm256_and_si256(
+          _mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)), first),
+          _mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(q)), last));
+      const __m256i hi = _mm256_and_si256(
+          _mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32)), first),
+          _mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(q + 32)), last));
+      const __m256i any = _mm256_or_si256(lo, hi);
+      if (_mm256_testz_si256(any, any)) continue;
+      std::uint64_t found = static_cast<std::uint32_t>(_mm256_movemask_epi8(lo)) |
+                            static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm256_movemask_epi8(hi))) << 32;
+      for (; found; found &= found - 1) {
+        const char* at = p + __builtin_ctzll(found);
+        if (std::memcmp(at + 1, tag.data() + 1, k - 2) == 0) return at;
+      }
+    }
+  }
+  return FindTagBytesPortable(p, end, tag);
+}
+#endif
+
+const char* FindTagBytes(const char* p, const char* end, std::string_view tag) {
+#if defined(QM_TAG_BYTES_AVX2)
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  if (avx2) return FindTagBytesAvx2(p, end, tag);
+#endif
+  return FindTagBytesPortable(p, end, tag);
 }
 
 // Record type of each GetRecordKind result.
@@ -170,16 +212,24 @@ const std::vector<std::int32_t>* WGEDCollection::RecordsHoldingTag(int type, std
 
 std::string WGEDCollection::GetIndividualTextOf(std::int32_t n, IndividualText which) {
   if (n < 1 || n > GetIndividualCount() || !indIndex_) return std::string();
+  const bool tagged = which == IndividualText::AFN || which == IndividualText::CustomID;
+  // The AFN and the custom ID are empty where the record holds no line of
+  // their tag: most records, told by one pass over the text once it was
+  // made, else by the record's first visit, else by that pass made now.
+  // The pass's answer comes first: a column of them over records not yet
+  // visited then reads neither their entries (whose pages a read would map
+  // only for the first visit's writes to fault them again) nor their text.
+  const int tag = which == IndividualText::CustomID;
+  if (tagged && tagHolders_[static_cast<size_t>(tag)] && !fileChanged_ && !text_->KnownChanged()) {
+    const std::vector<std::int32_t>& holders = *tagHolders_[static_cast<size_t>(tag)];
+    if (!std::binary_search(holders.begin(), holders.end(), n)) return std::string();
+  }
   const char* record = RecordPosition(GedTypeIndividual, n);
   const auto readFromEntry = [record](const WGEDIndEntry& e) {
     return record && (e.Flags & GedEntryFilled) && !(e.Flags & GedEntryFarLines);
   };
-  // The AFN and the custom ID are empty where the record holds no line of
-  // their tag: most records, told by the record's first visit or, before
-  // it, found by one pass over the text.
-  if (!readFromEntry(indIndex_->GetIndividualEntry(n)) &&
-      (which == IndividualText::AFN || which == IndividualText::CustomID)) {
-    const std::vector<std::int32_t>* holders = IndividualsHoldingTag(which == IndividualText::CustomID);
+  if (tagged && !readFromEntry(indIndex_->GetIndividualEntry(n))) {
+    const std::vector<std::int32_t>* holders = IndividualsHoldingTag(tag);
     if (holders && !std::binary_search(holders->begin(), holders->end(), n)) return std::string();
   }
   WGEDIndEntry& entry = VisitedEntry(n, record);
