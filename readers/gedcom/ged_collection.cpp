@@ -289,7 +289,7 @@ bool WGEDCollection::SurelyHasNote(std::int32_t i) {
 WGEDIndEntry& WGEDCollection::VisitedEntry(std::int32_t i, const char* record) {
   WGEDIndEntry& entry = indIndex_->GetIndividualEntry(i);
   // The object's first visit fills the entry, as GetIndividual's would.
-  if (!(entry.Flags & GedEntryFilled)) WGEDIndividual visit(*this, entry, record, i);
+  if (!(entry.Flags & GedEntryFilled) && !FillGedEntry(*text_, record, entry)) WGEDIndividual visit(*this, entry, record, i);
   return entry;
 }
 
