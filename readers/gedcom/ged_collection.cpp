@@ -16,6 +16,7 @@
 #include "model/date.h"
 #include "model/family_links.h"
 #include "model/host.h"
+#include "model/settings.h"
 #include "model/text_utils.h"
 #include "model/wait.h"
 #include "readers/file_date.h"
@@ -249,6 +250,10 @@ std::string WGEDCollection::GetIndividualTextOf(std::int32_t n, IndividualText w
   }
   const char* nameLine = line(entry.Name);
   if (!nameLine) return which == IndividualText::LastFirst ? std::string(", ") : std::string();
+  // A plain NAME line gives its surname in place; FormatSurname's option
+  // then applies as it does to the name object's.
+  if (std::string surname; which == IndividualText::Surname && WGEDName::PlainSurname(*text_, nameLine, surname))
+    return WOptions::GetOptionBool(WOptions::NameUpper) ? UpperCaseByTable(surname) : surname;
   WGEDName name(*this, nameLine);
   switch (which) {
   case IndividualText::FullName: return name.FormatFullName(true);

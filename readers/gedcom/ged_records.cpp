@@ -136,6 +136,32 @@ bool PlainValueAt(const WGEDTextMMF& text, const char* line, size_t offset, std:
 
 } // namespace
 
+bool WGEDName::PlainSurname(const WGEDTextMMF& text, const char* nameLine, std::string& surname) {
+  // A level-1 line ("1 NAME") followed by a line of level 0 or 1, or by
+  // nothing: no SURN or SPFX line can stand beneath it.
+  if (!text.Contains(nameLine) || nameLine[0] != '1' || text.TextEnd() - nameLine < 7 || nameLine[1] != ' ')
+    return false;
+  const char* end = text.LineEnd(nameLine);
+  const char* next = text.NextLine(end, true);
+  if (next && !(text.TextEnd() - next >= 2 && (next[0] == '0' || next[0] == '1') && next[1] == ' ')) return false;
+  // The value from the line's eighth byte, its blanks trimmed as
+  // PlainValueAt trims them.
+  const char* p = end - nameLine < 7 ? end : nameLine + 7;
+  for (const char* b = p; b < end; ++b)
+    if (*b < ' ' ? *b != '\t' : (*b > '~' || *b == '@')) return false;
+  while (p < end && (*p == ' ' || *p == '\t')) ++p;
+  while (end > p && (end[-1] == ' ' || end[-1] == '\t')) --end;
+  const std::string_view v(p, static_cast<size_t>(end - p));
+  const size_t first = v.find('/');
+  surname.clear();
+  if (first == std::string_view::npos) return true;
+  const size_t second = v.find('/', first + 1);
+  const std::string_view s = v.substr(first + 1, second == std::string_view::npos ? std::string_view::npos : second - first - 1);
+  // No more characters than bytes: a surname past 255 reads as none.
+  if (s.size() <= 255) surname.assign(s);
+  return true;
+}
+
 std::string WGEDName::GetSurname() {
   if (!surname_) {
     if (surn_) {
