@@ -192,21 +192,55 @@ const std::vector<std::int32_t>* WGEDCollection::RecordsHoldingTag(int type, std
   const WOffsetIndex& offsets = *offsets_[static_cast<size_t>(type) - 1];
   // A record's lines lie between its level-0 line and the next record's
   // (the scan found the records in file order): a line of the tag in
-  // record n has its bytes after n's start and before n + 1's.
+  // record n has its bytes after n's start and before n + 1's. Nor does it
+  // lie past the start of a record of the other type (families for
+  // individuals, and the other way) that comes after n: the bytes from
+  // there to the next record of this type, where they are many, are not
+  // searched (a few would be read from memory all the same).
+  constexpr std::int64_t kWorthSkipping = 16384;
   const char* data = text_->TextStart();
-  const char* end = text_->TextEnd();
-  std::int32_t at = 1; // the last record whose start is at or before the bytes found
-  for (const char* found = FindTagBytes(data + offsets.GetOffset(1), end, tag); found;
-       found = FindTagBytes(found + 1, end, tag)) {
-    const std::int64_t offset = found - data;
-    std::int32_t lo = at, hi = count;
+  const std::int64_t size = text_->TextEnd() - data;
+  const WOffsetIndex* others =
+      offsets_[static_cast<size_t>(type == GedTypeIndividual ? GedTypeFamily : GedTypeIndividual) - 1].get();
+  const std::int32_t otherCount = others ? others->Count() : 0;
+  std::int32_t other = 1; // the first record of the other type not yet passed
+  // The start of the first record of the other type after `offset`, or the end.
+  const auto otherAfter = [&](std::int64_t offset) {
+    while (other <= otherCount && others->GetOffset(other) <= offset) ++other;
+    return other <= otherCount ? static_cast<std::int64_t>(others->GetOffset(other)) : size;
+  };
+  // The first record of this type from `from` on that starts after `offset`.
+  const auto firstAfter = [&](std::int32_t from, std::int64_t offset) {
+    std::int32_t lo = from, hi = count + 1;
     while (lo < hi) {
-      const std::int32_t mid = lo + (hi - lo + 1) / 2;
-      if (offsets.GetOffset(mid) <= offset) lo = mid;
-      else hi = mid - 1;
+      const std::int32_t mid = lo + (hi - lo) / 2;
+      if (offsets.GetOffset(mid) <= offset) lo = mid + 1;
+      else hi = mid;
     }
-    at = lo;
-    if (holders->empty() || holders->back() != at) holders->push_back(at);
+    return lo;
+  };
+  std::int32_t at = 1; // the last record whose start is at or before the bytes found
+  for (std::int32_t first = 1; first <= count;) {
+    const std::int64_t start = offsets.GetOffset(first);
+    std::int64_t stop = otherAfter(start);
+    std::int32_t next = firstAfter(first + 1, stop);
+    while (next <= count && offsets.GetOffset(next) - stop < kWorthSkipping) {
+      stop = otherAfter(offsets.GetOffset(next));
+      next = firstAfter(next + 1, stop);
+    }
+    for (const char* found = FindTagBytes(data + start, data + stop, tag); found;
+         found = FindTagBytes(found + 1, data + stop, tag)) {
+      const std::int64_t offset = found - data;
+      std::int32_t lo = at, hi = count;
+      while (lo < hi) {
+        const std::int32_t mid = lo + (hi - lo + 1) / 2;
+        if (offsets.GetOffset(mid) <= offset) lo = mid;
+        else hi = mid - 1;
+      }
+      at = lo;
+      if (holders->empty() || holders->back() != at) holders->push_back(at);
+    }
+    first = next;
   }
   return &*holders;
 }

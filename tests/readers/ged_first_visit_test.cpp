@@ -7,6 +7,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "model/individual.h"
 #include "model/records.h"
@@ -145,3 +146,29 @@ TEST(GedFirstVisit, TheSurnameOfEveryFormOfName) {
 }
 
 } // namespace
+
+// Before any visit the AFN and custom-ID columns ask one pass over the
+// text which records hold the tag, and the bytes of long runs of other
+// records between them are not searched: every record's own lines are.
+TEST(GedFirstVisit, TheTagPassFindsEveryRecordsOwnLines) {
+  const std::string notes = "2 CONT " + std::string(100, 'n') + " 1 AFN 9 1 REFN 9\n";
+  std::string manyFamilies;
+  for (int f = 1; f <= 300; ++f) manyFamilies += "0 @F" + std::to_string(f) + "@ FAM\n1 NOTE x\n" + notes;
+  const std::string file = "0 HEAD\n0 @I1@ INDI\n1 AFN 11\n" + manyFamilies +
+                           "0 @I2@ INDI\n1 NAME Bo /Ray/\n1 AFN 22\n0 @I3@ INDI\n1 REFN r3\n0 @N1@ NOTE " + notes +
+                           "0 @I4@ INDI\n1 AFN 44\n0 @F999@ FAM\n" + notes + "0 @I5@ INDI\n1 REFN r5\n1 AFN 55\n0 TRLR\n";
+  qmtest::ScratchDir dir("qmgedtags");
+  const std::string path = dir.PathOf("family.ged");
+  std::ofstream(path, std::ios::binary) << file;
+  const char* const afn[] = {"11", "22", "", "44", "55"};
+  const char* const refn[] = {"", "", "r3", "", "r5"};
+  for (const bool afnFirst : {true, false}) {
+    WGEDCollection collection(path);
+    ASSERT_TRUE(collection.Open());
+    ASSERT_EQ(collection.GetIndividualCount(), 5);
+    using Text = WABSCollection::IndividualText;
+    for (const Text which : afnFirst ? std::vector<Text>{Text::AFN, Text::CustomID} : std::vector<Text>{Text::CustomID, Text::AFN})
+      for (int i = 1; i <= 5; ++i)
+        EXPECT_EQ(collection.GetIndividualTextOf(i, which), (which == Text::AFN ? afn : refn)[i - 1]) << i;
+  }
+}
