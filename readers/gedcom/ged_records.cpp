@@ -144,21 +144,25 @@ bool WGEDName::PlainSurname(const WGEDTextMMF& text, const char* nameLine, std::
   const char* end = text.LineEnd(nameLine);
   const char* next = text.NextLine(end, true);
   if (next && !(text.TextEnd() - next >= 2 && (next[0] == '0' || next[0] == '1') && next[1] == ' ')) return false;
-  // The value from the line's eighth byte, its blanks trimmed as
-  // PlainValueAt trims them.
+  // The value from the line's eighth byte. Only the surname's own bytes
+  // are converted, and "@@" reads as one '@' only within them (an '@'
+  // elsewhere in the value moves no slash): those bytes must be plain.
   const char* p = end - nameLine < 7 ? end : nameLine + 7;
-  for (const char* b = p; b < end; ++b)
-    if (*b < ' ' ? *b != '\t' : (*b > '~' || *b == '@')) return false;
-  while (p < end && (*p == ' ' || *p == '\t')) ++p;
-  while (end > p && (end[-1] == ' ' || end[-1] == '\t')) --end;
-  const std::string_view v(p, static_cast<size_t>(end - p));
-  const size_t first = v.find('/');
   surname.clear();
-  if (first == std::string_view::npos) return true;
-  const size_t second = v.find('/', first + 1);
-  const std::string_view s = v.substr(first + 1, second == std::string_view::npos ? std::string_view::npos : second - first - 1);
+  const char* first = static_cast<const char*>(std::memchr(p, '/', static_cast<size_t>(end - p)));
+  if (!first) return true;
+  ++first;
+  const char* second = static_cast<const char*>(std::memchr(first, '/', static_cast<size_t>(end - first)));
+  const char* last = second;
+  if (!second) {
+    // To the value's end, its blanks trimmed as PlainValueAt trims them.
+    last = end;
+    while (last > first && (last[-1] == ' ' || last[-1] == '\t')) --last;
+  }
+  for (const char* b = first; b < last; ++b)
+    if (*b < ' ' ? *b != '\t' : (*b > '~' || *b == '@')) return false;
   // No more characters than bytes: a surname past 255 reads as none.
-  if (s.size() <= 255) surname.assign(s);
+  if (last - first <= 255) surname.assign(first, last);
   return true;
 }
 

@@ -101,6 +101,9 @@ TEST(GedFirstVisit, TheSurnameOfEveryFormOfName) {
       {"1 NAME\n", ""},
       {"1 NAME Ann /O@@Lee/\n", "O@Lee"},
       {"1 NAME Zo\xC3\xAB /M\xC3\xBCller/\n", "M\xC3\xBCller"},
+      {"1 NAME Zo\xC3\xAB /Lee/\n", "Lee"},
+      {"1 NAME A@@nn /Lee/ @@\n", "Lee"},
+      {"1 NAME Ann /Lee@@/\n", "Lee@"},
       // Beneath the line: SURN (and its prefix) wins over the slashes.
       {"1 NAME Ann /Lee/\n2 SURN Leigh\n", "Leigh"},
       {"1 NAME Ann /Berg/\n2 SPFX van der\n2 SURN Berg\n", "van der Berg"},
