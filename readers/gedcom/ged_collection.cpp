@@ -8,11 +8,15 @@
 #include <cstring>
 #include <ctime>
 #include <unordered_set>
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 
 #include "model/date.h"
 #include "model/family_links.h"
 #include "model/host.h"
+#include "model/settings.h"
 #include "model/text_utils.h"
 #include "model/wait.h"
 #include "readers/file_date.h"
@@ -36,7 +40,7 @@ double SecondsSince(LoadClock::time_point& start) {
 
 // The first place at or after p where the bytes of `tag` (one to four of
 // them) stand, or null: sixteen places compared at once.
-const char* FindTagBytes(const char* p, const char* end, std::string_view tag) {
+const char* FindTagBytesPortable(const char* p, const char* end, std::string_view tag) {
   const size_t k = tag.size();
 #if defined(__SSE2__)
   if (k >= 1 && k <= 4) {
@@ -53,6 +57,45 @@ const char* FindTagBytes(const char* p, const char* end, std::string_view tag) {
   const std::string_view rest(p, static_cast<size_t>(end - p));
   const size_t at = rest.find(tag);
   return at == std::string_view::npos ? nullptr : p + at;
+}
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define QM_TAG_BYTES_AVX2 1
+// The same, 64 places a step: only the tag's first and last bytes are
+// compared there (two loads a half), the places where both stand checked
+// whole; the step's two halves are asked for a place at once.
+__attribute__((target("avx2"))) const char* FindTagBytesAvx2(const char* p, const char* end, std::string_view tag) {
+  const size_t k = tag.size();
+  if (k >= 2 && k <= 4) {
+    const __m256i first = _mm256_set1_epi8(tag[0]), last = _mm256_set1_epi8(tag[k - 1]);
+    for (; end - p >= static_cast<std::ptrdiff_t>(64 + k - 1); p += 64) {
+      const char* q = p + k - 1;
+      const __m256i lo = _mm256_and_si256(
+          _mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)), first),
+          _mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(q)), last));
+      const __m256i hi = _mm256_and_si256(
+          _mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32)), first),
+          _mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(q + 32)), last));
+      const __m256i any = _mm256_or_si256(lo, hi);
+      if (_mm256_testz_si256(any, any)) continue;
+      std::uint64_t found = static_cast<std::uint32_t>(_mm256_movemask_epi8(lo)) |
+                            static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm256_movemask_epi8(hi))) << 32;
+      for (; found; found &= found - 1) {
+        const char* at = p + __builtin_ctzll(found);
+        if (std::memcmp(at + 1, tag.data() + 1, k - 2) == 0) return at;
+      }
+    }
+  }
+  return FindTagBytesPortable(p, end, tag);
+}
+#endif
+
+const char* FindTagBytes(const char* p, const char* end, std::string_view tag) {
+#if defined(QM_TAG_BYTES_AVX2)
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  if (avx2) return FindTagBytesAvx2(p, end, tag);
+#endif
+  return FindTagBytesPortable(p, end, tag);
 }
 
 // Record type of each GetRecordKind result.
@@ -149,37 +192,79 @@ const std::vector<std::int32_t>* WGEDCollection::RecordsHoldingTag(int type, std
   const WOffsetIndex& offsets = *offsets_[static_cast<size_t>(type) - 1];
   // A record's lines lie between its level-0 line and the next record's
   // (the scan found the records in file order): a line of the tag in
-  // record n has its bytes after n's start and before n + 1's.
+  // record n has its bytes after n's start and before n + 1's. Nor does it
+  // lie past the start of a record of the other type (families for
+  // individuals, and the other way) that comes after n: the bytes from
+  // there to the next record of this type, where they are many, are not
+  // searched (a few would be read from memory all the same).
+  constexpr std::int64_t kWorthSkipping = 16384;
   const char* data = text_->TextStart();
-  const char* end = text_->TextEnd();
-  std::int32_t at = 1; // the last record whose start is at or before the bytes found
-  for (const char* found = FindTagBytes(data + offsets.GetOffset(1), end, tag); found;
-       found = FindTagBytes(found + 1, end, tag)) {
-    const std::int64_t offset = found - data;
-    std::int32_t lo = at, hi = count;
+  const std::int64_t size = text_->TextEnd() - data;
+  const WOffsetIndex* others =
+      offsets_[static_cast<size_t>(type == GedTypeIndividual ? GedTypeFamily : GedTypeIndividual) - 1].get();
+  const std::int32_t otherCount = others ? others->Count() : 0;
+  std::int32_t other = 1; // the first record of the other type not yet passed
+  // The start of the first record of the other type after `offset`, or the end.
+  const auto otherAfter = [&](std::int64_t offset) {
+    while (other <= otherCount && others->GetOffset(other) <= offset) ++other;
+    return other <= otherCount ? static_cast<std::int64_t>(others->GetOffset(other)) : size;
+  };
+  // The first record of this type from `from` on that starts after `offset`.
+  const auto firstAfter = [&](std::int32_t from, std::int64_t offset) {
+    std::int32_t lo = from, hi = count + 1;
     while (lo < hi) {
-      const std::int32_t mid = lo + (hi - lo + 1) / 2;
-      if (offsets.GetOffset(mid) <= offset) lo = mid;
-      else hi = mid - 1;
+      const std::int32_t mid = lo + (hi - lo) / 2;
+      if (offsets.GetOffset(mid) <= offset) lo = mid + 1;
+      else hi = mid;
     }
-    at = lo;
-    if (holders->empty() || holders->back() != at) holders->push_back(at);
+    return lo;
+  };
+  std::int32_t at = 1; // the last record whose start is at or before the bytes found
+  for (std::int32_t first = 1; first <= count;) {
+    const std::int64_t start = offsets.GetOffset(first);
+    std::int64_t stop = otherAfter(start);
+    std::int32_t next = firstAfter(first + 1, stop);
+    while (next <= count && offsets.GetOffset(next) - stop < kWorthSkipping) {
+      stop = otherAfter(offsets.GetOffset(next));
+      next = firstAfter(next + 1, stop);
+    }
+    for (const char* found = FindTagBytes(data + start, data + stop, tag); found;
+         found = FindTagBytes(found + 1, data + stop, tag)) {
+      const std::int64_t offset = found - data;
+      std::int32_t lo = at, hi = count;
+      while (lo < hi) {
+        const std::int32_t mid = lo + (hi - lo + 1) / 2;
+        if (offsets.GetOffset(mid) <= offset) lo = mid;
+        else hi = mid - 1;
+      }
+      at = lo;
+      if (holders->empty() || holders->back() != at) holders->push_back(at);
+    }
+    first = next;
   }
   return &*holders;
 }
 
 std::string WGEDCollection::GetIndividualTextOf(std::int32_t n, IndividualText which) {
   if (n < 1 || n > GetIndividualCount() || !indIndex_) return std::string();
+  const bool tagged = which == IndividualText::AFN || which == IndividualText::CustomID;
+  // The AFN and the custom ID are empty where the record holds no line of
+  // their tag: most records, told by one pass over the text once it was
+  // made, else by the record's first visit, else by that pass made now.
+  // The pass's answer comes first: a column of them over records not yet
+  // visited then reads neither their entries (whose pages a read would map
+  // only for the first visit's writes to fault them again) nor their text.
+  const int tag = which == IndividualText::CustomID;
+  if (tagged && tagHolders_[static_cast<size_t>(tag)] && !fileChanged_ && !text_->KnownChanged()) {
+    const std::vector<std::int32_t>& holders = *tagHolders_[static_cast<size_t>(tag)];
+    if (!std::binary_search(holders.begin(), holders.end(), n)) return std::string();
+  }
   const char* record = RecordPosition(GedTypeIndividual, n);
   const auto readFromEntry = [record](const WGEDIndEntry& e) {
     return record && (e.Flags & GedEntryFilled) && !(e.Flags & GedEntryFarLines);
   };
-  // The AFN and the custom ID are empty where the record holds no line of
-  // their tag: most records, told by the record's first visit or, before
-  // it, found by one pass over the text.
-  if (!readFromEntry(indIndex_->GetIndividualEntry(n)) &&
-      (which == IndividualText::AFN || which == IndividualText::CustomID)) {
-    const std::vector<std::int32_t>* holders = IndividualsHoldingTag(which == IndividualText::CustomID);
+  if (tagged && !readFromEntry(indIndex_->GetIndividualEntry(n))) {
+    const std::vector<std::int32_t>* holders = IndividualsHoldingTag(tag);
     if (holders && !std::binary_search(holders->begin(), holders->end(), n)) return std::string();
   }
   WGEDIndEntry& entry = VisitedEntry(n, record);
@@ -199,6 +284,10 @@ std::string WGEDCollection::GetIndividualTextOf(std::int32_t n, IndividualText w
   }
   const char* nameLine = line(entry.Name);
   if (!nameLine) return which == IndividualText::LastFirst ? std::string(", ") : std::string();
+  // A plain NAME line gives its surname in place; FormatSurname's option
+  // then applies as it does to the name object's.
+  if (std::string surname; which == IndividualText::Surname && WGEDName::PlainSurname(*text_, nameLine, surname))
+    return WOptions::GetOptionBool(WOptions::NameUpper) ? UpperCaseByTable(surname) : surname;
   WGEDName name(*this, nameLine);
   switch (which) {
   case IndividualText::FullName: return name.FormatFullName(true);
@@ -239,7 +328,7 @@ bool WGEDCollection::SurelyHasNote(std::int32_t i) {
 WGEDIndEntry& WGEDCollection::VisitedEntry(std::int32_t i, const char* record) {
   WGEDIndEntry& entry = indIndex_->GetIndividualEntry(i);
   // The object's first visit fills the entry, as GetIndividual's would.
-  if (!(entry.Flags & GedEntryFilled)) WGEDIndividual visit(*this, entry, record, i);
+  if (!(entry.Flags & GedEntryFilled) && !FillGedEntry(*text_, record, entry)) WGEDIndividual visit(*this, entry, record, i);
   return entry;
 }
 

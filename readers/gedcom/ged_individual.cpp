@@ -82,6 +82,128 @@ bool Distance(const char* record, const char* line, std::uint16_t& out) {
 
 } // namespace
 
+bool FillGedEntry(const WGEDTextMMF& text, const char* record, WGEDIndEntry& entry) {
+  // The walk of WGEDIndividual::FillLines, its state in locals, for the
+  // records whose every line reads plainly: a one-digit level and a blank,
+  // then at least the four tag bytes. Any other line, and a line too far
+  // for its distance, leaves the entry to the object's walk.
+  if (!text.Contains(record)) return false;
+  const char* const end = text.TextEnd();
+  enum { kName, kAfn, kNote, kBirt, kChr, kDeat, kBuri, kChan, kBapl, kEndl, kSlgc, kLines };
+  // Each line as its distance from the record's start (0 for none), and
+  // whether a vital event's line has a date or place beneath it.
+  std::uint32_t lines[kLines] = {};
+  bool detail[kLines] = {};
+  std::uint8_t flags = GedEntryFilled;
+  char sex = 'U';
+  int pending = -1; // the vital event whose sub-lines are being walked
+  std::uint32_t pendingLine = 0;
+  bool sureNoteOpen = false;
+  const auto settle = [&](bool d) {
+    if (!lines[pending] || d || !detail[pending]) {
+      lines[pending] = pendingLine;
+      detail[pending] = d;
+    }
+    pending = -1;
+  };
+  constexpr std::uint32_t kNoteWord = GedTagWord("NOTE"), kSnotWord = GedTagWord("SNOT");
+  constexpr std::uint8_t kBoth = GedEntryAnyNote | GedEntryAnySource;
+  constexpr std::uint8_t kEventBoth = GedEntryOtherEvents | GedEntryAnyNote;
+  for (const char* l = record;;) {
+    l = ged_text::NextLineStart(l, end);
+    if (l >= end || *l == '0') break;
+    if (end - l < 8 || l[1] != ' ' || l[0] < '1' || l[0] > '9') return false;
+    const int level = l[0] - '0';
+    const char c5 = l[5];
+    const std::uint32_t word = static_cast<std::uint32_t>(static_cast<unsigned char>(l[2])) |
+                               static_cast<std::uint32_t>(static_cast<unsigned char>(l[3])) << 8 |
+                               static_cast<std::uint32_t>(static_cast<unsigned char>(l[4])) << 16 |
+                               static_cast<std::uint32_t>(static_cast<unsigned char>(
+                                   c5 == '\t' || ged_text::IsBreak(c5) ? ' ' : c5)) << 24;
+    if (word == 0) return false;
+    if (sureNoteOpen) {
+      if (level <= 1) {
+        sureNoteOpen = false;
+      } else if (word == kNoteWord || word == kSnotWord) {
+        flags &= static_cast<std::uint8_t>(~GedEntrySureNote);
+        sureNoteOpen = false;
+      }
+    }
+    if (pending >= 0) {
+      if (level <= 1) settle(false);
+      else if (level == 2 && (word == GedTagWord("DATE") || word == GedTagWord("PLAC"))) settle(true);
+    }
+    if ((flags & kBoth) != kBoth) {
+      if (word == GedTagWord("SOUR")) flags |= GedEntryAnySource;
+      else if (word == kNoteWord || (word == kSnotWord && text.IsSharedNoteLine(l))) flags |= GedEntryAnyNote;
+    }
+    if (level != 1) continue;
+    const auto here = static_cast<std::uint32_t>(l - record);
+    const auto eventValue = [&] {
+      if (!(flags & GedEntryAnyNote) && ValueByteOfTagLine(text, l)) flags |= GedEntryAnyNote;
+    };
+    const auto vital = [&](int which) {
+      eventValue();
+      pending = which;
+      pendingLine = here;
+    };
+    const auto note = [&] {
+      if (!lines[kNote]) lines[kNote] = here;
+      else flags |= GedEntryManyNotes;
+    };
+    switch (word) {
+    case GedTagWord("NAME"):
+      if (!lines[kName]) lines[kName] = here;
+      break;
+    case GedTagWord("NOTE"): note(); break;
+    case GedTagWord("SNOT"):
+      if (text.IsSharedNoteLine(l)) note();
+      break;
+    case GedTagWord("SEX "): {
+      const char* v = ValueByteOfTagLine(text, l);
+      sex = v ? *v : 'U';
+      break;
+    }
+    case GedTagWord("AFN "): lines[kAfn] = static_cast<std::uint32_t>(text.At(l, 6) - record); break;
+    case GedTagWord("REFN"): flags |= GedEntryCustomID; break;
+    case GedTagWord("BIRT"): vital(kBirt); break;
+    case GedTagWord("CHR "): vital(kChr); break;
+    case GedTagWord("DEAT"): vital(kDeat); break;
+    case GedTagWord("BURI"): vital(kBuri); break;
+    case GedTagWord("CHAN"): lines[kChan] = here; break;
+    case GedTagWord("BAPL"): case GedTagWord("CONS"): lines[kBapl] = here; break;
+    case GedTagWord("ENDL"): lines[kEndl] = here; break;
+    case GedTagWord("SLGC"): lines[kSlgc] = here; break;
+    default:
+      if ((flags & kEventBoth) != kEventBoth && IsOtherEventTag(word)) {
+        if (!(flags & GedEntryOtherEvents)) {
+          const char* v = ValueByteOfTagLine(text, l);
+          if (v && *v != '@') {
+            flags |= GedEntrySureNote;
+            sureNoteOpen = true;
+          }
+        }
+        flags |= GedEntryOtherEvents;
+        eventValue();
+      }
+      break;
+    }
+  }
+  if (pending >= 0) settle(text.HasDateOrPlace(record + pendingLine));
+  std::uint32_t far = 0;
+  for (const std::uint32_t d : lines) far |= d;
+  if (far > 65535) return false;
+  const auto d16 = [&lines](int k) { return static_cast<std::uint16_t>(lines[k]); };
+  WGEDIndEntry e;
+  e.Name = d16(kName), e.AFN = d16(kAfn), e.Note = d16(kNote), e.Birt = d16(kBirt), e.Chr = d16(kChr);
+  e.Deat = d16(kDeat), e.Buri = d16(kBuri), e.Chan = d16(kChan), e.Bapl = d16(kBapl), e.Endl = d16(kEndl);
+  e.Slgc = d16(kSlgc);
+  e.Sex = sex;
+  e.Flags = flags;
+  entry = e;
+  return true;
+}
+
 // ----------------------------------------------------------- WGEDIndividual
 
 WGEDIndividual::WGEDIndividual(WGEDCollection& collection, WGEDIndEntry& entry, const char* record,
@@ -124,6 +246,11 @@ void WGEDIndividual::FillLines() {
     return;
   }
   bool filled = entry_.Flags & GedEntryFilled;
+  // A plain record's first visit fills the entry without this walk.
+  if (!filled && FillGedEntry(text_, record_, entry_)) {
+    FillLines();
+    return;
+  }
   // The lines of a record too long for distances, as the first visit left them.
   static constexpr const char* WGEDIndividual::Lines::* kFar[] = {&Lines::Name, &Lines::AfnValue, &Lines::Note, &Lines::Birt,
                                                       &Lines::Chr,  &Lines::Deat,     &Lines::Buri, &Lines::Chan,

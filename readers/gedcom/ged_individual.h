@@ -15,6 +15,12 @@ class WGEDCollection;
 class WGEDTextMMF;
 struct WGEDIndEntry;
 
+// Fills the entry of a not yet visited individual from its record's lines,
+// as the individual object's first visit would, where every line of the
+// record reads plainly and each line the entry keeps lies within its
+// distance; false, the entry untouched, for the object to walk the record.
+bool FillGedEntry(const WGEDTextMMF& text, const char* record, WGEDIndEntry& entry);
+
 class WGEDIndividual : public WLinkedIndividual {
 public:
   WGEDIndividual(WGEDCollection& collection, WGEDIndEntry& entry, const char* record, std::int32_t number);

@@ -136,6 +136,36 @@ bool PlainValueAt(const WGEDTextMMF& text, const char* line, size_t offset, std:
 
 } // namespace
 
+bool WGEDName::PlainSurname(const WGEDTextMMF& text, const char* nameLine, std::string& surname) {
+  // A level-1 line ("1 NAME") followed by a line of level 0 or 1, or by
+  // nothing: no SURN or SPFX line can stand beneath it.
+  if (!text.Contains(nameLine) || nameLine[0] != '1' || text.TextEnd() - nameLine < 7 || nameLine[1] != ' ')
+    return false;
+  const char* end = text.LineEnd(nameLine);
+  const char* next = text.NextLine(end, true);
+  if (next && !(text.TextEnd() - next >= 2 && (next[0] == '0' || next[0] == '1') && next[1] == ' ')) return false;
+  // The value from the line's eighth byte. Only the surname's own bytes
+  // are converted, and "@@" reads as one '@' only within them (an '@'
+  // elsewhere in the value moves no slash): those bytes must be plain.
+  const char* p = end - nameLine < 7 ? end : nameLine + 7;
+  surname.clear();
+  const char* first = static_cast<const char*>(std::memchr(p, '/', static_cast<size_t>(end - p)));
+  if (!first) return true;
+  ++first;
+  const char* second = static_cast<const char*>(std::memchr(first, '/', static_cast<size_t>(end - first)));
+  const char* last = second;
+  if (!second) {
+    // To the value's end, its blanks trimmed as PlainValueAt trims them.
+    last = end;
+    while (last > first && (last[-1] == ' ' || last[-1] == '\t')) --last;
+  }
+  for (const char* b = first; b < last; ++b)
+    if (*b < ' ' ? *b != '\t' : (*b > '~' || *b == '@')) return false;
+  // No more characters than bytes: a surname past 255 reads as none.
+  if (last - first <= 255) surname.assign(first, last);
+  return true;
+}
+
 std::string WGEDName::GetSurname() {
   if (!surname_) {
     if (surn_) {

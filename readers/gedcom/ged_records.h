@@ -21,6 +21,11 @@ inline constexpr std::size_t GedMaxCitations = 99;
 class WGEDName : public WABSName {
 public:
   WGEDName(WGEDCollection& collection, const char* nameLine);
+  // GetSurname of a NAME line without sub-lines whose value is plain
+  // printable ASCII (no '@'), which every character set reads as it
+  // stands: the text between its first two slashes, read in place. False
+  // for any other line, which the name object reads.
+  static bool PlainSurname(const WGEDTextMMF& text, const char* nameLine, std::string& surname);
   std::string GetSurname() override;
   std::string GetGivenName() override;
   std::string GetNamePrefix() override;
