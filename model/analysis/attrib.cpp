@@ -420,32 +420,29 @@ bool WAttribStrArray::SortIndividuals(std::int32_t* individuals, std::int32_t co
     std::uint32_t Key;
   };
   {
-    WKeyVector<std::uint32_t> rank(KeyStart.size());
-    {
-      WKeyVector<Prefixed> byKey(KeyStart.size());
-      for (std::uint32_t k = 0; k < byKey.size(); ++k) {
-        std::uint64_t prefix = 0;
-        const std::size_t size = std::min<std::size_t>(KeySize[k], 8);
-        const char* bytes = Bytes.data() + KeyStart[k];
-        for (std::size_t b = 0; b < 8; ++b)
-          prefix = prefix << 8 | (b < size ? static_cast<unsigned char>(bytes[b]) : 0u);
-        byKey[k] = {prefix, k};
-      }
-      std::sort(byKey.begin(), byKey.end(), [this](const Prefixed& a, const Prefixed& b) {
-        if (a.Prefix != b.Prefix)
-          return a.Prefix < b.Prefix;
-        return CompareInterned(a.Key, b.Key) < 0;
-      });
-      for (std::uint32_t k = 0; k < byKey.size(); ++k)
-        rank[byKey[k].Key] = k;
+    WKeyVector<Prefixed> byKey(KeyStart.size());
+    for (std::uint32_t k = 0; k < byKey.size(); ++k) {
+      std::uint64_t prefix = 0;
+      const std::size_t size = std::min<std::size_t>(KeySize[k], 8);
+      const char* bytes = Bytes.data() + KeyStart[k];
+      for (std::size_t b = 0; b < 8; ++b)
+        prefix = prefix << 8 | (b < size ? static_cast<unsigned char>(bytes[b]) : 0u);
+      byKey[k] = {prefix, k};
     }
-    // Gone, with the keys, before the sort.
-    for (auto& element : Elements)
-      element.SortKey = rank[element.SortKey];
+    std::sort(byKey.begin(), byKey.end(), [this](const Prefixed& a, const Prefixed& b) {
+      if (a.Prefix != b.Prefix)
+        return a.Prefix < b.Prefix;
+      return CompareInterned(a.Key, b.Key) < 0;
+    });
+    // The keys' ranks where their starts were: the keys are read no more.
+    for (std::uint32_t k = 0; k < byKey.size(); ++k)
+      KeyStart[byKey[k].Key] = k;
   }
   WKeyVector<char>().swap(Bytes);
-  WKeyVector<std::uint32_t>().swap(KeyStart);
   WKeyVector<std::uint8_t>().swap(KeySize);
+  for (auto& element : Elements)
+    element.SortKey = KeyStart[element.SortKey];
+  WKeyVector<std::uint32_t>().swap(KeyStart);
   return SortByValues(individuals, Elements, pump);
 }
 
@@ -603,11 +600,36 @@ bool WAttribDateArray::SortIndividuals(std::int32_t* individuals, std::int32_t c
 
 WAttribAgeArray::WAttribAgeArray(WCollectionIterator* iterator, std::int32_t n, WAttrib* attribute)
     : WAttribArray(iterator, n, attribute) {
+  // Where a key does not fit in 32 bits (an age of 2^29 years or more, read
+  // from a text), every key again, in 64.
+  if (!MakeKeys(true))
+    MakeKeys(false);
+}
+
+bool WAttribAgeArray::MakeKeys(bool packed) {
   const std::int32_t rows = RowCount();
-  Elements.resize(static_cast<std::size_t>(rows));
-  FillKeys(rows, [this](std::size_t k, std::int32_t i) {
-    Elements[k] = {InRange(i) ? PackAge(Attribute->GetAttribAge(i)) : 0, i};
+  if (packed)
+    Packed.resize(static_cast<std::size_t>(rows));
+  else
+    Elements.resize(static_cast<std::size_t>(rows));
+  bool fits = true;
+  FillKeys(rows, [&](std::size_t k, std::int32_t i) {
+    if (!fits)
+      return;
+    const std::uint64_t key = InRange(i) ? PackAge(Attribute->GetAttribAge(i)) : 0;
+    if (!packed) {
+      Elements[k] = {key, i};
+      return;
+    }
+    // The known flag moved from bit 40 to bit 31, the years and the rank
+    // below it as they are.
+    constexpr std::uint64_t kLow = (std::uint64_t{1} << 31) - 1;
+    fits = key == 0 || (key & ~kAgeKnown) <= kLow;
+    Packed[k] = {key == 0 ? 0u : static_cast<std::uint32_t>((std::uint64_t{1} << 31) | (key & kLow)), i};
   });
+  if (!fits)
+    WKeyVector<WKeyedIndividual<std::uint32_t>>().swap(Packed);
+  return fits;
 }
 
 WAgeKey WAttribAgeArray::ParseAge(const std::string& text) {
@@ -636,6 +658,8 @@ bool WAttribAgeArray::SortIndividuals(std::int32_t* individuals, std::int32_t co
                                       const std::function<bool()>& pump) {
   if (individuals == nullptr || count < 1)
     return true;
+  if (!Packed.empty())
+    return MadeFor(Packed, individuals, count) && SortByValues(individuals, Packed, pump);
   return MadeFor(Elements, individuals, count) && SortByValues(individuals, Elements, pump);
 }
 

@@ -248,7 +248,13 @@ public:
   static WAgeKey ParseAge(const std::string& text);
 
 private:
-  // By record: one number that orders as CompareAgeKeys does.
+  // Makes the keys: in 32 bits where `packed`; false when one does not fit
+  // there.
+  bool MakeKeys(bool packed);
+
+  // By record, one of the two: one number that orders as CompareAgeKeys
+  // does, in 32 bits where every key fits (years below 2^29), else in 64.
+  WKeyVector<WKeyedIndividual<std::uint32_t>> Packed;
   WKeyVector<WKeyedIndividual<std::uint64_t>> Elements;
 };
 
