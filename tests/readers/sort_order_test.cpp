@@ -752,6 +752,18 @@ TEST(SortOrderGenerated, VitalDatesAndAgesAsTheRecordObjectsGiveThem) {
           ASSERT_EQ(sortDate.Date ? sortDate.Date->GetDateText() : std::string(),
                     date ? date->GetDateText() : std::string())
               << i << " kind " << kind;
+          if (sortDate.Date && date) {
+            // What the key is made of, read without the object where it
+            // has a date.
+            EXPECT_EQ(sortDate.Date->HasDate(), date->HasDate()) << i << " kind " << kind;
+            EXPECT_EQ(sortDate.Date->IsParsed(), date->IsParsed()) << i << " kind " << kind;
+            EXPECT_EQ(sortDate.Date->GetQualifier(), date->GetQualifier()) << i << " kind " << kind;
+            if (date->IsParsed()) {
+              EXPECT_EQ(sortDate.Date->FirstPart().Year, date->FirstPart().Year) << i << " kind " << kind;
+              EXPECT_EQ(sortDate.Date->FirstPart().Month, date->FirstPart().Month) << i << " kind " << kind;
+              EXPECT_EQ(sortDate.Date->FirstPart().Day, date->FirstPart().Day) << i << " kind " << kind;
+            }
+          }
         }
       }
     }
