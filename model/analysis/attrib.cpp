@@ -288,6 +288,24 @@ template <class Store> void WAttribArray::FillKeys(std::int32_t rows, Store&& st
   }
 }
 
+template <class Whole, class Pack, class MakeWhole, class Again>
+void WAttribArray::FillPackedOrWhole(WKeyVector<WKeyedIndividual<std::uint32_t>>& packed, WKeyVector<Whole>& whole,
+                                     Pack&& pack, MakeWhole&& makeWhole, Again&& again) {
+  const std::int32_t rows = RowCount();
+  packed.resize(static_cast<std::size_t>(rows));
+  bool fits = true;
+  FillKeys(rows, [&](std::size_t k, std::int32_t i) {
+    if (fits)
+      fits = pack(i, packed[k]);
+  });
+  if (fits)
+    return;
+  WKeyVector<WKeyedIndividual<std::uint32_t>>().swap(packed);
+  again();
+  whole.resize(static_cast<std::size_t>(rows));
+  FillKeys(rows, [&](std::size_t k, std::int32_t i) { whole[k] = makeWhole(i); });
+}
+
 // --- Text -------------------------------------------------------------------------
 
 WAttribStrArray::WAttribStrArray(WCollectionIterator* iterator, std::int32_t n, WAttrib* attribute)
@@ -470,41 +488,28 @@ WAttribDateArray::WAttribDateArray(WCollectionIterator* iterator, std::int32_t n
     : WAttribArray(iterator, n, attribute), Scratch(std::make_unique<WDate>()) {
   // Where a key does not fit in 32 bits (never for a date that parsed
   // within the calendar), every key again, whole.
-  if (!MakeKeys(true))
-    MakeKeys(false);
+  FillPackedOrWhole(
+      Packed, Elements,
+      [this](std::int32_t i, WKeyedIndividual<std::uint32_t>& element) {
+        const Key key = KeyOfRow(i);
+        element.Individual = i;
+        return PackDateKey(key.Value, key.Qualifier, element.SortKey);
+      },
+      [this](std::int32_t i) {
+        const Key key = KeyOfRow(i);
+        return Element{key.Value, i, key.Qualifier};
+      },
+      [this] { Unparsed.clear(); });
 }
 
 WAttribDateArray::~WAttribDateArray() = default;
 
-bool WAttribDateArray::MakeKeys(bool packed) {
-  const std::int32_t rows = RowCount();
-  Unparsed.clear();
-  WKeyVector<WKeyedIndividual<std::uint32_t>>().swap(Packed);
-  WKeyVector<Element>().swap(Elements);
-  if (packed)
-    Packed.resize(static_cast<std::size_t>(rows));
-  else
-    Elements.resize(static_cast<std::size_t>(rows));
-  bool fits = true;
-  FillKeys(rows, [&](std::size_t k, std::int32_t i) {
-    if (!fits)
-      return;
-    Key key;
-    if (InRange(i)) {
-      WSortDate date;
-      key = Attribute->GetAttribSortDate(i, date) ? KeyOfDate(date.Date) : KeyOfText(Attribute->GetAttribSortText(i));
-    }
-    if (!packed) {
-      Elements[k] = {key.Value, i, key.Qualifier};
-      return;
-    }
-    std::uint32_t value = 0;
-    fits = PackDateKey(key.Value, key.Qualifier, value);
-    Packed[k] = {value, i};
-  });
-  if (!fits)
-    WKeyVector<WKeyedIndividual<std::uint32_t>>().swap(Packed);
-  return fits;
+WAttribDateArray::Key WAttribDateArray::KeyOfRow(std::int32_t individual) {
+  if (!InRange(individual))
+    return {};
+  WSortDate date;
+  return Attribute->GetAttribSortDate(individual, date) ? KeyOfDate(date.Date)
+                                                        : KeyOfText(Attribute->GetAttribSortText(individual));
 }
 
 WAttribDateArray::Key WAttribDateArray::KeyOfText(const std::string& dateText) {
@@ -600,36 +605,20 @@ bool WAttribDateArray::SortIndividuals(std::int32_t* individuals, std::int32_t c
 
 WAttribAgeArray::WAttribAgeArray(WCollectionIterator* iterator, std::int32_t n, WAttrib* attribute)
     : WAttribArray(iterator, n, attribute) {
+  const auto keyOf = [this](std::int32_t i) { return InRange(i) ? PackAge(Attribute->GetAttribAge(i)) : 0; };
   // Where a key does not fit in 32 bits (an age of 2^29 years or more, read
   // from a text), every key again, in 64.
-  if (!MakeKeys(true))
-    MakeKeys(false);
-}
-
-bool WAttribAgeArray::MakeKeys(bool packed) {
-  const std::int32_t rows = RowCount();
-  if (packed)
-    Packed.resize(static_cast<std::size_t>(rows));
-  else
-    Elements.resize(static_cast<std::size_t>(rows));
-  bool fits = true;
-  FillKeys(rows, [&](std::size_t k, std::int32_t i) {
-    if (!fits)
-      return;
-    const std::uint64_t key = InRange(i) ? PackAge(Attribute->GetAttribAge(i)) : 0;
-    if (!packed) {
-      Elements[k] = {key, i};
-      return;
-    }
-    // The known flag moved from bit 40 to bit 31, the years and the rank
-    // below it as they are.
-    constexpr std::uint64_t kLow = (std::uint64_t{1} << 31) - 1;
-    fits = key == 0 || (key & ~kAgeKnown) <= kLow;
-    Packed[k] = {key == 0 ? 0u : static_cast<std::uint32_t>((std::uint64_t{1} << 31) | (key & kLow)), i};
-  });
-  if (!fits)
-    WKeyVector<WKeyedIndividual<std::uint32_t>>().swap(Packed);
-  return fits;
+  FillPackedOrWhole(
+      Packed, Elements,
+      [&keyOf](std::int32_t i, WKeyedIndividual<std::uint32_t>& element) {
+        // The known flag moved from bit 40 to bit 31, the years and the
+        // rank below it as they are.
+        constexpr std::uint64_t kLow = (std::uint64_t{1} << 31) - 1;
+        const std::uint64_t key = keyOf(i);
+        element = {key == 0 ? 0u : static_cast<std::uint32_t>((std::uint64_t{1} << 31) | (key & kLow)), i};
+        return key == 0 || (key & ~kAgeKnown) <= kLow;
+      },
+      [&keyOf](std::int32_t i) { return WKeyedIndividual<std::uint64_t>{keyOf(i), i}; }, [] {});
 }
 
 WAgeKey WAttribAgeArray::ParseAge(const std::string& text) {

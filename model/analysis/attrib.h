@@ -150,6 +150,13 @@ protected:
   // Calls store(k, individual) for every record k (0-based) of the first
   // `rows`.
   template <class Store> void FillKeys(std::int32_t rows, Store&& store);
+  // Makes every record's key into `packed`, 32 bits beside its individual,
+  // by pack(individual, element), false where a key does not fit; where one
+  // does not, calls again() and makes every key whole into `whole` by
+  // whole(individual).
+  template <class Whole, class Pack, class MakeWhole, class Again>
+  void FillPackedOrWhole(WKeyVector<WKeyedIndividual<std::uint32_t>>& packed, WKeyVector<Whole>& whole, Pack&& pack,
+                         MakeWhole&& makeWhole, Again&& again);
   bool InRange(std::int32_t individual) const { return individual >= 1 && individual <= N; }
 
   WCollectionIterator* Iterator = nullptr; // not owned
@@ -227,9 +234,8 @@ public:
 private:
   Key KeyOfText(const std::string& dateText);
   Key KeyOfDate(const WDate* date);
-  // Makes the keys: packed into 32 bits where `packed`; false when one does
-  // not fit there.
-  bool MakeKeys(bool packed);
+  // The key of a row's individual.
+  Key KeyOfRow(std::int32_t individual);
 
   std::unique_ptr<WDate> Scratch;    // every text is parsed into it
   std::vector<std::string> Unparsed; // texts that are no parsed date, by the low bits of their key
@@ -248,10 +254,6 @@ public:
   static WAgeKey ParseAge(const std::string& text);
 
 private:
-  // Makes the keys: in 32 bits where `packed`; false when one does not fit
-  // there.
-  bool MakeKeys(bool packed);
-
   // By record, one of the two: one number that orders as CompareAgeKeys
   // does, in 32 bits where every key fits (years below 2^29), else in 64.
   WKeyVector<WKeyedIndividual<std::uint32_t>> Packed;
