@@ -140,6 +140,10 @@ std::string WABSCollection::GetIndividualTextOf(std::int32_t n, IndividualText w
   return individual ? IndividualTextOf(*individual, which) : std::string();
 }
 
+void WABSCollection::AppendIndividualTextOf(std::int32_t n, IndividualText which, std::string& text) {
+  text += GetIndividualTextOf(n, which);
+}
+
 std::string WABSCollection::GetVitalPlaceTextOf(std::int32_t i, std::int32_t type) {
   std::unique_ptr<WABSIndividual> individual = i > 0 ? GetIndividual(i) : nullptr;
   return individual ? individual->GetVitalPlaceText(type, 1) : std::string();

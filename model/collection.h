@@ -177,6 +177,9 @@ public:
     SurnameGiven, // the same as LastFirst, but empty without a name
   };
   virtual std::string GetIndividualTextOf(std::int32_t n, IndividualText which);
+  // The same text appended to text, so that a caller asking it of many
+  // individuals keeps one buffer; a reader may write a name where it lies.
+  virtual void AppendIndividualTextOf(std::int32_t n, IndividualText which, std::string& text);
   // The place of individual i's first vital event of a type, as its object
   // gives it (GetVitalPlaceText(type, 1)), and the place of family f's
   // marriage as the family object gives it (GetMarriagePlaceText), empty

@@ -32,6 +32,10 @@ public:
   virtual std::int32_t LastIndividual();
   // The individual of a 1-based row, 0 when out of range.
   virtual std::int32_t IndividualAt(std::int32_t row);
+  // The individual of a 1-based row in the stored order, whichever way a
+  // derived list shows it (a sort's keys are made in this order, where the
+  // sort finds the records), 0 when out of range.
+  std::int32_t StoredIndividual(std::int32_t row) const { return RecordIndividual(row); }
 
   // Calls FillList once (the filled flag is set before the call).
   void EnsureFilled();
@@ -57,6 +61,19 @@ protected:
   // none; valid until the next append.
   std::int32_t* IndividualRecords() const;
   void AppendIndividual(std::int32_t individual);
+  // Appends `count` individuals, the k-th (from 1) individualAt(k), each
+  // written where its record lies.
+  template <class IndividualAt> void AppendIndividuals(std::int32_t count, IndividualAt&& individualAt) {
+    if (count < 1)
+      return;
+    const std::int32_t first = WABSArrayIndex::Count();
+    ExtendTo(first + count);
+    MarkUnsorted();
+    static_assert(WABSArrayIndex::kDataStart % alignof(std::int32_t) == 0);
+    auto* records = reinterpret_cast<std::int32_t*>(RecordAt(first + 1));
+    for (std::int32_t k = 1; k <= count; ++k)
+      records[k - 1] = individualAt(k);
+  }
   void SetFilled(bool filled) { filled_ = filled; }
 
   WABSCollection* collection_ = nullptr;

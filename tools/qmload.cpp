@@ -214,7 +214,12 @@ std::string WriteKeys(WABSCollection& c, std::int32_t kind, std::int32_t referen
       break;
     case SortTypeDate: line = attribute->GetAttribSortText(i); break;
     case SortTypeAge: line = attribute->GetAttribText(i, 1); break;
-    default: line = WAttribStrArray::MakeKey(attribute->GetAttribText(i, 1)); break;
+    default:
+      // The text as the sort's keys are made from it.
+      line.clear();
+      attribute->AppendAttribText(i, line);
+      line = WAttribStrArray::MakeKey(line);
+      break;
     }
     // One key a line, whatever it holds.
     for (char& ch : line)

@@ -27,31 +27,11 @@ constexpr bool kExtendedFloat = LDBL_MANT_DIG == 64 && sizeof(long double) >= 10
 constexpr bool kOrderedBitsExact =
     (kExtendedFloat && std::endian::native == std::endian::little) || (!kExtendedFloat && DBL_MANT_DIG == 53);
 
-std::int32_t LoadInt32(const void* p) {
-  std::int32_t value = 0;
-  std::memcpy(&value, p, sizeof value);
-  return value;
-}
-
-template <class Cache> const Cache& CacheOf(void* context) {
-  if (context == nullptr)
-    throw ECompareError("Error in compare function of WAttribArray - nil passed as an argument");
-  return *static_cast<const Cache*>(context);
-}
-
-// The compare function of a cache: the records are individual numbers.
-template <class Cache> int CompareRecords(const void* left, const void* right, void* context) {
-  if (left == nullptr || right == nullptr)
-    throw ECompareError("Error in compare function of WAttribArray - nil passed as an argument");
-  return CacheOf<Cache>(context).CompareKeys(LoadInt32(left), LoadInt32(right));
-}
-
-// Each individual's key copied beside its number, in one plain array, as
-// the record sort's sequence: a comparison reads the two elements and
-// nothing else, where looking keys up by individual number would read
-// memory all over the cache once the numbers are shuffled. The steps of
-// the sort depend on the comparisons alone, so every individual ends where
-// SortRecords over the list's records leaves it, equal keys included.
+// The elements of a sort as the record sort's sequence: each key beside
+// its individual in one plain array, so that a comparison reads the two
+// elements and nothing else. The steps of the sort depend on the
+// comparisons alone, so every individual ends where SortRecords over the
+// list's records leaves it, equal keys included.
 template <class Element, class Compare> struct ElementSequence {
   Element* Elements;
   const Compare& Cmp;
@@ -68,10 +48,17 @@ template <class Element, class Compare> struct ElementSequence {
   bool Pump() { return !PumpFn || PumpFn(); }
 };
 
-template <class Key> struct KeyedIndividual {
-  Key SortKey{};
-  std::int32_t Individual = 0;
-};
+// Whether the elements were made for these individual numbers, one each,
+// in their order.
+template <class Element>
+bool MadeFor(const WKeyVector<Element>& elements, const std::int32_t* individuals, std::int32_t count) {
+  if (elements.size() != static_cast<std::size_t>(count))
+    return false;
+  for (std::size_t k = 0; k < elements.size(); ++k)
+    if (elements[k].Individual != individuals[k])
+      return false;
+  return true;
+}
 
 // Sorts the elements made for the individual numbers (one each, in their
 // order) by compare(element, element), and writes the numbers back in the
@@ -87,28 +74,15 @@ bool SortMadeElements(std::int32_t* individuals, WKeyVector<Element>& elements, 
   return true;
 }
 
-// Sorts the individual numbers by the elements make(individual) gives,
-// compared by compare(element, element).
-template <class Element, class Make, class Compare>
-bool SortElements(std::int32_t* individuals, std::int32_t count, const std::function<bool()>& pump, Make make,
-                  const Compare& compare) {
-  if (individuals == nullptr || count < 1)
-    return true;
-  WKeyVector<Element> elements(static_cast<std::size_t>(count));
-  for (std::size_t k = 0; k < elements.size(); ++k)
-    elements[k] = make(individuals[k]);
-  return SortMadeElements(individuals, elements, pump, compare);
-}
-
 // The common case: one key of a type that orders by value.
-template <class Key, class KeyOf>
-bool SortByValues(std::int32_t* individuals, std::int32_t count, const std::function<bool()>& pump, KeyOf keyOf) {
-  using Element = KeyedIndividual<Key>;
+template <class Key>
+bool SortByValues(std::int32_t* individuals, WKeyVector<WKeyedIndividual<Key>>& elements,
+                  const std::function<bool()>& pump) {
+  using Element = WKeyedIndividual<Key>;
   const auto compare = [](const Element& a, const Element& b) {
     return a.SortKey < b.SortKey ? -1 : (b.SortKey < a.SortKey ? 1 : 0);
   };
-  return SortElements<Element>(
-      individuals, count, pump, [&keyOf](std::int32_t i) { return Element{keyOf(i), i}; }, compare);
+  return SortMadeElements(individuals, elements, pump, compare);
 }
 
 template <class T> int Order(T a, T b) { return a < b ? -1 : (a > b ? 1 : 0); }
@@ -174,44 +148,25 @@ const std::array<std::array<std::int8_t, 8>, 8>& PackedQualifierOrder() {
   return order;
 }
 
-struct PackedDateElement {
-  std::uint32_t SortKey = 0;
-  std::int32_t Individual = 0;
-};
-
-// The 32-bit keys of the individuals in list order, as make(individual)
-// gives the elements, each beside its individual; false (and no elements)
-// when one does not fit (a month above 15, a day above 31, more texts than
-// the rank bits hold).
-template <class Make>
-bool PackDateKeys(const std::int32_t* individuals, std::int32_t count, Make& make,
-                  WKeyVector<PackedDateElement>& packed) {
-  if (individuals == nullptr || count < 1)
-    return false;
+// A date key in 32 bits where it fits (a month up to 15, a day up to 31, a
+// text's number below the rank bits' limit); `text` the number of a text
+// that did not parse, which the sort replaces by its rank.
+bool PackDateKey(std::uint64_t key, std::uint8_t qualifier, std::uint32_t& packed) {
   constexpr std::uint64_t kIndex = (std::uint64_t{1} << kDateClassShift) - 1;
-  packed.resize(static_cast<std::size_t>(count));
-  for (std::size_t k = 0; k < packed.size(); ++k) {
-    const auto element = make(individuals[k]);
-    const std::uint64_t key = element.SortKey;
-    const auto dateClass = static_cast<std::uint32_t>(key >> kDateClassShift);
-    std::uint32_t low = 0;
-    if (dateClass == kDateParsed) {
-      const std::uint64_t year = (key >> 32) & 0xFFFF, month = (key >> 16) & 0xFFFF, day = key & 0xFFFF;
-      if (month > 15 || day > 31) {
-        WKeyVector<PackedDateElement>().swap(packed);
-        return false;
-      }
-      low = static_cast<std::uint32_t>(year << 12 | month << 8 | day << 3) | PackedQualifierCode(element.Qualifier);
-    } else if (dateClass == kDateUnparsed) {
-      const std::uint64_t rank = key & kIndex;
-      if (rank >= (std::uint64_t{1} << (kPackedClassShift - kPackedQualifierBits))) {
-        WKeyVector<PackedDateElement>().swap(packed);
-        return false;
-      }
-      low = static_cast<std::uint32_t>(rank << kPackedQualifierBits);
-    }
-    packed[k] = {dateClass << kPackedClassShift | low, individuals[k]};
+  const auto dateClass = static_cast<std::uint32_t>(key >> kDateClassShift);
+  std::uint32_t low = 0;
+  if (dateClass == kDateParsed) {
+    const std::uint64_t year = (key >> 32) & 0xFFFF, month = (key >> 16) & 0xFFFF, day = key & 0xFFFF;
+    if (month > 15 || day > 31)
+      return false;
+    low = static_cast<std::uint32_t>(year << 12 | month << 8 | day << 3) | PackedQualifierCode(qualifier);
+  } else if (dateClass == kDateUnparsed) {
+    const std::uint64_t text = key & kIndex;
+    if (text >= (std::uint64_t{1} << (kPackedClassShift - kPackedQualifierBits)))
+      return false;
+    low = static_cast<std::uint32_t>(text << kPackedQualifierBits);
   }
+  packed = dateClass << kPackedClassShift | low;
   return true;
 }
 
@@ -268,6 +223,8 @@ WAgeKey WAttrib::GetAttribAge(std::int32_t individual) {
   return WAttribAgeArray::ParseAge(GetAttribText(individual, 1));
 }
 
+void WAttrib::AppendAttribText(std::int32_t individual, std::string& text) { text += GetAttribText(individual, 1); }
+
 void WAttrib::BeginKeys() {}
 
 void WAttrib::EndKeys() {}
@@ -312,7 +269,9 @@ WAttribArray::WAttribArray(WCollectionIterator* iterator, std::int32_t n, WAttri
 
 WAttribArray::~WAttribArray() = default;
 
-template <class Store> void WAttribArray::FillKeys(Store&& store) {
+std::int32_t WAttribArray::RowCount() const { return Iterator && Attribute ? Iterator->Count() : 0; }
+
+template <class Store> void WAttribArray::FillKeys(std::int32_t rows, Store&& store) {
   if (!Iterator || !Attribute)
     return;
   struct Keys {
@@ -322,26 +281,50 @@ template <class Store> void WAttribArray::FillKeys(Store&& store) {
     Keys(const Keys&) = delete;
     Keys& operator=(const Keys&) = delete;
   } keys(*Attribute);
-  const std::int32_t rows = Iterator->Count();
   for (std::int32_t row = 1; row <= rows; ++row) {
     if (row % kFillPumpEvery == 0)
       Host().PumpMessages();
-    store(Iterator->IndividualAt(row));
+    store(static_cast<std::size_t>(row - 1), Iterator->StoredIndividual(row));
   }
+}
+
+template <class Whole, class Pack, class MakeWhole, class Again>
+void WAttribArray::FillPackedOrWhole(WKeyVector<WKeyedIndividual<std::uint32_t>>& packed, WKeyVector<Whole>& whole,
+                                     Pack&& pack, MakeWhole&& makeWhole, Again&& again) {
+  const std::int32_t rows = RowCount();
+  packed.resize(static_cast<std::size_t>(rows));
+  bool fits = true;
+  FillKeys(rows, [&](std::size_t k, std::int32_t i) {
+    if (fits)
+      fits = pack(i, packed[k]);
+  });
+  if (fits)
+    return;
+  WKeyVector<WKeyedIndividual<std::uint32_t>>().swap(packed);
+  again();
+  whole.resize(static_cast<std::size_t>(rows));
+  FillKeys(rows, [&](std::size_t k, std::int32_t i) { whole[k] = makeWhole(i); });
 }
 
 // --- Text -------------------------------------------------------------------------
 
 WAttribStrArray::WAttribStrArray(WCollectionIterator* iterator, std::int32_t n, WAttrib* attribute)
-    : WAttribArray(iterator, n, attribute), Slots(1024, 0), Ids(static_cast<std::size_t>(N) + 1, 0) {
+    : WAttribArray(iterator, n, attribute), Slots(1024, 0) {
   Bytes.reserve(4096); // never without its block, even before a key
   Intern("", 0);
-  FillKeys([this](std::int32_t i) {
-    if (InRange(i))
-      StoreKeyOf(i, Attribute->GetAttribText(i, 1));
+  const std::int32_t rows = RowCount();
+  Elements.resize(static_cast<std::size_t>(rows));
+  std::string text;
+  FillKeys(rows, [this, &text](std::size_t k, std::int32_t i) {
+    std::uint32_t key = 0;
+    if (InRange(i)) {
+      text.clear();
+      Attribute->AppendAttribText(i, text);
+      key = KeyOf(text);
+    }
+    Elements[k] = {key, i};
   });
-  // The hash table serves the filling only; a key stored later places
-  // every key again.
+  // The hash table serves the filling only.
   WKeyVector<std::uint32_t>().swap(Slots);
 }
 
@@ -394,7 +377,17 @@ void WAttribStrArray::PlaceKeys(std::size_t slots) {
   }
 }
 
-void WAttribStrArray::StoreKeyOf(std::int32_t individual, const std::string& text) {
+std::uint32_t WAttribStrArray::KeyOf(const std::string& text) {
+  // Rows one after another often share a text (brothers and sisters, the
+  // same few flags).
+  if (text == LastText)
+    return LastKey;
+  LastText = text;
+  LastKey = KeyOfNew(text);
+  return LastKey;
+}
+
+std::uint32_t WAttribStrArray::KeyOfNew(const std::string& text) {
   // MakeKey's bytes, up to the first zero byte as a stored key ends there.
   // Plain ASCII, one table read a byte; anything else through MakeKey.
   const auto& table = KeyTable();
@@ -403,30 +396,19 @@ void WAttribStrArray::StoreKeyOf(std::int32_t individual, const std::string& tex
   for (const char c : text) {
     if (length == static_cast<std::size_t>(KeyLength))
       break;
-    if (static_cast<unsigned char>(c) >= 0x80) {
-      StoreKey(individual, MakeKey(text));
-      return;
-    }
+    if (static_cast<unsigned char>(c) >= 0x80)
+      return KeyAsItStands(MakeKey(text));
     const unsigned char k = table[static_cast<unsigned char>(c)];
     if (k == 0)
       break;
     key[length++] = static_cast<char>(k);
   }
-  Ids[static_cast<std::size_t>(individual)] = Intern(key, length);
+  return Intern(key, length);
 }
 
-void WAttribStrArray::StoreKey(std::int32_t individual, const std::string& key) {
-  if (!InRange(individual))
-    return;
+std::uint32_t WAttribStrArray::KeyAsItStands(const std::string& key) {
   const std::size_t length = CharsPrefixSize(key, KeyLength);
-  Ids[static_cast<std::size_t>(individual)] = Intern(key.data(), strnlen(key.data(), length));
-}
-
-std::string WAttribStrArray::ReadKey(std::int32_t individual) const {
-  if (!InRange(individual))
-    return std::string();
-  const std::uint32_t id = Ids[static_cast<std::size_t>(individual)];
-  return std::string(Bytes.data() + KeyStart[id], KeySize[id]);
+  return Intern(key.data(), strnlen(key.data(), length));
 }
 
 int WAttribStrArray::CompareInterned(std::uint32_t a, std::uint32_t b) const {
@@ -439,15 +421,12 @@ int WAttribStrArray::CompareInterned(std::uint32_t a, std::uint32_t b) const {
   return c != 0 ? (c < 0 ? -1 : 1) : Order(la, lb);
 }
 
-int WAttribStrArray::CompareKeys(std::int32_t a, std::int32_t b) const {
-  return CompareInterned(Ids[InRange(a) ? static_cast<std::size_t>(a) : 0],
-                         Ids[InRange(b) ? static_cast<std::size_t>(b) : 0]);
-}
-
-WCompareFunc WAttribStrArray::CompareFunction() const { return CompareRecords<WAttribStrArray>; }
-
 bool WAttribStrArray::SortIndividuals(std::int32_t* individuals, std::int32_t count,
-                                      const std::function<bool()>& pump) const {
+                                      const std::function<bool()>& pump) {
+  if (individuals == nullptr || count < 1)
+    return true;
+  if (!MadeFor(Elements, individuals, count))
+    return false;
   // The distinct keys put in order once; their ranks then compare as the
   // keys do, equal keys having one rank.
   // Each key's first eight bytes as a number that orders as they do (a key
@@ -458,9 +437,7 @@ bool WAttribStrArray::SortIndividuals(std::int32_t* individuals, std::int32_t co
     std::uint64_t Prefix;
     std::uint32_t Key;
   };
-  WKeyVector<std::uint32_t> rank(KeyStart.size());
   {
-    // Gone before the list's elements are made.
     WKeyVector<Prefixed> byKey(KeyStart.size());
     for (std::uint32_t k = 0; k < byKey.size(); ++k) {
       std::uint64_t prefix = 0;
@@ -475,129 +452,104 @@ bool WAttribStrArray::SortIndividuals(std::int32_t* individuals, std::int32_t co
         return a.Prefix < b.Prefix;
       return CompareInterned(a.Key, b.Key) < 0;
     });
+    // The keys' ranks where their starts were: the keys are read no more.
     for (std::uint32_t k = 0; k < byKey.size(); ++k)
-      rank[byKey[k].Key] = k;
+      KeyStart[byKey[k].Key] = k;
   }
-  return SortByValues<std::uint32_t>(individuals, count, pump, [this, &rank](std::int32_t i) {
-    return rank[Ids[InRange(i) ? static_cast<std::size_t>(i) : 0]];
-  });
+  WKeyVector<char>().swap(Bytes);
+  WKeyVector<std::uint8_t>().swap(KeySize);
+  for (auto& element : Elements)
+    element.SortKey = KeyStart[element.SortKey];
+  WKeyVector<std::uint32_t>().swap(KeyStart);
+  return SortByValues(individuals, Elements, pump);
 }
 
 // --- Integer ---------------------------------------------------------------------
 
 WAttribIntArray::WAttribIntArray(WCollectionIterator* iterator, std::int32_t n, WAttrib* attribute)
-    : WAttribArray(iterator, n, attribute), Keys(static_cast<std::size_t>(N) + 1) {
-  FillKeys([this](std::int32_t i) { StoreKey(i, Attribute->GetAttribInt(i)); });
+    : WAttribArray(iterator, n, attribute) {
+  const std::int32_t rows = RowCount();
+  Elements.resize(static_cast<std::size_t>(rows));
+  FillKeys(rows, [this](std::size_t k, std::int32_t i) {
+    Elements[k] = {InRange(i) ? Attribute->GetAttribInt(i) : 0, i};
+  });
 }
-
-void WAttribIntArray::StoreKey(std::int32_t individual, std::int32_t key) {
-  if (InRange(individual))
-    Keys[static_cast<std::size_t>(individual)] = key;
-}
-
-std::int32_t WAttribIntArray::ReadKey(std::int32_t individual) const {
-  return InRange(individual) ? Keys[static_cast<std::size_t>(individual)] : 0;
-}
-
-int WAttribIntArray::CompareKeys(std::int32_t a, std::int32_t b) const { return Order(ReadKey(a), ReadKey(b)); }
-
-WCompareFunc WAttribIntArray::CompareFunction() const { return CompareRecords<WAttribIntArray>; }
 
 bool WAttribIntArray::SortIndividuals(std::int32_t* individuals, std::int32_t count,
-                                      const std::function<bool()>& pump) const {
-  return SortByValues<std::int32_t>(individuals, count, pump, [this](std::int32_t i) { return ReadKey(i); });
+                                      const std::function<bool()>& pump) {
+  if (individuals == nullptr || count < 1)
+    return true;
+  return MadeFor(Elements, individuals, count) && SortByValues(individuals, Elements, pump);
 }
 
 // --- Date ------------------------------------------------------------------------
 
 WAttribDateArray::WAttribDateArray(WCollectionIterator* iterator, std::int32_t n, WAttrib* attribute)
-    : WAttribArray(iterator, n, attribute), Scratch(std::make_unique<WDate>()),
-      Keys(static_cast<std::size_t>(N) + 1), Qualifier(static_cast<std::size_t>(N) + 1) {
-  FillKeys([this](std::int32_t i) {
-    if (!InRange(i))
-      return;
-    WSortDate date;
-    if (Attribute->GetAttribSortDate(i, date))
-      StoreDate(i, date.Date);
-    else
-      StoreKey(i, Attribute->GetAttribSortText(i));
-  });
+    : WAttribArray(iterator, n, attribute), Scratch(std::make_unique<WDate>()) {
+  // Where a key does not fit in 32 bits (never for a date that parsed
+  // within the calendar), every key again, whole.
+  FillPackedOrWhole(
+      Packed, Elements,
+      [this](std::int32_t i, WKeyedIndividual<std::uint32_t>& element) {
+        const Key key = KeyOfRow(i);
+        element.Individual = i;
+        return PackDateKey(key.Value, key.Qualifier, element.SortKey);
+      },
+      [this](std::int32_t i) {
+        const Key key = KeyOfRow(i);
+        return Element{key.Value, i, key.Qualifier};
+      },
+      [this] { Unparsed.clear(); });
 }
 
 WAttribDateArray::~WAttribDateArray() = default;
 
-void WAttribDateArray::StoreKey(std::int32_t individual, const std::string& dateText) {
+WAttribDateArray::Key WAttribDateArray::KeyOfRow(std::int32_t individual) {
   if (!InRange(individual))
-    return;
-  const auto at = static_cast<std::size_t>(individual);
-  Qualifier[at] = 0;
-  if (dateText.empty()) {
-    Keys[at] = kDateEmpty;
-    return;
-  }
-  Scratch->SetDateText(dateText);
-  StoreDate(individual, Scratch.get());
+    return {};
+  WSortDate date;
+  return Attribute->GetAttribSortDate(individual, date) ? KeyOfDate(date.Date)
+                                                        : KeyOfText(Attribute->GetAttribSortText(individual));
 }
 
-void WAttribDateArray::StoreDate(std::int32_t individual, const WDate* date) {
-  if (!InRange(individual))
-    return;
-  const auto at = static_cast<std::size_t>(individual);
-  Qualifier[at] = 0;
+WAttribDateArray::Key WAttribDateArray::KeyOfText(const std::string& dateText) {
+  if (dateText.empty())
+    return {kDateEmpty, 0};
+  Scratch->SetDateText(dateText);
+  return KeyOfDate(Scratch.get());
+}
+
+WAttribDateArray::Key WAttribDateArray::KeyOfDate(const WDate* date) {
   const std::string empty;
   const std::string& text = date ? date->GetDateText() : empty;
-  if (text.empty()) {
-    Keys[at] = kDateEmpty;
-    return;
-  }
+  if (text.empty())
+    return {kDateEmpty, 0};
   // A date parsed from a text holds that text upper-cased; parsing it again
   // gives the same date, but for "TODAY", which a text names only when it
   // was not upper case already.
-  if (date != Scratch.get() && (text == "TODAY" || !UpperCaseIsSettled())) {
-    StoreKey(individual, text);
-    return;
-  }
-  if (!date->HasDate()) {
-    Keys[at] = kDateNone << kDateClassShift;
-  } else if (!date->IsParsed()) {
-    Keys[at] = (kDateUnparsed << kDateClassShift) | Unparsed.size();
+  if (date != Scratch.get() && (text == "TODAY" || !UpperCaseIsSettled()))
+    return KeyOfText(text);
+  if (!date->HasDate())
+    return {kDateNone << kDateClassShift, 0};
+  if (!date->IsParsed()) {
     Unparsed.push_back(text);
-  } else {
-    const DateRec& part = date->FirstPart();
-    Keys[at] = (kDateParsed << kDateClassShift) | (std::uint64_t{part.Year} << 32) |
-               (std::uint64_t{part.Month} << 16) | part.Day;
-    Qualifier[at] = static_cast<std::uint8_t>(date->GetQualifier());
+    return {(kDateUnparsed << kDateClassShift) | (Unparsed.size() - 1), 0};
   }
+  const DateRec& part = date->FirstPart();
+  return {(kDateParsed << kDateClassShift) | (std::uint64_t{part.Year} << 32) | (std::uint64_t{part.Month} << 16) |
+              part.Day,
+          static_cast<std::uint8_t>(date->GetQualifier())};
 }
-
-int WAttribDateArray::CompareKeys(std::int32_t a, std::int32_t b) const {
-  const auto ia = InRange(a) ? static_cast<std::size_t>(a) : 0;
-  const auto ib = InRange(b) ? static_cast<std::size_t>(b) : 0;
-  const std::uint64_t ka = Keys[ia];
-  const std::uint64_t kb = Keys[ib];
-  const std::uint64_t classA = ka >> kDateClassShift;
-  const std::uint64_t classB = kb >> kDateClassShift;
-  if (classA != classB)
-    return classA < classB ? -1 : 1;
-  if (classA == kDateUnparsed) {
-    constexpr std::uint64_t kIndex = (std::uint64_t{1} << kDateClassShift) - 1;
-    return CompareBytes(Unparsed[ka & kIndex], Unparsed[kb & kIndex]);
-  }
-  if (classA != kDateParsed)
-    return 0;
-  if (ka != kb)
-    return ka < kb ? -1 : 1;
-  return WDate::CompareQualifiers(Qualifier[ia], Qualifier[ib]);
-}
-
-WCompareFunc WAttribDateArray::CompareFunction() const { return CompareRecords<WAttribDateArray>; }
 
 bool WAttribDateArray::SortIndividuals(std::int32_t* individuals, std::int32_t count,
-                                       const std::function<bool()>& pump) const {
+                                       const std::function<bool()>& pump) {
+  if (individuals == nullptr || count < 1)
+    return true;
+  if (Packed.empty() ? !MadeFor(Elements, individuals, count) : !MadeFor(Packed, individuals, count))
+    return false;
   // The texts that did not parse put in order once, so that their keys
   // carry the rank of their text (equal texts one rank) and compare as one
   // number, as the parsed dates' keys do.
-  constexpr std::uint64_t kIndex = (std::uint64_t{1} << kDateClassShift) - 1;
   std::vector<std::uint64_t> unparsedRank(Unparsed.size());
   {
     std::vector<std::uint32_t> byText(Unparsed.size());
@@ -612,20 +564,33 @@ bool WAttribDateArray::SortIndividuals(std::int32_t* individuals, std::int32_t c
       unparsedRank[byText[k]] = rank;
     }
   }
-  struct Element {
-    std::uint64_t SortKey = 0;
-    std::int32_t Individual = 0;
-    std::uint8_t Qualifier = 0;
-  };
-  const auto make = [&](std::int32_t i) {
-    const auto at = InRange(i) ? static_cast<std::size_t>(i) : 0;
-    std::uint64_t key = Keys[at];
-    if (key >> kDateClassShift == kDateUnparsed)
-      key = (kDateUnparsed << kDateClassShift) | unparsedRank[key & kIndex];
-    return Element{key, i, Qualifier[at]};
-  };
-  // As CompareKeys: the class, then the date or the text's rank, then for
-  // two parsed dates of one day the qualifiers.
+  std::vector<std::string>().swap(Unparsed);
+  if (!Packed.empty()) {
+    // The key and the qualifier's code in 32 bits: the same comparisons
+    // over elements of half the size.
+    for (auto& element : Packed)
+      if (element.SortKey >> kPackedClassShift == kDateUnparsed)
+        element.SortKey = static_cast<std::uint32_t>(
+            kDateUnparsed << kPackedClassShift |
+            unparsedRank[(element.SortKey & ((1u << kPackedClassShift) - 1)) >> kPackedQualifierBits]
+                << kPackedQualifierBits);
+    const auto& order = PackedQualifierOrder();
+    const auto comparePacked = [&order](const WKeyedIndividual<std::uint32_t>& a,
+                                        const WKeyedIndividual<std::uint32_t>& b) {
+      if (a.SortKey >> kPackedQualifierBits != b.SortKey >> kPackedQualifierBits)
+        return a.SortKey < b.SortKey ? -1 : 1;
+      if (a.SortKey >> kPackedClassShift != kDateParsed)
+        return 0;
+      return static_cast<int>(order[a.SortKey & kPackedQualifierMask][b.SortKey & kPackedQualifierMask]);
+    };
+    return SortMadeElements(individuals, Packed, pump, comparePacked);
+  }
+  constexpr std::uint64_t kIndex = (std::uint64_t{1} << kDateClassShift) - 1;
+  for (auto& element : Elements)
+    if (element.SortKey >> kDateClassShift == kDateUnparsed)
+      element.SortKey = (kDateUnparsed << kDateClassShift) | unparsedRank[element.SortKey & kIndex];
+  // As CompareDateKeys: the class, then the date or the text's rank, then
+  // for two parsed dates of one day the qualifiers.
   const auto compare = [](const Element& a, const Element& b) {
     if (a.SortKey != b.SortKey)
       return a.SortKey < b.SortKey ? -1 : 1;
@@ -633,28 +598,27 @@ bool WAttribDateArray::SortIndividuals(std::int32_t* individuals, std::int32_t c
       return 0;
     return WDate::CompareQualifiers(a.Qualifier, b.Qualifier);
   };
-  // Where every key fits, the same comparisons over elements of half the
-  // size: the key and the qualifier's code in 32 bits.
-  WKeyVector<PackedDateElement> packed;
-  if (PackDateKeys(individuals, count, make, packed)) {
-    const auto& order = PackedQualifierOrder();
-    const auto comparePacked = [&order](const PackedDateElement& a, const PackedDateElement& b) {
-      if (a.SortKey >> kPackedQualifierBits != b.SortKey >> kPackedQualifierBits)
-        return a.SortKey < b.SortKey ? -1 : 1;
-      if (a.SortKey >> kPackedClassShift != kDateParsed)
-        return 0;
-      return static_cast<int>(order[a.SortKey & kPackedQualifierMask][b.SortKey & kPackedQualifierMask]);
-    };
-    return SortMadeElements(individuals, packed, pump, comparePacked);
-  }
-  return SortElements<Element>(individuals, count, pump, make, compare);
+  return SortMadeElements(individuals, Elements, pump, compare);
 }
 
 // --- Age -------------------------------------------------------------------------
 
 WAttribAgeArray::WAttribAgeArray(WCollectionIterator* iterator, std::int32_t n, WAttrib* attribute)
-    : WAttribArray(iterator, n, attribute), Keys(static_cast<std::size_t>(N) + 1) {
-  FillKeys([this](std::int32_t i) { StoreKey(i, Attribute->GetAttribAge(i)); });
+    : WAttribArray(iterator, n, attribute) {
+  const auto keyOf = [this](std::int32_t i) { return InRange(i) ? PackAge(Attribute->GetAttribAge(i)) : 0; };
+  // Where a key does not fit in 32 bits (an age of 2^29 years or more, read
+  // from a text), every key again, in 64.
+  FillPackedOrWhole(
+      Packed, Elements,
+      [&keyOf](std::int32_t i, WKeyedIndividual<std::uint32_t>& element) {
+        // The known flag moved from bit 40 to bit 31, the years and the
+        // rank below it as they are.
+        constexpr std::uint64_t kLow = (std::uint64_t{1} << 31) - 1;
+        const std::uint64_t key = keyOf(i);
+        element = {key == 0 ? 0u : static_cast<std::uint32_t>((std::uint64_t{1} << 31) | (key & kLow)), i};
+        return key == 0 || (key & ~kAgeKnown) <= kLow;
+      },
+      [&keyOf](std::int32_t i) { return WKeyedIndividual<std::uint64_t>{keyOf(i), i}; }, [] {});
 }
 
 WAgeKey WAttribAgeArray::ParseAge(const std::string& text) {
@@ -679,121 +643,87 @@ WAgeKey WAttribAgeArray::ParseAge(const std::string& text) {
   return key;
 }
 
-void WAttribAgeArray::StoreKey(std::int32_t individual, const WAgeKey& key) {
-  if (InRange(individual))
-    Keys[static_cast<std::size_t>(individual)] = PackAge(key);
-}
-
-int WAttribAgeArray::CompareKeys(std::int32_t a, std::int32_t b) const {
-  const std::uint64_t ka = InRange(a) ? Keys[static_cast<std::size_t>(a)] : 0;
-  const std::uint64_t kb = InRange(b) ? Keys[static_cast<std::size_t>(b)] : 0;
-  return Order(ka, kb);
-}
-
-WCompareFunc WAttribAgeArray::CompareFunction() const { return CompareRecords<WAttribAgeArray>; }
-
 bool WAttribAgeArray::SortIndividuals(std::int32_t* individuals, std::int32_t count,
-                                      const std::function<bool()>& pump) const {
-  return SortByValues<std::uint64_t>(individuals, count, pump, [this](std::int32_t i) {
-    return InRange(i) ? Keys[static_cast<std::size_t>(i)] : 0;
-  });
+                                      const std::function<bool()>& pump) {
+  if (individuals == nullptr || count < 1)
+    return true;
+  if (!Packed.empty())
+    return MadeFor(Packed, individuals, count) && SortByValues(individuals, Packed, pump);
+  return MadeFor(Elements, individuals, count) && SortByValues(individuals, Elements, pump);
 }
 
 // --- Float -----------------------------------------------------------------------
 
 WAttribFloatArray::WAttribFloatArray(WCollectionIterator* iterator, std::int32_t n, WAttrib* attribute)
-    : WAttribArray(iterator, n, attribute), Keys(static_cast<std::size_t>(N) + 1) {
-  FillKeys([this](std::int32_t i) { StoreKey(i, Attribute->GetAttribFloat(i)); });
+    : WAttribArray(iterator, n, attribute) {
+  const std::int32_t rows = RowCount();
+  Elements.resize(static_cast<std::size_t>(rows));
+  FillKeys(rows, [this](std::size_t k, std::int32_t i) {
+    const long double value = InRange(i) ? Attribute->GetAttribFloat(i) : 0.0L;
+    AnyNaN = AnyNaN || value != value;
+    Element& element = Elements[k];
+    element.Individual = i;
+    if constexpr (kExtendedFloat) {
+      unsigned char bytes[sizeof(long double)] = {};
+      std::memcpy(bytes, &value, sizeof value);
+      std::memcpy(&element.Low, bytes, sizeof element.Low);
+      std::memcpy(&element.High, bytes + sizeof element.Low, sizeof element.High);
+    } else {
+      const double narrow = static_cast<double>(value);
+      std::memcpy(&element.Low, &narrow, sizeof narrow);
+    }
+  });
 }
 
-void WAttribFloatArray::StoreKey(std::int32_t individual, long double key) {
-  if (!InRange(individual))
-    return;
-  static_assert(KeyBytes == (kExtendedFloat ? 10 : sizeof(double)));
-  auto& bytes = Keys[static_cast<std::size_t>(individual)];
-  if constexpr (kExtendedFloat) {
-    std::memcpy(bytes.data(), &key, KeyBytes);
-  } else {
-    const double narrow = static_cast<double>(key);
-    std::memcpy(bytes.data(), &narrow, KeyBytes);
-  }
-}
+namespace {
 
-long double WAttribFloatArray::ReadKey(std::int32_t individual) const {
-  if (!InRange(individual))
-    return 0.0L;
-  const auto& bytes = Keys[static_cast<std::size_t>(individual)];
+// The value an element's bytes carry.
+long double FloatValueOf(const WAttribFloatArray::Element& element) {
   if constexpr (kExtendedFloat) {
+    unsigned char bytes[sizeof(long double)] = {};
+    std::memcpy(bytes, &element.Low, sizeof element.Low);
+    std::memcpy(bytes + sizeof element.Low, &element.High, sizeof element.High);
     long double value = 0.0L;
-    std::memcpy(&value, bytes.data(), KeyBytes);
+    std::memcpy(&value, bytes, sizeof value);
     return value;
   } else {
     double value = 0.0;
-    std::memcpy(&value, bytes.data(), KeyBytes);
+    std::memcpy(&value, &element.Low, sizeof value);
     return value;
   }
 }
 
-int WAttribFloatArray::CompareKeys(std::int32_t a, std::int32_t b) const { return Order(ReadKey(a), ReadKey(b)); }
-
-WCompareFunc WAttribFloatArray::CompareFunction() const { return CompareRecords<WAttribFloatArray>; }
+} // namespace
 
 bool WAttribFloatArray::SortIndividuals(std::int32_t* individuals, std::int32_t count,
-                                        const std::function<bool()>& pump) const {
-  // The value's bytes without the padding of its type, so that an element
-  // takes 16 bytes where a long double beside a number would take 32.
-  constexpr std::size_t kBytes = kExtendedFloat ? 10 : sizeof(long double);
-  struct Element {
-    unsigned char SortKey[kBytes];
-    std::int32_t Individual = 0;
-    long double Value() const {
-      long double value = 0.0L;
-      std::memcpy(&value, SortKey, kBytes);
-      return value;
-    }
-  };
-  const auto make = [this](std::int32_t i) {
-    Element element;
-    const long double value = ReadKey(i);
-    std::memcpy(element.SortKey, &value, kBytes);
-    element.Individual = i;
-    return element;
-  };
-  const auto compare = [](const Element& a, const Element& b) { return Order(a.Value(), b.Value()); };
+                                        const std::function<bool()>& pump) {
+  if (individuals == nullptr || count < 1)
+    return true;
+  if (!MadeFor(Elements, individuals, count))
+    return false;
+  if (!kOrderedBitsExact || AnyNaN) {
+    const auto compare = [](const Element& a, const Element& b) { return Order(FloatValueOf(a), FloatValueOf(b)); };
+    return SortMadeElements(individuals, Elements, pump, compare);
+  }
   // Where no value is NaN, which orders before and after nothing, each
   // value as two integers that order as the values do (the x87 extended
   // format: the sign and exponent, then the 64-bit significand; a double's
   // bits where that is the type), compared where the values would be
   // loaded and compared.
-  struct OrderedElement {
-    std::uint64_t Low = 0;
-    std::uint16_t High = 0;
-    std::int32_t Individual = 0;
+  for (Element& element : Elements) {
+    long double value = FloatValueOf(element);
+    if (value == 0.0L)
+      value = 0.0L; // -0 equals 0
+    const auto [low, high] = OrderedBits(value);
+    element.Low = low;
+    element.High = high;
+  }
+  const auto compareOrdered = [](const Element& a, const Element& b) {
+    if (a.High != b.High)
+      return a.High < b.High ? -1 : 1;
+    return Order(a.Low, b.Low);
   };
-  WKeyVector<OrderedElement> ordered;
-  if (kOrderedBitsExact && count > 0 && individuals != nullptr) {
-    ordered.resize(static_cast<std::size_t>(count));
-    for (std::size_t k = 0; k < ordered.size(); ++k) {
-      long double value = ReadKey(individuals[k]);
-      if (value != value) {
-        WKeyVector<OrderedElement>().swap(ordered);
-        break;
-      }
-      if (value == 0.0L)
-        value = 0.0L; // -0 equals 0
-      const auto [low, high] = OrderedBits(value);
-      ordered[k] = {low, high, individuals[k]};
-    }
-  }
-  if (!ordered.empty()) {
-    const auto compareOrdered = [](const OrderedElement& a, const OrderedElement& b) {
-      if (a.High != b.High)
-        return a.High < b.High ? -1 : 1;
-      return Order(a.Low, b.Low);
-    };
-    return SortMadeElements(individuals, ordered, pump, compareOrdered);
-  }
-  return SortElements<Element>(individuals, count, pump, make, compare);
+  return SortMadeElements(individuals, Elements, pump, compareOrdered);
 }
 
 std::unique_ptr<WAttribArray> CreateAttribArray(WCollectionIterator* iterator, std::int32_t n, WAttrib* attribute) {

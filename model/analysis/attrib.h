@@ -74,6 +74,9 @@ public:
   // The cell text; `family` is the 1-based spouse-family index for the
   // kinds that show something of one family.
   virtual std::string GetAttribText(std::int32_t individual, std::int32_t family) = 0;
+  // GetAttribText(individual, 1) appended to text: a key cache asks it of
+  // every row into one buffer.
+  virtual void AppendAttribText(std::int32_t individual, std::string& text);
   virtual std::int32_t GetAttribInt(std::int32_t individual);
   virtual long double GetAttribFloat(std::int32_t individual);
   // The text used as a date key.
@@ -109,11 +112,17 @@ protected:
   WTabStops TabStops;
 };
 
-// The key cache of one sort. Filled at construction from the rows of the
-// list being sorted (Count and IndividualAt), yielding to the message loop
-// every 50 rows. Keys are kept in compact arrays by individual number (an
-// individual the list does not hold has the empty key), and a sort compares
-// them where they lie.
+// A key beside the individual it is of: the element a sort moves.
+template <class Key> struct WKeyedIndividual {
+  Key SortKey{};
+  std::int32_t Individual = 0;
+};
+
+// The key cache of one sort. Filled at construction: one key for each of
+// the list's records, in their stored order (StoredIndividual), made into
+// the element the sort moves, beside its individual; the attribute is asked
+// row by row, and the message loop runs every 50 rows. An individual
+// outside 1..n has the empty key.
 class WAttribArray {
 public:
   WAttribArray(WCollectionIterator* iterator, std::int32_t n, WAttrib* attribute);
@@ -124,20 +133,30 @@ public:
   std::int32_t KeyCount() const { return N; }
   WAttrib* GetAttribute() const { return Attribute; }
   WCollectionIterator* GetIterator() const { return Iterator; }
-  // The compare function for SortRecords of the list (context: this cache).
-  virtual WCompareFunc CompareFunction() const = 0;
-  // Sorts the individual numbers in place into the order SortRecords gives
-  // them with CompareFunction: the same steps and comparisons over a plain
-  // array, so equal keys end in the same order too. `pump` runs every 200
-  // partition steps and answers false to stop the sort, which then answers
-  // false, the numbers as they were: they are read once, before the sort,
-  // and written once, after it.
-  virtual bool SortIndividuals(std::int32_t* individuals, std::int32_t count,
-                               const std::function<bool()>& pump) const = 0;
+  // Sorts the list's records, the individual numbers the keys were made
+  // for, in place into the order SortRecords would give them by the
+  // kind's comparison of the keys: the same steps and comparisons over the
+  // elements, so equal keys end in the same order too. False, the numbers
+  // as they were, when they are not the numbers the keys were made for (a
+  // handler the message loop ran changed the list meanwhile), or when
+  // `pump`, run every 200 partition steps, answers false: the numbers are
+  // read once, before the sort, and written once, after it. The keys serve
+  // one sort: they are ranks or packed forms of the keys afterwards.
+  virtual bool SortIndividuals(std::int32_t* individuals, std::int32_t count, const std::function<bool()>& pump) = 0;
 
 protected:
-  // Calls store(individual) for every row of the list.
-  template <class Store> void FillKeys(Store&& store);
+  // The number of the list's records, as the keys are made.
+  std::int32_t RowCount() const;
+  // Calls store(k, individual) for every record k (0-based) of the first
+  // `rows`.
+  template <class Store> void FillKeys(std::int32_t rows, Store&& store);
+  // Makes every record's key into `packed`, 32 bits beside its individual,
+  // by pack(individual, element), false where a key does not fit; where one
+  // does not, calls again() and makes every key whole into `whole` by
+  // whole(individual).
+  template <class Whole, class Pack, class MakeWhole, class Again>
+  void FillPackedOrWhole(WKeyVector<WKeyedIndividual<std::uint32_t>>& packed, WKeyVector<Whole>& whole, Pack&& pack,
+                         MakeWhole&& makeWhole, Again&& again);
   bool InRange(std::int32_t individual) const { return individual >= 1 && individual <= N; }
 
   WCollectionIterator* Iterator = nullptr; // not owned
@@ -149,20 +168,18 @@ class WAttribStrArray : public WAttribArray {
 public:
   static constexpr std::int32_t KeyLength = 47;
   WAttribStrArray(WCollectionIterator* iterator, std::int32_t n, WAttrib* attribute);
-  // Stores a key as it stands (its first 47 characters, up to a zero byte).
-  void StoreKey(std::int32_t individual, const std::string& key);
-  std::string ReadKey(std::int32_t individual) const;
-  // The order of the two individuals' keys, as CompareTextKeys of ReadKey.
-  int CompareKeys(std::int32_t a, std::int32_t b) const;
-  WCompareFunc CompareFunction() const override;
-  bool SortIndividuals(std::int32_t* individuals, std::int32_t count,
-                       const std::function<bool()>& pump) const override;
+  bool SortIndividuals(std::int32_t* individuals, std::int32_t count, const std::function<bool()>& pump) override;
   // The key of a text: accents stripped, upper-cased, at most 47 characters.
   static std::string MakeKey(const std::string& text);
 
 private:
-  // Stores the key of a text (MakeKey) without making it first.
-  void StoreKeyOf(std::int32_t individual, const std::string& text);
+  // The number of the key of a text (MakeKey), the key made without MakeKey
+  // where it can be.
+  std::uint32_t KeyOf(const std::string& text);
+  std::uint32_t KeyOfNew(const std::string& text);
+  // The number of a key as it stands (its first 47 characters, up to a
+  // zero byte).
+  std::uint32_t KeyAsItStands(const std::string& key);
   // The number of a key, the key added when it is new.
   std::uint32_t Intern(const char* key, std::size_t length);
   // A hash table of at least `slots` slots (a power of two), room for
@@ -176,79 +193,91 @@ private:
   WKeyVector<std::uint32_t> KeyStart;
   WKeyVector<std::uint8_t> KeySize;
   WKeyVector<std::uint32_t> Slots; // a hash table of the keys: 0 free, else the key's number + 1; empty once filled
-  WKeyVector<std::uint32_t> Ids;   // by individual: the number of its key
+  // By record: the number of its key, then, for the sort, the key's rank.
+  WKeyVector<WKeyedIndividual<std::uint32_t>> Elements;
+  std::string LastText; // the text of the key made last, and its number
+  std::uint32_t LastKey = 0;
 };
 
 class WAttribIntArray : public WAttribArray {
 public:
   WAttribIntArray(WCollectionIterator* iterator, std::int32_t n, WAttrib* attribute);
-  void StoreKey(std::int32_t individual, std::int32_t key);
-  std::int32_t ReadKey(std::int32_t individual) const;
-  int CompareKeys(std::int32_t a, std::int32_t b) const;
-  WCompareFunc CompareFunction() const override;
-  bool SortIndividuals(std::int32_t* individuals, std::int32_t count,
-                       const std::function<bool()>& pump) const override;
+  bool SortIndividuals(std::int32_t* individuals, std::int32_t count, const std::function<bool()>& pump) override;
 
 private:
-  WKeyVector<std::int32_t> Keys;
+  WKeyVector<WKeyedIndividual<std::int32_t>> Elements;
 };
 
-// Date keys keep the whole date text and are parsed once, when stored, into
-// what the comparison of two dates reads: whether there is a date, whether
-// it parsed, the first part's year, month and day and the qualifier, or,
-// for a text that did not parse, the text.
+// Date keys are the parse of the whole date text, made once, when the key
+// is made, into what the comparison of two dates reads: whether there is a
+// date, whether it parsed, the first part's year, month and day and the
+// qualifier, or, for a text that did not parse, the text.
 class WAttribDateArray : public WAttribArray {
 public:
   WAttribDateArray(WCollectionIterator* iterator, std::int32_t n, WAttrib* attribute);
   ~WAttribDateArray() override;
-  void StoreKey(std::int32_t individual, const std::string& dateText);
-  // The key of a date parsed from its text, as StoreKey of that text.
-  void StoreDate(std::int32_t individual, const WDate* date);
-  // As CompareDateKeys of the two texts' dates (null for an empty text).
-  int CompareKeys(std::int32_t a, std::int32_t b) const;
-  WCompareFunc CompareFunction() const override;
-  bool SortIndividuals(std::int32_t* individuals, std::int32_t count,
-                       const std::function<bool()>& pump) const override;
+  // As CompareDateKeys of the texts' dates (null for an empty text).
+  bool SortIndividuals(std::int32_t* individuals, std::int32_t count, const std::function<bool()>& pump) override;
+
+  // A date's key: the class in the top two bits, then year, month and day
+  // (or a text's number), and the qualifier.
+  struct Key {
+    std::uint64_t Value = 0;
+    std::uint8_t Qualifier = 0;
+  };
+  struct Element {
+    std::uint64_t SortKey = 0;
+    std::int32_t Individual = 0;
+    std::uint8_t Qualifier = 0;
+  };
 
 private:
-  std::unique_ptr<WDate> Scratch;     // every text is parsed into it
-  WKeyVector<std::uint64_t> Keys;    // the class in the top two bits, then year, month, day
-  WKeyVector<std::uint8_t> Qualifier;
-  std::vector<std::string> Unparsed;  // texts that are no parsed date, by the low bits of their key
+  Key KeyOfText(const std::string& dateText);
+  Key KeyOfDate(const WDate* date);
+  // The key of a row's individual.
+  Key KeyOfRow(std::int32_t individual);
+
+  std::unique_ptr<WDate> Scratch;    // every text is parsed into it
+  std::vector<std::string> Unparsed; // texts that are no parsed date, by the low bits of their key
+  // By record, one of the two: every key packed into 32 bits (the class,
+  // then the date and the qualifier's code, or a text's number), else whole.
+  WKeyVector<WKeyedIndividual<std::uint32_t>> Packed;
+  WKeyVector<Element> Elements;
 };
 
 class WAttribAgeArray : public WAttribArray {
 public:
   WAttribAgeArray(WCollectionIterator* iterator, std::int32_t n, WAttrib* attribute);
-  void StoreKey(std::int32_t individual, const WAgeKey& key);
   // As CompareAgeKeys.
-  int CompareKeys(std::int32_t a, std::int32_t b) const;
-  WCompareFunc CompareFunction() const override;
-  bool SortIndividuals(std::int32_t* individuals, std::int32_t count,
-                       const std::function<bool()>& pump) const override;
+  bool SortIndividuals(std::int32_t* individuals, std::int32_t count, const std::function<bool()>& pump) override;
   // The key of an age text such as "~45?" or "[73]".
   static WAgeKey ParseAge(const std::string& text);
 
 private:
-  // One number that orders as CompareAgeKeys does.
-  WKeyVector<std::uint64_t> Keys;
+  // By record, one of the two: one number that orders as CompareAgeKeys
+  // does, in 32 bits where every key fits (years below 2^29), else in 64.
+  WKeyVector<WKeyedIndividual<std::uint32_t>> Packed;
+  WKeyVector<WKeyedIndividual<std::uint64_t>> Elements;
 };
 
 class WAttribFloatArray : public WAttribArray {
 public:
   WAttribFloatArray(WCollectionIterator* iterator, std::int32_t n, WAttrib* attribute);
-  void StoreKey(std::int32_t individual, long double key);
-  long double ReadKey(std::int32_t individual) const;
-  int CompareKeys(std::int32_t a, std::int32_t b) const;
-  WCompareFunc CompareFunction() const override;
-  bool SortIndividuals(std::int32_t* individuals, std::int32_t count,
-                       const std::function<bool()>& pump) const override;
+  bool SortIndividuals(std::int32_t* individuals, std::int32_t count, const std::function<bool()>& pump) override;
+
+  // A value's bytes that carry it (the x87 extended format's ten: Low the
+  // first eight, High the last two; elsewhere a double's eight in Low), or
+  // for the sort, where no value is NaN, two integers whose order is the
+  // values' (High first).
+  struct Element {
+    std::uint64_t Low = 0;
+    std::uint16_t High = 0;
+    std::int32_t Individual = 0;
+  };
 
 private:
-  // The bytes of each value that carry it (the x87 extended format's ten,
-  // elsewhere a double's eight), all zero for 0.0.
-  static constexpr std::size_t KeyBytes = LDBL_MANT_DIG == 64 && sizeof(long double) >= 10 ? 10 : sizeof(double);
-  WKeyVector<std::array<unsigned char, KeyBytes>> Keys;
+  WKeyVector<Element> Elements;
+  bool AnyNaN = false;
 };
 
 // A new cache of the attribute's sort type, filled.

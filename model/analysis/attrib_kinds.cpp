@@ -381,6 +381,13 @@ bool WAttribDate::GetAttribSortDate(std::int32_t individual, WSortDate& date) {
   const WABSCollection::Part part = DatePartOf(Kind);
   if (part != WABSCollection::Part::Note && !Collection->MayHavePart(individual, part))
     return true;
+  // A date read without the objects where the event has one; else the
+  // object's, which tells an event without a date from a date text that
+  // holds no date.
+  if (Collection->ReadVitalDate(individual, type, EventDate)) {
+    date.Date = &EventDate;
+    return true;
+  }
   date.Person = Fetch(Collection, individual);
   date.Event = date.Person ? date.Person->GetVitalEvent(type, 1) : nullptr;
   date.Date = date.Event ? date.Event->GetEventDate() : nullptr;
@@ -429,9 +436,10 @@ void WAttribPlace::EndKeys() { KeptPlaces.End(); }
 
 WAttribFMS::WAttribFMS(WABSCollection* collection, std::int32_t kind) : WAttrib(collection, kind) {}
 
-std::string WAttribFMS::GetAttribText(std::int32_t individual, std::int32_t family) {
+std::int32_t WAttribFMS::RelativeOf(std::int32_t individual, std::int32_t family, const char*& prefix) {
+  prefix = "";
   if (!Collection || !Exists(Collection, individual))
-    return std::string();
+    return 0;
   std::int32_t found = 0;
   std::int32_t kind = 0; // 1 father, 2 mother, 3 spouse
   switch (Kind) {
@@ -441,21 +449,46 @@ std::string WAttribFMS::GetAttribText(std::int32_t individual, std::int32_t fami
   case 45: case 51: found = Collection->GetSpouse(individual, FirstWhenNone(family)); kind = 3; break;
   default: found = Collection->GetSpouseFatherMother(individual, kind, family); break;
   }
-  if (found == 0)
-    return std::string();
-  std::string prefix;
   if (Kind == 18 || Kind == 53)
     prefix = kind == 2 ? "(M)-" : (kind == 3 ? "(S)-" : "");
   else if (Kind == 56 || Kind == 57)
     prefix = kind == 1 ? "(F)-" : (kind == 2 ? "(M)-" : "");
-  const bool lastFirst = Kind == 49 || Kind == 50 || Kind == 51 || Kind == 53 || Kind == 57;
+  return found;
+}
+
+namespace {
+bool NamesLastFirst(std::int32_t kind) { return kind == 49 || kind == 50 || kind == 51 || kind == 53 || kind == 57; }
+} // namespace
+
+std::string WAttribFMS::GetAttribText(std::int32_t individual, std::int32_t family) {
+  std::string text;
+  const char* prefix = "";
+  const std::int32_t found = RelativeOf(individual, family, prefix);
+  if (found == 0)
+    return text;
   using Text = WABSCollection::IndividualText;
-  const Text text = lastFirst ? Text::LastFirst : Text::FullName;
+  const Text which = NamesLastFirst(Kind) ? Text::LastFirst : Text::FullName;
+  const auto name = [this, which](std::int32_t n) { return Collection->GetIndividualTextOf(n, which); };
   // A spouse's name is seldom asked twice (each of a couple is the other's
   // spouse): not kept.
-  const auto name = [this, text](std::int32_t n) { return Collection->GetIndividualTextOf(n, text); };
-  std::string shown = Kind == 45 ? name(found) : KeptNames.Get(found, name);
-  return prefix.empty() ? shown : prefix + shown;
+  text = prefix;
+  text += Kind == 45 ? name(found) : KeptNames.Get(found, name);
+  return text;
+}
+
+void WAttribFMS::AppendAttribText(std::int32_t individual, std::string& text) {
+  const char* prefix = "";
+  const std::int32_t found = RelativeOf(individual, 1, prefix);
+  if (found == 0)
+    return;
+  using Text = WABSCollection::IndividualText;
+  const Text which = NamesLastFirst(Kind) ? Text::LastFirst : Text::FullName;
+  const auto name = [this, which](std::int32_t n, std::string& to) { Collection->AppendIndividualTextOf(n, which, to); };
+  text += prefix;
+  if (Kind == 45 || Kind == 51)
+    name(found, text);
+  else
+    KeptNames.Append(found, text, name);
 }
 
 void WAttribFMS::BeginKeys() { KeptNames.Begin(); }

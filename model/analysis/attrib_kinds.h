@@ -81,7 +81,7 @@ public:
 
 private:
   WDate MarriageDate; // kind 42's, read for one key at a time
-  WDate EventDate;    // 65 and 67's, the same
+  WDate EventDate;    // the vital event's (65 and 67: the first or the second), the same
 };
 
 // While keys are made, the texts of the records met last, one slot each by
@@ -102,6 +102,22 @@ public:
       kept.Text = read(n);
     }
     return kept.Text;
+  }
+  // The same, appended to text: write(n, slot) appends record n's text to
+  // an empty slot.
+  template <typename Write>
+  void Append(std::int32_t n, std::string& text, Write&& write) {
+    if (Slots.empty()) {
+      write(n, text);
+      return;
+    }
+    Slot& kept = Slots[static_cast<std::size_t>(n) % Slots.size()];
+    if (kept.Number != n) {
+      kept.Number = n;
+      kept.Text.clear();
+      write(n, kept.Text);
+    }
+    text += kept.Text;
   }
 
 private:
@@ -131,12 +147,17 @@ class WAttribFMS : public WAttrib {
 public:
   WAttribFMS(WABSCollection* collection, std::int32_t kind);
   std::string GetAttribText(std::int32_t individual, std::int32_t family) override;
+  void AppendAttribText(std::int32_t individual, std::string& text) override;
   // While keys are made, the names of the relatives met last are kept:
   // brothers and sisters share their parents' names.
   void BeginKeys() override;
   void EndKeys() override;
 
 private:
+  // The relative the text names, 0 for none, and the text that stands
+  // before its name.
+  std::int32_t RelativeOf(std::int32_t individual, std::int32_t family, const char*& prefix);
+
   WKeptTexts KeptNames;
 };
 

@@ -79,9 +79,8 @@ void WColSortIterator::FillList() {
   if (!collection_)
     return;
   WCollectionAnalysis& analysis = CollectionAnalysis(*collection_);
-  const std::int32_t count = analysis.GetViewCount();
-  for (std::int32_t position = 1; position <= count; ++position)
-    AppendIndividual(analysis.ViewToIndividual(position));
+  AppendIndividuals(analysis.GetViewCount(),
+                    [&analysis](std::int32_t position) { return analysis.ViewToIndividual(position); });
 }
 
 std::int32_t WColSortIterator::Count() const {

@@ -302,6 +302,24 @@ std::string WGEDCollection::GetIndividualTextOf(std::int32_t n, IndividualText w
   }
 }
 
+void WGEDCollection::AppendIndividualTextOf(std::int32_t n, IndividualText which, std::string& text) {
+  const bool name = which == IndividualText::FullName || which == IndividualText::LastFirst;
+  if (name && n >= 1 && n <= GetIndividualCount() && indIndex_) {
+    const char* record = RecordPosition(GedTypeIndividual, n);
+    if (record) {
+      const WGEDIndEntry& entry = VisitedEntry(n, record);
+      if ((entry.Flags & GedEntryFilled) && !(entry.Flags & GedEntryFarLines)) {
+        if (!entry.Name) {
+          if (which == IndividualText::LastFirst) text += ", ";
+          return;
+        }
+        if (AppendPlainGedName(*text_, record + entry.Name, which == IndividualText::LastFirst, text)) return;
+      }
+    }
+  }
+  text += GetIndividualTextOf(n, which);
+}
+
 bool WGEDCollection::MayHaveNoteOrSource(std::int32_t i, bool notes) {
   if (i < 1 || i > GetIndividualCount() || !indIndex_) return true;
   WGEDIndEntry& entry = indIndex_->GetIndividualEntry(i);

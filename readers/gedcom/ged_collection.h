@@ -175,6 +175,10 @@ public:
   // From the lines the individual's first visit found, without an
   // individual object.
   std::string GetIndividualTextOf(std::int32_t n, IndividualText which) override;
+  // The full name and "Last, First" written from the NAME line where it
+  // lies, when that line's value is plain ASCII and no line below it holds
+  // a part of the name.
+  void AppendIndividualTextOf(std::int32_t n, IndividualText which, std::string& text) override;
   // From the event line the individual's first visit found, and from the
   // family's MARR line, without record objects.
   std::string GetVitalPlaceTextOf(std::int32_t i, std::int32_t type) override;

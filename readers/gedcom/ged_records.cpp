@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "model/date.h"
+#include "model/settings.h"
 #include "model/text_utils.h"
 #include "readers/gedcom/ged_collection.h"
 #include "readers/gedcom/ged_functions.h"
@@ -239,6 +240,66 @@ std::unique_ptr<WABSCitation> WGEDName::GetNameCitation(std::int32_t n) {
 }
 
 std::unique_ptr<WABSNote> WGEDName::GetNameNote() { return ReadGedcomNote(coll_, text_, note_); }
+
+bool AppendPlainGedName(const WGEDTextMMF& text, const char* nameLine, bool lastFirst, std::string& out) {
+  bool parts = false;
+  text.ForEachSubLine(nameLine, [&](const char* l) {
+    parts = parts || text.TagIs(l, "SURN") || text.TagIs(l, "SPFX") || text.TagIs(l, "GIVN") ||
+            text.TagIs(l, "NPFX") || text.TagIs(l, "NSFX");
+  });
+  std::string_view v;
+  if (parts || !PlainValueAt(text, nameLine, 7, v)) return false;
+  // Every character set reads these bytes as they are.
+  for (const char c : v)
+    if (c <= 0 || static_cast<unsigned char>(c) >= 0x80) return false;
+  // The parts as GetGivenName, GetSurname and GetNameSuffix cut them.
+  const size_t first = v.find('/');
+  std::string_view given;
+  if (v.size() > 1) {
+    given = first == std::string_view::npos ? v : v.substr(0, first);
+    if (first != std::string_view::npos) {
+      const size_t a = given.find_first_not_of(" \t");
+      given = a == std::string_view::npos ? std::string_view() : given.substr(a, given.find_last_not_of(" \t") - a + 1);
+    }
+  }
+  std::string_view surname, suffix;
+  if (first != std::string_view::npos) {
+    const size_t second = v.find('/', first + 1);
+    surname = v.substr(first + 1, second == std::string_view::npos ? std::string_view::npos : second - first - 1);
+    if (surname.size() > 255) surname = {};
+    if (second != std::string_view::npos) suffix = v.substr(second + 1, 256);
+  }
+  // FormatSurname, then FormatFullName's or the "Last, First" order.
+  const auto appendSurname = [&out, surname] {
+    const size_t at = out.size();
+    out += surname;
+    if (WOptions::GetOptionBool(WOptions::NameUpper)) {
+      const auto& upper = UpperCaseTable();
+      for (size_t k = at; k < out.size(); ++k) out[k] = static_cast<char>(upper[static_cast<unsigned char>(out[k])]);
+    }
+  };
+  if (lastFirst) {
+    appendSurname();
+    out += ", ";
+    out += given;
+    return true;
+  }
+  const size_t start = out.size();
+  out += given;
+  if (out.size() != start) out += ' ';
+  if (WOptions::GetOptionBool(WOptions::NameSlash)) {
+    out += '/';
+    appendSurname();
+    out += '/';
+  } else {
+    appendSurname();
+  }
+  if (WOptions::GetOptionBool(WOptions::PreSuf) && !suffix.empty()) {
+    if (out.size() != start) out += ' ';
+    out += suffix;
+  }
+  return true;
+}
 
 // ---------------------------------------------------------------- WGEDPlace
 

@@ -50,6 +50,13 @@ private:
   std::optional<std::string> value_;
 };
 
+// The text WGEDName's FormatFullName(true) gives (lastFirst: its
+// FormatSurname, ", " and its GetGivenName) appended to out, written from
+// the NAME line's value where it lies; false, out as it was, when a line
+// below the NAME line holds a part of the name or the value is not plain
+// ASCII without an '@' (a text another character set would convert).
+bool AppendPlainGedName(const WGEDTextMMF& text, const char* nameLine, bool lastFirst, std::string& out);
+
 class WGEDPlace : public WABSPlace {
 public:
   // placeLine may be null: a place without a name.

@@ -74,6 +74,23 @@ TEST(SortedList, DirectionToggleAndResort) {
   EXPECT_EQ(list.GetSortedKind(), 4);
 }
 
+TEST(SortedList, ADescendingListSortsByAnotherKindAndStaysDescending) {
+  // The keys are made in the order the records are stored, which a
+  // descending list shows from the end.
+  People p;
+  WColSortIterator list("", &p.c, 0);
+  WAttribName byName(&p.c, 4);
+  WAttribDate byBirth(&p.c, 10);
+  list.SortByAttribute(&byName, true);
+  list.SetAscending(false);
+  ASSERT_EQ(Rows(list), (std::vector<std::int32_t>{3, 1, 4, 2}));
+  list.SortByAttribute(&byBirth, false);
+  EXPECT_TRUE(list.IsSorted());
+  EXPECT_EQ(list.GetSortedKind(), 10);
+  EXPECT_FALSE(list.IsAscending());
+  EXPECT_EQ(Rows(list), (std::vector<std::int32_t>{2, 4, 1, 3})) << "born 1950, 1940, 1930, 1910";
+}
+
 TEST(SortedList, TheIndexPutsASortedListBackInNumberOrder) {
   People p;
   WColSortIterator list("", &p.c, 0);

@@ -562,6 +562,71 @@ TEST(SortOrderGenerated, IDsAndNamesAsTheRecordObjectsGiveThem) {
   }
 }
 
+// The full name and "Last, First" written after what a buffer holds, from
+// the NAME line where it lies or, where a line below it holds a part of the
+// name or its value is no plain ASCII, as GetIndividualTextOf gives them:
+// the record objects' texts, under every setting of slashes, upper-case
+// surnames and prefix and suffix.
+TEST(SortOrderGenerated, NamesWrittenFromTheNameLineAsTheRecordObjectsGiveThem) {
+  using Text = WABSCollection::IndividualText;
+  const std::string file = "0 HEAD\n1 CHAR ANSI\n"
+                           "0 @I1@ INDI\n1 NAME Ann /Lee/ Jr\n"
+                           "0 @I2@ INDI\n1 NAME  Mary  Ann \t/de la Cruz/III \t\n"
+                           "0 @I3@ INDI\n1 NAME /Kim/\n"
+                           "0 @I4@ INDI\n1 NAME Bo\n"
+                           "0 @I5@ INDI\n1 NAME Bo /Lee\n"
+                           "0 @I6@ INDI\n1 NAME x\n"
+                           "0 @I7@ INDI\n1 NAME\n"
+                           "0 @I8@ INDI\n1 NAME Al /Bu/\n2 GIVN Albert\n"
+                           "0 @I9@ INDI\n1 NAME Al /Bu/ Sr\n2 NSFX III\n2 NPFX Sir\n"
+                           "0 @I10@ INDI\n1 NAME Al /Bu/\n2 SURN Burr\n2 SPFX de\n"
+                           "0 @I11@ INDI\n1 NAME Jo@@n /Doe/\n"
+                           "0 @I12@ INDI\n1 NAME Zo\xEB /Bront\xEB/\n"
+                           "0 @I13@ INDI\n1 NAME Ed /" + std::string(300, 'q') + "/\n"
+                           "0 @I14@ INDI\n1 NAME Cy /Far/ " + std::string(300, 's') + "\n"
+                           "0 @I15@ INDI\n1 NAME Di /Ende/ / x\n2 SOUR @S1@\n3 PAGE 4\n2 NOTE n\n"
+                           "0 @I16@ INDI\n1 SEX M\n"
+                           "0 @I17@ INDI\n1 NAME a/b/c\n"
+                           "0 TRLR\n";
+  std::unique_ptr<WGEDCollection> c = WGEDCollection::FromText(file);
+  ASSERT_TRUE(c->Open());
+  c->AfterOpen();
+  ASSERT_EQ(c->GetIndividualCount(), 17);
+  std::string text;
+  {
+    // Worked by hand: the suffix keeps the blank after the surname.
+    const qmtest::ScopedOption slash(WOptions::NameSlash, "T"), upper(WOptions::NameUpper, "T"),
+        prefixSuffix(WOptions::PreSuf, "T");
+    text = "(F)-";
+    c->AppendIndividualTextOf(1, Text::FullName, text);
+    EXPECT_EQ(text, "(F)-Ann /LEE/  Jr");
+    text.clear();
+    c->AppendIndividualTextOf(1, Text::LastFirst, text);
+    EXPECT_EQ(text, "LEE, Ann");
+  }
+  for (const char* slashes : {"F", "T"})
+    for (const char* upperCase : {"F", "T"})
+      for (const char* withPrefix : {"F", "T"}) {
+        const qmtest::ScopedOption slash(WOptions::NameSlash, slashes), upper(WOptions::NameUpper, upperCase),
+            prefixSuffix(WOptions::PreSuf, withPrefix);
+        std::unique_ptr<WGEDCollection> objects = WGEDCollection::FromText(file);
+        ASSERT_TRUE(objects->Open());
+        objects->AfterOpen();
+        for (std::int32_t i = 0; i <= 18; ++i) {
+          std::unique_ptr<WABSIndividual> person = i > 0 ? objects->GetIndividual(i) : nullptr;
+          const std::string at = std::to_string(i) + slashes + upperCase + withPrefix;
+          text = "(M)-";
+          c->AppendIndividualTextOf(i, Text::FullName, text);
+          EXPECT_EQ(text, "(M)-" + (person ? person->GetFullNameText(true) : std::string())) << at;
+          text = "(S)-";
+          c->AppendIndividualTextOf(i, Text::LastFirst, text);
+          EXPECT_EQ(text, "(S)-" + (person ? person->GetSurnameText() + ", " + person->GetGivenNameText()
+                                           : std::string()))
+              << at;
+        }
+      }
+}
+
 // "Has Note", "Has Source" and "Has Events" answer from what the record's
 // first visit saw as the record objects do: notes and citations at any
 // level, in the individual's record or a spouse family's; an empty note is
@@ -687,6 +752,18 @@ TEST(SortOrderGenerated, VitalDatesAndAgesAsTheRecordObjectsGiveThem) {
           ASSERT_EQ(sortDate.Date ? sortDate.Date->GetDateText() : std::string(),
                     date ? date->GetDateText() : std::string())
               << i << " kind " << kind;
+          if (sortDate.Date && date) {
+            // What the key is made of, read without the object where it
+            // has a date.
+            EXPECT_EQ(sortDate.Date->HasDate(), date->HasDate()) << i << " kind " << kind;
+            EXPECT_EQ(sortDate.Date->IsParsed(), date->IsParsed()) << i << " kind " << kind;
+            EXPECT_EQ(sortDate.Date->GetQualifier(), date->GetQualifier()) << i << " kind " << kind;
+            if (date->IsParsed()) {
+              EXPECT_EQ(sortDate.Date->FirstPart().Year, date->FirstPart().Year) << i << " kind " << kind;
+              EXPECT_EQ(sortDate.Date->FirstPart().Month, date->FirstPart().Month) << i << " kind " << kind;
+              EXPECT_EQ(sortDate.Date->FirstPart().Day, date->FirstPart().Day) << i << " kind " << kind;
+            }
+          }
         }
       }
     }
