@@ -43,7 +43,7 @@ int RunSelfViewer() {
     // Only the splash shows while the file unpacks; the window comes once
     // it has its file, at its place.
     window.ShowWhenReady();
-    QApplication::exec();
+    RunEventLoop();
   });
   CloseSESplash();
   return status;

@@ -32,11 +32,15 @@ wait_mapped() {
 # end is killed after a minute, and fails.
 end_by() {
   kill "-$1" "$pid"
-  (sleep 60; kill -KILL "$pid" 2>/dev/null) &
+  # The watchdog's sleep goes with it (and holds no output of the test's,
+  # which the test's runner would wait for).
+  (sleep 60 & sleeper=$!; trap 'kill $sleeper 2>/dev/null; exit 0' TERM; wait $sleeper
+   kill -KILL "$pid" 2>/dev/null) >/dev/null 2>&1 &
   watchdog=$!
   wait "$pid"
   status=$?
   kill "$watchdog" 2>/dev/null
+  wait "$watchdog" 2>/dev/null
   pid=
   return $status
 }

@@ -1,10 +1,12 @@
 // Program start-up: arguments, the splash and the first-run dialog.
 #include <gtest/gtest.h>
 
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPointer>
+#include <csignal>
 #include <functional>
 #include <stdexcept>
 
@@ -105,6 +107,43 @@ TEST(StartUp, MailingListDialogOnFirstRunOnly) {
   WOptions::InitOptions();
   ShowMailingListOnFirstRun();
   EXPECT_EQ(env.prompts.ModalCount, 1);
+}
+
+// The first-run question's own modal loop, with the session's SIGTERM
+// arriving while it is up (as at a logout before the user answered).
+class WTerminatedWhileAsking : public WRecordingPrompts {
+public:
+  int RunModal(QDialog* dialog) override {
+    ++ModalCount;
+    ::raise(SIGTERM);
+    return dialog->exec();
+  }
+};
+
+TEST(StartUp, ASignalWhileTheFirstRunQuestionIsUpEndsTheProgramThere) {
+  WTestEnvironment env;
+  WTerminatedWhileAsking prompts;
+  SetPrompts(&prompts);
+  CloseIniFile();
+  QFile::remove(env.IniPath());
+  OpenIniFile("quillomar.ini");
+  WOptions::InitOptions();
+  ASSERT_FALSE(ExitAsked());
+  ShowMailingListOnFirstRun(); // returns once the signal has closed the dialog
+  EXPECT_EQ(prompts.ModalCount, 1);
+  EXPECT_TRUE(ExitAsked());
+  // No window is made, and the event loop does not start.
+  bool made = false;
+  EXPECT_EQ(RunMainWindow([&made] {
+              made = true;
+              RunEventLoop();
+            }),
+            0);
+  EXPECT_FALSE(made);
+  EXPECT_EQ(RunEventLoop(), 0);
+  // The settings are written as at any end: the question is not asked again.
+  EXPECT_TRUE(env.ReadIni().contains("MailingList=F"));
+  SetPrompts(&env.prompts);
 }
 
 TEST(StartUp, SplashClosesAtTheFirstTickPastTheDelay) {

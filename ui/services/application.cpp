@@ -28,6 +28,7 @@ namespace {
 // safely do); the event loop reads it like any other input, so nothing runs
 // and nothing polls until a signal comes.
 int gExitPipe[2] = {-1, -1};
+bool gExitAsked = false;
 
 void OnExitSignal(int) {
   const int saved = errno;
@@ -66,7 +67,12 @@ WApplication::WApplication(int& argc, char** argv) : QApplication(argc, argv) {
   CatchExitSignals(this);
 }
 
+bool ExitAsked() { return gExitAsked; }
+
+int RunEventLoop() { return gExitAsked ? 0 : QApplication::exec(); }
+
 void CloseAllAsExitDoes() {
+  gExitAsked = true;
   // A load or sort under way ends first; the window's close waits for it.
   CancelWait();
   // Each modal dialog, from the top: a question closes as No or Cancel.

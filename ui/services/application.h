@@ -25,6 +25,14 @@ public:
 // its close button would.
 void CloseAllAsExitDoes();
 
+// Whether the session has asked the program to end (CloseAllAsExitDoes has
+// run). A question asked before the window, or while the window is being
+// made, closes as No and returns; the program then makes no window and
+// runs no event loop, since the loop's quit had no loop to end yet.
+bool ExitAsked();
+// QApplication::exec(), or 0 at once where the end was asked before it.
+int RunEventLoop();
+
 // Runs a handler's body and shows the text of any exception that leaves it,
 // for code paths that are not reached through WApplication::notify (tests,
 // calls made before the loop runs). Returns false when one was caught.

@@ -86,14 +86,17 @@ int RunQuillomar(int argc, char** argv) {
 
   return RunMainWindow([&arguments] {
     TDiziAppForm window(WViewerProfile::Quillomar(), arguments);
+    // Asked to end during the window's own questions: it is not shown.
+    if (ExitAsked()) return;
     window.show();
-    QApplication::exec();
+    RunEventLoop();
   });
 }
 
 int RunMainWindow(const std::function<void()>& createAndRun) {
   try {
-    createAndRun();
+    // Asked to end while a question before the window was up: no window.
+    if (!ExitAsked()) createAndRun();
   } catch (const EInOutError&) {
     Prompts().ShowError(nullptr, QStringLiteral("Error with I/O"));
   } catch (const std::exception& e) {

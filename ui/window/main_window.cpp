@@ -89,7 +89,8 @@ void TDiziAppForm::FormCreate() {
   // 5. The help file is found by the help service in the program folder.
   // 6. Dates are always formatted with fixed patterns, never the locale's.
   ApplyOptionsToWindow();
-  if (profile_.AssociationPrompt) RegisterFileAssociation();
+  // A session that ended during the update question hears no further one.
+  if (profile_.AssociationPrompt && !ExitAsked()) RegisterFileAssociation();
   // 9. Temporary files left by an instance that ended abnormally; a
   //    failure here must not keep the window from opening.
   try {
