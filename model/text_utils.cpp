@@ -357,6 +357,7 @@ char32_t AnselSpacing(unsigned char b) {
 
 constexpr unsigned char AnselDotlessI = 0xB8;
 
+
 // ---- Files ----
 
 
@@ -372,6 +373,14 @@ std::int64_t RegularFileSize(const std::filesystem::path& p) {
 }
 
 } // namespace
+
+WAnselByte AnselByteKind(unsigned char b) {
+  if (b >= 0xE0) return b <= 0xFE && AnselMark(b) ? WAnselByte::Mark : WAnselByte::Undefined;
+  // A1-AE, B0-BA, BC-C8 and CD-CF are characters; the rest from 0x80 is not.
+  if ((b >= 0xA1 && b <= 0xAE) || (b >= 0xB0 && b <= 0xBA) || (b >= 0xBC && b <= 0xC8) || (b >= 0xCD && b <= 0xCF))
+    return WAnselByte::Spacing;
+  return WAnselByte::Undefined;
+}
 
 bool WildcardMatch(const std::string& pattern, const std::string& name) {
   std::size_t p = 0, n = 0, star = std::string::npos, resume = 0;
@@ -539,6 +548,26 @@ const char* ConverterName(int codePage) {
   case 1256: return "windows-1256";
   case 1257: return "windows-1257";
   case 1258: return "windows-1258";
+  // The one-byte sets of other systems, by the numbers Windows gives them.
+  case 10000: return "macintosh";
+  case 20127: return "US-ASCII";
+  case 20866: return "KOI8-R";
+  case 21866: return "KOI8-U";
+  case 28591: return "ISO-8859-1";
+  case 28592: return "ISO-8859-2";
+  case 28593: return "ISO-8859-3";
+  case 28594: return "ISO-8859-4";
+  case 28595: return "ISO-8859-5";
+  case 28596: return "ISO-8859-6";
+  case 28597: return "ISO-8859-7";
+  case 28598: return "ISO-8859-8";
+  case 28599: return "ISO-8859-9";
+  case 28600: return "ISO-8859-10";
+  case 28601: return "ISO-8859-11";
+  case 28603: return "ISO-8859-13";
+  case 28604: return "ISO-8859-14";
+  case 28605: return "ISO-8859-15";
+  case 28606: return "ISO-8859-16";
   default: return nullptr;
   }
 }
@@ -594,8 +623,10 @@ SingleByteTable ReadSingleByteTable(int codePage) {
 // The table of a single-byte code page, or null; each page is read once,
 // safely from any thread.
 const SingleByteTable* SingleByteTableOf(int codePage) {
-  static constexpr int kPages[] = {437, 737, 850, 852, 857, 860, 861, 863, 865, 866, 874,
-                                   1250, 1251, 1253, 1254, 1255, 1256, 1257, 1258};
+  static constexpr int kPages[] = {437,   737,   850,   852,   857,   860,   861,   863,   865,   866,
+                                   874,   1250,  1251,  1253,  1254,  1255,  1256,  1257,  1258,  10000,
+                                   20866, 21866, 28591, 28592, 28593, 28594, 28595, 28596, 28597, 28598,
+                                   28599, 28600, 28601, 28603, 28604, 28605, 28606};
   static std::array<std::once_flag, std::size(kPages)> once;
   static std::array<SingleByteTable, std::size(kPages)> tables;
   for (std::size_t i = 0; i < std::size(kPages); ++i) {

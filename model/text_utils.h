@@ -38,6 +38,11 @@ std::string Utf8ToAnsi(const std::string& text);
 // byte. Its combining marks stand before their letter and follow it in
 // Unicode; a letter and mark with no composed form keep the mark.
 std::string AnselToAnsi(const std::string& text);
+// What ANSEL (with GEDCOM's additions) makes of a byte of 0x80 or more: a
+// combining mark, written before the letter it marks; a character of its
+// own; or a byte it leaves undefined.
+enum class WAnselByte : unsigned char { Mark, Spacing, Undefined };
+WAnselByte AnselByteKind(unsigned char b);
 // Windows-1252 to UTF-8 (its 0x80-0x9F letters included): ANSI files,
 // tables that name that code page, settings written by older versions.
 std::string AnsiToUtf8(const std::string& text);

@@ -22,6 +22,19 @@ std::string_view Trim(std::string_view s) {
   return s;
 }
 
+// The number its digits spell, -1 when it has another character or none.
+int DigitsValue(std::string_view v) {
+  if (v.empty())
+    return -1;
+  int n = 0;
+  for (char c : v) {
+    if (c < '0' || c > '9')
+      return -1;
+    n = n * 10 + (c - '0');
+  }
+  return n;
+}
+
 } // namespace
 
 int WindowsCodePageOfName(std::string_view name) {
@@ -36,15 +49,37 @@ int WindowsCodePageOfName(std::string_view name) {
   }
   while (!v.empty() && (v.front() == '-' || v.front() == '_' || v.front() == ' '))
     v.remove_prefix(1);
-  if (v.size() != 4)
-    return 0;
-  int page = 0;
-  for (char c : v) {
-    if (c < '0' || c > '9')
-      return 0;
-    page = page * 10 + (c - '0');
-  }
+  const int page = v.size() == 4 ? DigitsValue(v) : -1;
   return page >= 1250 && page <= 1258 ? page : 0;
+}
+
+int CharSetCodePageOfName(std::string_view name) {
+  if (const int page = WindowsCodePageOfName(name))
+    return page;
+  const std::string s = UpperAscii(Trim(name));
+  if (s == "MACINTOSH" || s == "MACROMAN" || s == "MAC-ROMAN" || s == "MAC ROMAN" || s == "X-MAC-ROMAN")
+    return 10000;
+  if (s == "KOI8-R" || s == "KOI8R" || s == "KOI8_R")
+    return 20866;
+  if (s == "KOI8-U" || s == "KOI8U" || s == "KOI8_U")
+    return 21866;
+  std::string_view v = s;
+  if (v.substr(0, 3) != "ISO")
+    return 0;
+  v.remove_prefix(3);
+  if (!v.empty() && (v.front() == '-' || v.front() == '_' || v.front() == ' '))
+    v.remove_prefix(1);
+  if (v.substr(0, 4) != "8859")
+    return 0;
+  v.remove_prefix(4);
+  if (v.empty() || !(v.front() == '-' || v.front() == '_' || v.front() == ' '))
+    return 0;
+  v.remove_prefix(1);
+  const int part = v.size() <= 2 ? DigitsValue(v) : -1;
+  // There is no part 12 (it was to be Devanagari, and never came).
+  if (part < 1 || part > 16 || part == 12)
+    return 0;
+  return 28590 + part;
 }
 
 int CodePageOfLanguage(std::string_view language) {

@@ -10,6 +10,15 @@
 // 0 for any other name.
 int WindowsCodePageOfName(std::string_view name);
 
+// The code page of a character set that a family file's header names:
+// the Windows code pages as WindowsCodePageOfName reads them, and the
+// one-byte sets other writers name, by the numbers Windows gives them:
+// "MACINTOSH" (Mac OS Roman) 10000, "ISO-8859-1" to "ISO-8859-16" (also
+// written ISO8859-n, ISO 8859-n or ISO_8859-n) 28591 to 28606, "KOI8-R"
+// 20866 and "KOI8-U" 21866; in any letter case. 0 for any other name,
+// ASCII and ANSI among them (they name no page of their own).
+int CharSetCodePageOfName(std::string_view name);
+
 // The code page of the Windows systems of a language, by its GEDCOM name
 // ("Polish", "Russian") or its ISO 639 code ("pl", "ru"), in any letter
 // case; 0 for a language Windows-1252 serves or one not known here.

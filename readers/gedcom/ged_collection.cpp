@@ -769,7 +769,7 @@ void WGEDCollection::Scan() {
   if (!first) {
     WGEDUtf8Check bytes(data, true);
     bytes.Upto(end);
-    scannedCharSet_ = GedCharSetOf(GedCharClaim(t, nullptr), bytes);
+    scannedCharSet_ = GedCharSetOf(GedCharClaim(t, nullptr), bytes, WGEDAnselCheck(data, false));
     return;
   }
   // One pass over the text visits the level-0 lines and the level-1 lines
@@ -841,6 +841,9 @@ void WGEDCollection::Scan() {
   // just before it is classified, the bytes after a trailer at the end.
   const WGEDCharClaim claim = GedCharClaim(t, header_);
   WGEDUtf8Check bytes(data, GedClaimNeedsCheck(claim));
+  // (A byte-order mark before the header is no text of the file's.)
+  const bool bom = end - data >= 3 && std::memcmp(data, "\xEF\xBB\xBF", 3) == 0;
+  WGEDAnselCheck ansel(bom ? data + 3 : data, claim == WGEDCharClaim::Ansel);
   // Whether the byte before the block is a break, and the two bytes before
   // it white.
   std::uint64_t breakBefore = 0, whiteBefore = 0, whiteTwoBefore = 0;
@@ -864,6 +867,7 @@ void WGEDCollection::Scan() {
         runSize = std::min(GedBlocksPerRun, (left - GedBlockReach) / 64 + 1);
         classifyRun(p, runSize, run.data());
         if (bytes.Active()) bytes.Upto(p + 64 * runSize);
+        if (ansel.Active()) ansel.Upto(p + 64 * runSize);
       } else {
         // The last bytes, padded with a byte that is neither white, a digit
         // nor a tag's first letter.
@@ -873,6 +877,7 @@ void WGEDCollection::Scan() {
         GedPortableClassifier()(tail, 1, run.data());
         runSize = 1;
         bytes.Upto(end);
+        ansel.Upto(end);
       }
       runNext = 0;
     }
@@ -906,8 +911,11 @@ void WGEDCollection::Scan() {
   keepFound();
   // Bytes after the trailer count too, but not those of a load cancelled or
   // of a file cut: the load ends at once.
-  if (!LoadStopped()) bytes.Upto(end);
-  scannedCharSet_ = GedCharSetOf(claim, bytes);
+  if (!LoadStopped()) {
+    bytes.Upto(end);
+    ansel.Upto(end);
+  }
+  scannedCharSet_ = GedCharSetOf(claim, bytes, ansel);
   phases_.Scan = SecondsSince(clock);
   EnterLoadPhase("labels");
   if (LoadStoppedNow()) return;

@@ -100,9 +100,40 @@ void WGEDUtf8Check::Upto(const char* to) {
   at_ = to;
 }
 
-std::uint8_t GedCharSetOf(WGEDCharClaim claim, const WGEDUtf8Check& check) {
+void WGEDAnselCheck::Upto(const char* to) {
+  if (!active_ || to <= at_) return;
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(at_);
+  const unsigned char* const end = reinterpret_cast<const unsigned char*>(to);
+  while (p < end) {
+    if (markOpen_) {
+      markOpen_ = false;
+      if (*p == ' ' || *p == '\t' || *p == '\r' || *p == '\n') ++odd_;
+    }
+    p = SkipAscii(p, end);
+    if (p == end) break;
+    const unsigned char b = *p++;
+    ++high_;
+    switch (AnselByteKind(b)) {
+    case WAnselByte::Mark: markOpen_ = true; break;
+    case WAnselByte::Undefined: ++odd_; break;
+    case WAnselByte::Spacing: break;
+    }
+  }
+  at_ = to;
+}
+
+bool WGEDAnselCheck::IsAnsel() const {
+  if (!active_) return true;
+  // A mark as the very last byte has nothing after it either.
+  const std::uint64_t odd = odd_ + (markOpen_ ? 1 : 0);
+  return odd < 2 || odd * 20 <= high_;
+}
+
+std::uint8_t GedCharSetOf(WGEDCharClaim claim, const WGEDUtf8Check& check, const WGEDAnselCheck& ansel) {
   switch (claim) {
-  case WGEDCharClaim::Ansel: return CharSetANSEL;
+  case WGEDCharClaim::Ansel:
+    if (ansel.IsAnsel()) return CharSetANSEL;
+    return check.IsMultiByteUtf8() ? CharSetUTF8 : CharSetANSI;
   case WGEDCharClaim::Utf8: return CharSetUTF8;
   case WGEDCharClaim::DosText: return check.IsMultiByteUtf8() ? CharSetUTF8 : CharSetIBMPC;
   case WGEDCharClaim::Other: break;
@@ -128,8 +159,12 @@ int GedAnsiCodePage(const WGEDTextMMF& t, const char* header) {
       language = t.GetValueAt(l, 6);
     }
   }
-  int namedPage = WindowsCodePageOfName(charName);
-  if (!namedPage && (charName.empty() || charName == "ANSI" || charName == "ASCII"))
-    namedPage = WindowsCodePageOfName(charVersion);
+  int namedPage = CharSetCodePageOfName(charName);
+  // A name that gives no page of its own, or ANSEL over bytes that are
+  // not ANSEL, may have one beneath it.
+  if (!namedPage && (charName.empty() || charName == "ANSI" || charName == "ASCII" || charName == "ANSEL"))
+    namedPage = CharSetCodePageOfName(charVersion);
+  // A set that this system cannot read is as good as none named.
+  if (namedPage && !IsKnownCodePage(namedPage)) namedPage = 0;
   return AnsiCodePageOf(namedPage, language);
 }

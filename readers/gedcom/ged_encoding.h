@@ -21,10 +21,9 @@ enum class WGEDCharClaim : std::uint8_t {
 
 // The claim of a file whose HEAD record starts at header (null: none).
 WGEDCharClaim GedCharClaim(const WGEDTextMMF& text, const char* header);
-// Whether a file with that claim must have its bytes checked.
-inline bool GedClaimNeedsCheck(WGEDCharClaim claim) {
-  return claim == WGEDCharClaim::DosText || claim == WGEDCharClaim::Other;
-}
+// Whether a file with that claim must have its bytes checked for UTF-8
+// (an ANSEL claim too: its bytes may be UTF-8 where they are not ANSEL).
+inline bool GedClaimNeedsCheck(WGEDCharClaim claim) { return claim != WGEDCharClaim::Utf8; }
 
 // Checks bytes for well-formed UTF-8 as they are handed over, in order, a
 // stretch at a time (the load's scan hands over each run of blocks before
@@ -48,9 +47,34 @@ private:
   unsigned char low_ = 0x80, high_ = 0xBF; // the range of the next one
 };
 
+// Checks, as WGEDUtf8Check does, whether bytes a header calls ANSEL can be
+// ANSEL. Some writers put "CHAR ANSEL" over texts in a Windows code page;
+// those bytes give themselves away: bytes that ANSEL leaves undefined, and
+// marks with no letter after them (before a blank or a line's end, where a
+// word of a Cyrillic or Greek page ends in one of its letters from 0xE0).
+class WGEDAnselCheck {
+public:
+  WGEDAnselCheck(const char* start, bool active) : at_(start), active_(active) {}
+  bool Active() const { return active_; }
+  void Upto(const char* to);
+  // After the last byte: false when more than one of the bytes from 0x80
+  // on, and more than one in twenty of them, cannot be ANSEL's. A file
+  // that is all ANSEL has none such, and a stray slip of a writer's (or a
+  // mark over a blank, ANSEL's way to write a spacing accent) does not
+  // outweigh its texts.
+  bool IsAnsel() const;
+
+private:
+  const char* at_;
+  bool active_;
+  bool markOpen_ = false; // the last byte seen was a mark
+  std::uint64_t high_ = 0, odd_ = 0;
+};
+
 // The collection's character set (CharSetANSEL ...) for a claim and the
-// check of the whole file's bytes.
-std::uint8_t GedCharSetOf(WGEDCharClaim claim, const WGEDUtf8Check& check);
+// checks of the whole file's bytes: a claim of ANSEL whose bytes are not
+// ANSEL is read by its bytes, UTF-8 where they are that, else ANSI.
+std::uint8_t GedCharSetOf(WGEDCharClaim claim, const WGEDUtf8Check& check, const WGEDAnselCheck& ansel);
 
 // The Windows code page of an ANSI file whose HEAD record starts at header
 // (null: none): a CHAR that names one ("CP1251"), or CHAR ANSI, ASCII or

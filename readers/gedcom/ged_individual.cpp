@@ -25,6 +25,7 @@ const char* const kOtherEventTags[] = {"SSN ", "CHRA", "PROB", "EDUC", "GRAD", "
 // Whether a tag word (WGEDTextMMF::TagWord) is one of the other events':
 // a table of the words, placed by a hash of each.
 bool IsOtherEventTag(std::uint32_t word) {
+  if (word == 0) return false; // the table's empty slots
   constexpr std::size_t kSlots = 128;
   static const std::array<std::uint32_t, kSlots> slots = [] {
     std::array<std::uint32_t, kSlots> table{};
@@ -40,13 +41,6 @@ bool IsOtherEventTag(std::uint32_t word) {
     if (slots[at] == word) return true;
     if (slots[at] == 0) return false;
   }
-}
-
-// The same for a line too near the end of the data for a tag word.
-bool IsOtherEventLine(const WGEDTextMMF& text, const char* line) {
-  for (const char* tag : kOtherEventTags)
-    if (text.TagIs(line, tag)) return true;
-  return false;
 }
 
 // GetLineLevel of a line, the usual one digit before a blank read in place.
@@ -70,35 +64,40 @@ const char* ValueByteOfTagLine(const WGEDTextMMF& text, const char* line) {
 
 const char* At(const char* record, std::uint16_t distance) { return distance ? record + distance : nullptr; }
 
-// Stores line - record as a distance; false when it does not fit.
-bool Distance(const char* record, const char* line, std::uint16_t& out) {
-  out = 0;
-  if (!line) return true;
-  std::ptrdiff_t d = line - record;
-  if (d < 1 || d > 65535) return false;
-  out = static_cast<std::uint16_t>(d);
-  return true;
-}
-
 } // namespace
 
-bool FillGedEntry(const WGEDTextMMF& text, const char* record, WGEDIndEntry& entry) {
-  // The walk of WGEDIndividual::FillLines, its state in locals, for the
-  // records whose every line reads plainly: a one-digit level and a blank,
-  // then at least the four tag bytes. Any other line, and a line too far
-  // for its distance, leaves the entry to the object's walk.
-  if (!text.Contains(record)) return false;
+namespace {
+
+// The lines an individual's entry keeps, in the entry's order.
+enum { kName, kAfn, kNote, kBirt, kChr, kDeat, kBuri, kChan, kBapl, kEndl, kSlgc, kLines };
+
+// What the first visit of an individual record finds: each line as its
+// distance from the record's start (0 for none).
+struct FirstVisit {
+  std::array<std::uint32_t, kLines> Lines{};
+  char Sex = 'U';
+  std::uint8_t Flags = GedEntryFilled;
+};
+
+// The first visit's one walk over a record's lines, for every form of
+// line. Most lines read plainly (a one-digit level, a blank, then at least
+// the four tag bytes) and are read in place; any other line (an indent is
+// passed over by the walk itself; a tab after the level, a level of two
+// digits, a cross-reference before the tag, a line at the data's very end)
+// is read through the text's own routines, which answer as TagIs does.
+void WalkRecord(const WGEDTextMMF& text, const char* record, FirstVisit& out) {
   const char* const end = text.TextEnd();
-  enum { kName, kAfn, kNote, kBirt, kChr, kDeat, kBuri, kChan, kBapl, kEndl, kSlgc, kLines };
-  // Each line as its distance from the record's start (0 for none), and
-  // whether a vital event's line has a date or place beneath it.
-  std::uint32_t lines[kLines] = {};
-  bool detail[kLines] = {};
+  auto& lines = out.Lines;
   std::uint8_t flags = GedEntryFilled;
   char sex = 'U';
-  int pending = -1; // the vital event whose sub-lines are being walked
+  // A later vital event replaces an earlier one only when it has a date or
+  // place beneath it, or the earlier one has neither: an empty "1 BIRT"
+  // after a dated one must not hide the birth. Whether it has them is seen
+  // as the walk comes to the lines beneath it, so that they are read once:
+  // the event waits for its answer until its sub-lines end.
+  std::array<bool, kLines> detail{};
+  int pending = -1;
   std::uint32_t pendingLine = 0;
-  bool sureNoteOpen = false;
   const auto settle = [&](bool d) {
     if (!lines[pending] || d || !detail[pending]) {
       lines[pending] = pendingLine;
@@ -106,21 +105,33 @@ bool FillGedEntry(const WGEDTextMMF& text, const char* record, WGEDIndEntry& ent
     }
     pending = -1;
   };
+  // The first other event while its sub-lines are walked, when its own
+  // value would be its note (GedEntrySureNote): a note line beneath it
+  // takes that place and may point to nothing.
+  bool sureNoteOpen = false;
   constexpr std::uint32_t kNoteWord = GedTagWord("NOTE"), kSnotWord = GedTagWord("SNOT");
   constexpr std::uint8_t kBoth = GedEntryAnyNote | GedEntryAnySource;
   constexpr std::uint8_t kEventBoth = GedEntryOtherEvents | GedEntryAnyNote;
   for (const char* l = record;;) {
     l = ged_text::NextLineStart(l, end);
     if (l >= end || *l == '0') break;
-    if (end - l < 8 || l[1] != ' ' || l[0] < '1' || l[0] > '9') return false;
-    const int level = l[0] - '0';
-    const char c5 = l[5];
-    const std::uint32_t word = static_cast<std::uint32_t>(static_cast<unsigned char>(l[2])) |
-                               static_cast<std::uint32_t>(static_cast<unsigned char>(l[3])) << 8 |
-                               static_cast<std::uint32_t>(static_cast<unsigned char>(l[4])) << 16 |
-                               static_cast<std::uint32_t>(static_cast<unsigned char>(
-                                   c5 == '\t' || ged_text::IsBreak(c5) ? ' ' : c5)) << 24;
-    if (word == 0) return false;
+    int level;
+    std::uint32_t word;
+    const bool plain = end - l >= 8 && l[1] == ' ' && l[0] >= '1' && l[0] <= '9' && l[2] != '@';
+    if (plain) {
+      level = l[0] - '0';
+      const char c5 = l[5];
+      word = static_cast<std::uint32_t>(static_cast<unsigned char>(l[2])) |
+             static_cast<std::uint32_t>(static_cast<unsigned char>(l[3])) << 8 |
+             static_cast<std::uint32_t>(static_cast<unsigned char>(l[4])) << 16 |
+             static_cast<std::uint32_t>(static_cast<unsigned char>(c5 == '\t' || ged_text::IsBreak(c5) ? ' ' : c5))
+                 << 24;
+    } else {
+      level = LevelOf(text, l);
+      word = text.TagWord(l);
+    }
+    // The value's first byte of a level-1 line, where one is asked for.
+    const auto valueByte = [&] { return plain ? ValueByteOfTagLine(text, l) : text.FirstValueByte(l, 6); };
     if (sureNoteOpen) {
       if (level <= 1) {
         sureNoteOpen = false;
@@ -133,19 +144,27 @@ bool FillGedEntry(const WGEDTextMMF& text, const char* record, WGEDIndEntry& ent
       if (level <= 1) settle(false);
       else if (level == 2 && (word == GedTagWord("DATE") || word == GedTagWord("PLAC"))) settle(true);
     }
+    // At every level: whether a note or a citation can be anywhere in the
+    // record.
     if ((flags & kBoth) != kBoth) {
       if (word == GedTagWord("SOUR")) flags |= GedEntryAnySource;
       else if (word == kNoteWord || (word == kSnotWord && text.IsSharedNoteLine(l))) flags |= GedEntryAnyNote;
     }
-    if (level != 1) continue;
+    if (*l != '1') continue;
     const auto here = static_cast<std::uint32_t>(l - record);
+    // An event's own value reads as its note (WGEDVitEvent): each event
+    // line is asked once, where its tag is recognised below.
     const auto eventValue = [&] {
-      if (!(flags & GedEntryAnyNote) && ValueByteOfTagLine(text, l)) flags |= GedEntryAnyNote;
+      if (!(flags & GedEntryAnyNote) && valueByte()) flags |= GedEntryAnyNote;
     };
     const auto vital = [&](int which) {
       eventValue();
+      // An event still waiting here, or one whose level is not 1 (a level
+      // character '1' before more digits), asks its sub-lines at once.
+      if (pending >= 0) settle(text.HasDateOrPlace(record + pendingLine));
       pending = which;
       pendingLine = here;
+      if (level != 1) settle(text.HasDateOrPlace(l));
     };
     const auto note = [&] {
       if (!lines[kNote]) lines[kNote] = here;
@@ -160,7 +179,8 @@ bool FillGedEntry(const WGEDTextMMF& text, const char* record, WGEDIndEntry& ent
       if (text.IsSharedNoteLine(l)) note();
       break;
     case GedTagWord("SEX "): {
-      const char* v = ValueByteOfTagLine(text, l);
+      // "1 SEX" without a value reads as unknown, never as the next line.
+      const char* v = valueByte();
       sex = v ? *v : 'U';
       break;
     }
@@ -177,7 +197,7 @@ bool FillGedEntry(const WGEDTextMMF& text, const char* record, WGEDIndEntry& ent
     default:
       if ((flags & kEventBoth) != kEventBoth && IsOtherEventTag(word)) {
         if (!(flags & GedEntryOtherEvents)) {
-          const char* v = ValueByteOfTagLine(text, l);
+          const char* v = valueByte();
           if (v && *v != '@') {
             flags |= GedEntrySureNote;
             sureNoteOpen = true;
@@ -190,18 +210,34 @@ bool FillGedEntry(const WGEDTextMMF& text, const char* record, WGEDIndEntry& ent
     }
   }
   if (pending >= 0) settle(text.HasDateOrPlace(record + pendingLine));
+  out.Sex = sex;
+  out.Flags = flags;
+}
+
+// The entry of a first visit, each line as its distance from the record's
+// start; false, the entry untouched, when a line lies too far for one.
+bool StoreEntry(const FirstVisit& visit, WGEDIndEntry& entry) {
   std::uint32_t far = 0;
-  for (const std::uint32_t d : lines) far |= d;
+  for (const std::uint32_t d : visit.Lines) far |= d;
   if (far > 65535) return false;
-  const auto d16 = [&lines](int k) { return static_cast<std::uint16_t>(lines[k]); };
+  const auto d = [&visit](int k) { return static_cast<std::uint16_t>(visit.Lines[k]); };
   WGEDIndEntry e;
-  e.Name = d16(kName), e.AFN = d16(kAfn), e.Note = d16(kNote), e.Birt = d16(kBirt), e.Chr = d16(kChr);
-  e.Deat = d16(kDeat), e.Buri = d16(kBuri), e.Chan = d16(kChan), e.Bapl = d16(kBapl), e.Endl = d16(kEndl);
-  e.Slgc = d16(kSlgc);
-  e.Sex = sex;
-  e.Flags = flags;
+  e.Name = d(kName), e.AFN = d(kAfn), e.Note = d(kNote), e.Birt = d(kBirt), e.Chr = d(kChr);
+  e.Deat = d(kDeat), e.Buri = d(kBuri), e.Chan = d(kChan), e.Bapl = d(kBapl), e.Endl = d(kEndl);
+  e.Slgc = d(kSlgc);
+  e.Sex = visit.Sex;
+  e.Flags = visit.Flags;
   entry = e;
   return true;
+}
+
+} // namespace
+
+bool FillGedEntry(const WGEDTextMMF& text, const char* record, WGEDIndEntry& entry) {
+  if (!text.Contains(record)) return false;
+  FirstVisit visit;
+  WalkRecord(text, record, visit);
+  return StoreEntry(visit, entry);
 }
 
 // ----------------------------------------------------------- WGEDIndividual
@@ -238,199 +274,40 @@ void WGEDIndividual::SetIndividualRecord(std::int64_t record) {
 void WGEDIndividual::FillLines() {
   lines_ = Lines();
   if (!record_) return;
-  if ((entry_.Flags & GedEntryFilled) && !(entry_.Flags & GedEntryFarLines)) {
+  const bool filled = entry_.Flags & GedEntryFilled;
+  if (filled && !(entry_.Flags & GedEntryFarLines)) {
     const char* r = record_;
     lines_ = {At(r, entry_.Name), At(r, entry_.AFN),  At(r, entry_.Note), At(r, entry_.Birt),
               At(r, entry_.Chr),  At(r, entry_.Deat), At(r, entry_.Buri), At(r, entry_.Chan),
               At(r, entry_.Bapl), At(r, entry_.Endl), At(r, entry_.Slgc)};
     return;
   }
-  bool filled = entry_.Flags & GedEntryFilled;
-  // A plain record's first visit fills the entry without this walk.
-  if (!filled && FillGedEntry(text_, record_, entry_)) {
-    FillLines();
-    return;
-  }
+  static constexpr const char* WGEDIndividual::Lines::* kField[kLines] = {
+      &Lines::Name, &Lines::AfnValue, &Lines::Note, &Lines::Birt, &Lines::Chr,  &Lines::Deat,
+      &Lines::Buri, &Lines::Chan,     &Lines::Bapl, &Lines::Endl, &Lines::Slgc};
   // The lines of a record too long for distances, as the first visit left them.
-  static constexpr const char* WGEDIndividual::Lines::* kFar[] = {&Lines::Name, &Lines::AfnValue, &Lines::Note, &Lines::Birt,
-                                                      &Lines::Chr,  &Lines::Deat,     &Lines::Buri, &Lines::Chan,
-                                                      &Lines::Bapl, &Lines::Endl,     &Lines::Slgc};
   if (filled) {
     if (const WGEDCollection::WGEDFarLines* far = coll_.FarLines(Number)) {
-      for (size_t k = 0; k < far->size(); ++k) lines_.*kFar[k] = coll_.AtOffset((*far)[k]);
+      for (size_t k = 0; k < far->size(); ++k) lines_.*kField[k] = coll_.AtOffset((*far)[k]);
       return;
     }
   }
-  auto keepFar = [&] {
-    WGEDCollection::WGEDFarLines far{};
-    for (size_t k = 0; k < far.size(); ++k)
-      far[k] = lines_.*kFar[k] ? static_cast<std::int32_t>(lines_.*kFar[k] - text_.TextStart()) : 0;
-    coll_.KeepFarLines(Number, far);
-  };
-  if (!filled) ClearIndividualCache();
-  std::uint8_t flags = GedEntryFilled;
-  char sex = 'U';
-  // A later vital event replaces an earlier one only when it has a date or
-  // place beneath it, or the earlier one has neither: an empty "1 BIRT"
-  // after a dated one must not hide the birth.
-  bool birtDetail = false, chrDetail = false, deatDetail = false, buriDetail = false;
-  // Whether an event has a date or place (HasDateOrPlace) is seen as the
-  // walk comes to the lines beneath it, so that they are read once: the
-  // event waits for its answer until its sub-lines end.
-  struct PendingEvent {
-    const char** Slot = nullptr;
-    bool* SlotDetail = nullptr;
-    const char* Line = nullptr;
-  } pending;
-  auto settle = [&](bool detail) {
-    if (!pending.Slot) return;
-    if (!*pending.Slot || detail || !*pending.SlotDetail) {
-      *pending.Slot = pending.Line;
-      *pending.SlotDetail = detail;
-    }
-    pending.Slot = nullptr;
-  };
-  auto vital = [&](const char*& slot, bool& slotDetail, const char* l) {
-    // An event still waiting here, or one whose level is not 1, asks its
-    // sub-lines at once.
-    if (pending.Slot) settle(text_.HasDateOrPlace(pending.Line));
-    pending = {&slot, &slotDetail, l};
-    if (LevelOf(text_, l) != 1) settle(text_.HasDateOrPlace(l));
-  };
-  // The first other event while its sub-lines are walked, when its own
-  // value would be its note (GedEntrySureNote): a note line beneath it
-  // takes that place and may point to nothing.
-  bool sureNoteOpen = false;
-  const auto otherEvent = [&](const char* l) {
-    if (flags & GedEntryOtherEvents) return;
-    const char* v = ValueByteOfTagLine(text_, l);
-    if (v && *v != '@') {
-      flags |= GedEntrySureNote;
-      sureNoteOpen = true;
-    }
-  };
-  text_.ForEachRecordLine(record_, [&](const char* l) {
-    // At every level: whether a note or a citation can be anywhere in the
-    // record, and at level 1 whether an other event is.
-    const std::uint32_t word = text_.TagWord(l);
-    if (sureNoteOpen) {
-      if (LevelOf(text_, l) <= 1)
-        sureNoteOpen = false;
-      else if (word != 0 ? word == GedTagWord("NOTE") || word == GedTagWord("SNOT")
-                         : text_.TagIs(l, "NOTE") || text_.TagIs(l, "SNOT")) {
-        flags &= static_cast<std::uint8_t>(~GedEntrySureNote);
-        sureNoteOpen = false;
-      }
-    }
-    if (pending.Slot) {
-      const int level = LevelOf(text_, l);
-      if (level <= 1)
-        settle(false);
-      else if (level == 2 && (word != 0 ? word == GedTagWord("DATE") || word == GedTagWord("PLAC")
-                                        : text_.TagIs(l, "DATE") || text_.TagIs(l, "PLAC")))
-        settle(true);
-    }
-    constexpr std::uint8_t kBoth = GedEntryAnyNote | GedEntryAnySource;
-    constexpr std::uint8_t kEventBoth = GedEntryOtherEvents | GedEntryAnyNote;
-    if ((flags & kBoth) != kBoth) {
-      if (word != 0 ? word == GedTagWord("SOUR") : text_.TagIs(l, "SOUR")) flags |= GedEntryAnySource;
-      else if (word != 0 ? word == GedTagWord("NOTE") || (word == GedTagWord("SNOT") && text_.IsSharedNoteLine(l))
-                         : text_.IsNoteLine(l))
-        flags |= GedEntryAnyNote;
-    }
-    if (*l != '1') return;
-    // An event's own value reads as its note (WGEDVitEvent): each event
-    // line is asked once, where its tag is recognised below.
-    const auto eventValue = [&] {
-      if (!(flags & GedEntryAnyNote) && ValueByteOfTagLine(text_, l)) flags |= GedEntryAnyNote;
-    };
-    // One number for the tag, compared at once; lines at the data's very
-    // end take the comparisons one by one.
-    switch (word) {
-    case GedTagWord("NAME"):
-      if (!lines_.Name) lines_.Name = l;
-      return;
-    case GedTagWord("NOTE"):
-      if (!lines_.Note) lines_.Note = l;
-      else flags |= GedEntryManyNotes;
-      return;
-    case GedTagWord("SNOT"):
-      if (!text_.IsSharedNoteLine(l)) return;
-      if (!lines_.Note) lines_.Note = l;
-      else flags |= GedEntryManyNotes;
-      return;
-    case GedTagWord("SEX "): {
-      // "1 SEX" without a value reads as unknown, never as the next line.
-      const char* v = ValueByteOfTagLine(text_, l);
-      sex = v ? *v : 'U';
-      return;
-    }
-    case GedTagWord("AFN "): lines_.AfnValue = text_.At(l, 6); return;
-    case GedTagWord("REFN"): flags |= GedEntryCustomID; return;
-    case GedTagWord("BIRT"): eventValue(); vital(lines_.Birt, birtDetail, l); return;
-    case GedTagWord("CHR "): eventValue(); vital(lines_.Chr, chrDetail, l); return;
-    case GedTagWord("DEAT"): eventValue(); vital(lines_.Deat, deatDetail, l); return;
-    case GedTagWord("BURI"): eventValue(); vital(lines_.Buri, buriDetail, l); return;
-    case GedTagWord("CHAN"): lines_.Chan = l; return;
-    case GedTagWord("BAPL"): case GedTagWord("CONS"): lines_.Bapl = l; return;
-    case GedTagWord("ENDL"): lines_.Endl = l; return;
-    case GedTagWord("SLGC"): lines_.Slgc = l; return;
-    case 0: break;
-    default:
-      if ((flags & kEventBoth) != kEventBoth && IsOtherEventTag(word)) {
-        otherEvent(l);
-        flags |= GedEntryOtherEvents;
-        eventValue();
-      }
-      return;
-    }
-    if (text_.TagIs(l, "NAME")) {
-      if (!lines_.Name) lines_.Name = l;
-    } else if (text_.IsNoteLine(l)) {
-      if (!lines_.Note) lines_.Note = l;
-      else flags |= GedEntryManyNotes;
-    } else if (text_.TagIs(l, "SEX ")) {
-      const char* v = text_.FirstValueByte(l, 6);
-      sex = v ? *v : 'U';
-    } else if (text_.TagIs(l, "AFN ")) {
-      lines_.AfnValue = text_.At(l, 6);
-    } else if (text_.TagIs(l, "REFN")) flags |= GedEntryCustomID;
-    else if (text_.TagIs(l, "BIRT")) { eventValue(); vital(lines_.Birt, birtDetail, l); }
-    else if (text_.TagIs(l, "CHR ")) { eventValue(); vital(lines_.Chr, chrDetail, l); }
-    else if (text_.TagIs(l, "DEAT")) { eventValue(); vital(lines_.Deat, deatDetail, l); }
-    else if (text_.TagIs(l, "BURI")) { eventValue(); vital(lines_.Buri, buriDetail, l); }
-    else if (text_.TagIs(l, "CHAN")) lines_.Chan = l;
-    else if (text_.TagIs(l, "BAPL") || text_.TagIs(l, "CONS")) lines_.Bapl = l;
-    else if (text_.TagIs(l, "ENDL")) lines_.Endl = l;
-    else if (text_.TagIs(l, "SLGC")) lines_.Slgc = l;
-    else if ((flags & kEventBoth) != kEventBoth && IsOtherEventLine(text_, l)) {
-      otherEvent(l);
-      flags |= GedEntryOtherEvents;
-      eventValue();
-    }
-  });
-  if (pending.Slot) settle(text_.HasDateOrPlace(pending.Line));
-  if (filled) { // a far-lines record: the entry already holds sex and flags
-    keepFar();
-    return;
+  FirstVisit visit;
+  WalkRecord(text_, record_, visit);
+  for (size_t k = 0; k < kLines; ++k) lines_.*kField[k] = visit.Lines[k] ? record_ + visit.Lines[k] : nullptr;
+  // A line too far for its distance makes every later visit take the
+  // lines kept here instead of a distance that would wrap.
+  const bool stored = !filled && StoreEntry(visit, entry_);
+  if (stored) return;
+  if (!filled) {
+    entry_ = WGEDIndEntry();
+    entry_.Sex = visit.Sex;
+    entry_.Flags = static_cast<std::uint8_t>(visit.Flags | GedEntryFarLines);
   }
-  WGEDIndEntry& e = entry_;
-  // Every distance is stored (none skipped), then all must have fitted.
-  const bool stored[] = {Distance(record_, lines_.Name, e.Name),  Distance(record_, lines_.AfnValue, e.AFN),
-                         Distance(record_, lines_.Note, e.Note),  Distance(record_, lines_.Birt, e.Birt),
-                         Distance(record_, lines_.Chr, e.Chr),    Distance(record_, lines_.Deat, e.Deat),
-                         Distance(record_, lines_.Buri, e.Buri),  Distance(record_, lines_.Chan, e.Chan),
-                         Distance(record_, lines_.Bapl, e.Bapl),  Distance(record_, lines_.Endl, e.Endl),
-                         Distance(record_, lines_.Slgc, e.Slgc)};
-  bool fits = std::all_of(std::begin(stored), std::end(stored), [](bool b) { return b; });
-  // A line too far for its distance makes every later visit walk the record
-  // again instead of storing a distance that would wrap.
-  if (!fits) {
-    flags |= GedEntryFarLines;
-    keepFar();
-  }
-  e.Sex = sex;
-  e.Flags = flags;
+  WGEDCollection::WGEDFarLines far{};
+  for (size_t k = 0; k < far.size(); ++k)
+    far[k] = visit.Lines[k] ? static_cast<std::int32_t>(record_ + visit.Lines[k] - text_.TextStart()) : 0;
+  coll_.KeepFarLines(Number, far);
 }
 
 std::string WGEDIndividual::GetIndividualID() { return coll_.RecordID(record_); }
@@ -481,7 +358,7 @@ void WGEDIndividual::GatherOtherEvents() {
   if ((entry_.Flags & GedEntryFilled) && !(entry_.Flags & GedEntryOtherEvents)) return;
   text_.ForEachRecordLine(record_, [&](const char* l) {
     if (*l != '1' || otherEvents_.size() >= kMaxOtherEvents) return;
-    if (const std::uint32_t word = text_.TagWord(l); word != 0 ? IsOtherEventTag(word) : IsOtherEventLine(text_, l))
+    if (IsOtherEventTag(text_.TagWord(l)))
       otherEvents_.push_back(l);
   });
 }

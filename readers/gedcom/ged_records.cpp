@@ -97,6 +97,36 @@ WGEDEventKind GedEventKindOf(const WGEDTextMMF& text, const char* eventLine) {
 
 // ----------------------------------------------------------------- WGEDName
 
+namespace {
+
+std::string_view TrimmedView(std::string_view s) {
+  const size_t a = s.find_first_not_of(" \t");
+  if (a == std::string_view::npos) return {};
+  return s.substr(a, s.find_last_not_of(" \t") - a + 1);
+}
+
+} // namespace
+
+std::string_view GivenNameOfValue(std::string_view v) {
+  if (v.size() <= 1) return {};
+  if (v.front() == '/') {
+    // Written surname first ("/Kovács/ János", "/Lares/ I"): the given
+    // name follows the surname.
+    const size_t close = v.find('/', 1);
+    return close == std::string_view::npos ? std::string_view() : TrimmedView(v.substr(close + 1));
+  }
+  const size_t slash = v.find('/');
+  return slash == std::string_view::npos ? v : TrimmedView(v.substr(0, slash));
+}
+
+std::string_view SuffixOfValue(std::string_view v) {
+  // After a surname written first, what follows it is the given name.
+  if (!v.empty() && v.front() == '/') return {};
+  const size_t first = v.find('/');
+  const size_t second = first == std::string_view::npos ? std::string_view::npos : v.find('/', first + 1);
+  return second == std::string_view::npos ? std::string_view() : v.substr(second + 1);
+}
+
 WGEDName::WGEDName(WGEDCollection& collection, const char* nameLine)
     : coll_(collection), text_(collection.Text()), line_(nameLine) {
   text_.ForEachSubLine(line_, [&](const char* l) {
@@ -200,14 +230,7 @@ std::string WGEDName::GetGivenName() {
       given_ = coll_.ConvertText(text_.GetValueAt(givn_, 7));
     } else {
       const std::string& v = NameValue();
-      std::string g;
-      // Only what stands before the first slash is the given name: in
-      // "/Keku'i'apoiwa/ I" the part after the surname is the suffix.
-      if (v.size() > 1) {
-        size_t slash = v.find('/');
-        g = slash == std::string::npos ? v : Trimmed(v.substr(0, slash));
-      }
-      given_ = coll_.ConvertText(g);
+      given_ = coll_.ConvertText(std::string(GivenNameOfValue(v)));
     }
   }
   return *given_;
@@ -223,12 +246,7 @@ std::string WGEDName::GetNameSuffix() {
     if (nsfx_) {
       suffix_ = coll_.ConvertText(text_.GetValueAt(nsfx_, 7));
     } else {
-      const std::string& v = NameValue();
-      std::string s;
-      size_t first = v.find('/');
-      size_t second = first == std::string::npos ? std::string::npos : v.find('/', first + 1);
-      if (second != std::string::npos) s = v.substr(second + 1);
-      suffix_ = FirstChars(coll_.ConvertText(s), 256);
+      suffix_ = FirstChars(coll_.ConvertText(std::string(SuffixOfValue(NameValue()))), 256);
     }
   }
   return *suffix_;
@@ -254,20 +272,13 @@ bool AppendPlainGedName(const WGEDTextMMF& text, const char* nameLine, bool last
     if (c <= 0 || static_cast<unsigned char>(c) >= 0x80) return false;
   // The parts as GetGivenName, GetSurname and GetNameSuffix cut them.
   const size_t first = v.find('/');
-  std::string_view given;
-  if (v.size() > 1) {
-    given = first == std::string_view::npos ? v : v.substr(0, first);
-    if (first != std::string_view::npos) {
-      const size_t a = given.find_first_not_of(" \t");
-      given = a == std::string_view::npos ? std::string_view() : given.substr(a, given.find_last_not_of(" \t") - a + 1);
-    }
-  }
-  std::string_view surname, suffix;
+  const std::string_view given = GivenNameOfValue(v);
+  const std::string_view suffix = SuffixOfValue(v).substr(0, 256);
+  std::string_view surname;
   if (first != std::string_view::npos) {
     const size_t second = v.find('/', first + 1);
     surname = v.substr(first + 1, second == std::string_view::npos ? std::string_view::npos : second - first - 1);
     if (surname.size() > 255) surname = {};
-    if (second != std::string_view::npos) suffix = v.substr(second + 1, 256);
   }
   // FormatSurname, then FormatFullName's or the "Last, First" order.
   const auto appendSurname = [&out, surname] {

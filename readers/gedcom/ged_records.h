@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "model/records.h"
@@ -49,6 +50,14 @@ private:
   const std::string& NameValue();
   std::optional<std::string> value_;
 };
+
+// The given name and the suffix of a NAME value (its leading blanks
+// skipped) without GIVN or NSFX lines: the given name stands before the
+// first '/', or, where the value begins with the surname ("/Kovács/
+// János"), after its closing '/'; the suffix is what follows the second
+// '/' of a value that begins with the given name.
+std::string_view GivenNameOfValue(std::string_view value);
+std::string_view SuffixOfValue(std::string_view value);
 
 // The text WGEDName's FormatFullName(true) gives (lastFirst: its
 // FormatSurname, ", " and its GetGivenName) appended to out, written from

@@ -14,6 +14,20 @@ using ged_text::IsWhite;
 // Blanks and tabs both separate the level, label, tag and value of a line.
 inline bool IsSeparator(char c) { return c == ' ' || c == '\t'; }
 
+// The bytes of [p, end) as a value reads them: "@@" is one '@'.
+void AppendValueBytes(std::string& out, const char* p, const char* end) {
+  while (p < end) {
+    const char* at = static_cast<const char*>(std::memchr(p, '@', static_cast<size_t>(end - p)));
+    if (!at) {
+      out.append(p, end);
+      return;
+    }
+    out.append(p, at + 1);
+    p = at + 1;
+    if (p < end && *p == '@') ++p;
+  }
+}
+
 // The first '0' in (p, end) whose byte before is a CR or LF, or null.
 const char* FindLevel0(const char* p, const char* end) {
   const char* last = end - 1; // the '0' must follow the break inside the data
@@ -101,8 +115,23 @@ std::unique_ptr<WGEDTextMMF> WGEDTextMMF::FromText(std::string_view text) {
   return t;
 }
 
+const char* WGEDTextMMF::TagLine(const char* line) const {
+  // Only a line of one digit, a separator and an '@' can hold such a label.
+  if (!Contains(line) || TextEnd() - line < 3 || line[2] != '@' || line[0] < '1' || line[0] > '9' ||
+      !IsSeparator(line[1]))
+    return line;
+  const char* end = LineEnd(line);
+  const char* close = static_cast<const char*>(std::memchr(line + 3, '@', static_cast<size_t>(end - line - 3)));
+  // "@@" is no label, and a label stands apart from the tag after it.
+  if (!close || close == line + 3 || close + 1 >= end || !IsSeparator(close[1])) return line;
+  const char* tag = close + 1;
+  while (tag < end && IsSeparator(*tag)) ++tag;
+  return tag < end ? tag - 2 : line;
+}
+
 const char* WGEDTextMMF::At(const char* line, size_t offset) const {
   if (!line || line < TextStart() || line > TextEnd()) return nullptr;
+  if (offset >= 2 && TextEnd() - line >= 3 && line[2] == '@') line = TagLine(line);
   const char* end = LineEnd(line);
   if (static_cast<size_t>(end - line) < offset) return end;
   return line + offset;
@@ -110,6 +139,7 @@ const char* WGEDTextMMF::At(const char* line, size_t offset) const {
 
 bool WGEDTextMMF::TagIsNearEnd(const char* line, const char* tag) const {
   if (!Contains(line)) return false;
+  line = TagLine(line);
   const char* end = TextEnd();
   for (int i = 0; i < 4; ++i) {
     const char* p = line + 2 + i;
@@ -179,6 +209,7 @@ std::string WGEDTextMMF::GetRecordText(const char* record) const {
 
 const char* WGEDTextMMF::FirstValueByte(const char* line, size_t offset) const {
   if (!line || line < TextStart() || line > TextEnd()) return nullptr;
+  if (offset >= 2 && TextEnd() - line >= 3 && line[2] == '@') line = TagLine(line);
   // At(line, offset) without finding the line's end: a break before the
   // offset leaves no value.
   const char* end = TextEnd();
@@ -198,17 +229,7 @@ std::string WGEDTextMMF::GetLineValue(const char* pos) const {
   while (end > p && (IsSeparator(end[-1]) || end[-1] == '\r')) --end;
   std::string value;
   value.reserve(static_cast<size_t>(end - p));
-  // The text between '@' bytes is copied a run at a time.
-  while (p < end) {
-    const char* at = static_cast<const char*>(std::memchr(p, '@', static_cast<size_t>(end - p)));
-    if (!at) {
-      value.append(p, end);
-      break;
-    }
-    value.append(p, at + 1);
-    p = at + 1;
-    if (p < end && *p == '@') ++p; // "@@" is a literal '@'
-  }
+  AppendValueBytes(value, p, end);
   return value;
 }
 
@@ -240,19 +261,48 @@ int WGEDTextMMF::RecordKindAfterLabel(const char* close, const char* end) {
   return GED_KIND_OTHER;
 }
 
+namespace {
+
+void TrimEnd(std::string& s) {
+  size_t n = s.size();
+  while (n > 0 && IsSeparator(s[n - 1])) --n;
+  s.resize(n);
+}
+
+} // namespace
+
 std::vector<std::string> WGEDTextMMF::GetContinuedLines(const char* valuePos) const {
   std::vector<std::string> lines;
   if (!valuePos || valuePos < TextStart() || valuePos > TextEnd()) return lines;
-  lines.push_back(GetLineValue(valuePos));
+  // A CONC value joins the text before it exactly as the two stand: many
+  // writers split a long text after a blank ("I have seen " and then
+  // "it two ways"), others before one, and either blank is the text's own.
+  // Only the blanks that end a line of the text, and those before the first
+  // word of a line, go.
+  const auto piece = [this](const char* p, bool skipLeading) {
+    std::string out;
+    if (!Contains(p)) return out;
+    const char* end = LineEnd(p);
+    if (skipLeading)
+      while (p < end && IsSeparator(*p)) ++p;
+    AppendValueBytes(out, p, end);
+    return out;
+  };
+  lines.push_back(piece(valuePos, true));
   for (const char* l = NextLine(valuePos, true); l; l = NextLine(l, true)) {
     if (TagIs(l, "CONC")) {
-      lines.back() += GetValueAt(l, 6);
+      // The one separator after the tag is the line's, not the text's.
+      const char* p = At(l, 6);
+      if (p && p < LineEnd(p) && IsSeparator(*p)) ++p;
+      lines.back() += piece(p, false);
     } else if (TagIs(l, "CONT")) {
-      lines.push_back(GetValueAt(l, 6));
+      TrimEnd(lines.back());
+      lines.push_back(piece(At(l, 6), true));
     } else {
       break;
     }
   }
+  TrimEnd(lines.back());
   return lines;
 }
 

@@ -204,8 +204,15 @@ public:
   std::string GetPlaceValue(const char* eventLine) const;
 
   // Helpers shared by the record classes.
-  // line + offset, but never past the end of that line.
+  // line + offset, but never past the end of that line. On a line below
+  // level 0 whose tag follows a cross-reference ("1 @N79@ CONT text"),
+  // offsets from 2 on count from the tag, as if the label were not there.
   const char* At(const char* line, size_t offset) const;
+  // A line below level 0 that has a cross-reference between its level and
+  // its tag ("1 @N79@ CONT"): the position two bytes before the tag, so
+  // that the tag reads at 2 from there; the line itself for any other
+  // line (a level-0 line's label is its record's own).
+  const char* TagLine(const char* line) const;
   // The line's first character (its level character), 0 for none.
   char LevelChar(const char* line) const { return Contains(line) ? *line : '\0'; }
   // The tag bytes at positions 2..5 equal tag (4 characters). A tag whose
@@ -214,6 +221,11 @@ public:
   bool TagIs(const char* line, const char* tag) const {
     // Most lines hold all four tag bytes: compared at once.
     if (line && line >= TextStart() && TextEnd() - line >= 6) {
+      // A cross-reference before the tag ("1 @N79@ CONT") is passed over.
+      if (line[2] == '@') [[unlikely]] {
+        const char* shifted = TagLine(line);
+        if (shifted != line) return TagIs(shifted, tag);
+      }
       if (tag[3] != ' ') return std::memcmp(line + 2, tag, 4) == 0;
       const char c = line[5];
       return line[2] == tag[0] && line[3] == tag[1] && line[4] == tag[2] &&
@@ -222,12 +234,17 @@ public:
     return TagIsNearEnd(line, tag);
   }
   // The four tag bytes of a line as one number (GedTagWord), a blank, tab
-  // or line break as the fourth read as a blank, so that the word equals
+  // or line break as the fourth read as a blank (and so the end of the
+  // data right after three letters), so that the word equals
   // GedTagWord(tag) exactly when TagIs(line, tag) holds; 0 for a line too
-  // near the end of the data, which TagIs must then answer.
+  // short for a tag.
   std::uint32_t TagWord(const char* line) const {
-    if (!line || line < TextStart() || TextEnd() - line < 6) return 0;
-    const char c = line[5];
+    if (!line || line < TextStart() || TextEnd() - line < 5) return 0;
+    if (line[2] == '@') [[unlikely]] {
+      const char* shifted = TagLine(line);
+      if (shifted != line) return TagWord(shifted);
+    }
+    const char c = TextEnd() - line >= 6 ? line[5] : ' ';
     const char fourth = c == '\t' || ged_text::IsBreak(c) ? ' ' : c;
     return static_cast<std::uint32_t>(static_cast<unsigned char>(line[2])) |
            static_cast<std::uint32_t>(static_cast<unsigned char>(line[3])) << 8 |
@@ -241,6 +258,7 @@ public:
   // a line break or the end of the data follows it.
   bool WholeTagIs(const char* line, std::string_view tag) const {
     if (!Contains(line)) return false;
+    line = TagLine(line);
     const size_t room = static_cast<size_t>(TextEnd() - line);
     if (room < 2 + tag.size() || std::memcmp(line + 2, tag.data(), tag.size()) != 0) return false;
     if (room == 2 + tag.size()) return true;

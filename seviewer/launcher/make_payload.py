@@ -60,7 +60,11 @@ STAND_INS = {
 # their alias table (case mapping and normalisation to NFC/NFD are built into
 # libicuuc itself; nothing of Qt the viewer calls needs more).
 ICU_KEEP = re.compile(r"/(cnvalias\.icu|ibm-437_|ibm-737_|ibm-85[027]_|ibm-86[01356]_|windows-874|ibm-943_P15A"
-                      r"|windows-93[6]|windows-949|windows-950|ibm-534[679]_|ibm-5350_|ibm-5354_|ibm-944[789]_)")
+                      r"|windows-93[6]|windows-949|windows-950|ibm-534[679]_|ibm-5350_|ibm-5354_|ibm-944[789]_"
+                      # the one-byte sets a GEDCOM header can name: Mac OS Roman,
+                      # KOI8-R and -U, ISO-8859-2 to -15
+                      r"|macos-0_2-10\.2|ibm-878_|ibm-1168_|ibm-91[2345]_|ibm-1089_|ibm-9005_|ibm-5012_"
+                      r"|ibm-92[013]_|iso-8859_1[014]-)")
 
 
 # Debian keeps these in /usr/sbin, which a user's PATH may lack.

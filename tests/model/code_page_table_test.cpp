@@ -17,7 +17,8 @@ TEST(CodePageTable, EveryPageConvertsItsOwnLetter) {
 }
 
 TEST(CodePageTable, PagesNotConvertedReadAsWindows1252) {
-  for (int page : {0, 620, 895, 10000, 10006, 10007, 10029, 65001}) {
+  // (ISO-8859-16, 28606, is a set ICU's data does not hold.)
+  for (int page : {0, 620, 895, 10006, 10007, 10029, 28606, 65001}) {
     SCOPED_TRACE(page);
     EXPECT_FALSE(IsKnownCodePage(page));
     EXPECT_EQ(CodePageToUtf8("Sm\x80th", page), "Sm\xE2\x82\xACth");

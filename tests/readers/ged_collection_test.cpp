@@ -185,9 +185,10 @@ TEST_P(GedCollectionTest, LdsOrdinances) {
 TEST_P(GedCollectionTest, NotesAndCitations) {
   auto john = c_->GetIndividual(1);
   // The first NOTE points to N1; the second is inline and added after an
-  // empty line.
+  // empty line. "1 CONC  end": the blank after CONC's own separator is the
+  // text's.
   EXPECT_EQ(NoteText(john->GetIndividualNote()),
-            "First line\r\nsecond lineend\r\n\r\nsecond notecontinued");
+            "First line\r\nsecond line end\r\n\r\nsecond note continued");
   // "see @N1@" is text, not a pointer.
   EXPECT_EQ(NoteText(c_->GetIndividual(4)->GetIndividualNote()), "see @N1@");
   EXPECT_EQ(NoteText(c_->GetNote(2)), "after empty");
@@ -347,7 +348,7 @@ TEST(GedLoadTest, SurnamePrefixBelongsToTheSurname) {
       {"1 NAME Jan /van der Berg/\n2 SURN Berg\n2 SPFX van der\n", "Jan", "van der Berg"}, // any order
       {"1 NAME Anna /MEDICIS/\n2 SURN MEDICIS\n", "Anna", "MEDICIS"},                     // no prefix
       {"1 NAME Carl /de Vries/\n2 SPFX de\n", "Carl", "de Vries"},                      // no SURN: the slashes
-      {"1 NAME /de MEDICIS/ Lorenzo\n2 SPFX de\n2 SURN MEDICIS\n", "", "de MEDICIS"},
+      {"1 NAME /de MEDICIS/ Lorenzo\n2 SPFX de\n2 SURN MEDICIS\n", "Lorenzo", "de MEDICIS"},
   };
   for (const Case& k : cases) {
     auto c = WGEDCollection::FromText(std::string("0 HEAD\n0 @I1@ INDI\n") + k.lines + "0 TRLR\n");

@@ -2,6 +2,7 @@
 // that is reliable, and otherwise what its bytes are.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -235,6 +236,103 @@ TEST(GedEncodingTest, UserLocaleWhereTheFileSaysNothing) {
     EXPECT_EQ(c->GetCharSet(), CharSetANSI);
     EXPECT_EQ(Surname(*c), k.expected);
   }
+}
+
+// Every one-byte set a header's CHAR names is read as that set: Mac OS
+// Roman (Heredis for the Mac), the ISO 8859 parts, KOI8. A name ICU does
+// not know falls back as an unnamed set does.
+TEST(GedEncodingTest, EveryCharacterSetTheHeaderNames) {
+  const ScopedLocale user = EnglishUser();
+  struct Case {
+    const char* what;
+    std::string header, surname, expected;
+  } cases[] = {
+      // Mac OS Roman: 8E e with acute, 9A o with diaeresis.
+      {"MACINTOSH", "1 CHAR MACINTOSH\n", "Dupr\x8E K\x9Aln", "Dupré Köln"},
+      {"Macintosh", "1 CHAR Macintosh\n", "Dupr\x8E", "Dupré"},
+      // ISO-8859-2: A6 S with acute, B1 a with ogonek, A3 L with stroke,
+      // F3 o with acute, BC z with acute; Windows-1250 has other letters at
+      // A6, B1 and BC, and LANG Polish must not pull the file there.
+      {"ISO-8859-2, LANG Polish", "1 CHAR ISO-8859-2\n1 LANG Polish\n", "\xA6wi\xB1tek \xA3\xF3" "d\xBC",
+       "Świątek Łódź"},
+      {"ISO8859-2", "1 CHAR ISO8859-2\n", "\xA6l\xB1sk", "Śląsk"},
+      {"iso_8859-2", "1 CHAR iso_8859-2\n", "\xA6l\xB1sk", "Śląsk"},
+      // ISO-8859-1 and -15 differ at A4: the currency sign, the euro.
+      {"ISO-8859-1", "1 CHAR ISO-8859-1\n", "x\xA4y", "x¤y"},
+      {"ISO-8859-15", "1 CHAR ISO-8859-15\n", "x\xA4y", "x€y"},
+      // ISO-8859-5: B8 is the capital I, D2 the small ve; KOI8-R and -U.
+      {"ISO-8859-5", "1 CHAR ISO-8859-5\n", "\xB8\xD2\xD0\xDD", "Иван"},
+      {"KOI8-R", "1 CHAR KOI8-R\n", "\xE9\xD7\xC1\xCE", "Иван"},
+      {"KOI8-U", "1 CHAR KOI8-U\n", "\xA4", "є"},
+      {"CHAR WINDOWS-1251", "1 CHAR WINDOWS-1251\n", "\xC8\xE2\xE0\xED", "Иван"},
+      // ISO-8859-16 is no set ICU's data holds: the language decides, as for
+      // a file that names none.
+      {"ISO-8859-16, LANG Polish", "1 CHAR ISO-8859-16\n1 LANG Polish\n", "\xB3", "ł"},
+      {"ISO-8859-12 is no set", "1 CHAR ISO-8859-12\n", "\xB3", "³"},
+      // ASCII names no page of its own: its bytes above 0x7F keep the ANSI
+      // rule (VERS, LANG, the user's language, 1252).
+      {"ASCII, LANG Polish", "1 CHAR ASCII\n1 LANG Polish\n", "\xB3", "ł"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    auto c = Load(File(k.header, k.surname));
+    EXPECT_EQ(c->GetCharSet(), CharSetANSI);
+    EXPECT_EQ(Surname(*c), k.expected);
+  }
+}
+
+// A header that says ANSEL over bytes that are not ANSEL (Agelong Tree
+// writes Windows-1251 under "CHAR ANSEL") is read as the bytes are: by the
+// ANSI rule, or as UTF-8 where they are that. A file that is ANSEL stays
+// ANSEL, its marks composed with their letters.
+TEST(GedEncodingTest, AnAnselHeaderOverBytesThatAreNotAnsel) {
+  // "Иван /ОВЕЧКИН/" and a Cyrillic place in Windows-1251.
+  const std::string ivan = "0 HEAD\n1 CHAR ANSEL\n{LANG}0 @I1@ INDI\n1 NAME \xC8\xE2\xE0\xED /\xCE\xC2\xC5\xD7\xCA\xC8\xCD/\n"
+                           "1 BIRT\n2 PLAC \xCC\xEE\xF1\xEA\xE2\xE0\n0 TRLR\n";
+  const auto with = [&ivan](const std::string& lang) {
+    std::string f = ivan;
+    f.replace(f.find("{LANG}"), 6, lang);
+    return f;
+  };
+  struct Case {
+    const char* what;
+    std::optional<std::string> lang; // the user's LANG
+    std::string file;
+    std::uint8_t charSet;
+    std::string given, surname;
+  } cases[] = {
+      {"LANG Russian", "en_US.UTF-8", with("1 LANG Russian\n"), CharSetANSI, "Иван", "ОВЕЧКИН"},
+      {"no LANG, a Russian user", "ru_RU.UTF-8", with(""), CharSetANSI, "Иван", "ОВЕЧКИН"},
+      {"no LANG, an English user", "en_US.UTF-8", with(""), CharSetANSI, "Èâàí", "ÎÂÅ×ÊÈÍ"},
+      {"a VERS beneath CHAR", "en_US.UTF-8",
+       "0 HEAD\n1 CHAR ANSEL\n2 VERS CP1251\n0 @I1@ INDI\n1 NAME \xC8\xE2\xE0\xED /\xCE\xC2\xC5\xD7\xCA\xC8\xCD/\n0 TRLR\n",
+       CharSetANSI, "Иван", "ОВЕЧКИН"},
+      // UTF-8 bytes that ANSEL cannot read (D0 and 98 are none of its).
+      {"UTF-8 bytes", "en_US.UTF-8", "0 HEAD\n1 CHAR ANSEL\n0 @I1@ INDI\n1 NAME Иван /Овечкин/\n0 TRLR\n", CharSetUTF8,
+       "Иван", "Овечкин"},
+      // Real ANSEL: E8 diaeresis, F0 cedilla, E2 acute, E1 grave, each
+      // before its letter; A5 is AE. One acute over a blank (ANSEL's own
+      // spacing accent) is no sign of another set.
+      {"ANSEL", "ru_RU.UTF-8",
+       "0 HEAD\n1 CHAR ANSEL\n1 LANG Russian\n0 @I1@ INDI\n1 NAME Fran\xF0" "cois /M\xE8uller/\n"
+       "1 NOTE Ren\xE2" "e, Cl\xE1" "ement, \xA5sa, D\xE2 x\n0 TRLR\n",
+       CharSetANSEL, "François", "Müller"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    const ScopedLocale user(std::nullopt, std::nullopt, k.lang);
+    auto c = Load(k.file);
+    EXPECT_EQ(c->GetCharSet(), k.charSet);
+    auto ind = c->GetIndividual(1);
+    auto name = ind->GetIndividualName();
+    EXPECT_EQ(name->GetGivenName(), k.given);
+    EXPECT_EQ(name->GetSurname(), k.surname);
+  }
+  const ScopedLocale user = EnglishUser();
+  auto russian = Load(with("1 LANG Russian\n"));
+  EXPECT_EQ(russian->GetIndividual(1)->GetVitalEvent(EventBirth, 1)->GetEventPlaceText(), "Москва");
+  auto ansel = Load(cases[5].file);
+  EXPECT_EQ(ansel->GetIndividual(1)->GetIndividualNote()->GetNoteText(), "René, Clèment, Æsa, D \u0301x");
 }
 
 TEST(GedEncodingTest, SequencesAcrossBlockAndRunEnds) {

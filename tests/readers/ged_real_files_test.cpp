@@ -8,7 +8,9 @@
 
 #include "model/individual.h"
 #include "model/marriage.h"
+#include "model/settings.h"
 #include "readers/gedcom/ged_collection.h"
+#include "tests/support/fake_collection.h"
 #include "tests/support/ged_text.h"
 
 namespace {
@@ -125,24 +127,92 @@ TEST(GedRealFiles, APageReferenceGoesOnInContinuationLines) {
   EXPECT_EQ(c->GetIndividual(1)->GetIndividualCitation(1)->GetCitationDetail(), "Film 1234, item 5\r\nline 12");
 }
 
-TEST(GedRealFiles, TheGivenNameIsOnlyWhatStandsBeforeTheFirstSlash) {
+// Family Tree Maker for the Mac, Ancestral Quest and others split a long
+// text after a blank, others before one: a CONC value joins the text before
+// it exactly as both stand. Only the blanks that end a line of the text go.
+TEST(GedRealFiles, AContinuationKeepsTheBlanksAroundItsJoin) {
   struct Case {
-    const char* value;
-    const char *given, *surname, *suffix;
+    const char* note;
+    const char* text;
   } cases[] = {
-      {"/Keku'i'apoiwa/I", "", "Keku'i'apoiwa", "I"},
-      {"/Smith/ John", "", "Smith", " John"},
-      {"John /Smith/ Jr", "John", "Smith", " Jr"},
-      {"\tAnna\t/Berg/", "Anna", "Berg", ""},
-      {"Peter Smith", "Peter Smith", "", ""},
+      {"1 NOTE I have seen \n2 CONC it two different ways\n", "I have seen it two different ways"},
+      {"1 NOTE their\n2 CONC  \"Marriage Banns\"\n", "their \"Marriage Banns\""},
+      {"1 NOTE housed in \n2 CONC  County\n", "housed in  County"},
+      {"1 NOTE a\n2 CONC  \n2 CONC b\n", "a b"},
+      {"1 NOTE line one   \n2 CONT line two  \n", "line one\r\nline two"},
+      {"1 NOTE ends with blanks \n2 CONC  \n", "ends with blanks"},
+      {"1 NOTE at @@ \n2 CONC @@home\n", "at @ @home"},
+      {"1 NOTE Smith\n2 CONC field\n", "Smithfield"},
   };
   for (const Case& k : cases) {
-    auto c = Load(std::string("0 HEAD\n0 @I1@ INDI\n1 NAME ") + k.value + "\n0 TRLR\n");
+    SCOPED_TRACE(k.note);
+    auto c = Load(std::string("0 HEAD\n0 @I1@ INDI\n1 NAME A /B/\n") + k.note + "0 TRLR\n");
+    EXPECT_EQ(NoteText(c->GetIndividual(1)->GetIndividualNote()), k.text);
+  }
+  // The same join in a note record, a source's text and a page reference.
+  auto c = Load("0 HEAD\n0 @N1@ NOTE I have \n1 CONC seen it\n0 @S1@ SOUR\n1 TITL Parish \n2 CONC register\n"
+                "1 TEXT Born in \n2 CONC Ohio\n0 @I1@ INDI\n1 NOTE @N1@\n1 SOUR @S1@\n2 PAGE p. \n3 CONC 12\n0 TRLR\n");
+  EXPECT_EQ(NoteText(c->GetNote(1)), "I have seen it");
+  auto source = c->GetSource(1);
+  ASSERT_TRUE(source);
+  EXPECT_EQ(source->GetSourceTitle(), "Parish register");
+  EXPECT_EQ(NoteText(source->GetSourceText()), "Born in Ohio");
+  EXPECT_EQ(c->GetIndividual(1)->GetIndividualCitation(1)->GetCitationDetail(), "p. 12");
+}
+
+// Family Tree Maker for the Mac writes a shared note's continuation lines
+// with the note's label before the tag ("1 @N79@ CONT"); the label hides
+// neither the tag nor the text.
+TEST(GedRealFiles, AContinuationLineWithALabelBeforeItsTag) {
+  auto c = Load("0 HEAD\n0 @N79@ NOTE\n1 @N79@ CONT First line of the note\n1 @N79@ CONC , continued\n"
+                "1 @N79@ CONT Second line\n"
+                "0 @I1@ INDI\n1 NAME A /B/\n1 NOTE @N79@\n"
+                "0 @I2@ INDI\n1 NAME C /D/\n1 NOTE Inline\n2 @X1@ CONT more\n2 @X1@ CONC  text\n"
+                "0 @I3@ INDI\n1 NAME E /F/\n1 @L1@ NOTE labelled\n0 TRLR\n");
+  EXPECT_EQ(NoteText(c->GetNote(1)), "First line of the note, continued\r\nSecond line");
+  EXPECT_EQ(NoteText(c->GetIndividual(1)->GetIndividualNote()), "First line of the note, continued\r\nSecond line");
+  EXPECT_EQ(NoteText(c->GetIndividual(2)->GetIndividualNote()), "Inline\r\nmore text");
+  // Wherever a tag is read, the label before it is passed over.
+  EXPECT_EQ(NoteText(c->GetIndividual(3)->GetIndividualNote()), "labelled");
+}
+
+// A NAME written surname first, as surname-first cultures and royal
+// numbering write it, has its given name after the surname and no suffix;
+// GIVN and NSFX lines still win.
+TEST(GedRealFiles, TheGivenNameFollowsASurnameWrittenFirst) {
+  struct Case {
+    const char* lines;
+    const char *given, *surname, *suffix, *full;
+  } cases[] = {
+      {"1 NAME /Kov\xC3\xA1" "cs/ J\xC3\xA1nos\n", "J\xC3\xA1nos", "Kov\xC3\xA1" "cs", "",
+       "J\xC3\xA1nos Kov\xC3\xA1" "cs"},
+      {"1 NAME /Lares/ I\n", "I", "Lares", "", "I Lares"},
+      {"1 NAME /Pandion/ II\n", "II", "Pandion", "", "II Pandion"},
+      {"1 NAME /Keku'i'apoiwa/I\n", "I", "Keku'i'apoiwa", "", "I Keku'i'apoiwa"},
+      {"1 NAME   /Smith/   John  \n", "John", "Smith", "", "John Smith"},
+      {"1 NAME /Smith/\n", "", "Smith", "", "Smith"},
+      {"1 NAME /Smith\n", "", "Smith", "", "Smith"}, // no closing slash: no given name
+      {"1 NAME /Smith/ John\n2 GIVN Johann\n", "Johann", "Smith", "", "Johann Smith"},
+      {"1 NAME /Smith/ John\n2 NSFX Sr\n", "John", "Smith", "Sr", "John Smith Sr"},
+      // Given name first, as before.
+      {"1 NAME John /Smith/ Jr\n", "John", "Smith", " Jr", "John Smith  Jr"},
+      {"1 NAME \tAnna\t/Berg/\n", "Anna", "Berg", "", "Anna Berg"},
+      {"1 NAME Peter Smith\n", "Peter Smith", "", "", "Peter Smith "},
+  };
+  const qmtest::ScopedOption slash(WOptions::NameSlash, "F"), upper(WOptions::NameUpper, "F"),
+      prefixSuffix(WOptions::PreSuf, "T");
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.lines);
+    auto c = Load(std::string("0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n") + k.lines + "0 TRLR\n");
     auto name = c->GetIndividual(1)->GetIndividualName();
-    ASSERT_TRUE(name) << k.value;
-    EXPECT_EQ(name->GetGivenName(), k.given) << k.value;
-    EXPECT_EQ(name->GetSurname(), k.surname) << k.value;
-    EXPECT_EQ(name->GetNameSuffix(), k.suffix) << k.value;
+    ASSERT_TRUE(name);
+    EXPECT_EQ(name->GetGivenName(), k.given);
+    EXPECT_EQ(name->GetSurname(), k.surname);
+    EXPECT_EQ(name->GetNameSuffix(), k.suffix);
+    EXPECT_EQ(name->FormatFullName(true), k.full);
+    // The columns' own reading of a plain NAME line agrees.
+    EXPECT_EQ(c->GetIndividualTextOf(1, WABSCollection::IndividualText::FullName), k.full);
+    EXPECT_EQ(c->GetIndividualTextOf(1, WABSCollection::IndividualText::GivenName), k.given);
   }
 }
 

@@ -69,7 +69,7 @@ TEST_P(GedTextTest, ContinuedLinesAndLevels) {
   auto lines = t->GetContinuedLines(t->At(t->TextStart(), 6));
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[0], "xyzabc");
-  EXPECT_EQ(lines[1], "defghi");
+  EXPECT_EQ(lines[1], "def ghi"); // CONC's value after its one separator, as it stands
   const char* deep = LineNo(*t, 5);
   EXPECT_EQ(t->GetLineLevel(deep), 12);
   EXPECT_EQ(t->LevelChar(deep), '1');

@@ -534,7 +534,7 @@ TEST(SortOrderGenerated, IDsAndNamesAsTheRecordObjectsGiveThem) {
       // with prefix and suffix, without slashes, as they stand.
       {"", "", "Ann Lee", "Lee, Ann", "Lee", "Ann", "Lee, Ann"},
       {"12", "r1", "", ", ", "", "", ""},
-      {"", "", "Kim  Jr", "Kim, ", "Kim", "", "Kim, "},
+      {"", "", "Jr Kim", "Kim, Jr", "Kim", "Jr", "Kim, Jr"}, // surname first: "Jr" is the given name
       {"44", "r4", "Bo ", ", Bo", "", "Bo", ", Bo"},
       {"55", "r5", "Cy Far", "Far, Cy", "Far", "Cy", "Far, Cy"},
       {"66", "", "Di Ende", "Ende, Di", "Ende", "Di", "Ende, Di"},
