@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the fuzz harnesses of tests/fuzz with clang's libFuzzer and runs each
 # for a bounded time over seed corpora made now from tests/fixtures, samples
-# and ../shared/testdata. A finding (crash, sanitizer report, leak, timeout)
+# and tests/data. A finding (crash, sanitizer report, leak, timeout)
 # fails the run and leaves its reproducer in build-fuzz/findings/.
 # Usage: scripts/fuzz.sh [SECONDS per harness, default 300]
 set -euo pipefail
@@ -23,7 +23,7 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/qmfuzz-run-XXXXXX")
 trap 'rm -rf "$work"' EXIT
 files=()
 while IFS= read -r -d '' f; do files+=("$f"); done < <(
-  find tests/fixtures samples ../shared/testdata -type f \( -iname '*.ged' -o -iname '*.sub' \) -print0 2>/dev/null | sort -z)
+  find tests/fixtures samples tests/data -type f \( -iname '*.ged' -o -iname '*.sub' \) -print0 2>/dev/null | sort -z)
 build-fuzz/tests/fuzz/make-fuzz-seeds "$work/seeds" "${files[@]}"
 
 mkdir -p build-fuzz/findings

@@ -34,7 +34,7 @@ struct FixedClock : WHost {
   WCalendarDay Today() const override { return {2024, 3, 5}; }
 };
 
-// A table of near forms of the common ones, then every date of the shared
+// A table of near forms of the common ones, then every date of the real
 // GEDCOM files.
 std::vector<std::string> DateTexts() {
   std::vector<std::string> texts = {"1850", "31", "32", "ABT 1850", "abt 1850", "CAL 12 SEP 1850",
@@ -56,11 +56,11 @@ std::vector<std::string> DateTexts() {
         texts.push_back(line.substr(7));
     }
   }
-  EXPECT_GT(files, 10u) << "the shared GEDCOM files are missing";
+  EXPECT_GT(files, 10u) << "the real GEDCOM files of tests/data are missing";
   return texts;
 }
 
-// Every date of the shared GEDCOM files and a table of near forms read the
+// Every date of the real GEDCOM files and a table of near forms read the
 // same as the same text with its blanks doubled (runs of separators count as
 // one), which the common forms' shortcut does not take.
 TEST(DateParse, CommonFormsReadAsTheFullReadingReadsThem) {

@@ -1,12 +1,14 @@
-// Every GEDCOM file of the shared test data: none crashes or hangs, the
+// Every real GEDCOM file of the tests' data: none crashes or hangs, the
 // UTF-16 ones are refused, the counts match the file, and accented letters
 // read right from ANSEL, ANSI and UTF-8 files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "model/collection.h"
@@ -133,22 +135,33 @@ std::unique_ptr<WABSCollection> Load(const std::string& relative) {
 }
 
 TEST(GedTestDataTest, AnselLetters) {
-  auto c = Load("encoding/ansel-lf.ged");
-  ASSERT_TRUE(c);
-  EXPECT_EQ(c->GetCharSet(), CharSetANSEL);
+  // The same people in ANSEL and in UTF-8: each birth place starts with a
+  // capital, each death place with the small letter, written in ANSEL as a
+  // mark before its letter or as a letter of its own.
   struct Case {
-    const char* id;
-    const char* birthFirst;
-    const char* deathFirst;
-  } cases[] = {{"CHILD5", "À", "à"}, {"CHILD6", "Á", "á"}}; // grave and acute A, a
-  for (const Case& k : cases) {
-    auto ind = c->GetIndividual(c->FindIndividualByID(k.id));
-    ASSERT_TRUE(ind) << k.id;
-    std::string birth = ind->GetVitalPlaceText(1, 1), death = ind->GetVitalPlaceText(2, 1);
-    ASSERT_FALSE(birth.empty());
-    ASSERT_FALSE(death.empty());
-    EXPECT_EQ(birth.substr(0, 2), k.birthFirst) << k.id;
-    EXPECT_EQ(death.substr(0, 2), k.deathFirst) << k.id;
+    const char *id, *birth, *death;
+  } cases[] = {
+      {"GRAVE", "Àville", "àville"},       {"ACUTE", "Áville", "áville"},     {"CIRCUMFLEX", "Âville", "âville"},
+      {"TILDE", "Ñville", "ñville"},       {"DIAERESIS", "Öville", "öville"}, {"CARON", "Čville", "čville"},
+      {"RING", "Åville", "åville"},        {"CEDILLA", "Çville", "çville"},   {"OGONEK", "Ęville", "ęville"},
+      {"DOUBLEACUTE", "Őville", "őville"}, {"LSTROKE", "Łville", "łville"},   {"OSLASH", "Øville", "øville"},
+      {"AE", "Æville", "æville"},          {"THORN", "Þville", "þville"},     {"DSTROKE", "Đville", "đville"},
+  };
+  for (const auto& [file, charSet] : {std::pair{"encoding/ansel-marks-lf.ged", CharSetANSEL},
+                                      std::pair{"encoding/utf8-marks-lf.ged", CharSetUTF8}}) {
+    SCOPED_TRACE(file);
+    auto c = Load(file);
+    ASSERT_TRUE(c);
+    EXPECT_EQ(c->GetCharSet(), charSet);
+    for (const Case& k : cases) {
+      auto ind = c->GetIndividual(c->FindIndividualByID(k.id));
+      ASSERT_TRUE(ind) << k.id;
+      EXPECT_EQ(ind->GetVitalPlaceText(1, 1), k.birth) << k.id;
+      EXPECT_EQ(ind->GetVitalPlaceText(2, 1), k.death) << k.id;
+    }
+    auto signs = c->GetIndividual(c->FindIndividualByID("SIGNS"));
+    ASSERT_TRUE(signs);
+    EXPECT_EQ(signs->GetIndividualNoteText(), "£ 5, © 1900, 40°, Straße, Straße, ǘ");
   }
 
   auto royal = Load("public/royal92.ged");
@@ -172,13 +185,14 @@ TEST(GedTestDataTest, Utf8AndAnsiLetters) {
   EXPECT_EQ(first->GetSurname(), "Müller");
   EXPECT_EQ(c->GetIndividual(3)->GetIndividualName()->GetGivenName(), "Søren");
 
-  auto pres = Load("public/pres2020.ged"); // UTF-8 after a byte-order mark
-  ASSERT_TRUE(pres);
-  EXPECT_EQ(pres->GetCharSet(), CharSetUTF8);
+  auto marked = Load("encoding/utf8-bom-crlf.ged"); // UTF-8 after a byte-order mark, CR LF
+  ASSERT_TRUE(marked);
+  EXPECT_EQ(marked->GetCharSet(), CharSetUTF8);
+  EXPECT_EQ(marked->GetIndividualCount(), 3);
+  EXPECT_EQ(marked->GetIndividual(1)->GetVitalPlaceText(1, 1), "Saint-Martin-de-Ré, Charente-Maritime");
+  EXPECT_EQ(marked->GetIndividual(2)->GetIndividualName()->GetSurname(), "Groß");
+  EXPECT_EQ(marked->GetIndividual(3)->GetIndividualName()->GetGivenName(), "Ἀλέξανδρος");
   bool found = false;
-  for (std::int32_t i = 1; i <= pres->GetIndividualCount() && !found; ++i)
-    found = pres->GetIndividual(i)->GetIndividualRecordText().find("Saint-Martin-de-Ré,") != std::string::npos;
-  EXPECT_TRUE(found);
 
   auto ansi = Load("encoding/ansi-cp1252-ftm17.ged");
   ASSERT_TRUE(ansi);

@@ -89,15 +89,12 @@ TEST_F(ExpanderTest, RoundTripsAreLossless) {
 std::uint32_t BlocksFor(std::uintmax_t size) { return static_cast<std::uint32_t>((size + 614399) / 614400); }
 
 TEST_F(ExpanderTest, RealGedcomFilesRoundTrip) {
-  // The shared test files must be there: a missing one fails.
+  // The real test files must be there: a missing one fails.
   const fs::path dir = fs::path(QM_TESTDATA_DIR) / "gedcom";
   const fs::path royal = dir / "public/royal92.ged";
   ASSERT_TRUE(fs::exists(royal)) << royal;
-  const fs::path presidents = dir / "public/pres2020.ged";
-  ASSERT_TRUE(fs::exists(presidents)) << presidents;
-  for (const fs::path& file : {royal, presidents})
-    ExpectRoundTrip(file.string(), BlocksFor(fs::file_size(file)));
-  for (const char* sub : {"edge", "encoding", "malformed"}) {
+  ExpectRoundTrip(royal.string(), BlocksFor(fs::file_size(royal)));
+  for (const char* sub : {"corpus", "edge", "encoding", "malformed"}) {
     ASSERT_TRUE(fs::is_directory(dir / sub)) << dir / sub;
     int files = 0;
     for (const auto& entry : fs::directory_iterator(dir / sub)) {

@@ -137,16 +137,8 @@ def configure(src, build, build_type):
     if os.path.exists(os.path.join(build, "build.ninja")):
         return True
     os.makedirs(build, exist_ok=True)
-    # The shared test files stand beside the checkout, or beside the folder
-    # of its worktrees.
-    testdata = os.path.join(os.path.dirname(SOURCE), "shared", "testdata")
-    for parent in (os.path.dirname(os.path.dirname(SOURCE)), os.path.dirname(os.path.dirname(os.path.dirname(SOURCE)))):
-        candidate = os.path.join(parent, "shared", "testdata")
-        if not os.path.isdir(testdata) and os.path.isdir(candidate):
-            testdata = candidate
     cmd = ["cmake", "-S", src, "-B", build, "-G", "Ninja", f"-DCMAKE_BUILD_TYPE={build_type}",
-           "-DQM_REQUIRE_UI=ON", "-DQM_SHARED_LAYERS=ON", "-DCMAKE_LINK_DEPENDS_NO_SHARED=ON",
-           f"-DQM_TESTDATA_DIR={testdata}"]
+           "-DQM_REQUIRE_UI=ON", "-DQM_SHARED_LAYERS=ON", "-DCMAKE_LINK_DEPENDS_NO_SHARED=ON"]
     if shutil.which("ccache"):
         cmd += ["-DCMAKE_CXX_COMPILER_LAUNCHER=ccache", "-DCMAKE_C_COMPILER_LAUNCHER=ccache"]
     log = os.path.join(os.path.dirname(build), "configure.log")
