@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/deps.sh
-qm_install_deps
+qm_install_test_deps
 
 export QT_QPA_PLATFORM=offscreen
 

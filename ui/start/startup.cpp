@@ -4,8 +4,12 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QList>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
+#include <memory>
+#include <utility>
 
 #include "model/settings.h"
 #include "platform/user_dirs.h"
@@ -56,6 +60,47 @@ const char* const kQuillomarUsage =
 
 } // namespace
 
+namespace {
+
+// Qt's messages while the application object is made: held back, since
+// without a display its platform plugin writes several lines and then ends
+// the program with an abort, where the user needs one line that says why.
+QList<std::pair<QtMsgType, QString>>* heldMessages = nullptr;
+QtMessageHandler previousHandler = nullptr;
+
+void HoldMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (type == QtFatalMsg) {
+    // The one fatal message at this point is the platform's: no display.
+    std::fputs("Quillomar shows its files in a window: start it on a desktop, or set DISPLAY\n", stderr);
+    std::fflush(stderr);
+    std::_Exit(1);
+  }
+  if (heldMessages) heldMessages->append({type, message});
+  else if (previousHandler) previousHandler(type, context, message);
+}
+
+} // namespace
+
+std::unique_ptr<WApplication> MakeApplicationOrSayWhyNot(int& argc, char** argv) {
+  QList<std::pair<QtMsgType, QString>> held;
+  heldMessages = &held;
+  previousHandler = qInstallMessageHandler(HoldMessage);
+  auto app = std::make_unique<WApplication>(argc, argv);
+  qInstallMessageHandler(previousHandler);
+  heldMessages = nullptr;
+  // It started after all: what it said is said now, as it would have been.
+  for (const auto& [type, message] : held) {
+    const QByteArray text = message.toLocal8Bit();
+    switch (type) {
+    case QtDebugMsg: qDebug("%s", text.constData()); break;
+    case QtInfoMsg: qInfo("%s", text.constData()); break;
+    case QtWarningMsg: qWarning("%s", text.constData()); break;
+    default: qCritical("%s", text.constData()); break;
+    }
+  }
+  return app;
+}
+
 int RunQuillomar(int argc, char** argv) {
   const WCommandLine line = ParseCommandLine(argc, argv);
   if (const int status = AnswerCommandLine(line, {"quillomar", "1.07", kQuillomarUsage}); status >= 0) return status;
@@ -69,7 +114,7 @@ int RunQuillomar(int argc, char** argv) {
   QStringList given;
   for (int i = 1; i < argc; ++i) given << QString::fromLocal8Bit(argv[i]);
   int appArgc = argc > 0 ? 1 : 0;
-  WApplication app(appArgc, argv);
+  const std::unique_ptr<WApplication> app = MakeApplicationOrSayWhyNot(appArgc, argv);
   QApplication::setApplicationName(QStringLiteral("Quillomar"));
   // Made absolute first, before anything could change the directory.
   const QStringList arguments = CommandLineFiles(line.Files);

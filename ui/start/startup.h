@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,12 @@ QStringList CommandLineFiles(const std::vector<std::string>& files);
 bool ShouldShowSplash(const QStringList& arguments);
 // Shows the mailing-list dialog on the first run and marks it shown.
 void ShowMailingListOnFirstRun();
+
+class WApplication;
+// The application object; where no window can be shown (no display, or one
+// that cannot be opened) the program says so in one line on standard error
+// and ends with status 1, instead of Qt's lines and an abort.
+std::unique_ptr<WApplication> MakeApplicationOrSayWhyNot(int& argc, char** argv);
 
 // Runs the main window and its message loop. An input/output error that
 // escapes is reported as "Error with I/O" and the options are written back
