@@ -35,9 +35,10 @@ qm_test_packages=(libgtest-dev googletest
                   # An X server for the run of the viewer ended by signals (its
                   # browser needs a display).
                   xvfb
-                  # GLib's file-type lookup (gio), which the file managers use, to
+                  # GLib's file-type lookup (gio), which the file managers use, and
+                  # xdg-mime's (through File::MimeInfo, as a desktop has it), to
                   # check the association against.
-                  libglib2.0-bin
+                  libglib2.0-bin libfile-mimeinfo-perl
                   # The desktop files and the manual checked with their standard tools.
                   desktop-file-utils appstream libxml2-utils man-db
                   # The Debian package made and checked as scripts/package.sh makes it.

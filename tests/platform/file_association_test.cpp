@@ -124,10 +124,16 @@ protected:
   // What GLib's lookup, which the file managers use, answers for GEDCOM
   // files; empty when it names no default.
   static std::string GioDefault() {
+    // The type stands in quotes of the locale's own: curly ones in a UTF-8
+    // locale, "?" in the C locale a bare system starts in.
     const std::string out = RunCommand("gio mime application/x-gedcom 2>/dev/null").out;
-    const std::string lead = "Default application for \u201Capplication/x-gedcom\u201D: ";
-    if (out.rfind(lead, 0) != 0) return {};
-    return out.substr(lead.size(), out.find('\n') - lead.size());
+    const std::string lead = "Default application for ";
+    const size_t type = out.find("application/x-gedcom");
+    if (out.rfind(lead, 0) != 0 || type == std::string::npos) return {};
+    const size_t start = out.find(": ", type);
+    const size_t end = out.find('\n');
+    if (start == std::string::npos || start > end) return {};
+    return out.substr(start + 2, end - start - 2);
   }
   static std::string OpenCommand() {
     return WRegistryStore(WRegistryStore::DefaultPath())
