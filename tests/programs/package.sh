@@ -5,7 +5,7 @@
 # every file the package lists is unpacked; the files a desktop needs are
 # there; lintian finds no error; the unpacked programs answer without a
 # display and the unpacked qmmakese builds a self-viewing file from the
-# unpacked stub, under 4 MB for the sample; every installed path the
+# unpacked stub, at most 10 MiB for the sample; every installed path the
 # manual names is there.
 set -u
 build=$1
