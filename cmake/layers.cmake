@@ -56,13 +56,18 @@ function(qm_add_tests prefix dir)
 endfunction()
 
 # Test programs are never installed: they link with gold where the compiler
-# has it, in half the time of the default linker (most of which goes to
-# compressing the debugging sections).
+# has it, in half the time of the default linker. Outside the sanitizer
+# build, whose reports need the line tables, they carry no debugging
+# sections: a failure names its file and line through GoogleTest, and the
+# hundred programs take a few hundred megabytes instead of three gigabytes.
 include(CheckLinkerFlag)
 check_linker_flag(CXX -fuse-ld=gold QM_HAVE_GOLD)
 function(qm_link_test_program name)
   if(QM_HAVE_GOLD)
     target_link_options(${name} PRIVATE -fuse-ld=gold)
+  endif()
+  if(NOT QM_SANITIZE AND NOT QM_FUZZ)
+    target_link_options(${name} PRIVATE -Wl,--strip-debug)
   endif()
 endfunction()
 
