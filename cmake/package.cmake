@@ -35,9 +35,10 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # The desktop's MIME and icon caches and the menu are refreshed by the
 # triggers of shared-mime-info, hicolor-icon-theme and desktop-file-utils;
-# the GEDCOM type itself comes from shared-mime-info, the fonts from
-# fonts-liberation2.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "shared-mime-info, fonts-liberation2")
+# the GEDCOM type itself comes from shared-mime-info, the reports' fonts from
+# fonts-liberation2, the windows' sans-serif face from fonts-dejavu-core (on a
+# system with Liberation alone, fontconfig's sans-serif is Liberation Mono).
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "shared-mime-info, fonts-liberation2, fonts-dejavu-core")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
 # The synopsis is CPACK_PACKAGE_DESCRIPTION_SUMMARY; this is the long text
 # after it (CPack indents its lines and marks the empty one).

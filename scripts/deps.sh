@@ -14,8 +14,10 @@ qm_run_packages=(build-essential cmake ninja-build pkg-config
                  # The self-viewing stub: xz linked into its launcher, ICU's data
                  # cut down, the payload packed by a Python script.
                  liblzma-dev icu-devtools python3
-                 # The fonts the reports and the stub are laid out in.
-                 fonts-liberation2
+                 # The fonts the reports and the stub are laid out in, and the
+                 # windows' sans-serif face (with Liberation alone, fontconfig's
+                 # sans-serif is Liberation Mono).
+                 fonts-liberation2 fonts-dejavu-core
                  # Help and "View file after saved" open other programs through
                  # it; GEDCOM's file type is the system's own.
                  xdg-utils shared-mime-info)
@@ -31,7 +33,7 @@ qm_test_packages=(libgtest-dev googletest
                   # tests set in a row, and Droid's, whose glyphs a PDF reader maps
                   # back to the letters (the reports' Chinese font); Devanagari
                   # letters from a font of their own.
-                  fonts-dejavu-core fonts-noto-cjk fonts-droid-fallback fonts-lohit-deva
+                  fonts-noto-cjk fonts-droid-fallback fonts-lohit-deva
                   # An X server for the run of the viewer ended by signals (its
                   # browser needs a display).
                   xvfb
